@@ -1,0 +1,47 @@
+# The two commands: 'make run' installs, builds and starts the game; 'make test' installs, builds and
+# runs every test. 'make bench' runs the benchmarks.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+ifeq ($(CI),true)
+  BUILD_DIR ?= build/ci-sanitize
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF
+else
+  BUILD_DIR ?= build/dev
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+RELEASE_DIR ?= build/release
+
+export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:detect_odr_violation=0
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
+
+.PHONY: deps build test run bench longrun release clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE long
+
+longrun: build
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -L long
+
+release: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: release
+	$(RELEASE_DIR)/bin/tarnwick
+
+bench: release
+	@bash scripts/run-bench.sh $(RELEASE_DIR)
+
+clean:
+	rm -rf build

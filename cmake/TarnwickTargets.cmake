@@ -1,0 +1,50 @@
+# Shared settings for the project's own targets: strict warnings, the repository root as include
+# root (headers are included as <rulewright/rules/...>), and the sanitizers in CI builds.
+
+set(TARNWICK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+
+if(TARNWICK_SANITIZE)
+  set(TARNWICK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
+  add_compile_options(${TARNWICK_SANITIZER_FLAGS})
+  add_link_options(${TARNWICK_SANITIZER_FLAGS})
+endif()
+
+# Applies the project's defaults to one of its own targets.
+function(tarnwick_defaults target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    return()
+  endif()
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${TARNWICK_WARNINGS})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default)
+endfunction()
+
+# tarnwick_test(NAME name SOURCES ... LIBS ... [GUI] [QT])
+# One GoogleTest program, registered with CTest under its own name. GUI tests run offscreen.
+function(tarnwick_test)
+  cmake_parse_arguments(T "GUI;QT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT TARNWICK_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  tarnwick_defaults(${T_NAME})
+  if(T_QT OR T_GUI)
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "TARNWICK_TEST=1")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+                       LABELS "${T_LABELS}")
+endfunction()
