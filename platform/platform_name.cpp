@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -13,7 +17,6 @@ std::string compiled_name() {
 #if defined(__ANDROID__)
   return "android";
 #elif defined(__APPLE__)
-#include <TargetConditionals.h>
 #if TARGET_OS_IPHONE
   return "ios";
 #else
