@@ -1,0 +1,43 @@
+// A virtual time source for tests: it replaces the GUI clock while it lives, and advance() moves
+// time forward and runs every call that falls due, in the order the real clock would run them.
+#pragma once
+
+#include <widgetry/clock/schedule_once.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace testsupport {
+
+class VirtualClock final : public widgetry::clock::ClockBackend {
+ public:
+  // Installs itself as the clock in use; the destructor puts the previous clock back.
+  explicit VirtualClock(double start_seconds = 0.0);
+  ~VirtualClock() override;
+  VirtualClock(const VirtualClock&) = delete;
+  VirtualClock& operator=(const VirtualClock&) = delete;
+
+  double now() const override;
+  void submit(std::shared_ptr<widgetry::clock::PendingCall> call) override;
+
+  // Moves time forward by `seconds`, running on the calling thread each call due by then, in
+  // (due, scheduling) order, with the clock set to the call's due time while it runs; calls
+  // scheduled meanwhile run too when they fall due within the window.
+  void advance(double seconds);
+  // Runs what is due now (the calls scheduled with delay 0).
+  void run_due() { advance(0.0); }
+  // Calls waiting, cancelled ones not counted.
+  std::size_t pending() const;
+
+ private:
+  using Key = std::pair<double, std::uint64_t>;
+  mutable std::mutex mutex_;
+  double now_;
+  std::map<Key, std::shared_ptr<widgetry::clock::PendingCall>> queue_;
+  widgetry::clock::ClockBackend* previous_;
+};
+
+}  // namespace testsupport
