@@ -1,0 +1,61 @@
+// The program's local files (settings, install metadata, saved single-player game, log file) in
+// one writable data folder. Records are JSON objects; every file is written atomically, and a file
+// that cannot be read or parsed reads as absent, with a warning, and is kept aside as
+// "<name>.corrupt".
+#pragma once
+
+#include <packages/tarnwick_storage/atomic_file.h>
+
+#include <spdlog/common.h>
+#include <spdlog/sinks/sink.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarnwick_storage {
+
+using Record = nlohmann::ordered_json;
+
+// TARNWICK_DATA_DIR when set and non-empty, else the user's data folder + "/tarnwick".
+std::filesystem::path default_data_dir();
+
+class Storage {
+ public:
+  explicit Storage(std::filesystem::path data_dir);
+  ~Storage();  // removes the file sink it added
+  Storage(const Storage&) = delete;
+  Storage& operator=(const Storage&) = delete;
+
+  // Creates the data folder (and its parents); returns its path. Throws StorageError.
+  std::string ensure_dir();
+  // Adds a file sink on the log file to the "tarnwick" logger. Throws StorageError.
+  void setup_file_logging(spdlog::level::level_enum level = spdlog::level::info);
+  void stop_file_logging();
+
+  std::string log_file_path() const;
+  std::string meta_data_path() const;
+  std::string params_path() const;
+  std::string game_state_path() const;
+
+  // No value when the file is absent, unreadable or not a JSON object. Saves throw StorageError.
+  std::optional<Record> load_params() const;
+  void save_params(const Record& params) const;
+  std::optional<Record> load_install_meta() const;
+  void save_install_meta(const Record& meta) const;
+  std::optional<Record> load_game_state() const;
+  void save_game_state(const Record& state) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::shared_ptr<spdlog::sinks::sink> file_sink_;
+};
+
+// The record in a JSON file: no value (and a warning) when it is missing, unreadable or not an
+// object.
+std::optional<Record> read_record(const std::filesystem::path& path);
+void write_record(const std::filesystem::path& path, const Record& record);
+
+}  // namespace tarnwick_storage
