@@ -49,6 +49,8 @@ struct Options {
   std::chrono::milliseconds default_timeout{10000};
 };
 
+// Needs a QCoreApplication in the process (Qt delivers no event without one): until one exists,
+// send() fails at once with status 0 and says so.
 class HttpClient {
  public:
   explicit HttpClient(Options options = {});

@@ -1,0 +1,174 @@
+#include <services/http/http_client.h>
+#include <services/http/tests/loopback_server.h>
+#include <testsupport/log_capture.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace services::http {
+namespace {
+
+using testing::LoopbackServer;
+using testing::ScriptedAnswer;
+using namespace std::chrono_literals;
+
+TEST(HttpClient, SendsTheRequestAndReturnsAnyStatus) {
+  struct Case {
+    ScriptedAnswer answer;
+    int status;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{200, R"({"a": 1})", {{"X-Extra", "yes"}, {"Set-Cookie", "sid=1; Path=/"}}, {}, {}},
+       200,
+       true},
+      {{205, "", {}, {}, {}}, 205, true},
+      {{401, R"({"detail": "no"})", {}, {}, {}}, 401, false},
+      {{404, "missing", {}, {}, {}}, 404, false},
+      {{400, "bad", {}, {}, {}}, 400, false},
+      {{503, "busy", {}, {}, {}}, 503, false},
+  };
+  LoopbackServer server;
+  HttpClient client;
+  for (const auto& c : cases) {
+    server.script({c.answer});
+    const Response r = client.send({"POST",
+                                    server.url("/api/thing/?page=2"),
+                                    {{"Content-Type", "application/json"}, {"X-Device-ID", "d1"}},
+                                    R"({"k": "v"})",
+                                    2s});
+    EXPECT_TRUE(r.answered()) << c.status;
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.ok(), c.ok);
+    EXPECT_EQ(r.body, c.answer.body);
+    if (!c.answer.headers.empty()) {
+      EXPECT_EQ(r.header("x-EXTRA"), "yes");
+    }
+  }
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].target, "/api/thing/?page=2");
+  EXPECT_EQ(seen[0].header("content-type"), "application/json");
+  EXPECT_EQ(seen[0].header("X-Device-ID"), "d1");
+  EXPECT_EQ(seen[0].body, R"({"k": "v"})");
+  // The cookie set by the first answer is not sent back: every call stands alone.
+  EXPECT_EQ(seen[1].header("Cookie"), "");
+}
+
+TEST(HttpClient, FailuresComeBackAsStatusZero) {
+  LoopbackServer server;
+  HttpClient client;
+
+  server.set_fallback(ScriptedAnswer::hang());
+  const Response hung = client.send({"GET", server.url("/slow"), {}, {}, 200ms});
+  EXPECT_EQ(hung.failure, Failure::timeout);
+  EXPECT_EQ(hung.status, 0);
+
+  server.set_fallback({200, "late", {}, 3s, {}});
+  EXPECT_EQ(client.send({"GET", server.url("/late"), {}, {}, 200ms}).failure, Failure::timeout);
+
+  // Qt retries a connection closed before any answer, so every attempt is closed.
+  server.set_fallback(ScriptedAnswer::close());
+  const Response closed = client.send({"GET", server.url("/closed"), {}, {}, 2s});
+  EXPECT_EQ(closed.failure, Failure::network);
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_FALSE(closed.error.empty());
+
+  // A port with nothing listening on it.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int port = ntohs(addr.sin_port);
+  ::close(fd);
+  const Response refused =
+      client.send({"GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, {}, 2s});
+  EXPECT_EQ(refused.failure, Failure::network);
+}
+
+TEST(HttpClient, RefusesPlainHttpOffLoopbackAndUnsafeRedirects) {
+  LoopbackServer server;
+  HttpClient client;
+  const Response plain = client.send({"GET", "http://tarnwick.example/api/", {}, {}, 2s});
+  EXPECT_EQ(plain.failure, Failure::bad_request);
+
+  server.script({{302, "", {{"Location", "http://tarnwick.example/steal"}}, {}, {}}});
+  const Response redirected = client.send({"GET", server.url("/moved"), {}, {}, 2s});
+  EXPECT_EQ(redirected.failure, Failure::bad_request);
+
+  server.script(
+      {{302, "", {{"Location", server.url("/here")}}, {}, {}}, {200, "here", {}, {}, {}}});
+  const Response followed = client.send({"GET", server.url("/moved"), {}, {}, 2s});
+  EXPECT_EQ(followed.status, 200);
+  EXPECT_EQ(followed.body, "here");
+}
+
+TEST(HttpClient, AnUnreadableCaBundleFailsHttpsInsteadOfTrustingTheSystem) {
+  HttpClient client({"/nonexistent/ca.pem"});
+  const Response r = client.send({"GET", "https://127.0.0.1:1/", {}, {}, 2s});
+  EXPECT_EQ(r.failure, Failure::tls);
+}
+
+TEST(HttpClient, ServesManyThreadsAtOnce) {
+  LoopbackServer server;
+  server.set_fallback({200, "ok", {}, 20ms, {}});
+  HttpClient client;
+  std::atomic<int> good{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 12; ++i) {
+    threads.emplace_back([&] {
+      if (client.send({"GET", server.url("/n"), {}, {}, 5s}).body == "ok") ++good;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good, 12);
+}
+
+TEST(HttpClient, StoppingAnswersCallsInFlight) {
+  LoopbackServer server;
+  server.set_fallback(ScriptedAnswer::hang());
+  Response seen;
+  std::thread caller;
+  {
+    HttpClient client;
+    caller = std::thread([&] { seen = client.send({"GET", server.url("/hang"), {}, {}, 60s}); });
+    while (server.requests().empty()) std::this_thread::sleep_for(5ms);
+  }
+  caller.join();
+  EXPECT_EQ(seen.failure, Failure::network);
+}
+
+TEST(HttpClient, LogsNeitherQueryNorHeadersNorBody) {
+  testsupport::LogCapture cap;
+  LoopbackServer server;
+  HttpClient client;
+  server.script({{200, "answer-secret", {}, {}, {}}});
+  client.send({"POST",
+               server.url("/api/login/?code=query-secret"),
+               {{"Authorization", "Bearer header-secret"}},
+               "body-secret",
+               2s});
+  server.set_fallback(ScriptedAnswer::hang());
+  client.send({"GET", server.url("/api/x/?code=query-secret"), {}, {}, 100ms});
+  EXPECT_TRUE(cap.contains("POST /api/login/ -> 200"));
+  EXPECT_TRUE(cap.contains("GET /api/x/ failed: timed out"));
+  for (const auto& line : cap.lines()) {
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace services::http
