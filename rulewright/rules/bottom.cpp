@@ -1,0 +1,138 @@
+#include <rulewright/rules/bottom.h>
+
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/errors.h>
+#include <rulewright/rules/pairs_tractors.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace rulewright {
+
+namespace {
+
+constexpr std::size_t PROTECTED_HEAD = 10;
+constexpr std::size_t BOTTOM_SIZE = 8;
+
+bool holds(const Cards& list, Card c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+int burial_bonus(Card c, const PairsTractors& pt) {
+  for (const auto& t : pt.tractors) {
+    if (holds(t, c)) return 200;
+  }
+  if (holds(pt.pairs, c)) return 110;
+  const std::string_view rank = c.rank();
+  if (rank == "A" || rank == "K") return 150;
+  if (rank == "5" || rank == "10") return 5;
+  return 0;
+}
+
+// The candidates ordered by burial score, lowest first, ties in hand order.
+Cards by_burial_score(const Cards& candidates, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  const std::vector<int> scores = discard_scores(candidates, trump_suit, trump_rank);
+  std::vector<std::size_t> order(candidates.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
+  Cards sorted;
+  sorted.reserve(candidates.size());
+  for (std::size_t i : order) sorted.push_back(candidates[i]);
+  return sorted;
+}
+
+Cards take_first(const Cards& from, std::size_t n) {
+  return Cards(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(std::min(n, from.size())));
+}
+
+// The sole caller buries the called suit first, then the called card itself.
+Cards sole_caller_burial(const Cards& hand, const Cards& scored_candidates, Card called_card,
+                         TrumpSuit trump_suit, TrumpRank trump_rank) {
+  Cards same_suit_cards;
+  for (Card c : hand) {
+    if (c.suit_index() == called_card.suit_index() && c.rank_index() != called_card.rank_index()) {
+      same_suit_cards.push_back(c);
+    }
+  }
+  Cards discarded;
+  if (same_suit_cards.size() < 7) {
+    Cards other_candidates;
+    for (Card c : scored_candidates) {
+      if (!holds(same_suit_cards, c)) other_candidates.push_back(c);
+    }
+    discarded = same_suit_cards;
+    const Cards fill = take_first(other_candidates, 7 - same_suit_cards.size());
+    discarded.insert(discarded.end(), fill.begin(), fill.end());
+  } else {
+    const Cards pairs = get_pairs_duplicated(same_suit_cards, trump_suit, trump_rank);
+    if (pairs.size() >= 7) {
+      discarded = take_first(pairs, 7);
+    } else {
+      Cards non_pairs;
+      for (Card c : same_suit_cards) {
+        if (!holds(pairs, c)) non_pairs.push_back(c);
+      }
+      discarded = pairs;
+      const Cards fill = take_first(non_pairs, 7 - pairs.size());
+      discarded.insert(discarded.end(), fill.begin(), fill.end());
+    }
+  }
+  discarded.push_back(called_card);
+  return discarded;
+}
+
+}  // namespace
+
+std::vector<int> discard_scores(const Cards& bottom_candidates, TrumpSuit trump_suit,
+                                TrumpRank trump_rank) {
+  const PairsTractors pt = get_pairs_tractors(bottom_candidates, trump_suit, trump_rank);
+  std::vector<int> scores;
+  scores.reserve(bottom_candidates.size());
+  for (Card c : bottom_candidates) {
+    scores.push_back(card_value(c, trump_suit, trump_rank) + burial_bonus(c, pt));
+  }
+  return scores;
+}
+
+std::pair<Cards, Cards> pickup_bottom(const Cards& current_hand, const Cards& bottom_cards,
+                                      TrumpSuit trump_suit, TrumpRank trump_rank) {
+  Cards hand = current_hand;
+  hand.insert(hand.end(), bottom_cards.begin(), bottom_cards.end());
+  return {sort_cards(hand, trump_suit, trump_rank), Cards{}};
+}
+
+std::pair<Cards, Cards> discard_bottom(const Cards& hand, TrumpSuit trump_suit,
+                                       TrumpRank trump_rank, bool is_baguo,
+                                       std::optional<std::string_view> called_suit) {
+  if (is_baguo && !called_suit) {
+    throw RulesError("called_suit must be provided when is_baguo is True");
+  }
+  const std::size_t head = std::min(PROTECTED_HEAD, hand.size());
+  const Cards candidates(hand.begin() + static_cast<std::ptrdiff_t>(head), hand.end());
+  const Cards scored = by_burial_score(candidates, trump_suit, trump_rank);
+  Cards saved_hand;
+  Cards discarded;
+  if (is_baguo) {
+    if (!trump_rank.is_known()) throw RulesError("trump_rank is not a rank of RANKS");
+    const Card called_card(RANKS[trump_rank.code()], *called_suit);
+    discarded = sole_caller_burial(hand, scored, called_card, trump_suit, trump_rank);
+    saved_hand = hand;
+    for (Card c : discarded) {
+      const auto it = std::find(saved_hand.begin(), saved_hand.end(), c);
+      if (it == saved_hand.end()) {
+        throw RulesError("discard_bottom: the hand does not hold the buried card " +
+                         std::string(c.rank()) + std::string(c.suit()));
+      }
+      saved_hand.erase(it);
+    }
+  } else {
+    discarded = take_first(scored, BOTTOM_SIZE);
+    saved_hand.assign(hand.begin(), hand.begin() + static_cast<std::ptrdiff_t>(head));
+    saved_hand.insert(saved_hand.end(),
+                      scored.begin() + static_cast<std::ptrdiff_t>(discarded.size()), scored.end());
+  }
+  return {sort_cards(saved_hand, trump_suit, trump_rank), std::move(discarded)};
+}
+
+}  // namespace rulewright

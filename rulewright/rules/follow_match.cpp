@@ -1,0 +1,454 @@
+#include <rulewright/rules/follow_match.h>
+
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/errors.h>
+#include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
+#include <rulewright/rules/tractor_match.h>
+
+#include <tarnlog/logger.h>
+#include <tarnlog/text_form.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace rulewright {
+
+void append_repr(std::string& out, MatchedSuit matched_suit) {
+  switch (matched_suit) {
+    case MatchedSuit::enough:
+      out.append("'enough'");
+      break;
+    case MatchedSuit::shorter:
+      out.append("'shorter'");
+      break;
+    case MatchedSuit::none:
+      out.append("None");
+      break;
+  }
+}
+
+void append_repr(std::string& out, const FollowMatch& match) {
+  out.push_back('(');
+  append_repr(out, match.matched_suit);
+  out.append(", ");
+  if (match.matched_suit == MatchedSuit::shorter) {
+    out.append(std::to_string(match.matched_pattern));
+  } else {
+    out.append(match.matched_pattern ? "True" : "False");
+  }
+  out.append(", ");
+  out.append(tarnlog::repr(match.candidate));
+  out.push_back(')');
+}
+
+namespace {
+
+using Counts = std::array<int, DISTINCT_CARDS>;
+
+Counts count_of(const Cards& cards) {
+  Counts counts{};
+  for (Card c : cards) ++counts[c.ordinal()];
+  return counts;
+}
+
+// The exact-pattern search over a pool of cards that all share one effective suit (the lead's,
+// or trumps). It finds the same combinations as judging every combination of positions with
+// is_exact_pattern_match, in the same (lexicographic) order, by judging the pool's pair
+// choices instead: with at most two copies of a card, a selection's pattern depends only on
+// which pool pairs it holds whole and on whether it holds any single.
+class PoolSearch {
+ public:
+  PoolSearch(const Cards& pool, const Cards& lead_cards, const detail::LeadShape& lead,
+             TrumpSuit trump_suit, TrumpRank trump_rank)
+      : pool_(pool),
+        lead_cards_(lead_cards),
+        lead_(lead),
+        trump_suit_(trump_suit),
+        trump_rank_(trump_rank),
+        k_(lead_cards.size()) {
+    const Counts counts = count_of(pool);
+    fast_ = pool.size() <= 64 &&
+            std::all_of(counts.begin(), counts.end(), [](int n) { return n <= 2; });
+    if (!fast_) return;
+    // Distinct cards in order of first occurrence, with their positions.
+    std::array<int, DISTINCT_CARDS> slot{};
+    slot.fill(-1);
+    for (std::size_t p = 0; p < pool.size(); ++p) {
+      const std::size_t o = pool[p].ordinal();
+      if (slot[o] < 0) {
+        slot[o] = static_cast<int>(distinct_.size());
+        distinct_.push_back({pool[p], static_cast<std::uint8_t>(p), NO_SECOND});
+      } else {
+        distinct_[static_cast<std::size_t>(slot[o])].second = static_cast<std::uint8_t>(p);
+      }
+    }
+    // The pool's pair list; a selection's own pair list is this list restricted to its pairs.
+    const Cards pairs = get_pairs(pool, trump_suit, trump_rank);
+    for (Card c : pairs) {
+      const auto d = static_cast<std::size_t>(slot[c.ordinal()]);
+      pair_distinct_.push_back(d);
+      pair_values_.push_back(card_value(c, trump_suit, trump_rank));
+      pair_suits_.push_back(effective_suit_code(c, trump_suit, trump_rank));
+    }
+  }
+
+  // Whether some combination matches.
+  bool any() {
+    bool found = false;
+    for_each_matching_pair_set([&](std::uint64_t) {
+      found = true;
+      return false;
+    });
+    return found;
+  }
+
+  // Every matching combination, one block after another, in lexicographic order of positions.
+  Cards all() {
+    Cards out;
+    if (!fast_) {
+      naive([&](const std::vector<std::size_t>& pos) {
+        for (std::size_t p : pos) out.push_back(pool_[p]);
+      });
+      return out;
+    }
+    std::vector<std::uint64_t> masks;
+    if (lead_.pattern == PATTERN_FLUSH_SINGLES_ONLY) {
+      // Every combination of the right size matches; they come out in order already.
+      naive_all([&](const std::vector<std::size_t>& pos) {
+        for (std::size_t p : pos) out.push_back(pool_[p]);
+      });
+      return out;
+    }
+    for_each_matching_pair_set([&](std::uint64_t set) {
+      add_single_choices(set, masks);
+      return true;
+    });
+    // With bit (63 - p) for position p, a larger mask is the earlier combination.
+    std::sort(masks.begin(), masks.end(), std::greater<>());
+    out.reserve(masks.size() * k_);
+    for (std::uint64_t m : masks) {
+      for (std::size_t p = 0; p < pool_.size(); ++p) {
+        if (m & bit(p)) out.push_back(pool_[p]);
+      }
+    }
+    return out;
+  }
+
+  // Whether this selection (cards of the pool, len(lead) of them) is one of the combinations.
+  bool matches(const Cards& selection) {
+    if (!fast_) {
+      const Cards blocks = all();
+      Cards want = selection;
+      std::sort(want.begin(), want.end());
+      for (std::size_t b = 0; b + k_ <= blocks.size(); b += k_) {
+        Cards block(blocks.begin() + static_cast<std::ptrdiff_t>(b),
+                    blocks.begin() + static_cast<std::ptrdiff_t>(b + k_));
+        std::sort(block.begin(), block.end());
+        if (block == want) return true;
+      }
+      return false;
+    }
+    // The selection in pool order, as the combination of its positions would list it.
+    Counts left = count_of(selection);
+    Cards ordered;
+    ordered.reserve(selection.size());
+    for (Card c : pool_) {
+      if (left[c.ordinal()] > 0) {
+        --left[c.ordinal()];
+        ordered.push_back(c);
+      }
+    }
+    if (ordered.size() != selection.size()) return false;
+    return is_exact_pattern_match(lead_.pattern, lead_cards_, ordered, trump_suit_, trump_rank_);
+  }
+
+ private:
+  static constexpr std::uint8_t NO_SECOND = 255;
+  struct Distinct {
+    Card card;
+    std::uint8_t first;
+    std::uint8_t second;
+  };
+
+  static std::uint64_t bit(std::size_t p) { return std::uint64_t{1} << (63 - p); }
+
+  // Calls visit(set) for each set of pool pairs (bit i = i-th pool pair) that some matching
+  // combination holds whole, with room for the singles it needs; visit returns false to stop.
+  template <class Visit>
+  void for_each_matching_pair_set(Visit visit) {
+    if (!fast_) {
+      // Exotic pools (three copies of a card, huge pools) take the plain enumeration.
+      bool found = false;
+      naive([&](const std::vector<std::size_t>&) { found = true; });
+      if (found) visit(0);
+      return;
+    }
+    if (k_ > pool_.size()) return;
+    const std::size_t npairs = pair_distinct_.size();
+    const std::size_t distinct = distinct_.size();
+    std::size_t min_pairs = k_ > distinct ? k_ - distinct : 0;
+    if (is_flush_pattern(lead_.pattern) && lead_.pattern != PATTERN_FLUSH_SINGLES_ONLY) {
+      min_pairs = std::max(min_pairs, lead_.pair_count);
+    }
+    const std::size_t max_pairs = std::min(k_ / 2, npairs);
+    std::vector<int> values;
+    std::vector<std::uint8_t> suits;
+    std::vector<detail::Run> runs;
+    std::vector<int> lengths;
+    for (std::size_t s = min_pairs; s <= max_pairs; ++s) {
+      const std::size_t t = k_ - 2 * s;
+      if (distinct - s < t) continue;
+      // Gosper's walk over the sets of s pairs.
+      std::uint64_t set = s == 0 ? 0 : (std::uint64_t{1} << s) - 1;
+      const std::uint64_t limit = std::uint64_t{1} << npairs;
+      while (set < limit) {
+        if (judge(set, s, t, values, suits, runs, lengths) && !visit(set)) return;
+        if (set == 0) break;
+        const std::uint64_t low = set & (0 - set);
+        const std::uint64_t ripple = set + low;
+        set = (((ripple ^ set) >> 2) / low) | ripple;
+      }
+    }
+  }
+
+  bool judge(std::uint64_t set, std::size_t s, std::size_t t, std::vector<int>& values,
+             std::vector<std::uint8_t>& suits, std::vector<detail::Run>& runs,
+             std::vector<int>& lengths) const {
+    if (k_ == 1) return detail::shape_matches(lead_, PATTERN_SINGLE, 0, {});
+    values.clear();
+    suits.clear();
+    for (std::size_t i = 0; i < pair_distinct_.size(); ++i) {
+      if (set & (std::uint64_t{1} << i)) {
+        values.push_back(pair_values_[i]);
+        suits.push_back(pair_suits_[i]);
+      }
+    }
+    runs.clear();
+    detail::chain_tractors(values.data(), suits.data(), values.size(), runs);
+    lengths.clear();
+    std::size_t entries = 0;
+    for (const auto& r : runs) {
+      lengths.push_back(r.length);
+      entries += r.length;
+    }
+    const std::string_view name = detail::flush_shape_name(t > 0, s, runs.size(), entries);
+    return detail::shape_matches(lead_, name, s, lengths);
+  }
+
+  // Adds every combination that holds exactly the pairs of `set` whole: the remaining t slots
+  // take distinct other cards once each, either copy of a card held twice.
+  void add_single_choices(std::uint64_t set, std::vector<std::uint64_t>& masks) const {
+    std::uint64_t base = 0;
+    std::vector<bool> taken(distinct_.size(), false);
+    std::size_t s = 0;
+    for (std::size_t i = 0; i < pair_distinct_.size(); ++i) {
+      if (set & (std::uint64_t{1} << i)) {
+        const Distinct& d = distinct_[pair_distinct_[i]];
+        base |= bit(d.first) | bit(d.second);
+        taken[pair_distinct_[i]] = true;
+        ++s;
+      }
+    }
+    const std::size_t t = k_ - 2 * s;
+    std::vector<std::size_t> free;
+    for (std::size_t d = 0; d < distinct_.size(); ++d) {
+      if (!taken[d]) free.push_back(d);
+    }
+    add_singles(free, 0, t, base, masks);
+  }
+
+  void add_singles(const std::vector<std::size_t>& free, std::size_t from, std::size_t t,
+                   std::uint64_t mask, std::vector<std::uint64_t>& masks) const {
+    if (t == 0) {
+      masks.push_back(mask);
+      return;
+    }
+    for (std::size_t i = from; i + t <= free.size(); ++i) {
+      const Distinct& d = distinct_[free[i]];
+      add_singles(free, i + 1, t - 1, mask | bit(d.first), masks);
+      if (d.second != NO_SECOND) add_singles(free, i + 1, t - 1, mask | bit(d.second), masks);
+    }
+  }
+
+  // Every combination of k positions in lexicographic order.
+  template <class Visit>
+  void naive_all(Visit visit) const {
+    const std::size_t n = pool_.size();
+    if (k_ > n) return;
+    std::vector<std::size_t> pos(k_);
+    for (std::size_t i = 0; i < k_; ++i) pos[i] = i;
+    for (;;) {
+      visit(pos);
+      std::size_t i = k_;
+      while (i > 0 && pos[i - 1] == n - k_ + (i - 1)) --i;
+      if (i == 0) return;
+      ++pos[i - 1];
+      for (std::size_t j = i; j < k_; ++j) pos[j] = pos[j - 1] + 1;
+    }
+  }
+
+  template <class Visit>
+  void naive(Visit visit) const {
+    Cards combo(k_);
+    naive_all([&](const std::vector<std::size_t>& pos) {
+      for (std::size_t i = 0; i < k_; ++i) combo[i] = pool_[pos[i]];
+      if (is_exact_pattern_match(lead_.pattern, lead_cards_, combo, trump_suit_, trump_rank_)) {
+        visit(pos);
+      }
+    });
+  }
+
+  const Cards& pool_;
+  const Cards& lead_cards_;
+  const detail::LeadShape& lead_;
+  TrumpSuit trump_suit_;
+  TrumpRank trump_rank_;
+  std::size_t k_;
+  bool fast_ = false;
+  std::vector<Distinct> distinct_;
+  std::vector<std::size_t> pair_distinct_;
+  std::vector<int> pair_values_;
+  std::vector<std::uint8_t> pair_suits_;
+};
+
+bool holds(const Cards& list, Card c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void remove_equal(Cards& from, const Cards& which) {
+  std::erase_if(from, [&](Card c) { return holds(which, c); });
+}
+
+// The filler pool followed by the hand's cards of the led suit.
+Cards filler_pool(const Cards& hand, const Cards& same_suit_cards, const Cards& trump_cards,
+                  std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  const std::size_t num_needed = required_count - same_suit_cards.size();
+  Cards remaining;
+  for (Card c : hand) {
+    if (!holds(same_suit_cards, c)) remaining.push_back(c);
+  }
+  const PairsTractors pt = get_pairs_tractors(remaining, trump_suit, trump_rank);
+  for (const Tractor& t : pt.tractors) {
+    if (remaining.size() > num_needed + 2 * t.size()) remove_equal(remaining, t);
+  }
+  if (remaining.size() > num_needed + 5) remove_equal(remaining, pt.pairs);
+  if (remaining.size() > num_needed) remove_equal(remaining, trump_cards);
+  remaining.insert(remaining.end(), same_suit_cards.begin(), same_suit_cards.end());
+  return remaining;
+}
+
+struct Split {
+  std::uint8_t lead_suit;
+  Cards same_suit_cards;
+  Cards trump_cards;
+  Cards non_trump_cards;
+};
+
+Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
+                 TrumpRank trump_rank) {
+  if (lead_cards.empty()) throw RulesError("the lead holds no card");
+  Split s;
+  s.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
+  for (Card c : hand) {
+    const std::uint8_t suit = effective_suit_code(c, trump_suit, trump_rank);
+    if (suit == s.lead_suit) s.same_suit_cards.push_back(c);
+    (suit == EFFECTIVE_TRUMP ? s.trump_cards : s.non_trump_cards).push_back(c);
+  }
+  return s;
+}
+
+}  // namespace
+
+FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
+                                  TrumpRank trump_rank) {
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
+  const std::size_t required_count = lead_cards.size();
+  TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
+                 lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
+  const Cards& same = split.same_suit_cards;
+  auto search = [&](const Cards& pool) {
+    return PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all();
+  };
+  auto shorter = [&] {
+    return FollowMatch{
+        MatchedSuit::shorter, static_cast<int>(same.size()),
+        filler_pool(hand, same, split.trump_cards, required_count, trump_suit, trump_rank)};
+  };
+  if (split.lead_suit == EFFECTIVE_TRUMP) {
+    if (split.trump_cards.size() < required_count) {
+      if (split.trump_cards.empty()) {
+        return {MatchedSuit::none, 0,
+                filler_pool(hand, same, split.trump_cards, required_count, trump_suit, trump_rank)};
+      }
+      return shorter();
+    }
+    Cards found = search(split.trump_cards);
+    if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
+    return {MatchedSuit::enough, 0, same};
+  }
+  if (same.empty()) {
+    if (split.trump_cards.size() >= required_count) {
+      Cards found = search(split.trump_cards);
+      if (!found.empty()) {
+        found.insert(found.end(), split.non_trump_cards.begin(), split.non_trump_cards.end());
+        return {MatchedSuit::none, 1, std::move(found)};
+      }
+    }
+    return {MatchedSuit::none, 0, hand};
+  }
+  if (same.size() < required_count) return shorter();
+  Cards found = search(same);
+  if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
+  return {MatchedSuit::enough, 0, same};
+}
+
+bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
+                      TrumpRank trump_rank) {
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
+  const std::size_t k = lead_cards.size();
+  // The pool the rules search: the led suit when the hand holds enough of it, trumps for a
+  // void hand; a short hand has no exact follow.
+  const Cards* pool = nullptr;
+  if (split.lead_suit != EFFECTIVE_TRUMP && split.same_suit_cards.empty()) {
+    pool = &split.trump_cards;
+  } else if (split.same_suit_cards.size() >= k) {
+    pool = &split.same_suit_cards;
+  }
+  if (pool == nullptr || pool->size() < k) return false;
+  return PoolSearch(*pool, lead_cards, lead, trump_suit, trump_rank).any();
+}
+
+bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
+                     TrumpSuit trump_suit, TrumpRank trump_rank) {
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  const std::size_t k = lead_cards.size();
+  if (selection.size() != k) return false;
+  const Counts in_hand = count_of(hand);
+  const Counts chosen = count_of(selection);
+  for (std::size_t o = 0; o < DISTINCT_CARDS; ++o) {
+    if (chosen[o] > in_hand[o]) return false;
+  }
+  const Cards& same = split.same_suit_cards;
+  if (same.empty()) return true;  // void in the led suit (or no trump for a trump lead)
+  if (same.size() < k) {
+    // Every card of the led suit must be played; every copy of a card of that suit is in `same`.
+    for (Card c : same) {
+      if (chosen[c.ordinal()] < in_hand[c.ordinal()]) return false;
+    }
+    return true;
+  }
+  const bool all_of_suit = std::all_of(selection.begin(), selection.end(), [&](Card c) {
+    return effective_suit_code(c, trump_suit, trump_rank) == split.lead_suit;
+  });
+  const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
+  PoolSearch search(same, lead_cards, lead, trump_suit, trump_rank);
+  if (all_of_suit && search.matches(selection)) return true;
+  if (search.any()) return false;
+  return all_of_suit;
+}
+
+}  // namespace rulewright

@@ -1,0 +1,36 @@
+#include <rulewright/rules/trump_choice.h>
+
+#include <rulewright/rules/random.h>
+
+#include <array>
+
+namespace rulewright {
+
+std::string_view evaluate_hand_strength(const Cards& hand, std::string_view trump_rank) {
+  std::array<int, 4> suit_counts{};
+  std::array<int, 6> cards_of_suit{};  // jokers count under their own "suits", never chosen
+  for (Card c : hand) ++cards_of_suit[c.suit_index()];
+  for (Card c : hand) {
+    if (c.rank() == trump_rank && c.suit_index() < 4) {
+      suit_counts[c.suit_index()] = cards_of_suit[c.suit_index()];
+    }
+  }
+  std::size_t best = 0;
+  for (std::size_t s = 1; s < suit_counts.size(); ++s) {
+    if (suit_counts[s] > suit_counts[best]) best = s;
+  }
+  return SUITS[best];
+}
+
+TrumpChoice choose_trump(const std::vector<Cards>& bots_hands, std::mt19937_64& rng) {
+  for (std::size_t i = 0; i < bots_hands.size(); ++i) {
+    for (Card c : bots_hands[i]) {
+      if (c.rank() == LEAD_RANK) {
+        return {static_cast<int>(i), evaluate_hand_strength(bots_hands[i], LEAD_RANK), LEAD_RANK};
+      }
+    }
+  }
+  return {0, SUITS[draw_below(rng, SUITS.size())], LEAD_RANK};
+}
+
+}  // namespace rulewright
