@@ -1,0 +1,88 @@
+#include <testsupport/clock/virtual_clock.h>
+#include <testsupport/log_capture.h>
+#include <widgetry/debounce.h>
+
+#include "gui_app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A stand-in widget with the signal shapes the library's widgets use.
+class Emitter : public QObject {
+  Q_OBJECT
+
+ signals:
+  void released();
+  void ref_pressed(const QString& ref);
+  void tab_switched(int index, const QString& name);
+};
+
+class DebounceTest : public widgetry_test::GuiTest {
+ protected:
+  testsupport::VirtualClock clock;
+  Emitter w;
+};
+
+TEST_F(DebounceTest, BurstRunsOnceAndQuietTimeCountsFromTheAcceptedRun) {
+  std::vector<double> runs;
+  ASSERT_TRUE(widgetry::bind_debounced_once(
+      &w, "on_release", [&] { runs.push_back(clock.now()); }, 0.15));
+  // Events at 0, 0.1 (dropped), 0.15 (accepted: exactly the delay), 0.2 (dropped), 0.4.
+  const std::vector<double> steps = {0, 0.1, 0.05, 0.05, 0.2};
+  for (double s : steps) {
+    clock.advance(s);
+    emit w.released();
+  }
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_DOUBLE_EQ(runs[0], 0.0);
+  EXPECT_NEAR(runs[1], 0.15, 1e-9);
+  EXPECT_NEAR(runs[2], 0.4, 1e-9);
+}
+
+TEST_F(DebounceTest, HandlersGetTheWidgetAndTheEventsArguments) {
+  std::vector<std::string> seen;
+  widgetry::bind_debounced_once(
+      &w, "on_ref_press",
+      [&](QObject* who, const QString& ref) {
+        EXPECT_EQ(who, &w);
+        seen.push_back(ref.toStdString());
+      },
+      0.15);
+  widgetry::bind_debounced_once(
+      &w, "on_tab_switch",
+      [&](QObject*, const QVariantList& args) {
+        seen.push_back(std::to_string(args.at(0).toInt()) + ":" +
+                       args.at(1).toString().toStdString());
+      },
+      0.0);
+  emit w.ref_pressed(QStringLiteral("https://a.example"));
+  emit w.ref_pressed(QStringLiteral("https://b.example"));  // same binding, within the delay
+  emit w.tab_switched(2, QStringLiteral("Stats"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"https://a.example", "2:Stats"}));
+}
+
+TEST_F(DebounceTest, BindingsAreIndependentAndUnknownEventsAreRefused) {
+  Emitter other;
+  int a = 0, b = 0;
+  auto handler = [&](QObject* who) { ++(who == &w ? a : b); };
+  widgetry::bind_debounced_once(&w, "on_release", handler, 1.0);
+  widgetry::bind_debounced_once(&other, "on_release", handler, 1.0);
+  emit w.released();
+  emit other.released();
+  emit w.released();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+
+  testsupport::LogCapture cap;
+  EXPECT_FALSE(widgetry::bind_debounced_once(
+      &w, "on_nothing", [] {}, 0.1));
+  EXPECT_TRUE(cap.contains("has no event on_nothing"));
+}
+
+}  // namespace
+
+#include "debounce_test.moc"
