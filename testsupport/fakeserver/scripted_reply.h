@@ -1,0 +1,40 @@
+// What the fake game server does with one request: answer (status, body, headers, after a delay),
+// hang (never answer, keep the connection open) or close the connection without an answer.
+#pragma once
+
+#include <testsupport/fakeserver/http_request_parser.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+
+namespace testsupport {
+
+struct ScriptedReply {
+  enum class Action { answer, hang, close };
+
+  int status = 200;
+  std::string body;
+  std::string content_type = "application/json";
+  HeaderList headers;
+  std::chrono::milliseconds delay{0};  // before the answer (or the close) goes out
+  Action action = Action::answer;
+
+  static ScriptedReply json(int status, const nlohmann::ordered_json& body);
+  static ScriptedReply text(int status, std::string body,
+                            std::string content_type = "text/plain; charset=utf-8");
+  // An error page where the client expects JSON (a proxy or a misconfigured server).
+  static ScriptedReply html(int status,
+                            std::string body = "<html><body><h1>Bad Gateway</h1></body></html>");
+  static ScriptedReply empty(int status);
+  static ScriptedReply hang();
+  static ScriptedReply close();
+
+  ScriptedReply after(std::chrono::milliseconds wait) const;
+};
+
+// The bytes of an answer, as written on the wire.
+std::string http_response_bytes(const ScriptedReply& reply);
+
+}  // namespace testsupport
