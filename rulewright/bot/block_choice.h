@@ -1,0 +1,22 @@
+// Choosing among the matching blocks of a follow match (combinations of len(lead) cards that
+// may overlap, so their concatenation can name a card more often than the hand holds it).
+#pragma once
+
+#include <rulewright/rules/card.h>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace rulewright::cardlist {
+
+// `cards` cut into consecutive blocks of `size` cards (a short tail is dropped).
+std::vector<Cards> blocks_of(const Cards& cards, std::size_t size);
+
+// The block whose cards stand latest in `preference` (a list from which a choice takes its last
+// entries): blocks are compared by the positions of their cards' last occurrences in
+// `preference`, highest first; a later block wins a tie. Only blocks wholly in `preference`
+// compete; no value when none is.
+std::optional<Cards> preferred_block(const Cards& preference, const std::vector<Cards>& blocks);
+
+}  // namespace rulewright::cardlist

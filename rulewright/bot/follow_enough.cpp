@@ -1,0 +1,169 @@
+// The ordinary follow with enough cards of the led effective suit: feed a strong partner, else
+// win cheaply where possible, else keep kings, tens (and in places fives) out of the trick.
+#include <rulewright/bot/block_choice.h>
+#include <rulewright/bot/card_lists.h>
+#include <rulewright/bot/rule_based_bot.h>
+#include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/scoring.h>
+
+#include <tarnlog/logger.h>
+#include <tarnlog/text_form.h>
+
+#include <algorithm>
+
+namespace rulewright {
+
+using namespace cardlist;
+
+namespace {
+
+int highest_value(const Cards& cards, const Judge& judge) {
+  int best = 0;
+  for (Card c : cards) best = std::max(best, judge.value(c));
+  return best;
+}
+
+// Takes point cards out of the sorted working copy, strongest first, `per_hit` copies at a
+// time, never below `required_count` cards.
+void remove_point_cards(Cards& candidate, const Cards& points, std::size_t per_hit,
+                        std::size_t required_count) {
+  if (candidate.size() <= required_count) return;
+  std::size_t i = 0;
+  while (i < candidate.size()) {
+    const Card card = candidate[i];
+    if (contains(points, card)) {
+      std::size_t removed = 0;
+      for (auto it = candidate.begin(); it != candidate.end() && removed < per_hit;) {
+        if (*it == card) {
+          it = candidate.erase(it);
+          ++removed;
+        } else {
+          ++it;
+        }
+      }
+    } else {
+      ++i;
+    }
+    if (candidate.size() <= required_count) break;
+  }
+}
+
+}  // namespace
+
+void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
+  const Judge judge{trump_suit, trump_rank};
+  const std::size_t rc = f.required_count;
+  const Cards blocks = candidate;
+  candidate = strongest_first(candidate, judge);
+
+  if (f.match.matched_pattern == 0) {
+    if (f.lead_pattern == PATTERN_TRACTOR) {
+      const Cards possible_pairs = get_pairs_duplicated(candidate, trump_suit, trump_rank);
+      if (possible_pairs.size() >= rc) {
+        candidate = last_k(possible_pairs, rc);
+        return;
+      }
+      const Cards remaining =
+          points_taken_order(not_in(candidate, possible_pairs), f.partner_is_strong);
+      candidate = concat(possible_pairs, last_k(remaining, rc - possible_pairs.size()));
+    } else if (f.lead_pattern == PATTERN_PAIRS) {
+      candidate = last_k(points_taken_order(candidate, f.partner_is_strong), rc);
+    } else {
+      TARN_LOG_ERROR("Something is wrong. The single case pattern should have been matched.");
+      candidate = last_k(candidate, rc);
+    }
+    return;
+  }
+
+  if (f.lead_pattern == PATTERN_TRACTOR) {
+    // Matching tractors may share pairs: the weakest cards of all of them can name a card more
+    // often than the hand holds it, and then the weakest real block is played.
+    Cards choice = last_k(candidate, rc);
+    if (!supplies(hand, choice)) {
+      if (auto block = preferred_block(candidate, blocks_of(blocks, rc))) choice = *block;
+    }
+    candidate = std::move(choice);
+    return;
+  }
+
+  if (f.lead_pattern == PATTERN_PAIRS) {
+    TARN_LOG_DEBUG("lead cards: {}, required count: {}, candidate: {}", tarnlog::text(f.lead_cards),
+                   rc, tarnlog::text(candidate));
+    const Cards point_pairs = filter(candidate, carries_points);
+    if (f.partner_is_strong) {
+      TARN_LOG_DEBUG("strong partner, point pairs: {}", tarnlog::text(point_pairs));
+      if (point_pairs.empty()) {
+        candidate = last_k(candidate, rc);
+      } else if (point_pairs.size() >= rc) {
+        candidate = last_k(point_pairs, rc);
+      } else {
+        const Cards non_point_pairs = not_in(candidate, point_pairs);
+        TARN_LOG_DEBUG("non point pairs: {}", tarnlog::text(non_point_pairs));
+        candidate = concat(last_k(non_point_pairs, rc - point_pairs.size()), point_pairs);
+        TARN_LOG_DEBUG("final candidate: {}", tarnlog::text(candidate));
+      }
+      return;
+    }
+    TARN_LOG_DEBUG("weak partner, point pairs: {}", tarnlog::text(point_pairs));
+    const int highest = highest_value(f.lead_cards, judge);
+    const Cards possible_pairs =
+        filter(candidate, [&](Card c) { return judge.value(c) > highest; });
+    if (possible_pairs.size() >= rc) {
+      candidate = last_k(possible_pairs, rc);
+    } else if (point_pairs.empty()) {
+      candidate = last_k(candidate, rc);
+    } else {
+      TARN_LOG_DEBUG("candidate before removing point pairs: {}", tarnlog::text(candidate));
+      remove_point_cards(candidate, point_pairs, 2, rc);
+      TARN_LOG_DEBUG("candidate after removing point pairs: {}", tarnlog::text(candidate));
+      candidate = last_k(candidate, rc);
+      TARN_LOG_DEBUG("final candidate: {}", tarnlog::text(candidate));
+    }
+    return;
+  }
+
+  // A single.
+  const Cards point_cards = filter(candidate, is_point_card);
+  if (f.partner_is_strong) {
+    if (point_cards.empty()) {
+      candidate = last_k(candidate, rc);
+    } else if (point_cards.size() == rc) {
+      candidate = point_cards;
+    } else {
+      candidate = last_k(point_cards, rc);
+    }
+    return;
+  }
+  const int highest = highest_value(f.current_winner_cards, judge);
+  const Cards possible_cards = filter(candidate, [&](Card c) { return judge.value(c) > highest; });
+  if (possible_cards.size() < rc) {
+    if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
+    candidate = last_k(candidate, rc);
+    return;
+  }
+  const bool not_to_beat = f.is_last_player && calculate_score(f.trick) < 10 && !f.has_strong_lead;
+  if (f.lead_suit == TRUMP) {
+    if (not_to_beat) {
+      candidate = last_k(candidate, rc);
+      return;
+    }
+    const Cards rank_cards =
+        filter(possible_cards, [&](Card c) { return judge.trump_rank_card(c); });
+    if (!rank_cards.empty() && !f.is_last_player) {
+      const Cards others =
+          filter(possible_cards, [&](Card c) { return !judge.trump_rank_card(c); });
+      candidate = last_k(concat(others, rank_cards), rc);
+    } else {
+      candidate = last_k(possible_cards, rc);
+    }
+    return;
+  }
+  if (not_to_beat) {
+    if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
+    candidate = last_k(candidate, rc);
+  } else {
+    candidate = first_k(possible_cards, rc);
+  }
+}
+
+}  // namespace rulewright

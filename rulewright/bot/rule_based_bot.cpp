@@ -1,0 +1,172 @@
+#include <rulewright/bot/rule_based_bot.h>
+
+#include <rulewright/bot/card_lists.h>
+#include <rulewright/bot/try_play_pattern.h>
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/trick_winner.h>
+
+#include <tarnlog/logger.h>
+#include <tarnlog/text_form.h>
+
+#include <string>
+
+namespace rulewright {
+
+using namespace cardlist;
+
+namespace {
+
+std::string matched_suit_text(MatchedSuit suit) {
+  switch (suit) {
+    case MatchedSuit::enough:
+      return "enough";
+    case MatchedSuit::shorter:
+      return "shorter";
+    case MatchedSuit::none:
+      break;
+  }
+  return "None";
+}
+
+// A count with "shorter", else True or False.
+std::string matched_pattern_text(const FollowMatch& match) {
+  if (match.matched_suit == MatchedSuit::shorter) return std::to_string(match.matched_pattern);
+  return match.matched_pattern != 0 ? "True" : "False";
+}
+
+}  // namespace
+
+RuleBasedBot::RuleBasedBot(int player_id_, TrumpSuit trump_suit_, TrumpRank trump_rank_)
+    : PlayerRecord(player_id_, trump_suit_, trump_rank_) {}
+
+RuleBasedBot::RuleBasedBot(const PlayerRecord& record) : PlayerRecord(record) {}
+
+bool RuleBasedBot::lead_strong_cards(const Cards& cards) const {
+  const Judge judge{trump_suit, trump_rank};
+  const std::string_view pattern = detect_pattern(cards, trump_suit, trump_rank);
+  if (pattern == PATTERN_TRACTOR) return true;
+  if (pattern == PATTERN_PAIRS) {
+    int value = judge.value(cards[0]);
+    for (Card c : cards) value = std::min(value, judge.value(c));
+    return value > 100 ? value >= 111 : value >= 11;
+  }
+  if (pattern == PATTERN_SINGLE) {
+    const int value = judge.value(cards[0]);
+    return value >= 112 || value == 12;
+  }
+  return false;
+}
+
+std::optional<Cards> RuleBasedBot::try_play_pattern(const Cards& candidates,
+                                                    std::string_view pattern_type) const {
+  return rulewright::try_play_pattern(candidates, pattern_type, trump_suit, trump_rank);
+}
+
+bool RuleBasedBot::has_strong_next_lead() const {
+  const Judge judge{trump_suit, trump_rank};
+  const Cards non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  const PairsTractors pt = get_pairs_tractors(non_trumps, trump_suit, trump_rank);
+  const Cards singles = not_in(non_trumps, pt.pairs);
+  bool strong = !pt.tractors.empty();
+  for (Card c : singles) {
+    if (c.rank_index() == RANK_A) {
+      strong = true;
+      break;
+    }
+  }
+  for (Card c : pt.pairs) {
+    if (c.rank_index() == RANK_A || c.rank_index() == RANK_K) {
+      strong = true;
+      break;
+    }
+  }
+  return strong;
+}
+
+Cards RuleBasedBot::play(const Trick& trick) const {
+  if (trick.empty()) return lead();
+
+  const Play& lead_play = trick.front();
+  FollowFacts facts{.trick = trick,
+                    .lead_player = lead_play.first,
+                    .lead_cards = lead_play.second,
+                    .lead_pattern = detect_pattern(lead_play.second, trump_suit, trump_rank),
+                    .lead_suit = get_card_suit(lead_play.second.at(0), trump_suit, trump_rank),
+                    .required_count = lead_play.second.size(),
+                    .is_last_player = trick.size() == 3,
+                    .has_strong_lead = false,
+                    .current_trick_winner = get_winner(trick, trump_suit, trump_rank),
+                    .match = {},
+                    .strong_lead = false,
+                    .partner_is_strong = false,
+                    .partner_is_lead = false,
+                    .current_winner_cards = {}};
+  if (facts.is_last_player) facts.has_strong_lead = has_strong_next_lead();
+
+  if (is_flush_pattern(facts.lead_pattern)) return follow_throw(facts);
+
+  facts.match = find_matching_pattern(hand, facts.lead_cards, trump_suit, trump_rank);
+  TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
+                 matched_suit_text(facts.match.matched_suit), matched_pattern_text(facts.match),
+                 tarnlog::text(facts.match.candidate));
+  if (is_partner(facts.lead_player)) {
+    facts.partner_is_lead = true;
+    facts.strong_lead = lead_strong_cards(facts.lead_cards);
+  }
+  for (const Play& p : trick) {
+    if (p.first == facts.current_trick_winner) {
+      facts.current_winner_cards = p.second;
+      break;
+    }
+  }
+  const bool partner_wins = is_partner(facts.current_trick_winner);
+  facts.partner_is_strong = (facts.strong_lead || facts.is_last_player) && partner_wins;
+  if (partner_wins) {
+    const Judge judge{trump_suit, trump_rank};
+    for (Card c : facts.current_winner_cards) {
+      if (c.is_joker() || judge.trump_rank_card(c) || c.rank_index() == RANK_A) {
+        facts.partner_is_strong = true;
+        break;
+      }
+    }
+  }
+  TARN_LOG_DEBUG("Player {} partner_is_strong: {}, current_winner: {}", player_id,
+                 tarnlog::text(facts.partner_is_strong), facts.current_trick_winner);
+
+  Cards candidate = facts.match.candidate;
+  if (candidate.size() > facts.required_count) {
+    switch (facts.match.matched_suit) {
+      case MatchedSuit::enough:
+        follow_enough(facts, candidate);
+        break;
+      case MatchedSuit::shorter:
+        follow_short(facts, candidate);
+        break;
+      case MatchedSuit::none:
+        if (facts.match.matched_pattern != 0) {
+          follow_void_trump_match(facts, candidate);
+        } else {
+          follow_void_discard(facts, candidate);
+        }
+        break;
+    }
+  }
+  return finish_follow(std::move(candidate), facts.required_count);
+}
+
+Cards RuleBasedBot::finish_follow(Cards candidate, std::size_t required_count) const {
+  if (candidate.size() < required_count) {
+    const std::size_t needed = required_count - candidate.size();
+    const Cards rest = strongest_first(minus(hand, candidate), Judge{trump_suit, trump_rank});
+    candidate = concat(last_k(rest, needed), candidate);
+  }
+  if (candidate.size() != required_count) {
+    TARN_LOG_ERROR("Candidate cards length mismatch: expected {}, got {}", required_count,
+                   candidate.size());
+    candidate = last_k(candidate, required_count);
+  }
+  return candidate;
+}
+
+}  // namespace rulewright

@@ -1,0 +1,70 @@
+// The computer player: one object per seat per round. It keeps nothing between plays but the
+// fields of its player record, and `play` works out every fact of the trick afresh.
+#pragma once
+
+#include <rulewright/bot/player_record.h>
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/follow_match.h>
+#include <rulewright/rules/trick.h>
+#include <rulewright/rules/trump.h>
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rulewright {
+
+class RuleBasedBot : public PlayerRecord {
+ public:
+  RuleBasedBot(int player_id, TrumpSuit trump_suit, TrumpRank trump_rank);
+  // A temporary player for a seat's record (the human seat's automatic play).
+  explicit RuleBasedBot(const PlayerRecord& record);
+
+  // Whether a played set of cards counts as a strong lead: any tractor, a pair from the king
+  // up, a single ace, trump ace, trump-rank card or joker.
+  bool lead_strong_cards(const Cards& cards) const;
+
+  // The cards to play to `trick` (an empty trick: lead). Changes neither the record nor the
+  // trick: the caller takes the cards out of `hand`. A follow holds as many cards as were led
+  // whenever the hand allows it, and every play is within the hand.
+  Cards play(const Trick& trick) const;
+
+  // The lead's combination search ("tractor" or "pairs") under this player's trump.
+  std::optional<Cards> try_play_pattern(const Cards& candidates,
+                                        std::string_view pattern_type) const;
+
+  // The facts of a follow, shared by its branches.
+  struct FollowFacts {
+    const Trick& trick;
+    int lead_player = 0;
+    const Cards& lead_cards;
+    std::string_view lead_pattern;
+    std::string_view lead_suit;
+    std::size_t required_count = 0;
+    bool is_last_player = false;
+    bool has_strong_lead = false;
+    int current_trick_winner = 0;
+    // The ordinary (not a throw) follow.
+    FollowMatch match;
+    bool strong_lead = false;
+    bool partner_is_strong = false;
+    bool partner_is_lead = false;
+    Cards current_winner_cards;
+  };
+
+ private:
+  Cards lead() const;
+  Cards follow_throw(const FollowFacts& facts) const;
+  // Each leaves its choice in `candidate`.
+  void follow_enough(const FollowFacts& facts, Cards& candidate) const;
+  void follow_short(const FollowFacts& facts, Cards& candidate) const;
+  void follow_void_trump_match(const FollowFacts& facts, Cards& candidate) const;
+  void follow_void_discard(const FollowFacts& facts, Cards& candidate) const;
+  // Tops a short choice up with the weakest other cards of the hand, logs and trims a choice of
+  // the wrong length.
+  Cards finish_follow(Cards candidate, std::size_t required_count) const;
+  bool has_strong_next_lead() const;
+};
+
+}  // namespace rulewright

@@ -1,0 +1,173 @@
+#include <rulewright/bot/self_play.h>
+
+#include <rulewright/bot/card_lists.h>
+#include <rulewright/rules/bottom.h>
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/deck.h>
+#include <rulewright/rules/random.h>
+#include <rulewright/rules/scoring.h>
+#include <rulewright/rules/trick_winner.h>
+#include <rulewright/rules/trump_choice.h>
+
+#include <tarnlog/logger.h>
+#include <tarnlog/text_form.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace rulewright {
+
+namespace {
+
+constexpr std::size_t HAND_SIZE = 25;
+constexpr std::size_t SEATS = 4;
+
+bool contains_seat(const std::vector<int>& seats, int seat) {
+  return std::find(seats.begin(), seats.end(), seat) != seats.end();
+}
+
+// Takes one equal card out of `hand` per card played.
+void take_out(Cards& hand, const Cards& played, int player) {
+  for (Card c : played) {
+    const auto it = std::find(hand.begin(), hand.end(), c);
+    if (it == hand.end()) {
+      throw SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
+                          ", which its hand does not hold");
+    }
+    hand.erase(it);
+  }
+}
+
+bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
+  return std::all_of(bots.begin(), bots.end(),
+                     [](const RuleBasedBot& b) { return !b.hand.empty(); });
+}
+
+}  // namespace
+
+std::pair<Hands, Cards> split_deal(const Cards& deck) {
+  Hands hands(SEATS);
+  for (std::size_t seat = 0; seat < SEATS; ++seat) {
+    const std::size_t begin = std::min(deck.size(), seat * HAND_SIZE);
+    const std::size_t end = std::min(deck.size(), begin + HAND_SIZE);
+    hands[seat].assign(deck.begin() + static_cast<std::ptrdiff_t>(begin),
+                       deck.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  const std::size_t bottom_from = std::min(deck.size(), SEATS * HAND_SIZE);
+  return {std::move(hands),
+          Cards(deck.begin() + static_cast<std::ptrdiff_t>(bottom_from), deck.end())};
+}
+
+std::pair<Hands, Cards> deal_cards(Cards& deck, std::mt19937_64& rng) {
+  shuffle_in_place(deck, rng);
+  return split_deal(deck);
+}
+
+int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpRank trump_rank,
+                   int starting_player, const Cards& bottom_cards, int bottom_owner,
+                   RoundObserver* observer) {
+  RuleBasedBot& owner = bots.at(static_cast<std::size_t>(bottom_owner));
+  const Cards picked_up = pickup_bottom(owner.hand, bottom_cards, trump_suit, trump_rank).first;
+  auto [kept, discards] = discard_bottom(picked_up, trump_suit, trump_rank, false, std::nullopt);
+  owner.hand = std::move(kept);
+
+  const std::vector<int> defense_team = {starting_player, (starting_player + 2) % 4};
+  std::vector<int> attack_team;
+  for (int seat = 0; seat < 4; ++seat) {
+    if (!contains_seat(defense_team, seat)) attack_team.push_back(seat);
+  }
+  int trick_winner = starting_player;
+  int attack_score = 0;
+  TARN_LOG_DEBUG("Player {} receives bottom cards: {}", bottom_owner, tarnlog::text(bottom_cards));
+  TARN_LOG_DEBUG(" and discards: {}", tarnlog::text(discards));
+  TARN_LOG_DEBUG("Defense: Players {}, Attack: Players {}", tarnlog::text(defense_team),
+                 tarnlog::text(attack_team));
+  if (observer) observer->on_round_start(bots, discards);
+
+  while (every_hand_holds_cards(bots)) {
+    Trick trick;
+    std::optional<std::size_t> expected_card_count;
+    for (int i = 0; i < 4; ++i) {
+      const int player = (trick_winner + i) % 4;
+      RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
+      Cards cards_played;
+      if (observer) {
+        const auto start = std::chrono::steady_clock::now();
+        cards_played = bot.play(trick);
+        const auto took = std::chrono::steady_clock::now() - start;
+        observer->on_decision(bot, trick, cards_played,
+                              std::chrono::duration_cast<std::chrono::nanoseconds>(took));
+      } else {
+        cards_played = bot.play(trick);
+      }
+      if (!expected_card_count) {
+        expected_card_count = cards_played.size();
+      } else if (cards_played.size() > *expected_card_count) {
+        cards_played.resize(*expected_card_count);
+      }
+      take_out(bot.hand, cards_played, player);
+      TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
+      trick.emplace_back(player, std::move(cards_played));
+    }
+    const int score = calculate_score(trick);
+    const int winner = get_winner(trick, trump_suit, trump_rank);
+    TARN_LOG_DEBUG("Winner: Player {}, Score in trick: {}", winner, score);
+    if (contains_seat(attack_team, winner)) attack_score += score;
+    trick_winner = winner;
+    if (observer) observer->on_trick(bots, trick, winner, score);
+  }
+
+  if (contains_seat(attack_team, trick_winner)) {
+    const int bottom_score = calculate_score(Trick{{trick_winner, discards}});
+    attack_score += bottom_score;
+    TARN_LOG_INFO("Attack team receives bottom score: {}", bottom_score);
+  }
+  TARN_LOG_INFO("Attack Team Score: {}", attack_score);
+  if (attack_score > 80) {
+    TARN_LOG_INFO("Attack team wins the round!");
+  } else {
+    TARN_LOG_INFO("Defense team holds — they win the round!");
+  }
+  if (observer) observer->on_round_end(attack_score);
+  return attack_score;
+}
+
+int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& rng,
+                     RoundObserver* observer) {
+  const TrumpChoice choice = choose_trump(hands, rng);
+  TARN_LOG_INFO("Trump Suit: {}, Trump Rank: {}, Chosen by Player {}", choice.trump_suit,
+                choice.trump_rank, choice.seat);
+  const TrumpSuit trump_suit(choice.trump_suit);
+  const TrumpRank trump_rank(choice.trump_rank);
+  std::vector<RuleBasedBot> bots;
+  bots.reserve(SEATS);
+  for (int seat = 0; seat < 4; ++seat) {
+    bots.emplace_back(seat, trump_suit, trump_rank);
+    bots.back().hand = sort_cards(hands.at(static_cast<std::size_t>(seat)), trump_suit, trump_rank);
+    TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bots.back().hand));
+  }
+  return simulate_round(bots, trump_suit, trump_rank, choice.seat, bottom, choice.seat, observer);
+}
+
+void play_game(int rounds, std::mt19937_64& rng, RoundObserver* observer) {
+  for (int r = 0; r < rounds; ++r) {
+    TARN_LOG_INFO("\n=== Round {} ===", r + 1);
+    Cards deck = create_deck();
+    auto [hands, bottom] = deal_cards(deck, rng);
+    if (observer) observer->on_deal(deck);
+    play_dealt_round(hands, bottom, rng, observer);
+  }
+  TARN_LOG_INFO("\n=== Game Over ===");
+}
+
+void play_decks(const std::vector<Cards>& decks, std::mt19937_64& rng, RoundObserver* observer) {
+  for (std::size_t r = 0; r < decks.size(); ++r) {
+    TARN_LOG_INFO("\n=== Round {} ===", r + 1);
+    auto [hands, bottom] = split_deal(decks[r]);
+    if (observer) observer->on_deal(decks[r]);
+    play_dealt_round(hands, bottom, rng, observer);
+  }
+  TARN_LOG_INFO("\n=== Game Over ===");
+}
+
+}  // namespace rulewright

@@ -1,0 +1,159 @@
+#include <rulewright/bot/try_play_pattern.h>
+
+#include <rulewright/bot/card_lists.h>
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/pairs_tractors.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace rulewright {
+
+namespace {
+
+bool holds_big_joker(const Cards& cards) { return cardlist::contains(cards, BIG_JOKER); }
+
+// The big joker stays back while the whole candidate list is long (6 for tractors, 4 for pairs).
+bool big_joker_held_back(std::string_view pattern_type, std::size_t candidate_count,
+                         const Cards& combo) {
+  if (pattern_type == PATTERN_TRACTOR && candidate_count >= 6) return holds_big_joker(combo);
+  if (pattern_type == PATTERN_PAIRS && candidate_count >= 4) return holds_big_joker(combo);
+  return false;
+}
+
+bool one_effective_suit(const Cards& combo, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  for (Card c : combo) {
+    if (get_card_suit(c, trump_suit, trump_rank) != get_card_suit(combo[0], trump_suit, trump_rank))
+      return false;
+  }
+  return true;
+}
+
+// A card held twice among the candidates, at positions first < second.
+struct PairAt {
+  Card card;
+  std::size_t first;
+  std::size_t second;
+  int value;
+  std::uint8_t suit;
+};
+
+// The positions of a combination of pairs, ascending: what lexicographic order compares.
+using Positions = std::vector<std::size_t>;
+
+Positions positions_of(std::initializer_list<const PairAt*> pairs) {
+  Positions p;
+  for (const PairAt* pair : pairs) {
+    p.push_back(pair->first);
+    p.push_back(pair->second);
+  }
+  std::sort(p.begin(), p.end());
+  return p;
+}
+
+Cards cards_at(const Cards& candidates, const Positions& positions) {
+  Cards out;
+  for (std::size_t p : positions) out.push_back(candidates[p]);
+  return out;
+}
+
+}  // namespace
+
+std::optional<Cards> try_play_pattern_exhaustive(const Cards& candidates,
+                                                 std::string_view pattern_type,
+                                                 TrumpSuit trump_suit, TrumpRank trump_rank) {
+  const std::size_t n = candidates.size();
+  for (std::size_t size : {6u, 4u, 2u}) {
+    if (size > n) continue;
+    std::vector<std::size_t> idx(size);
+    for (std::size_t i = 0; i < size; ++i) idx[i] = i;
+    Cards combo(size);
+    for (;;) {
+      for (std::size_t i = 0; i < size; ++i) combo[i] = candidates[idx[i]];
+      if (detect_pattern(combo, trump_suit, trump_rank) == pattern_type &&
+          !big_joker_held_back(pattern_type, n, combo) &&
+          one_effective_suit(combo, trump_suit, trump_rank)) {
+        return combo;
+      }
+      // Next combination in lexicographic order of positions.
+      std::size_t i = size;
+      while (i > 0 && idx[i - 1] == n - size + (i - 1)) --i;
+      if (i == 0) break;
+      ++idx[i - 1];
+      for (std::size_t j = i; j < size; ++j) idx[j] = idx[j - 1] + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view pattern_type,
+                                      TrumpSuit trump_suit, TrumpRank trump_rank) {
+  const bool tractor = pattern_type == PATTERN_TRACTOR;
+  if (!tractor && pattern_type != PATTERN_PAIRS) {
+    return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+  }
+  // With at most two copies of every card, a "pairs" combination is two equal cards and a
+  // "tractor" is two or three pairs of one effective suit whose strengths step down by one;
+  // no other combination of 6, 4 or 2 cards has these patterns.
+  std::array<int, DISTINCT_CARDS> seen_at{};
+  seen_at.fill(-1);
+  std::vector<PairAt> pairs;
+  const std::size_t n = candidates.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Card c = candidates[i];
+    int& first = seen_at[c.ordinal()];
+    if (first == -1) {
+      first = static_cast<int>(i);
+      continue;
+    }
+    for (const PairAt& p : pairs) {
+      if (p.card == c) {
+        return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+      }
+    }
+    pairs.push_back(PairAt{c, static_cast<std::size_t>(first), i,
+                           card_value(c, trump_suit, trump_rank),
+                           effective_suit_code(c, trump_suit, trump_rank)});
+  }
+
+  auto allowed = [&](const Cards& combo) { return !big_joker_held_back(pattern_type, n, combo); };
+
+  if (!tractor) {
+    const PairAt* best = nullptr;
+    for (const PairAt& p : pairs) {
+      if (!allowed(Cards{p.card}) || (best && best->first < p.first)) continue;
+      best = &p;
+    }
+    if (!best) return std::nullopt;
+    return Cards{best->card, best->card};
+  }
+
+  auto steps_down = [](const PairAt& hi, const PairAt& lo) {
+    return hi.suit == lo.suit && lo.value == hi.value - 1;
+  };
+  std::optional<Positions> best;
+  auto offer = [&](Positions p) {
+    const Cards combo = cards_at(candidates, p);
+    if (allowed(combo) && (!best || p < *best)) best = std::move(p);
+  };
+  for (const PairAt& a : pairs) {
+    for (const PairAt& b : pairs) {
+      if (!steps_down(a, b)) continue;
+      for (const PairAt& c : pairs) {
+        if (steps_down(b, c)) offer(positions_of({&a, &b, &c}));
+      }
+    }
+  }
+  if (!best) {
+    for (const PairAt& a : pairs) {
+      for (const PairAt& b : pairs) {
+        if (steps_down(a, b)) offer(positions_of({&a, &b}));
+      }
+    }
+  }
+  if (!best) return std::nullopt;
+  return cards_at(candidates, *best);
+}
+
+}  // namespace rulewright

@@ -1,0 +1,31 @@
+// The command line of rulewright-selfplay: rounds, seed, log level and an optional deck file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rulewright::selfplay {
+
+enum class LogLevel { none, info, debug };
+
+struct Options {
+  int rounds = 1;
+  std::uint64_t seed = 1;
+  LogLevel log_level = LogLevel::info;
+  std::optional<std::string> deck_file;  // one round per line instead of shuffled decks
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;  // no value: see `error` (or `help`)
+  std::string error;
+  bool help = false;
+};
+
+// `args` without the program name.
+ParsedOptions parse_options(const std::vector<std::string>& args);
+
+std::string usage();
+
+}  // namespace rulewright::selfplay
