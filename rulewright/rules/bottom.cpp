@@ -55,28 +55,21 @@ Cards sole_caller_burial(const Cards& hand, const Cards& scored_candidates, Card
       same_suit_cards.push_back(c);
     }
   }
+  // `first` followed by the cards of `rest` that are not equal to one of `first`, up to seven.
+  auto seven_of = [](const Cards& first, const Cards& rest) {
+    Cards out = take_first(first, 7);
+    for (Card c : rest) {
+      if (out.size() >= 7) break;
+      if (!holds(first, c)) out.push_back(c);
+    }
+    return out;
+  };
   Cards discarded;
   if (same_suit_cards.size() < 7) {
-    Cards other_candidates;
-    for (Card c : scored_candidates) {
-      if (!holds(same_suit_cards, c)) other_candidates.push_back(c);
-    }
-    discarded = same_suit_cards;
-    const Cards fill = take_first(other_candidates, 7 - same_suit_cards.size());
-    discarded.insert(discarded.end(), fill.begin(), fill.end());
+    discarded = seven_of(same_suit_cards, scored_candidates);
   } else {
-    const Cards pairs = get_pairs_duplicated(same_suit_cards, trump_suit, trump_rank);
-    if (pairs.size() >= 7) {
-      discarded = take_first(pairs, 7);
-    } else {
-      Cards non_pairs;
-      for (Card c : same_suit_cards) {
-        if (!holds(pairs, c)) non_pairs.push_back(c);
-      }
-      discarded = pairs;
-      const Cards fill = take_first(non_pairs, 7 - pairs.size());
-      discarded.insert(discarded.end(), fill.begin(), fill.end());
-    }
+    discarded =
+        seven_of(get_pairs_duplicated(same_suit_cards, trump_suit, trump_rank), same_suit_cards);
   }
   discarded.push_back(called_card);
   return discarded;

@@ -1,0 +1,111 @@
+// The hot paths of the card rules: strength, pattern naming, the follow search, the check of one
+// chosen follow against a big throw, and the throw check.
+#include <rulewright/rules/rules.h>
+
+#include <testsupport/cards/card_notation.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using rulewright::Cards;
+using testsupport::cards;
+
+void BM_CardValue(benchmark::State& state) {
+  const Cards deck = rulewright::create_deck();
+  const rulewright::TrumpSuit trump_suit("♥");
+  const rulewright::TrumpRank trump_rank("7");
+  for (auto _ : state) {
+    int sum = 0;
+    for (auto c : deck) sum += rulewright::card_value(c, trump_suit, trump_rank);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(deck.size()));
+}
+BENCHMARK(BM_CardValue);
+
+void BM_CardValueFromTexts(benchmark::State& state) {
+  const auto card = testsupport::card("QS");
+  for (auto _ : state) benchmark::DoNotOptimize(rulewright::card_value(card, "♥", "7"));
+}
+BENCHMARK(BM_CardValueFromTexts);
+
+void BM_DetectPattern(benchmark::State& state) {
+  const std::vector<Cards> plays = {cards("AS"), cards("AS AS"), cards("AS AS KS KS QS QS"),
+                                    cards("AS AS KS KS QS QS 9S 9S 8S 8S 5S 3S")};
+  const auto& play = plays[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(rulewright::detect_pattern(play, "♥", "7"));
+}
+BENCHMARK(BM_DetectPattern)->DenseRange(0, 3);
+
+void BM_FindMatchingPatternPair(benchmark::State& state) {
+  // A pair led against twelve spades (66 combinations for plain enumeration).
+  const Cards hand = cards("AS AS KS QS QS JS 10S 9S 9S 8S 4S 3S KC 5D");
+  const Cards lead = cards("6S 6S");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::find_matching_pattern(hand, lead, "♥", "7"));
+  }
+}
+BENCHMARK(BM_FindMatchingPatternPair);
+
+void BM_FindMatchingPatternTractor(benchmark::State& state) {
+  // A three-pair tractor led against fifteen trumps (5,005 combinations for enumeration).
+  const Cards hand = cards("RJ BJ BJ 7H 7S 7S 7C AH AH KH QH QH JH 9H 9H AS KC");
+  const Cards lead = cards("5H 5H 4H 4H 3H 3H");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::find_matching_pattern(hand, lead, "♥", "7"));
+  }
+}
+BENCHMARK(BM_FindMatchingPatternTractor);
+
+// A twelve-card throw of spades against a 25-card hand of spades and trumps.
+const Cards THROW = cards("AS AS KS KS QS 9S 9S 8S 8S 6S 6S 3S");
+const Cards BIG_HAND =
+    cards("RJ 7H AH KS QS QS JS JS 10S 10S 9S 8S 6S 5S 5S 4S 4S 3S 3S 2S 2S AC KC QC 2D");
+
+void BM_IsValidFollowThrowMatching(benchmark::State& state) {
+  const Cards selection = cards("QS QS JS JS 10S 10S 5S 5S 4S 4S 3S 2S");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::is_valid_follow(BIG_HAND, THROW, selection, "♥", "7"));
+  }
+}
+BENCHMARK(BM_IsValidFollowThrowMatching);
+
+void BM_IsValidFollowThrowRefused(benchmark::State& state) {
+  // Not a match, so the check must also learn whether any match exists.
+  const Cards selection = cards("KS QS JS 10S 9S 8S 6S 5S 4S 3S 2S 2S");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::is_valid_follow(BIG_HAND, THROW, selection, "♥", "7"));
+  }
+}
+BENCHMARK(BM_IsValidFollowThrowRefused);
+
+void BM_IsValidFollowThrowNoMatchExists(benchmark::State& state) {
+  // The slow case: no selection answers the throw's three-pair tractor, so every choice of
+  // pairs is judged before the selection can be accepted.
+  const Cards lead = cards("AS AS KS KS QS QS 9S 9S 8S 6S 4S 3S");
+  const Cards hand =
+      cards("AS KS KS QS QS JS 10S 10S 9S 9S 8S 6S 6S 5S 5S 4S 3S 3S 2S 2S AC KC QC JC 2D");
+  const Cards selection = cards("KS KS QS QS 10S 10S 9S 9S 6S 6S 5S 5S");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::is_valid_follow(hand, lead, selection, "♥", "7"));
+  }
+}
+BENCHMARK(BM_IsValidFollowThrowNoMatchExists);
+
+void BM_IsValidFlushLead(benchmark::State& state) {
+  const std::vector<Cards> hands = {
+      cards("AS AS KS KS QS 9S 9S 8S 8S 6S 6S 3S 2C 3C 4C 5C 6C 8C 9C 10C JC QC KC AC 2D"),
+      cards("RJ 7H AH KH JS JS 10S 10S 5S 5S 4S 4S 2S 2S AD KD QD JD 10D 9D 8D 6D 5D 4D 3D"),
+      cards("BJ 7S 7C 2H 3H 4H 5H 6H 8H 9H 10H JH QH 2C 3C 4C 5C 6C 8C 9C 10C JC QC KC AC"),
+      cards("RJ BJ 7D 7D QH 10H 8H 6H 4H 2H 3D 4D 5D 6D 8D 9D 10D JD QD KD AD 2D AC KC QC")};
+  const Cards throw_cards(hands[0].begin(), hands[0].begin() + 12);
+  const auto pattern = rulewright::detect_pattern(throw_cards, "♥", "7");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        rulewright::is_valid_flush_lead(pattern, throw_cards, 0, hands, "♥", "7"));
+  }
+}
+BENCHMARK(BM_IsValidFlushLead);
+
+}  // namespace
