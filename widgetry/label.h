@@ -32,7 +32,7 @@ class Label : public Widget {
   double font_size() const { return font_size_; }
   void set_font_size(double pixels);
   bool bold() const { return bold_; }
-  void set_bold(bool bold);
+  virtual void set_bold(bool bold);
   const QString& font_name() const { return font_name_; }
   void set_font_name(const QString& family);
   const Rgba& color() const { return color_; }

@@ -45,6 +45,19 @@ void run_claimed(PendingCall& call) {
   }
 }
 
+ScheduledCall schedule_once_for(QObject* owner, Callback fn, double delay_seconds) {
+  // The watch on the owner ends when the call runs, or with the owner.
+  auto watch = std::make_shared<QMetaObject::Connection>();
+  ScheduledCall call = schedule_once(
+      [fn = std::move(fn), watch] {
+        QObject::disconnect(*watch);
+        fn();
+      },
+      delay_seconds);
+  *watch = QObject::connect(owner, &QObject::destroyed, owner, [call] { call.cancel(); });
+  return call;
+}
+
 void unschedule(const ScheduledCall& call) { call.cancel(); }
 
 double now_seconds() { return backend().now(); }

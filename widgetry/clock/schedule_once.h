@@ -3,6 +3,8 @@
 // clock.
 #pragma once
 
+#include <QObject>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -55,6 +57,9 @@ ScheduledCall schedule_once(Callback fn, double delay_seconds = 0.0);
 // For backends: runs a call that falls due unless it was cancelled; an exception it throws is
 // logged, never passed on into the event loop.
 void run_claimed(PendingCall& call);
+// schedule_once tied to `owner`: the call is cancelled when the owner is destroyed first, so a
+// widget's deferred step never runs on a dead widget. Call it on the owner's thread.
+ScheduledCall schedule_once_for(QObject* owner, Callback fn, double delay_seconds = 0.0);
 // Same as call.cancel().
 void unschedule(const ScheduledCall& call);
 // The current time of the clock in use, in seconds.

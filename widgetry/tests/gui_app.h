@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace widgetry_test {
@@ -46,6 +47,12 @@ class GuiTest : public ::testing::Test {
 // The widget as drawn, at one device pixel per pixel.
 inline QImage grab_image(QWidget& w) {
   return w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Colours equal to within 8-bit rounding.
+inline bool near_color(const QColor& a, const QColor& b, int tolerance = 2) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 }  // namespace widgetry_test

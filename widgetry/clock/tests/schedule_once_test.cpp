@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -84,6 +85,21 @@ TEST(VirtualClockTest, CancelledCallNeverRunsAndHandleReportsIt) {
   EXPECT_FALSE(kept.pending());
   kept.cancel();  // after the run: harmless
   widgetry::clock::ScheduledCall().cancel();
+}
+
+TEST(VirtualClockTest, CallTiedToAnOwnerIsCancelledWithIt) {
+  testsupport::VirtualClock clock;
+  int runs = 0;
+  auto owner = std::make_unique<QObject>();
+  auto kept = std::make_unique<QObject>();
+  auto dropped = widgetry::clock::schedule_once_for(
+      owner.get(), [&] { ++runs; }, 0.1);
+  widgetry::clock::schedule_once_for(
+      kept.get(), [&] { runs += 10; }, 0.1);
+  owner.reset();
+  EXPECT_FALSE(dropped.pending());
+  clock.advance(0.1);
+  EXPECT_EQ(runs, 10);
 }
 
 TEST(VirtualClockTest, ThrowingCallbackIsLoggedAndLaterCallsStillRun) {
