@@ -1,0 +1,15 @@
+// The frames of the three animations: the splash logo (a loop), the level-up star and the
+// title-up crown (each played once over the records popup, about one and a half seconds).
+#pragma once
+
+#include <QImage>
+
+#include <vector>
+
+namespace assetgen {
+
+std::vector<QImage> splash_frames();    // 512 x 512, shown at 200 x 200
+std::vector<QImage> level_up_frames();  // 600 x 600, shown at 300 x 300
+std::vector<QImage> title_up_frames();  // 600 x 600, shown at 300 x 300
+
+}  // namespace assetgen
