@@ -46,11 +46,14 @@ std::tuple<Records&, std::vector<int>, std::vector<int>> find_partners(Records& 
     ids.push_back(static_cast<int>(rec.player_id));
     hands.push_back(&rec.hand);
   }
+  for (int id : ids) {
+    if (id < 0 || static_cast<std::size_t>(id) >= ids.size()) {
+      throw RulesError("find_partners: a player_id is not a position in bots");
+    }
+  }
   Teams teams = assign_teams(ids, hands, called_card);
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    const auto seat = static_cast<std::size_t>(ids[k]);
-    if (seat >= ids.size()) throw RulesError("find_partners: player_id outside the seat list");
-    auto& rec = detail::record_of(bots[seat]);
+    auto& rec = detail::record_of(bots[static_cast<std::size_t>(ids[k])]);
     rec.partner_id.assign(teams.partner_ids[k].begin(), teams.partner_ids[k].end());
   }
   return {bots, std::move(teams.defense_team), std::move(teams.attack_team)};

@@ -70,6 +70,11 @@ TEST(FindPartners, RefusesACalledCardNobodyHolds) {
   auto players = table_of({"AS", "2C", "KS", "3D"});
   EXPECT_THROW(find_partners(players, card("7H")), RulesError);
   EXPECT_TRUE(players[0].partner_id.empty());
+  // A record whose number is not its position changes nothing.
+  auto misnumbered = table_of({"7H", "2C", "7H", "3D"});
+  misnumbered[3].player_id = 7;
+  EXPECT_THROW(find_partners(misnumbered, card("7H")), RulesError);
+  EXPECT_TRUE(misnumbered[0].partner_id.empty());
 }
 
 }  // namespace
