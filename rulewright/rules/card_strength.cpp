@@ -7,28 +7,9 @@
 
 namespace rulewright {
 
-namespace {
-// Rank position on the run that leaves the trump rank out: below it one higher than the index.
-int run_value(std::uint8_t rank, TrumpRank trump_rank) {
-  const std::uint8_t tr = trump_rank.index();
-  return rank < tr ? rank + 1 : rank;
-}
-}  // namespace
-
-int card_value(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  const std::uint8_t rank = card.rank_index();
-  if (trump_suit.is_joker_declared()) {
-    if (rank == RANK_RJ) return 15;
-    if (rank == RANK_BJ) return 14;
-    if (rank == trump_rank.code()) return 13;
-    return run_value(rank, trump_rank);
-  }
-  if (rank == RANK_RJ) return 116;
-  if (rank == RANK_BJ) return 115;
-  if (rank == trump_rank.code()) return card.suit_index() == trump_suit.code() ? 114 : 113;
-  if (card.suit_index() == trump_suit.code()) return 100 + run_value(rank, trump_rank);
-  return run_value(rank, trump_rank);
-}
+namespace detail {
+void throw_unknown_trump_rank() { throw RulesError("trump_rank is not a rank of RANKS"); }
+}  // namespace detail
 
 int point_value(Card card) {
   switch (card.rank_index()) {
@@ -40,15 +21,6 @@ int point_value(Card card) {
     default:
       return 0;
   }
-}
-
-bool is_trump(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  return card.is_joker() || card.rank_index() == trump_rank.code() ||
-         card.suit_index() == trump_suit.code();
-}
-
-std::uint8_t effective_suit_code(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  return is_trump(card, trump_suit, trump_rank) ? EFFECTIVE_TRUMP : card.suit_index();
 }
 
 std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {

@@ -1,5 +1,7 @@
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
+#include <rulewright/rules/random.h>
 #include <rulewright/rules/tractor_match.h>
 
 #include <testsupport/cards/card_notation.h>
@@ -62,6 +64,32 @@ TEST(FindTractorFollowResponse, TakesTheFirstWay) {
                                                     tractors({"AS KS QS", "9S 8S"}))}),
             "{[AS KS][9S 8S]}");
   EXPECT_TRUE(find_tractor_follow_response({}, tractors({"AS KS"})).empty());
+}
+
+TEST(FindTractorFollowResponse, ItsAnswerDependsOnTheLengthsAlone) {
+  // The exact match and the follow search judge tractors by their lengths only; the full walk
+  // over the cards must agree on random runs.
+  std::mt19937_64 rng(5);
+  const Cards ranks = cards("AS KS QS JS 10S 9S 8S 6S 5S 4S 3S 2S");
+  for (int round = 0; round < 2000; ++round) {
+    auto make = [&](std::size_t count) {
+      std::vector<Cards> runs;
+      std::vector<int> lengths;
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const int len = 1 + static_cast<int>(draw_below(rng, 4));
+        Cards run;
+        for (int j = 0; j < len; ++j) run.push_back(ranks[at++ % ranks.size()]);
+        runs.push_back(run);
+        lengths.push_back(len);
+      }
+      return std::pair(runs, lengths);
+    };
+    const auto [lead, lead_lengths] = make(1 + draw_below(rng, 3));
+    const auto [response, response_lengths] = make(draw_below(rng, 4));
+    EXPECT_EQ(detail::tractor_lengths_answer(lead_lengths, response_lengths),
+              !find_tractor_follow_response(lead, response).empty());
+  }
 }
 
 struct MatchCase {
