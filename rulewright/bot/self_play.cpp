@@ -26,24 +26,24 @@ bool contains_seat(const std::vector<int>& seats, int seat) {
   return std::find(seats.begin(), seats.end(), seat) != seats.end();
 }
 
-// Takes one equal card out of `hand` per card played.
-void take_out(Cards& hand, const Cards& played, int player) {
-  for (Card c : played) {
-    const auto it = std::find(hand.begin(), hand.end(), c);
-    if (it == hand.end()) {
-      throw SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
-                          ", which its hand does not hold");
-    }
-    hand.erase(it);
-  }
-}
-
 bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
   return std::all_of(bots.begin(), bots.end(),
                      [](const RuleBasedBot& b) { return !b.hand.empty(); });
 }
 
 }  // namespace
+
+void take_cards_out(Cards& hand, const Cards& played, int player) {
+  // Checked before anything is taken, so a refused play leaves the hand as it was.
+  cardlist::CardCounts left = cardlist::count_cards(hand);
+  for (Card c : played) {
+    if (--left[c.ordinal()] < 0) {
+      throw SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
+                          " more often than its hand holds it");
+    }
+  }
+  for (Card c : played) hand.erase(std::find(hand.begin(), hand.end(), c));
+}
 
 std::pair<Hands, Cards> split_deal(const Cards& deck) {
   Hands hands(SEATS);
@@ -105,7 +105,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       } else if (cards_played.size() > *expected_card_count) {
         cards_played.resize(*expected_card_count);
       }
-      take_out(bot.hand, cards_played, player);
+      take_cards_out(bot.hand, cards_played, player);
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
       trick.emplace_back(player, std::move(cards_played));
     }

@@ -49,6 +49,10 @@ std::pair<Hands, Cards> deal_cards(Cards& deck, std::mt19937_64& rng);
 // The cut alone, of a deck already in dealt order; a short deck leaves short hands.
 std::pair<Hands, Cards> split_deal(const Cards& deck);
 
+// Takes one equal card out of `hand` for each card of `played`; a card the hand does not hold
+// throws SelfPlayError naming `player` and the card.
+void take_cards_out(Cards& hand, const Cards& played, int player);
+
 // Plays one round and returns the attack team's score. `bots[k]` is seat k; the bottom owner
 // takes the bottom and buries, `starting_player` leads and defends with the seat opposite.
 // Throws SelfPlayError when a play names a card its player does not hold.
