@@ -19,6 +19,7 @@ void Label::set_text(const QString& text) {
   text_ = text;
   doc_dirty_ = true;
   update();
+  emit text_changed(text_);
 }
 
 void Label::set_font_size(double pixels) {

@@ -60,6 +60,10 @@ class Label : public Widget {
   // The colour the text is drawn in now (disabled_color while disabled).
   Rgba current_text_color() const;
 
+ signals:
+  // The "text" event: the text changed.
+  void text_changed(const QString& text);
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void changeEvent(QEvent* e) override;

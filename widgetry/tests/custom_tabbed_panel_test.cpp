@@ -1,0 +1,113 @@
+#include <widgetry/custom_tabbed_panel.h>
+#include <widgetry/label.h>
+#include <widgetry/metrics.h>
+
+#include "gui_app.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using widgetry::CustomTabbedPanel;
+
+class CustomTabbedPanelTest : public widgetry_test::GuiTest {
+ protected:
+  CustomTabbedPanelTest() {
+    panel.resize(320, 200);
+    panel.show();
+    QObject::connect(&panel, &CustomTabbedPanel::tab_switched, [this](int i, const QString& n) {
+      heard.push_back(std::to_string(i) + ":" + n.toStdString());
+    });
+  }
+  void tap(int index) {
+    auto* btn = panel.tab_buttons().at(static_cast<std::size_t>(index));
+    QTest::mouseClick(btn, Qt::LeftButton, {}, btn->rect().center());
+  }
+  QWidget* shown() const {
+    const auto kids = panel.content_area()->managed_children();
+    return kids.size() == 1 ? kids[0] : nullptr;
+  }
+  bool shows_placeholder() const {
+    auto* l = qobject_cast<widgetry::Label*>(shown());
+    return l != nullptr && l->text() == QStringLiteral("Loading...");
+  }
+  CustomTabbedPanel panel{{"Stats", "Board", "Feedback"}, 18};
+  std::vector<std::string> heard;
+};
+
+TEST_F(CustomTabbedPanelTest, FirstTabIsSelectedInTheConstructorWithThePlaceholder) {
+  EXPECT_TRUE(heard.empty()) << "the first notification came before anyone listened";
+  EXPECT_EQ(panel.selected_tab_index(), 0);
+  EXPECT_TRUE(shows_placeholder());
+  ASSERT_EQ(panel.tab_buttons().size(), 3u);
+  EXPECT_EQ(panel.tab_buttons()[0]->background_color(), CustomTabbedPanel::ACTIVE_TAB);
+  EXPECT_EQ(panel.tab_buttons()[1]->background_color(), CustomTabbedPanel::INACTIVE_TAB);
+  EXPECT_EQ(panel.tab_header_bar()->geometry().height(), static_cast<int>(widgetry::dp(30)));
+  const QRect a = panel.tab_buttons()[0]->geometry(), b = panel.tab_buttons()[1]->geometry();
+  EXPECT_NEAR(a.width(), b.width(), 1);
+  EXPECT_EQ(b.left() - a.right() - 1, static_cast<int>(widgetry::dp(5)));
+}
+
+TEST_F(CustomTabbedPanelTest, TapWithoutContentNotifiesAndContentHandedInReplacesPlaceholder) {
+  int callbacks = 0;
+  panel.set_on_switch([&](CustomTabbedPanel& p, int index, const QString&) {
+    ++callbacks;
+    p.set_tab_content(index, new QWidget);
+  });
+  tap(1);
+  EXPECT_EQ(heard, std::vector<std::string>{"1:Board"});
+  EXPECT_EQ(callbacks, 1);
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown(), panel.tab_content(1));
+  EXPECT_EQ(panel.tab_buttons()[1]->background_color(), CustomTabbedPanel::ACTIVE_TAB);
+  // A tab with content shows it again and notifies nobody.
+  tap(0);
+  tap(1);
+  EXPECT_EQ(shown(), panel.tab_content(1));
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(CustomTabbedPanelTest, ContentForAnotherTabWaitsAndDispatchFalseSelectsQuietly) {
+  auto* board = new QWidget;
+  panel.set_tab_content(1, board);
+  EXPECT_TRUE(shows_placeholder());
+  EXPECT_FALSE(board->isVisible());
+  panel.select_tab(0, false);  // the selected tab without dispatch: nothing
+  panel.select_tab(2, false);
+  EXPECT_EQ(panel.selected_tab_index(), 2);
+  EXPECT_TRUE(shows_placeholder());
+  panel.select_tab(1);
+  EXPECT_EQ(shown(), board);
+  EXPECT_TRUE(heard.empty());
+  panel.set_tab_content(5, new QWidget(&panel));
+  panel.select_tab(-1);
+  EXPECT_EQ(panel.selected_tab_index(), 1);
+}
+
+TEST_F(CustomTabbedPanelTest, WithoutCacheEverySelectionAsksAgain) {
+  panel.set_cache_contents(false);
+  panel.set_tab_content(0, new QWidget);
+  EXPECT_NE(shown(), nullptr);
+  EXPECT_FALSE(shows_placeholder());
+  tap(0);
+  EXPECT_TRUE(shows_placeholder());
+  EXPECT_EQ(panel.tab_content(0), nullptr);
+  EXPECT_EQ(heard, std::vector<std::string>{"0:Stats"});
+}
+
+TEST_F(CustomTabbedPanelTest, EmptyPanelAndContentBackgroundColour) {
+  CustomTabbedPanel empty;
+  EXPECT_TRUE(empty.tab_buttons().empty());
+  EXPECT_TRUE(empty.content_area()->managed_children().empty());
+  panel.set_content_background_color({0.5, 0.5, 0.5, 0.4});
+  panel.resize(400, 300);
+  EXPECT_EQ(panel.content_background_color(), (widgetry::Rgba{0.5, 0.5, 0.5, 0.4}));
+}
+
+}  // namespace
