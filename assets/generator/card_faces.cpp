@@ -14,10 +14,10 @@ constexpr double CORNER_RADIUS = CARD_WIDTH * 0.07;
 // The corner index: the rank's ink and the suit sign below it, centred in the hand's strip.
 constexpr double INDEX_CENTER_X = STRIP_WIDTH * 0.5;
 constexpr double RANK_TOP = 10;
-constexpr double RANK_HEIGHT = 58;
+constexpr double RANK_HEIGHT = 64;
 constexpr double RANK_MAX_WIDTH = STRIP_WIDTH - 14;
-constexpr double INDEX_SUIT_TOP = RANK_TOP + RANK_HEIGHT + 8;
-constexpr double INDEX_SUIT_SIZE = 42;
+constexpr double INDEX_SUIT_TOP = RANK_TOP + RANK_HEIGHT + 6;
+constexpr double INDEX_SUIT_SIZE = 40;
 
 // The pip area of number cards; the left column stays right of the index strip.
 constexpr double PIP_LEFT = CARD_WIDTH * 0.31;

@@ -39,17 +39,18 @@ JokerColors colors_for(Joker joker) {
           QColor(0x1b, 0x1b, 0x22)};
 }
 
-// "JOKER" down the index strip with a star below, so a joker reads as one in a hand.
+// A star over "JOKER" down the index strip: a joker reads as one in a hand, and its top is
+// not taken for a jack's "J" where only the top of the card shows.
 void draw_joker_index(QPainter& p, const JokerColors& c) {
   draw_twice_turned(p, [&] {
+    p.fillPath(star_path(QPointF(STRIP_WIDTH * 0.5, 34), 24), c.letters);
     const QString letters = QStringLiteral("JOKER");
     const double height = 34;
     for (int i = 0; i < letters.size(); ++i) {
-      const QPointF center(STRIP_WIDTH * 0.5, 14 + height / 2 + i * (height + 6));
+      const QPointF center(STRIP_WIDTH * 0.5, 68 + height / 2 + i * (height + 6));
       p.fillPath(fitted_text(letters.mid(i, 1), serif_font(), center, height, STRIP_WIDTH - 30),
                  c.letters);
     }
-    p.fillPath(star_path(QPointF(STRIP_WIDTH * 0.5, 14 + 5 * (height + 6) + 18), 18), c.letters);
   });
 }
 
