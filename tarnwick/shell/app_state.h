@@ -1,0 +1,90 @@
+// The shell's state of the whole process: the facts settled at start-up (read-only afterwards)
+// and the values several threads share, each behind its own mutex. One instance, app_state().
+#pragma once
+
+#include <packages/tarnwick_storage/storage.h>
+#include <services/http/http_client.h>
+#include <tarnwick/shell/device_class.h>
+#include <tarnwick/shell/endpoints.h>
+#include <tarnwick/shell/game_params.h>
+#include <tarnwick/shell/gameplay_constants.h>
+#include <tarnwick/shell/guarded.h>
+#include <tarnwick/shell/http_send.h>
+#include <tarnwick/shell/language_texts.h>
+#include <tarnwick/shell/round_state.h>
+#include <tarnwick/shell/settings.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tarnwick::shell {
+
+// The faces of the default font: family, regular, italic, bold, bold italic.
+struct FontSetup {
+  std::string family = "NotoSansSC";
+  std::string regular;
+  std::string italic;
+  std::string bold;
+  std::string bold_italic;
+};
+
+// Settled by the load sequence before any other thread starts; never written afterwards.
+struct StartFacts {
+  bool DEBUG = false;
+  bool NO_AUDIO_DRIVER = false;
+  std::string LOG_FILE;
+  std::string APP_VERSION = "1.0";
+  std::string asset_base;  // `_BASE`
+  std::string font_regular;
+  std::string font_bold;
+  FontSetup default_font;
+  std::string PLAT_FORM;
+  std::string INSTALL_ID;
+  Record install_meta = Record::object();
+  DeviceInfo device;
+  platform::ScreenMetrics metrics;
+  SizeConstants sizes;
+  std::filesystem::path card_path, img_path, avatar_path, sound_path, bgmusic_path;
+  std::string language_file_eng, language_file_chn, language_file, icon_file;
+  std::string EMPTY_IMAGE, CARD_BACK;
+  Endpoints endpoints;
+  bool isConnected = false;
+};
+
+// Start-up notices shown in the table screens' message line.
+struct Messages {
+  std::string app_version_msg;
+  std::string exp_award_msg;
+};
+
+class AppState {
+ public:
+  AppState() = default;
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  StartFacts facts;
+  Guarded<Settings> settings;
+  Guarded<GameParams> game;
+  Guarded<SessionState> session;
+  Guarded<Messages> messages;
+  Guarded<RoundState> round;
+  Guarded<TableState> table;
+  Guarded<PlayerRecords> player_records;
+  Guarded<LanguageTexts> texts;
+  StopEvent shutdown_flag;
+
+  // The local files; set by the load sequence.
+  std::unique_ptr<tarnwick_storage::Storage> storage;
+  // The HTTP layer of the shell's plain requests (owned here unless a test supplies `send`).
+  std::unique_ptr<services::http::HttpClient> http;
+  HttpSend send;
+  // The token manager `token_manager`, the API client `api_client` and the presence channel
+  // manager `ws_mgr` join here as their libraries land (see LoadHooks).
+};
+
+// The one state of the process.
+AppState& app_state();
+
+}  // namespace tarnwick::shell

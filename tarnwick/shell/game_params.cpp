@@ -1,0 +1,98 @@
+#include <tarnwick/shell/game_params.h>
+
+#include <tarnlog/logger.h>
+
+#include <limits>
+
+namespace tarnwick::shell {
+
+namespace {
+
+using Json = GameParamsRecord;
+
+Json video_links(const char* lang) {
+  const std::string base = std::string(PRODUCTION_WEB_BASE) + "/videos/" + lang + "/";
+  Json links = Json::object();
+  for (const char* key : {"demo_1", "demo_2", "demo_3", "demo_4"}) links[key] = base + key;
+  links["more"] = base;
+  return links;
+}
+
+bool same_kind(const Json& wanted, const Json& given) {
+  if (wanted.is_number_integer()) return given.is_number_integer();
+  if (wanted.is_number()) return given.is_number();
+  return wanted.type() == given.type();
+}
+
+std::optional<int> count(const Json& section, const char* key) {
+  const auto it = section.find(key);
+  if (it == section.end() || !it->is_number_integer()) return std::nullopt;
+  const auto v = it->get<long long>();
+  if (v < 0 || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+int pick(const Json& section, const std::string& key, int current) {
+  if (auto premium = count(section, (key + "_premium").c_str())) return *premium;
+  return count(section, key.c_str()).value_or(current);
+}
+
+}  // namespace
+
+Json builtin_game_params() {
+  Json p = Json::object();
+  p["game"] = {{"max_rooms", 200},         {"reconnect_grace_seconds", 90}, {"max_load_count", 6},
+               {"num_tricks_to_show", 20}, {"base_level_exp", 200},         {"exp_bonus", 200}};
+  p["network"] = {{"web_base", PRODUCTION_WEB_BASE}, {"ws_base", PRODUCTION_WS_BASE}};
+  p["ui"] = {{"banner_text_en", "Welcome to Tarnwick v1.0!"},
+             {"banner_text_zh", "欢迎使用岚钩 v1.0！"},
+             {"num_leaderboard_entries", 20}};
+  p["video"] = {{"chn", video_links("chn")}, {"eng", video_links("eng")}};
+  return p;
+}
+
+Json merge_game_params(const Json& defaults, const Json& server) {
+  if (!server.is_object()) return defaults;
+  Json merged = defaults;
+  for (const auto& [key, value] : server.items()) {
+    const auto it = merged.find(key);
+    if (it == merged.end()) {
+      merged[key] = value;
+    } else if (it->is_object()) {
+      if (value.is_object())
+        *it = merge_game_params(*it, value);
+      else
+        TARN_LOG_WARN("Game parameter '{}' is not a record; keeping the default.", key);
+    } else if (same_kind(*it, value)) {
+      *it = value;
+    } else {
+      TARN_LOG_WARN("Game parameter '{}' has the wrong type; keeping the default.", key);
+    }
+  }
+  return merged;
+}
+
+Tunables tunables_from(const Json& merged, const Tunables& current) {
+  Tunables t = current;
+  const auto it = merged.find("game");
+  if (it == merged.end() || !it->is_object()) return t;
+  const Json& game = *it;
+  t.EXP_ADDITIONAL_MAX = count(game, "exp_additional_max").value_or(t.EXP_ADDITIONAL_MAX);
+  t.NUM_TRICKS_TO_SHOW = pick(game, "num_tricks_to_show", t.NUM_TRICKS_TO_SHOW);
+  t.EXP_BONUS = pick(game, "exp_bonus", t.EXP_BONUS);
+  t.MAX_LOAD_COUNT = pick(game, "max_load_count", t.MAX_LOAD_COUNT);
+  t.num_tricks_chosen = t.NUM_TRICKS_TO_SHOW;
+  t.BASE_LEVEL_EXP = count(game, "base_level_exp").value_or(200);
+  return t;
+}
+
+GameParams with_server_game_params(const GameParams& current,
+                                   const std::optional<GameParamsRecord>& server) {
+  if (!server) return current;
+  GameParams next;
+  next.game_params = merge_game_params(builtin_game_params(), *server);
+  next.tunables = tunables_from(next.game_params, current.tunables);
+  return next;
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,71 @@
+#include <tarnwick/shell/language_texts.h>
+
+#include <assets/language_keys.h>
+#include <tarnwick/shell/round_state.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tarnwick::shell {
+
+std::optional<nlohmann::json> LanguageTexts::value(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return *it;
+}
+
+std::string LanguageTexts::get_text(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end() || !it->is_string()) return {};
+  return it->get<std::string>();
+}
+
+std::vector<std::string> LanguageTexts::player_level_titles() const {
+  std::vector<std::string> titles;
+  const auto it = values_.find("player_level_titles");
+  if (it == values_.end() || !it->is_array()) return titles;
+  for (const auto& t : *it) titles.push_back(t.is_string() ? t.get<std::string>() : std::string());
+  return titles;
+}
+
+std::string LanguageTexts::level_title(long long level) const {
+  const auto titles = player_level_titles();
+  if (titles.empty()) return {};
+  return titles[clamp_index(level, titles.size())];
+}
+
+std::string LanguageTexts::suit_name(std::string_view code) const {
+  const auto it = values_.find("suit_names");
+  if (it != values_.end() && it->is_object()) {
+    const auto name = it->find(code);
+    if (name != it->end() && name->is_string()) return name->get<std::string>();
+  }
+  return std::string(code);
+}
+
+void LanguageTexts::assign_from(const nlohmann::json& file, bool is_initialization) {
+  nlohmann::json next = values_;
+  auto take = [&](std::string_view key) {
+    const auto it = file.find(key);
+    if (it == file.end())
+      throw LanguageFileError("language file lacks the key " + std::string(key));
+    next[std::string(key)] = *it;
+  };
+  for (const auto key : assets::LANGUAGE_KEYS) take(key);
+  if (is_initialization)
+    for (const auto key : assets::INITIAL_LANGUAGE_KEYS) take(key);
+  values_ = std::move(next);
+}
+
+nlohmann::json read_language_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LanguageFileError("cannot open the language file " + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object())
+    throw LanguageFileError("the language file " + path + " is not a JSON object");
+  return parsed;
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,45 @@
+// The interface texts of the card table and the game's messages, read from the current language's
+// file ("locales/language_chn.json" or "locales/language_eng.json") by set_gui_language.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick::shell {
+
+class LanguageFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LanguageTexts {
+ public:
+  // The value as the file gives it; no value before it was loaded.
+  std::optional<nlohmann::json> value(std::string_view key) const;
+  // A text key's text; empty when it is missing or not a text.
+  std::string get_text(std::string_view key) const;
+  std::vector<std::string> player_level_titles() const;
+  // The title of a title level, the level clamped to the table; empty when there is none.
+  std::string level_title(long long level) const;
+  // The display name of a suit code ("♠" ... "BJ", "RJ"); the code itself when unnamed.
+  std::string suit_name(std::string_view code) const;
+  bool empty() const { return values_.empty(); }
+
+  // Takes the 39 keys of assets::LANGUAGE_KEYS, and with `is_initialization` the 14 of
+  // assets::INITIAL_LANGUAGE_KEYS (which keep the start-up language for the run). All or
+  // nothing: a file that lacks a key throws LanguageFileError naming it and changes nothing.
+  void assign_from(const nlohmann::json& file, bool is_initialization);
+
+ private:
+  nlohmann::json values_ = nlohmann::json::object();
+};
+
+// The parsed file; throws LanguageFileError when it cannot be read or is not a JSON object.
+nlohmann::json read_language_file(const std::string& path);
+
+}  // namespace tarnwick::shell

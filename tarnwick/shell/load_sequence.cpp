@@ -1,0 +1,190 @@
+#include <tarnwick/shell/load_sequence.h>
+
+#include <packages/asset_path/asset_path.h>
+#include <packages/kv_bootstrap/kv_bootstrap.h>
+#include <platform/platform_name.h>
+#include <tarnlog/logger.h>
+#include <tarnlog/text_form.h>
+#include <tarnwick/shell/gui_language.h>
+
+#include <QString>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace tarnwick::shell {
+
+namespace {
+
+std::string strip(const std::string& text) {
+  const char* blanks = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Steps 3 to 5: Qt's logging tied to DEBUG, and the audio-driver check.
+void toolkit_environment(const LoadContext& ctx, Environment& env, StartFacts& facts) {
+  kv_bootstrap::configure(kv_bootstrap::toolkit_logging_for(ctx.debug));
+  kv_bootstrap::apply();
+  facts.NO_AUDIO_DRIVER = env.get("SDL_AUDIODRIVER") == std::optional<std::string>("dummy");
+}
+
+// Steps 6 to 8: assets, storage, file logging and the log file's start line.
+void storage_and_logging(const LoadContext& ctx, AppState& state) {
+  if (!ctx.asset_base.empty()) asset_path::set_base(ctx.asset_base);
+  asset_path::init_kivy_resources();
+  state.storage = std::make_unique<tarnwick_storage::Storage>(
+      ctx.data_dir.empty() ? tarnwick_storage::default_data_dir() : ctx.data_dir);
+  state.storage->ensure_dir();
+  state.storage->setup_file_logging(ctx.debug ? spdlog::level::debug : spdlog::level::info);
+  state.facts.LOG_FILE = state.storage->log_file_path();
+  restart_log_file(state.facts.LOG_FILE);
+}
+
+// Step 11: the fonts, and the default font the application installs once it exists.
+void locate_fonts(StartFacts& facts) {
+  facts.font_regular = asset_path::must_find("fonts/NotoSansSC-Regular.ttf");
+  facts.font_bold = asset_path::must_find("fonts/NotoSansSC-Bold.ttf");
+  facts.default_font = {"NotoSansSC", facts.font_regular, facts.font_regular, facts.font_bold,
+                        facts.font_bold};
+}
+
+// Step 19: asset folders, language files and the icon.
+void locate_assets(StartFacts& facts) {
+  facts.card_path = asset_path::join("cards");
+  facts.img_path = asset_path::join("images");
+  facts.avatar_path = asset_path::join("avatars");
+  facts.sound_path = asset_path::join("sound");
+  facts.bgmusic_path = asset_path::join("bgmusic");
+  facts.language_file_eng = asset_path::must_find("locales/language_eng.json");
+  facts.language_file_chn = asset_path::must_find("locales/language_chn.json");
+  // Only the settings' language switch reads the combined file; its absence must not stop the
+  // program from starting.
+  if (auto combined = asset_path::find("locales/language.json")) {
+    facts.language_file = combined->string();
+  } else {
+    facts.language_file = asset_path::expected("locales/language.json").string();
+    TARN_LOG_WARN("Language file not found: {}", facts.language_file);
+  }
+  facts.icon_file = asset_path::must_find(facts.img_path / "icon.png");
+}
+
+// Steps 25 to 29: endpoints, notices, CA bundle, probe, HTTP layer and service objects.
+void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
+  auto& facts = state.facts;
+  const auto game = state.game.get();
+  facts.endpoints = settle_endpoints(game.game_params, ctx.debug, facts.PLAT_FORM, env);
+  state.messages.set({});
+  ensure_ca_bundle(env, ctx.ca_bundle_path);
+  if (ctx.http) {
+    state.send = ctx.http;
+  } else {
+    services::http::Options options;
+    // A bundle named in the environment but absent would fail every TLS request; the system's
+    // own CAs serve then.
+    const auto bundle = env.get("SSL_CERT_FILE").value_or("");
+    std::error_code ec;
+    if (!bundle.empty() && std::filesystem::is_regular_file(bundle, ec))
+      options.ca_bundle_path = bundle;
+    else if (!bundle.empty())
+      TARN_LOG_WARN("CA bundle not found: {}; using the system's certificates", bundle);
+    state.http = std::make_unique<services::http::HttpClient>(options);
+    state.send = send_through(*state.http);
+  }
+  facts.isConnected = is_connected(state.send, facts.endpoints.SITE_BASE_URL, ctx.probe_timeout);
+  if (facts.isConnected) {
+    TARN_LOG_INFO("顺利连接到服务器.");
+  } else {
+    TARN_LOG_INFO("Cannot connect to server.");
+    state.settings.with([](Settings& s) { s.avatar_files = avatar_files_default(); });
+    const auto language = state.settings.get().language;
+    state.messages.with([&](Messages& m) {
+      m.app_version_msg = language == "CHN" ? "没法连接到服务器。" : "Cannot connect to server.";
+    });
+  }
+  if (ctx.hooks.create_services) ctx.hooks.create_services(state);
+}
+
+}  // namespace
+
+std::string read_app_version(const fs::path& version_file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(version_file, ec)) return "1.0";
+  std::ifstream in(version_file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) throw std::runtime_error("cannot read the version file " + version_file.string());
+  const std::string bytes = text.str();
+  const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (decoded.toUtf8().toStdString() != bytes)
+    throw std::runtime_error("the version file is not UTF-8: " + version_file.string());
+  return strip(bytes);
+}
+
+void restart_log_file(const std::string& log_file) {
+  std::error_code ec;
+  if (!fs::exists(log_file, ec)) return;
+  std::ofstream out(log_file, std::ios::binary | std::ios::trunc);
+  out << "--- Starting the game GUI ---\n";
+  out.close();
+  if (!out) throw tarnwick_storage::StorageError("cannot rewrite the log file " + log_file);
+}
+
+void run_load_sequence(LoadContext& ctx, AppState& state) {
+  Environment& env = ctx.env ? *ctx.env : process_environment();
+  auto& facts = state.facts;
+  // Steps 1 and 2: the build switch; the gameplay constants are compile-time values.
+  facts.DEBUG = ctx.debug;
+  state.session.set({});
+  state.game.set({});
+  toolkit_environment(ctx, env, facts);
+  storage_and_logging(ctx, state);
+  // Steps 9 and 10: version and start banners.
+  facts.APP_VERSION = read_app_version(asset_path::expected("data/VERSION"));
+  facts.asset_base = asset_path::base().string();
+  TARN_LOG_INFO("==== Tarnwick v{} starting... ====", facts.APP_VERSION);
+  TARN_LOG_INFO("==== Assets base resolved to: {} ====", facts.asset_base);
+  locate_fonts(facts);
+  // Step 12: platform.
+  facts.PLAT_FORM = ctx.platform_name.empty() ? platform::platform_name() : ctx.platform_name;
+  TARN_LOG_INFO("==== Platform: {} ====", facts.PLAT_FORM);
+  // Step 13: install identity.
+  facts.install_meta =
+      load_or_create_install_meta(*state.storage, facts.APP_VERSION, facts.PLAT_FORM, ctx.identity);
+  facts.INSTALL_ID = facts.install_meta["install_id"].get<std::string>();
+  // Step 14: device class and scale; a mobile device always has an audio driver.
+  platform::DeviceBridge& device = ctx.device ? *ctx.device : platform::device_bridge();
+  const bool mobile = facts.PLAT_FORM == "android" || facts.PLAT_FORM == "ios";
+  facts.metrics = mobile ? device.screen_metrics() : platform::ScreenMetrics{};
+  facts.device = classify_device(facts.PLAT_FORM, device, facts.metrics);
+  if (facts.device.IS_MOBILE) facts.NO_AUDIO_DRIVER = false;
+  // Step 16: audio providers.
+  TARN_LOG_INFO("==== Audio providers: {} ====", tarnlog::text(ctx.audio_providers));
+  // Steps 17 and 18: themes and the first round values.
+  state.round.set({});
+  locate_assets(facts);
+  // Steps 21 to 23: settings, language, login flags, tunables and built-in game parameters.
+  state.settings.set(
+      load_settings(*state.storage, ctx.debug,
+                    (facts.bgmusic_path / (std::string("bg_music") + SOUND_FILE_EXT)).string()));
+  server_steps(ctx, env, state);
+  if (ctx.hooks.create_presence_manager) ctx.hooks.create_presence_manager(state);
+  // Steps 31 to 33: table seats, records, texts.
+  state.table.set({});
+  state.player_records.set({});
+  set_gui_language(state, state.settings.get().language, true);
+  // Step 34: the stop event starts clear; the images of the table.
+  state.shutdown_flag.clear();
+  facts.EMPTY_IMAGE = asset_path::must_find(facts.img_path / "empty.png");
+  facts.CARD_BACK = asset_path::must_find(facts.img_path / "cardback.png");
+  if (ctx.hooks.bind_window_events) ctx.hooks.bind_window_events(state);
+  // Step 36: size constants.
+  facts.sizes = size_constants(facts.device, facts.metrics);
+  if (ctx.hooks.create_classes) ctx.hooks.create_classes(state);
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,47 @@
+#include <tarnwick/shell/local_sync.h>
+
+#include <tarnwick/shell/profile_sync.h>
+
+namespace tarnwick::shell {
+
+void update_local_params(AppState& state, const nlohmann::json& profile,
+                         const std::function<void(const std::string&)>& update_avatar) {
+  const auto current = state.settings.get();
+  const auto sync = sync_params_from_profile(profile, current.params, current.avatar_files);
+  if (!sync) return;
+  for (const auto& avatar : sync->avatar_updates)
+    if (update_avatar) update_avatar(avatar);
+  state.settings.with([&](Settings& s) {
+    s.params = sync->params;
+    s.language = sync->language;
+    s.avatar_files = sync->avatar_files;
+  });
+  if (state.storage) state.storage->save_params(sync->params);
+}
+
+void update_local_records(AppState& state, const nlohmann::json& profile) {
+  if (auto records = records_from_profile(profile)) state.player_records.set(*records);
+}
+
+void set_game_parameters(AppState& state,
+                         const std::function<std::optional<nlohmann::ordered_json>()>& fetch) {
+  const auto server = fetch();
+  if (!server) return;
+  state.game.with([&](GameParams& g) { g = with_server_game_params(g, server); });
+}
+
+StartChecksResult apply_start_checks(AppState& state) {
+  StartChecksInput input;
+  input.site_base = state.facts.endpoints.SITE_BASE_URL;
+  input.api_base = state.facts.endpoints.API_BASE_URL;
+  input.version_url = state.facts.endpoints.APP_VERSION_URL;
+  input.app_version = state.facts.APP_VERSION;
+  input.language = state.settings.get().language;
+  input.install_meta = state.facts.install_meta;
+  const auto result = run_start_checks(state.send, input);
+  if (result.app_version_msg)
+    state.messages.with([&](Messages& m) { m.app_version_msg = *result.app_version_msg; });
+  return result;
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,121 @@
+#include <tarnwick/shell/round_state.h>
+
+#include <tarnlog/logger.h>
+#include <tarnwick/shell/settings.h>
+
+#include <limits>
+
+namespace tarnwick::shell {
+
+SeatTable table_seats_default() {
+  SeatTable seats = SeatTable::object();
+  for (int n = 0; n < 4; ++n) {
+    SeatTable seat = SeatTable::object();
+    seat["user_id"] = nullptr;
+    seat["nickname"] = "Player_" + std::to_string(n);
+    seat["avatar"] = avatar_files_default()[static_cast<std::size_t>(n)];
+    seat["title_level"] = nullptr;
+    seats[std::to_string(n)] = std::move(seat);
+  }
+  return seats;
+}
+
+namespace {
+
+struct Field {
+  const char* key;
+  int PlayerRecords::*member;
+};
+
+constexpr std::array<Field, 8> kFields = {{
+    {"current_level", &PlayerRecords::current_level},
+    {"current_exp", &PlayerRecords::current_exp},
+    {"next_level_exp", &PlayerRecords::next_level_exp},
+    {"current_title_level", &PlayerRecords::current_title_level},
+    {"total_winning_rounds", &PlayerRecords::total_winning_rounds},
+    {"total_losing_rounds", &PlayerRecords::total_losing_rounds},
+    {"best_winning_score", &PlayerRecords::best_winning_score},
+    {"worst_losing_score", &PlayerRecords::worst_losing_score},
+}};
+
+}  // namespace
+
+nlohmann::ordered_json to_record(const PlayerRecords& records) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const auto& f : kFields) out[f.key] = records.*f.member;
+  return out;
+}
+
+std::optional<PlayerRecords> records_from_profile(const nlohmann::json& profile) {
+  if (!profile.is_object() || profile.empty()) return std::nullopt;
+  PlayerRecords records;
+  for (const auto& f : kFields) {
+    const auto it = profile.find(f.key);
+    if (it == profile.end()) continue;
+    if (it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int>::min() &&
+        it->get<long long>() <= std::numeric_limits<int>::max()) {
+      records.*f.member = it->get<int>();
+    } else {
+      TARN_LOG_WARN("Profile field '{}' is not a whole number; keeping the default.", f.key);
+    }
+  }
+  return records;
+}
+
+std::size_t clamp_index(long long index, std::size_t size) {
+  if (size == 0 || index <= 0) return 0;
+  const auto last = static_cast<long long>(size - 1);
+  return static_cast<std::size_t>(index > last ? last : index);
+}
+
+std::string_view suit_icon(std::optional<std::string_view> suit) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> icons = {{
+      {"♠", "spade.png"},
+      {"♥", "heart.png"},
+      {"♣", "club.png"},
+      {"♦", "diamond.png"},
+      {"BJ", "BJ2.png"},
+      {"RJ", "RJ2.png"},
+  }};
+  if (suit)
+    for (const auto& [code, file] : icons)
+      if (code == *suit) return file;
+  return "empty.png";
+}
+
+int suit_index(std::string_view suit) {
+  const int i = rulewright::suit_index_of(suit);
+  return i < 0 ? 0 : i + 1;
+}
+
+const std::array<std::string_view, 6>& suit_and_jokers() {
+  static const std::array<std::string_view, 6> order = {
+      rulewright::SUITS[0], rulewright::SUITS[1],  rulewright::SUITS[2],
+      rulewright::SUITS[3], rulewright::JOKERS[0], rulewright::JOKERS[1]};
+  return order;
+}
+
+void StopEvent::set() {
+  {
+    std::lock_guard lock(mutex_);
+    set_ = true;
+  }
+  changed_.notify_all();
+}
+
+void StopEvent::clear() {
+  std::lock_guard lock(mutex_);
+  set_ = false;
+}
+
+bool StopEvent::is_set() const {
+  std::lock_guard lock(mutex_);
+  return set_;
+}
+
+bool StopEvent::wait_for(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return set_; });
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,100 @@
+// The state of the single-player round, of the joined online table and of the player's records,
+// with their values at start-up, and the look-up tables of suits and card images the table uses.
+#pragma once
+
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/trick.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick::shell {
+
+struct RoundState {
+  std::optional<std::string> called_suit;
+  bool is_anti_called = false;
+  std::optional<int> last_anti_called_player;
+  std::optional<std::string> anti_called_trump;  // a suit symbol, "BJ" or "RJ"
+  std::vector<int> defense_team;
+  std::vector<int> attack_team;
+  std::map<int, bool> anti_player_able_list;
+  int anti_called_trump_value = 0;
+  bool is_auto_play = false;
+  std::vector<rulewright::Trick> trick_history;
+  // The players known to be void in each plain suit, in SUITS order.
+  std::array<std::vector<int>, 4> suit_empty_players;
+  std::vector<std::string> non_trump_suits;
+  std::optional<std::array<rulewright::Cards, 4>> saved_hands;
+  bool is_game_over = false;
+  bool is_partner_revealed = false;
+};
+
+using SeatTable = nlohmann::ordered_json;
+
+// Seats "0" to "3", each {"user_id": null, "nickname": "Player_<n>", "avatar": default n,
+// "title_level": null}; a new record each call.
+SeatTable table_seats_default();
+
+struct TableState {
+  SeatTable table_seats = table_seats_default();
+  std::optional<int> my_seat_no;
+  bool is_table_host = false;
+};
+
+// The player's eight record fields.
+struct PlayerRecords {
+  int current_level = 1;
+  int current_exp = 0;
+  int next_level_exp = 150;
+  int current_title_level = 0;
+  int total_winning_rounds = 0;
+  int total_losing_rounds = 0;
+  int best_winning_score = 0;
+  int worst_losing_score = 0;
+  bool operator==(const PlayerRecords&) const = default;
+};
+
+// The record keys in their order, with their defaults.
+nlohmann::ordered_json to_record(const PlayerRecords& records);
+
+// A new record from a profile: each key the profile holds as a whole number, else its default
+// (a key of another type is logged and takes the default). No value for a missing or empty profile.
+std::optional<PlayerRecords> records_from_profile(const nlohmann::json& profile);
+
+// An index from the server or a record into a table of `size` entries, clamped into it (0 for an
+// empty table).
+std::size_t clamp_index(long long index, std::size_t size);
+
+// Look-up tables of the table screens.
+// The icon file (in the cards folder) of a suit or joker; no suit gives "empty.png".
+std::string_view suit_icon(std::optional<std::string_view> suit);
+// "♠" 1, "♥" 2, "♣" 3, "♦" 4; 0 for anything else.
+int suit_index(std::string_view suit);
+// SUITS then JOKERS: the position is the index of a calling button.
+const std::array<std::string_view, 6>& suit_and_jokers();
+
+// The process-wide stop event of a round thread (set / clear / is-set, and a stop-aware wait).
+class StopEvent {
+ public:
+  void set();
+  void clear();
+  bool is_set() const;
+  // Waits until set or the time passes; answers whether it is set.
+  bool wait_for(std::chrono::milliseconds timeout) const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  bool set_ = false;
+};
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,77 @@
+#include <tarnwick/shell/round_state.h>
+#include <testsupport/log_capture.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using tarnwick::shell::PlayerRecords;
+
+TEST(RoundState, StartValuesAndLookUpTables) {
+  const tarnwick::shell::RoundState round;
+  EXPECT_FALSE(round.called_suit);
+  EXPECT_EQ(round.anti_called_trump_value, 0);
+  EXPECT_TRUE(round.trick_history.empty());
+  EXPECT_FALSE(round.saved_hands);
+
+  EXPECT_EQ(tarnwick::shell::suit_icon(std::nullopt), "empty.png");
+  EXPECT_EQ(tarnwick::shell::suit_icon("BJ"), "BJ2.png");
+  EXPECT_EQ(tarnwick::shell::suit_icon("RJ"), "RJ2.png");
+  EXPECT_EQ(tarnwick::shell::suit_icon("♦"), "diamond.png");
+  EXPECT_EQ(tarnwick::shell::suit_index("♠"), 1);
+  EXPECT_EQ(tarnwick::shell::suit_index("♦"), 4);
+  const auto& order = tarnwick::shell::suit_and_jokers();
+  EXPECT_EQ(order[0], "♠");
+  EXPECT_EQ(order[4], "BJ");
+  EXPECT_EQ(order[5], "RJ");
+}
+
+TEST(TableSeats, DefaultSeatsAreFreshRecords) {
+  tarnwick::shell::TableState table;
+  const auto& seat = table.table_seats["2"];
+  EXPECT_TRUE(seat["user_id"].is_null());
+  EXPECT_EQ(seat["nickname"], "Player_2");
+  EXPECT_EQ(seat["avatar"], "avatar_48.png");
+  EXPECT_TRUE(seat["title_level"].is_null());
+  EXPECT_EQ(table.table_seats.begin().key(), "0");
+  table.table_seats["2"]["nickname"] = "Mei";
+  EXPECT_EQ(tarnwick::shell::table_seats_default()["2"]["nickname"], "Player_2");
+}
+
+TEST(PlayerRecords, FromProfileWithDefaultsAndTypeChecks) {
+  EXPECT_EQ(tarnwick::shell::to_record(PlayerRecords{}).dump(),
+            R"({"current_level":1,"current_exp":0,"next_level_exp":150,"current_title_level":0,)"
+            R"("total_winning_rounds":0,"total_losing_rounds":0,"best_winning_score":0,)"
+            R"("worst_losing_score":0})");
+  PlayerRecords level7;
+  level7.current_level = 7;
+  EXPECT_EQ(tarnwick::shell::records_from_profile({{"current_level", 7}, {"nickname", "x"}}),
+            level7);
+  testsupport::LogCapture cap;
+  EXPECT_EQ(tarnwick::shell::records_from_profile({{"current_level", "7"}}), PlayerRecords{});
+  EXPECT_TRUE(cap.contains("current_level"));
+  EXPECT_FALSE(tarnwick::shell::records_from_profile(nlohmann::json::object()));
+  EXPECT_FALSE(tarnwick::shell::records_from_profile(nullptr));
+}
+
+TEST(ClampIndex, KeepsIndexesInsideTheTable) {
+  for (const auto& [index, size, expected] :
+       std::vector<std::tuple<long long, std::size_t, std::size_t>>{
+           {0, 5, 0}, {4, 5, 4}, {5, 5, 4}, {1000, 5, 4}, {-1, 5, 0}, {3, 0, 0}})
+    EXPECT_EQ(tarnwick::shell::clamp_index(index, size), expected) << index << "/" << size;
+}
+
+TEST(StopEvent, ASetEndsAWaitAtOnce) {
+  tarnwick::shell::StopEvent stop;
+  EXPECT_FALSE(stop.is_set());
+  EXPECT_FALSE(stop.wait_for(std::chrono::milliseconds(1)));
+  std::thread setter([&] { stop.set(); });
+  EXPECT_TRUE(stop.wait_for(std::chrono::seconds(30)));
+  setter.join();
+  stop.clear();
+  EXPECT_FALSE(stop.is_set());
+}
+
+}  // namespace

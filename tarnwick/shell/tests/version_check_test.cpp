@@ -1,0 +1,122 @@
+#include <tarnwick/shell/tests/shell_fixtures.h>
+#include <tarnwick/shell/version_check.h>
+#include <testsupport/log_capture.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using services::http::Failure;
+using tarnwick::shell::PingOutcome;
+using tarnwick::shell::testing::ScriptedSend;
+
+TEST(VersionMessage, ComparesTheFirstThreePartsAsTexts) {
+  struct Case {
+    std::string server, app;
+    bool notice;
+  };
+  const std::vector<Case> cases = {
+      {"1.0", "1.0", false},       {"0.9", "1.0", true},  {"1.0.0", "1.0", true},
+      {"1.0.0.7", "1.0.0", false}, {"1.01", "1.1", true}, {"2", "2", false},
+  };
+  for (const auto& c : cases) {
+    testsupport::LogCapture cap;
+    const auto msg = tarnwick::shell::version_message(c.server, c.app, "ENG");
+    EXPECT_EQ(msg.has_value(), c.notice) << c.server << " vs " << c.app;
+    if (!c.notice) {
+      EXPECT_EQ(cap.lines(), std::vector<std::string>{"INFO App is up to date."});
+    }
+  }
+  EXPECT_EQ(tarnwick::shell::version_message("0.9", "1.0", "ENG"),
+            "Current version 1.0. A new version 0.9 is available, download at the website.");
+  EXPECT_EQ(tarnwick::shell::version_message("1.0.0.7", "1.0", "CHN"),
+            "当前版本1.0，有新版本 1.0.0.7 可用，请访问网站下载。");
+}
+
+TEST(FetchServerVersion, StripsTheBodyAndFailsSoftly) {
+  struct Case {
+    int status;
+    std::string body;
+    std::optional<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {200, "1.2.3\n", "1.2.3"},
+      {200, " \n\t\r\n", ""},
+      {500, "1.2.3", std::nullopt},
+      {200, "\xff\xfe", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ScriptedSend send;
+    send.answer("/version/", c.status, c.body);
+    testsupport::LogCapture cap;
+    EXPECT_EQ(tarnwick::shell::fetch_server_version(send.sender(), "https://s.example/version/"),
+              c.expected)
+        << c.status;
+    EXPECT_EQ(cap.contains("Version check failed."), !c.expected.has_value());
+  }
+}
+
+TEST(PingInstall, PostsTheRecordAndLogsEachOutcome) {
+  const nlohmann::ordered_json meta = {{"install_id", "id"}, {"first_seen", "2026-01-01"}};
+  struct Case {
+    int status;
+    Failure failure;
+    PingOutcome outcome;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {200, Failure::none, PingOutcome::accepted, "INFO Install meta Pinged successfully."},
+      {201, Failure::none, PingOutcome::refused, "WARNING Failed to Ping install meta: 201 body"},
+      {0, Failure::timeout, PingOutcome::failed, "ERROR Error: down"},
+  };
+  for (const auto& c : cases) {
+    ScriptedSend send;
+    if (c.failure == Failure::none)
+      send.answer("/api/ping/", c.status, "body");
+    else
+      send.fail("/api/ping/", c.failure);
+    testsupport::LogCapture cap;
+    EXPECT_EQ(tarnwick::shell::ping_install(send.sender(), "https://s.example/api", meta),
+              c.outcome);
+    EXPECT_EQ(cap.lines(), std::vector<std::string>{c.line});
+    const auto request = send.requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, meta.dump());
+    EXPECT_EQ(request.timeout, std::chrono::seconds(2));
+  }
+}
+
+TEST(RunStartChecks, OrderAndShortcuts) {
+  tarnwick::shell::StartChecksInput input{
+      "https://s.example",   "https://s.example/api", "https://s.example/version/", "1.0", "ENG",
+      {{"install_id", "id"}}};
+  {
+    ScriptedSend down;
+    const auto r = tarnwick::shell::run_start_checks(down.sender(), input);
+    EXPECT_FALSE(r.connected);
+    EXPECT_EQ(down.paths(), std::vector<std::string>{"GET /health/"});
+  }
+  {
+    ScriptedSend up;
+    up.answer("/health/", 200, R"({"status": "ok"})");
+    up.answer("/version/", 503);
+    up.answer("/api/ping/", 200);
+    const auto r = tarnwick::shell::run_start_checks(up.sender(), input);
+    EXPECT_TRUE(r.connected);
+    EXPECT_FALSE(r.app_version_msg);
+    EXPECT_EQ(r.ping, PingOutcome::accepted);  // a failed version check still pings
+    EXPECT_EQ(up.paths(),
+              (std::vector<std::string>{"GET /health/", "GET /version/", "POST /api/ping/"}));
+  }
+  {
+    ScriptedSend newer;
+    newer.answer("/health/", 200, R"({"status": "ok"})");
+    newer.answer("/version/", 200, "1.1\n");
+    const auto r = tarnwick::shell::run_start_checks(newer.sender(), input);
+    EXPECT_EQ(r.app_version_msg,
+              "Current version 1.0. A new version 1.1 is available, download at the website.");
+    EXPECT_EQ(r.ping, PingOutcome::failed);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <tarnwick/shell/version_check.h>
+
+#include <tarnlog/logger.h>
+#include <tarnwick/shell/health_probe.h>
+
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+namespace tarnwick::shell {
+
+namespace {
+
+constexpr std::size_t kLoggedBodyChars = 300;
+
+std::string strip(const std::string& text) {
+  const char* blanks = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool is_utf8(const std::string& bytes) {
+  const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return decoded.toUtf8().toStdString() == bytes;
+}
+
+std::vector<std::string> first_three_parts(const std::string& version) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (parts.size() < 3) {
+    const auto dot = version.find('.', start);
+    parts.push_back(version.substr(start, dot == std::string::npos ? dot : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<std::string> fetch_server_version(const HttpSend& send, const std::string& url) {
+  try {
+    services::http::Request request;
+    request.url = url;
+    request.timeout = std::chrono::seconds(5);
+    const auto response = send(request);
+    if (response.ok() && is_utf8(response.body)) return strip(response.body);
+  } catch (...) {
+  }
+  TARN_LOG_WARN("Version check failed.");
+  return std::nullopt;
+}
+
+std::optional<std::string> version_message(const std::string& server_version,
+                                           const std::string& app_version,
+                                           const std::string& language) {
+  if (first_three_parts(server_version) == first_three_parts(app_version)) {
+    TARN_LOG_INFO("App is up to date.");
+    return std::nullopt;
+  }
+  std::string notice =
+      language == "CHN"
+          ? "当前版本" + app_version + "，有新版本 " + server_version + " 可用，请访问网站下载。"
+          : "Current version " + app_version + ". A new version " + server_version +
+                " is available, download at the website.";
+  TARN_LOG_INFO("{}", notice);
+  return notice;
+}
+
+PingOutcome ping_install(const HttpSend& send, const std::string& api_base,
+                         const nlohmann::ordered_json& install_meta) {
+  try {
+    services::http::Request request;
+    request.method = "POST";
+    request.url = api_base + "/ping/";
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body =
+        install_meta.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    request.timeout = std::chrono::seconds(2);
+    const auto response = send(request);
+    if (!response.answered()) {
+      TARN_LOG_ERROR("Error: {}", response.error);
+      return PingOutcome::failed;
+    }
+    if (response.status == 200) {
+      TARN_LOG_INFO("Install meta Pinged successfully.");
+      return PingOutcome::accepted;
+    }
+    TARN_LOG_WARN("Failed to Ping install meta: {} {}", response.status,
+                  response.body.substr(0, kLoggedBodyChars));
+    return PingOutcome::refused;
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("Error: {}", e.what());
+    return PingOutcome::failed;
+  }
+}
+
+StartChecksResult run_start_checks(const HttpSend& send, const StartChecksInput& input) {
+  StartChecksResult result;
+  result.connected = is_connected(send, input.site_base);
+  if (!result.connected) return result;
+  const auto server_version = fetch_server_version(send, input.version_url);
+  if (server_version && !server_version->empty())
+    result.app_version_msg = version_message(*server_version, input.app_version, input.language);
+  result.ping = ping_install(send, input.api_base, input.install_meta);
+  return result;
+}
+
+}  // namespace tarnwick::shell

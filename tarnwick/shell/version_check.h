@@ -1,0 +1,49 @@
+// The start checks of every run: a fresh probe, the server's version text against our own, and the
+// install ping. All blocking: the application runs them on a worker, never on the GUI thread.
+#pragma once
+
+#include <tarnwick/shell/http_send.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace tarnwick::shell {
+
+// The body at `url`, UTF-8, white space stripped (possibly empty); no value, and the warning
+// "Version check failed.", on any failure (no answer, a status other than 2xx, not UTF-8).
+std::optional<std::string> fetch_server_version(const HttpSend& send, const std::string& url);
+
+// Compares the first three dot-separated parts as texts. When they differ: the new-version notice
+// in the language ("CHN" or any other), also logged; when equal: logs "App is up to date." and
+// gives no value.
+std::optional<std::string> version_message(const std::string& server_version,
+                                           const std::string& app_version,
+                                           const std::string& language);
+
+enum class PingOutcome { accepted, refused, failed };
+
+// POSTs the install record to api_base + "/ping/" (2 s) and logs the outcome.
+PingOutcome ping_install(const HttpSend& send, const std::string& api_base,
+                         const nlohmann::ordered_json& install_meta);
+
+struct StartChecksInput {
+  std::string site_base;
+  std::string api_base;
+  std::string version_url;
+  std::string app_version;
+  std::string language;
+  nlohmann::ordered_json install_meta;
+};
+
+struct StartChecksResult {
+  bool connected = false;
+  std::optional<std::string> app_version_msg;  // a value only when the versions differ
+  std::optional<PingOutcome> ping;
+};
+
+// Probe, then (when connected) the version check and the install ping, in that order.
+StartChecksResult run_start_checks(const HttpSend& send, const StartChecksInput& input);
+
+}  // namespace tarnwick::shell
