@@ -93,6 +93,19 @@ void BM_IsValidFollowThrowNoMatchExists(benchmark::State& state) {
 }
 BENCHMARK(BM_IsValidFollowThrowNoMatchExists);
 
+void BM_IsValidFollowTrumpThrowWorstCase(benchmark::State& state) {
+  // Twelve trump pairs, none in a run of three, against a trump throw that holds a three-pair
+  // tractor: some 2,200 choices of pairs are judged and none answers.
+  const Cards lead = cards("AH AH KH KH QH QH 8H 8H JH 4H 2H BJ");
+  const Cards hand =
+      cards("RJ RJ BJ BJ 7S 7S 7C 7C 7D 7D KH KH QH QH 10H 10H 9H 9H 6H 6H 5H 5H 3H 3H 2H");
+  const Cards selection = cards("RJ RJ BJ BJ 7S 7S 7C 7C 7D 7D KH KH");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::is_valid_follow(hand, lead, selection, "♥", "7"));
+  }
+}
+BENCHMARK(BM_IsValidFollowTrumpThrowWorstCase);
+
 void BM_IsValidFlushLead(benchmark::State& state) {
   const std::vector<Cards> hands = {
       cards("AS AS KS KS QS 9S 9S 8S 8S 6S 6S 3S 2C 3C 4C 5C 6C 8C 9C 10C JC QC KC AC 2D"),

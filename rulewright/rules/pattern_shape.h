@@ -28,7 +28,7 @@ std::string_view flush_shape_name(bool has_singles, std::size_t pair_count,
 // Whether tractors of `have` lengths can answer tractors of `want` lengths, each piece cut from
 // one tractor with the rest of a cut tractor kept as one (the non-emptiness of
 // find_tractor_follow_response, which depends on the lengths alone).
-bool tractor_lengths_answer(const std::vector<int>& want, std::vector<int> have);
+bool tractor_lengths_answer(const std::vector<int>& want, const std::vector<int>& have);
 
 // What the exact match reads of the lead, computed once.
 struct LeadShape {

@@ -92,25 +92,34 @@ TractorWay find_tractor_follow_response(const std::vector<Cards>& lead_tractors,
 
 namespace detail {
 
-bool tractor_lengths_answer(const std::vector<int>& want, std::vector<int> have) {
-  // Same walk as walk_ways, on lengths only.
+bool tractor_lengths_answer(const std::vector<int>& want, const std::vector<int>& have) {
+  // Same walk as walk_ways, on lengths only; no play holds more than a few dozen tractors.
   struct Walk {
     const std::vector<int>& want;
-    bool go(std::vector<int>& have, std::size_t next) const {
+    std::vector<int> left;
+    bool go(std::size_t next) {
       if (next == want.size()) return true;
       const int w = want[next];
-      for (std::size_t t = 0; t < have.size(); ++t) {
-        const int len = have[t];
+      for (std::size_t t = 0; t < left.size(); ++t) {
+        const int len = left[t];
         if (len < w) continue;
-        have[t] = len - w;
-        const bool ok = go(have, next + 1);
-        have[t] = len;
+        left[t] = len - w;
+        const bool ok = go(next + 1);
+        left[t] = len;
         if (ok) return true;
       }
       return false;
     }
   };
-  return Walk{want}.go(have, 0);
+  if (want.empty()) return true;
+  // Cheap refusal first: not enough pairs in all tractors together.
+  int wanted = 0;
+  int held = 0;
+  for (int w : want) wanted += w;
+  for (int h : have) held += h;
+  if (held < wanted) return false;
+  Walk walk{want, have};
+  return walk.go(0);
 }
 
 LeadShape lead_shape(const Cards& lead_cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
