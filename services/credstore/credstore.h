@@ -44,6 +44,8 @@ class Credstore {
 
   std::string api_base_url() const;
   void set_api_base_url(std::string url);
+  // The time-outs of the refresh and logout requests (REFRESH_TIMEOUT, LOGOUT_TIMEOUT by default).
+  void set_timeouts(std::chrono::milliseconds refresh, std::chrono::milliseconds logout);
 
   // The current tokens: no value when nothing was stored, "" after a clear; callers test both
   // (an empty text and no value both mean absent).
@@ -91,6 +93,8 @@ class Credstore {
   std::atomic<std::uint64_t> refresh_round_{0};
   bool last_refresh_ok_ = false;  // guarded by refresh_mutex_
   std::string api_base_url_;
+  std::chrono::milliseconds refresh_timeout_ = REFRESH_TIMEOUT;  // guarded by mutex_
+  std::chrono::milliseconds logout_timeout_ = LOGOUT_TIMEOUT;    // guarded by mutex_
   std::shared_ptr<services::http::HttpClient> http_;
   std::unique_ptr<TokenStore> store_;
   Clock clock_;

@@ -1,0 +1,296 @@
+#include <services/credstore/credstore.h>
+#include <services/credstore/desktop_token_file.h>
+#include <services/credstore/json_text.h>
+#include <services/credstore/jwt_payload.h>
+#include <tarnlog/logger.h>
+
+#include <cmath>
+#include <limits>
+
+namespace credstore {
+
+namespace {
+
+using services::http::Request;
+using services::http::Response;
+
+constexpr std::size_t LOGGED_BODY_LIMIT = 200;
+
+std::optional<std::string> non_empty(const std::optional<std::string>& value) {
+  return value && !value->empty() ? value : std::optional<std::string>("");
+}
+
+bool present(const std::optional<std::string>& token) { return token && !token->empty(); }
+
+// What of an error answer's body may be logged: short, on one line, and never a token.
+std::string body_excerpt(std::string body, const std::vector<std::string>& secrets) {
+  for (const auto& secret : secrets) {
+    if (secret.empty()) continue;
+    for (auto at = body.find(secret); at != std::string::npos; at = body.find(secret, at)) {
+      body.replace(at, secret.size(), "***");
+    }
+  }
+  if (body.size() > LOGGED_BODY_LIMIT) body = body.substr(0, LOGGED_BODY_LIMIT) + "...";
+  for (char& c : body) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return body;
+}
+
+// Both token endpoints take the refresh token alone, with no authorization or language header.
+Request refresh_post(const std::string& url, const std::string& refresh,
+                     std::chrono::milliseconds timeout) {
+  return {"POST",
+          url,
+          {{"Content-Type", "application/json"}},
+          spaced_json_object({{"refresh", refresh}}),
+          timeout};
+}
+
+std::optional<std::string> text_field(const nlohmann::json& record, const char* name) {
+  const auto it = record.find(name);
+  if (it == record.end() || !it->is_string() || it->get<std::string>().empty()) {
+    return std::nullopt;
+  }
+  return it->get<std::string>();
+}
+
+std::int64_t exp_seconds(const nlohmann::json& claims) {
+  const auto it = claims.find("exp");
+  if (it == claims.end()) return 0;
+  // A claim that is not a number counts as missing, so the token reads as expired.
+  if (it->is_number_integer()) return it->get<std::int64_t>();
+  if (it->is_number_unsigned()) {
+    const auto v = it->get<std::uint64_t>();
+    return v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? std::numeric_limits<std::int64_t>::max()
+               : static_cast<std::int64_t>(v);
+  }
+  if (it->is_number_float()) {
+    const double v = std::floor(it->get<double>());
+    if (!(std::abs(v) < 9.0e18)) return 0;
+    return static_cast<std::int64_t>(v);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::int64_t system_clock_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+Credstore::Credstore(std::string api_base_url, std::shared_ptr<services::http::HttpClient> http,
+                     const StoreFolders& folders, Clock clock)
+    : Credstore(std::move(api_base_url), std::move(http), make_token_store(folders),
+                std::move(clock)) {
+  key_path_ = folders.home / DESKTOP_KEY_FILE;
+  token_file_ = folders.home / DESKTOP_TOKEN_FILE;
+}
+
+Credstore::Credstore(std::string api_base_url, std::shared_ptr<services::http::HttpClient> http,
+                     std::unique_ptr<TokenStore> store, Clock clock)
+    : api_base_url_(std::move(api_base_url)),
+      http_(std::move(http)),
+      store_(std::move(store)),
+      clock_(clock ? std::move(clock) : Clock(system_clock_seconds)),
+      key_path_(default_home_dir() / DESKTOP_KEY_FILE),
+      token_file_(default_home_dir() / DESKTOP_TOKEN_FILE) {
+  load_tokens();
+}
+
+Credstore::~Credstore() = default;
+
+std::string Credstore::api_base_url() const {
+  std::lock_guard lock(mutex_);
+  return api_base_url_;
+}
+
+void Credstore::set_api_base_url(std::string url) {
+  std::lock_guard lock(mutex_);
+  api_base_url_ = std::move(url);
+}
+
+void Credstore::set_timeouts(std::chrono::milliseconds refresh, std::chrono::milliseconds logout) {
+  std::lock_guard lock(mutex_);
+  refresh_timeout_ = refresh;
+  logout_timeout_ = logout;
+}
+
+std::optional<std::string> Credstore::access_token() const {
+  std::lock_guard lock(mutex_);
+  return access_token_;
+}
+
+std::optional<std::string> Credstore::refresh_token() const {
+  std::lock_guard lock(mutex_);
+  return refresh_token_;
+}
+
+void Credstore::save_tokens(const std::optional<std::string>& access,
+                            const std::optional<std::string>& refresh) {
+  std::lock_guard lock(mutex_);
+  access_token_ = non_empty(access);
+  refresh_token_ = non_empty(refresh);
+  store_->save(*access_token_, *refresh_token_);
+}
+
+void Credstore::load_tokens() {
+  std::lock_guard lock(mutex_);
+  try {
+    const TokenPair pair = store_->load();
+    access_token_ = pair.access;
+    refresh_token_ = pair.refresh;
+  } catch (const std::exception& e) {
+    // Stores do not throw on load; should one, the program still starts signed out.
+    TARN_LOG_WARN("Could not load the stored tokens: {}", e.what());
+    access_token_.reset();
+    refresh_token_.reset();
+  }
+}
+
+void Credstore::clear_tokens() {
+  std::lock_guard lock(mutex_);
+  access_token_ = "";
+  refresh_token_ = "";
+  store_->clear();
+}
+
+nlohmann::json Credstore::decode_jwt(const std::string& token) { return decode_jwt_payload(token); }
+
+std::int64_t Credstore::remaining_time_of(const std::optional<std::string>& access) const {
+  if (!present(access)) return 0;
+  return exp_seconds(decode_jwt(*access)) - clock_();
+}
+
+std::int64_t Credstore::get_remaining_time() const { return remaining_time_of(access_token()); }
+
+bool Credstore::is_expired() const { return get_remaining_time() <= 0; }
+
+bool Credstore::refresh_if_needed() {
+  // No value: a refresh is due.
+  const auto settled = [this]() -> std::optional<bool> {
+    std::lock_guard lock(mutex_);
+    if (!present(refresh_token_)) return false;
+    if (remaining_time_of(access_token_) < REFRESH_MARGIN_SECONDS) return std::nullopt;
+    return true;
+  };
+  if (const auto answer = settled()) return *answer;
+  const std::uint64_t seen = refresh_round_.load();
+  std::lock_guard refreshing(refresh_mutex_);
+  if (const auto answer = settled()) return *answer;
+  // A refresh finished while this caller waited: its outcome holds for this caller too.
+  if (refresh_round_.load() != seen) return last_refresh_ok_;
+  return refresh_locked();
+}
+
+bool Credstore::refresh_access_token() {
+  std::lock_guard refreshing(refresh_mutex_);
+  return refresh_locked();
+}
+
+bool Credstore::refresh_locked() {
+  std::string sent_refresh;
+  std::string current_access;
+  std::string url;
+  std::chrono::milliseconds timeout{};
+  {
+    std::lock_guard lock(mutex_);
+    sent_refresh = refresh_token_.value_or("");
+    current_access = access_token_.value_or("");
+    url = api_base_url_ + "/token/refresh/";
+    timeout = refresh_timeout_;
+  }
+  bool ok = false;
+  bool refused = false;
+  if (sent_refresh.empty()) {
+    TARN_LOG_WARN("No refresh token to refresh the access token with.");
+  } else if (!http_) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no HTTP client");
+  } else {
+    const Response r = http_->send(refresh_post(url, sent_refresh, timeout));
+    if (!r.answered()) {
+      TARN_LOG_ERROR("Exception during token refresh: {}", r.error);
+    } else if (!r.ok()) {
+      TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,
+                     body_excerpt(r.body, {sent_refresh, current_access}));
+      refused = r.status >= 400 && r.status < 500;
+    } else {
+      const nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
+      const auto access =
+          answer.is_object() ? text_field(answer, "access") : std::optional<std::string>();
+      if (answer.is_discarded() || !answer.is_object()) {
+        TARN_LOG_ERROR("Exception during token refresh: {}", "the answer is not a JSON record");
+      } else if (!access) {
+        TARN_LOG_ERROR("Token refresh answer holds no access token.");
+      } else {
+        ok = true;
+        // A rotated refresh token replaces the old one.
+        const std::string refresh = text_field(answer, "refresh").value_or(sent_refresh);
+        std::lock_guard lock(mutex_);
+        // A sign-in while the request was out has stored a newer pair; keep that one.
+        if (refresh_token_.value_or("") == sent_refresh) {
+          access_token_ = access;
+          refresh_token_ = refresh;
+          try {
+            store_->save(*access_token_, *refresh_token_);
+          } catch (const std::exception& e) {
+            TARN_LOG_ERROR("The refreshed tokens could not be stored: {}", e.what());
+          }
+        }
+      }
+    }
+  }
+  if (refused) {
+    bool same_pair = false;
+    {
+      std::lock_guard lock(mutex_);
+      same_pair = refresh_token_.value_or("") == sent_refresh;
+    }
+    if (same_pair) {
+      TARN_LOG_INFO(" Refresh failed — logging out user.");
+      logout_locked();
+    }
+  } else if (!ok && !sent_refresh.empty()) {
+    TARN_LOG_WARN("Token refresh did not succeed; the tokens are kept for a later try.");
+  }
+  last_refresh_ok_ = ok;
+  ++refresh_round_;
+  return ok;
+}
+
+void Credstore::logout() {
+  std::lock_guard refreshing(refresh_mutex_);
+  logout_locked();
+}
+
+void Credstore::logout_locked() {
+  std::string refresh;
+  std::string url;
+  std::chrono::milliseconds timeout{};
+  {
+    std::lock_guard lock(mutex_);
+    refresh = refresh_token_.value_or("");
+    url = api_base_url_ + "/logout/";
+    timeout = logout_timeout_;
+  }
+  if (!refresh.empty() && http_) {
+    const Response r = http_->send(refresh_post(url, refresh, timeout));
+    if (!r.answered()) {
+      TARN_LOG_ERROR("Logout notification failed: {}", r.error);
+    } else if (r.ok()) {
+      TARN_LOG_INFO("Server acknowledged logout.");
+    } else {
+      TARN_LOG_WARN("Server logout failed (status {}).", r.status);
+    }
+  }
+  try {
+    clear_tokens();
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
+  }
+}
+
+}  // namespace credstore

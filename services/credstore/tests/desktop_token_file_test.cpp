@@ -1,0 +1,160 @@
+#include <platform/secure/private_file.h>
+#include <platform/secure/tests/temp_folder.h>
+#include <services/credstore/base64.h>
+#include <services/credstore/desktop_token_file.h>
+#include <services/credstore/fernet.h>
+#include <testsupport/log_capture.h>
+
+#include <gtest/gtest.h>
+
+namespace credstore {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::read_file_bytes;
+using platform::write_private_file;
+using platform::testing::mode_of;
+
+const fs::perms OWNER_ONLY = fs::perms::owner_read | fs::perms::owner_write;
+
+class DesktopTokenFileTest : public ::testing::Test {
+ protected:
+  platform::testing::TempFolder home;
+  DesktopTokenFile store{home.path()};
+  testsupport::LogCapture cap;
+
+  std::string plaintext_on_disk() {
+    return fernet::decrypt(fernet::parse_key(*read_file_bytes(store.key_path())),
+                           *read_file_bytes(store.token_file()));
+  }
+  void write_encrypted(const std::string& plaintext) {
+    write_private_file(store.token_file(),
+                       fernet::encrypt(fernet::parse_key(store.get_or_create_key()), plaintext));
+  }
+};
+
+TEST_F(DesktopTokenFileTest, FirstSaveCreatesBothOwnerOnlyFiles) {
+  EXPECT_EQ(store.key_path(), home.path() / ".secure_tokens.key");
+  EXPECT_EQ(store.token_file(), home.path() / ".secure_tokens.dat");
+  store.save("acc", "ref");
+  ASSERT_TRUE(fs::exists(store.key_path()));
+  EXPECT_EQ(fs::file_size(store.key_path()), 44u);
+  EXPECT_EQ(mode_of(store.key_path()), OWNER_ONLY);
+  EXPECT_EQ(mode_of(store.token_file()), OWNER_ONLY);
+  EXPECT_EQ(plaintext_on_disk(), R"({"access": "acc", "refresh": "ref"})");
+  EXPECT_EQ(store.load(), (TokenPair{"acc", "ref"}));
+
+  // A new save encrypts afresh and keeps the key.
+  const auto key = read_file_bytes(store.key_path());
+  const auto first = read_file_bytes(store.token_file());
+  store.save("acc", "ref");
+  EXPECT_NE(read_file_bytes(store.token_file()), first);
+  EXPECT_EQ(read_file_bytes(store.key_path()), key);
+  EXPECT_EQ(store.load(), (TokenPair{"acc", "ref"}));
+  // Empty texts come back as texts, not as no value.
+  store.save("", "");
+  EXPECT_EQ(store.load(), (TokenPair{"", ""}));
+  EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(DesktopTokenFileTest, NothingStoredLoadsSilentlyAsNothing) {
+  EXPECT_EQ(store.load(), TokenPair{});
+  EXPECT_FALSE(fs::exists(store.key_path())) << "a load without a token file makes no key";
+  store.get_or_create_key();
+  EXPECT_EQ(store.load(), TokenPair{});
+  EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(DesktopTokenFileTest, UsesTheKeyAnotherProcessCreatedFirst) {
+  const std::string theirs = fernet::generate_key();
+  write_private_file(store.key_path(), theirs);
+  store.save("a", "r");
+  EXPECT_EQ(read_file_bytes(store.key_path()), theirs);
+  EXPECT_EQ(fernet::decrypt(fernet::parse_key(theirs), *read_file_bytes(store.token_file())),
+            R"({"access": "a", "refresh": "r"})");
+}
+
+TEST_F(DesktopTokenFileTest, DamagedTokenFilesLoadAsNothingAndStayInPlace) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"not a token", [&] { write_private_file(store.token_file(), "garbage"); }},
+      {"empty", [&] { write_private_file(store.token_file(), ""); }},
+      {"other key",
+       [&] {
+         write_private_file(store.token_file(),
+                            fernet::encrypt(fernet::parse_key(fernet::generate_key()), "{}"));
+       }},
+      {"a changed byte",
+       [&] {
+         store.save("a", "r");
+         std::string t = *read_file_bytes(store.token_file());
+         t[t.size() / 2] = t[t.size() / 2] == 'A' ? 'B' : 'A';
+         write_private_file(store.token_file(), t);
+       }},
+      {"not JSON", [&] { write_encrypted("not json"); }},
+      {"a list", [&] { write_encrypted(R"(["a", "r"])"); }},
+      {"not UTF-8", [&] { write_encrypted("{\"access\": \"\xff\"}"); }},
+      {"a number as token", [&] { write_encrypted(R"({"access": 5, "refresh": "r"})"); }},
+  };
+  for (const auto& c : cases) {
+    cap.clear();
+    c.damage();
+    const auto before = read_file_bytes(store.token_file());
+    EXPECT_EQ(store.load(), TokenPair{}) << c.what;
+    EXPECT_TRUE(cap.contains("Failed to load desktop tokens: ")) << c.what;
+    EXPECT_EQ(read_file_bytes(store.token_file()), before) << c.what;
+  }
+  // The next save overwrites the damage.
+  store.save("a", "r");
+  EXPECT_EQ(store.load(), (TokenPair{"a", "r"}));
+}
+
+TEST_F(DesktopTokenFileTest, ARecordWithOnlyAnAccessTokenLoadsIt) {
+  write_encrypted(R"({"access": "only"})");
+  EXPECT_EQ(store.load(), (TokenPair{"only", std::nullopt}));
+}
+
+TEST_F(DesktopTokenFileTest, LostOrInvalidKeyFilesAreReplaced) {
+  store.save("a", "r");
+  fs::remove(store.key_path());
+  EXPECT_EQ(store.load(), TokenPair{});
+  EXPECT_EQ(cap.messages().size(), 1u);
+  EXPECT_EQ(fs::file_size(store.key_path()), 44u);
+  store.save("b", "s");
+  EXPECT_EQ(store.load(), (TokenPair{"b", "s"}));
+
+  for (const std::string& bad : {std::string("short"), std::string(44, '*'), std::string()}) {
+    write_private_file(store.key_path(), bad);
+    EXPECT_EQ(store.load(), TokenPair{}) << bad;
+    const auto key = read_file_bytes(store.key_path());
+    EXPECT_NO_THROW(fernet::parse_key(*key)) << "replaced by a valid key";
+    EXPECT_EQ(mode_of(store.key_path()), OWNER_ONLY);
+    store.save("c", "t");
+    EXPECT_EQ(store.load(), (TokenPair{"c", "t"}));
+  }
+}
+
+TEST_F(DesktopTokenFileTest, ClearDeletesTheTokenFileOnly) {
+  EXPECT_NO_THROW(store.clear());
+  store.save("a", "r");
+  const auto key = read_file_bytes(store.key_path());
+  store.clear();
+  EXPECT_FALSE(fs::exists(store.token_file()));
+  EXPECT_EQ(read_file_bytes(store.key_path()), key);
+  EXPECT_EQ(store.load(), TokenPair{});
+  store.save("b", "s");
+  EXPECT_EQ(read_file_bytes(store.key_path()), key);
+}
+
+TEST_F(DesktopTokenFileTest, ASaveThatCannotWriteThrows) {
+  store.save("a", "r");
+  DesktopTokenFile broken(home.path() / "missing" / "folder");
+  EXPECT_THROW(broken.save("a", "r"), std::runtime_error);
+  EXPECT_EQ(store.load(), (TokenPair{"a", "r"}));
+}
+
+}  // namespace
+}  // namespace credstore
