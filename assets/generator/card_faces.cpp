@@ -15,13 +15,13 @@ constexpr double CORNER_RADIUS = CARD_WIDTH * 0.07;
 constexpr double INDEX_CENTER_X = STRIP_WIDTH * 0.5;
 constexpr double RANK_TOP = 10;
 constexpr double RANK_HEIGHT = 64;
-constexpr double RANK_MAX_WIDTH = STRIP_WIDTH - 14;
+constexpr double RANK_MAX_WIDTH = STRIP_WIDTH - 20;
 constexpr double INDEX_SUIT_TOP = RANK_TOP + RANK_HEIGHT + 6;
 constexpr double INDEX_SUIT_SIZE = 40;
 
 // The pip area of number cards; the left column stays right of the index strip.
-constexpr double PIP_LEFT = CARD_WIDTH * 0.31;
-constexpr double PIP_RIGHT = CARD_WIDTH * 0.69;
+constexpr double PIP_LEFT = CARD_WIDTH * 0.325;
+constexpr double PIP_RIGHT = CARD_WIDTH * 0.675;
 constexpr double PIP_TOP = CARD_HEIGHT * 0.2;
 constexpr double PIP_BOTTOM = CARD_HEIGHT * 0.8;
 constexpr double PIP_SIZE = CARD_WIDTH * 0.18;

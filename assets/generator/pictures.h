@@ -26,7 +26,8 @@ QImage title_belt(int number);
 
 // 128 x 128 eye icons of the password field.
 QImage eye_icon(bool open);
-// 480 x 200 sign-in button with a drawn "G" mark; `chinese` picks the caption's language.
+// 360 x 200 sign-in button (the sign-in popup stretches it to about 1.7 : 1) with a drawn "G"
+// mark; `chinese` picks the caption's language.
 QImage sign_in_button(bool chinese);
 
 // 256 x 256 avatar `number` (1 to 48): twelve friendly animals, each in four colourings.

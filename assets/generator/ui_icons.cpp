@@ -108,15 +108,15 @@ QImage eye_icon(bool open) {
 }
 
 QImage sign_in_button(bool chinese) {
-  QImage image = transparent_image(480, 200);
+  QImage image = transparent_image(360, 200);
   QPainter p(&image);
   prepare_painter(p);
   p.setPen(QPen(QColor(0xc4, 0xc7, 0xcc), 4));
   p.setBrush(Qt::white);
-  p.drawRoundedRect(QRectF(4, 4, 472, 192), 36, 36);
+  p.drawRoundedRect(QRectF(4, 4, 352, 192), 36, 36);
   // The "G" mark: four coloured quarters of a ring with a bar.
-  const QPointF c(100, 100);
-  const double r = 52;
+  const QPointF c(84, 100);
+  const double r = 44;
   const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
   const struct {
     QColor color;
@@ -127,15 +127,15 @@ QImage sign_in_button(bool chinese) {
               {QColor(0x34, 0xa8, 0x53), 210, 110},
               {QColor(0x42, 0x85, 0xf4), 320, 40}};
   for (const auto& arc : arcs) {
-    p.setPen(QPen(arc.color, 24, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(arc.color, 20, Qt::SolidLine, Qt::FlatCap));
     p.drawArc(ring, arc.start * 16, arc.span * 16);
   }
-  p.fillRect(QRectF(c.x(), c.y() - 12, r + 12, 24), QColor(0x42, 0x85, 0xf4));
+  p.fillRect(QRectF(c.x(), c.y() - 10, r + 10, 20), QColor(0x42, 0x85, 0xf4));
   const QColor text(0x3c, 0x40, 0x43);
   const QString first = chinese ? QStringLiteral("使用 Google") : QStringLiteral("Sign in with");
   const QString second = chinese ? QStringLiteral("登录") : QStringLiteral("Google");
-  p.fillPath(fitted_text(first, sans_font(true), QPointF(318, 72), 40, 270), text);
-  p.fillPath(fitted_text(second, sans_font(true), QPointF(318, 134), 42, 270), text);
+  p.fillPath(fitted_text(first, sans_font(true), QPointF(250, 74), 36, 190), text);
+  p.fillPath(fitted_text(second, sans_font(true), QPointF(250, 132), 40, 190), text);
   return image;
 }
 

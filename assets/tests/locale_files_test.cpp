@@ -95,7 +95,7 @@ TEST(LocaleFilesTest, TranslationRecordRunsBothWays) {
 TEST(LocaleFilesTest, ACaptionWithTwoTranslationsIsRefused) {
   json chn = load("language_chn.json");
   const json eng = load("language_eng.json");
-  chn["save_button_text"] = chn["load_button_text"];  // "读取" would mean both Save and Load
+  chn["save_button_text"] = chn["load_button_text"];  // "加载" would mean both Save and Load
   EXPECT_THROW(assetgen::translation_record(chn, eng), std::runtime_error);
 }
 
