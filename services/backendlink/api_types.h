@@ -1,0 +1,57 @@
+// The shapes in which the API client answers: the response object (an HTTP answer of any status,
+// or the offline response of status 0 that stands in when there is none), the message record of
+// the feedback and avatar calls, and the options of one request.
+#pragma once
+
+#include <services/http/http_client.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace backendlink {
+
+using Json = nlohmann::ordered_json;
+
+struct ApiResponse {
+  int status_code = 0;
+  std::string text;  // the body as received; "" for the offline response
+  services::http::Headers headers;
+  Json data = Json(Json::value_t::discarded);  // the body parsed as JSON, or the offline record
+
+  // The parsed body; a discarded value when the body is not JSON (test with is_json()).
+  const Json& json() const { return data; }
+  bool is_json() const { return !data.is_discarded(); }
+  bool ok() const { return status_code >= 200 && status_code < 300; }
+  // The member `key` of a JSON object body, or null.
+  Json value(const std::string& key) const;
+};
+
+// The answer of the HTTP layer as a response object (the body parsed once, never throwing).
+ApiResponse to_api_response(const services::http::Response& response);
+// Status 0 and the record {"error": message}: what a call gives when the server gave nothing.
+ApiResponse make_offline_response(const std::string& message = "Offline");
+
+// Exactly one of the two texts is non-empty.
+struct MessageRecord {
+  std::string message;
+  std::string error;
+  Json to_json() const { return Json{{"message", message}, {"error", error}}; }
+};
+
+// A multipart/form-data body with one file part.
+struct MultipartFile {
+  std::string field;
+  std::string file_name;
+  std::string content_type;
+  std::string content;
+};
+
+struct RequestOptions {
+  std::optional<Json> json;           // sent as the JSON body
+  std::optional<MultipartFile> file;  // sent as a multipart form
+  services::http::Headers headers;    // the base of the request's headers
+};
+
+}  // namespace backendlink

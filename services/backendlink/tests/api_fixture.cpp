@@ -1,0 +1,39 @@
+#include <services/backendlink/tests/api_fixture.h>
+
+namespace backendlink::testing {
+
+using namespace std::chrono_literals;
+
+void ApiFixture::SetUp() {
+  {
+    // A port that was free a moment ago and now has no listener.
+    testsupport::FakeGameServer probe;
+    ASSERT_NE(probe.start(), 0);
+    closed_url = probe.api_base_url();
+  }
+  ASSERT_NE(server.start(), 0);
+  user_id = server.add_account("ann@example.com", "correct horse", "Ann");
+  issued = server.issue_tokens(user_id);
+  tokens.set(issued.access, issued.refresh);
+  api = client();
+}
+
+std::unique_ptr<Backendlink> ApiFixture::client(const std::string& language) {
+  auto c = std::make_unique<Backendlink>(server.api_base_url(), tokens, http, language);
+  c->set_timeout(1500ms);
+  return c;
+}
+
+std::unique_ptr<Backendlink> ApiFixture::offline_client(const std::string& language) {
+  auto c = std::make_unique<Backendlink>(closed_url, tokens, http, language);
+  c->set_timeout(1500ms);
+  return c;
+}
+
+testsupport::RecordedRequest ApiFixture::only_request(const std::string& path) const {
+  const auto seen = server.requests_to(path);
+  EXPECT_EQ(seen.size(), 1u) << path;
+  return seen.empty() ? testsupport::RecordedRequest{} : seen.back();
+}
+
+}  // namespace backendlink::testing
