@@ -162,14 +162,19 @@ class HttpClient::Worker {
       std::lock_guard lock(mutex_);
       path = options_.ca_bundle_path;
     }
+    if (path != active_ca_path_) {
+      // Qt keeps connections per host whatever their TLS settings were, so a new bundle must not
+      // ride on a connection verified under the old one.
+      manager_->clearConnectionCache();
+      ca_certificates_ =
+          path.empty() ? QList<QSslCertificate>{}
+                       : QSslCertificate::fromPath(QString::fromStdString(path), QSsl::Pem,
+                                                   QSslCertificate::PatternSyntax::FixedString);
+      active_ca_path_ = path;
+    }
     out = QSslConfiguration::defaultConfiguration();
     out.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (path.empty()) return true;
-    if (path != loaded_ca_path_) {
-      ca_certificates_ = QSslCertificate::fromPath(QString::fromStdString(path), QSsl::Pem,
-                                                   QSslCertificate::PatternSyntax::FixedString);
-      loaded_ca_path_ = path;
-    }
     if (ca_certificates_.isEmpty()) {
       reason = "CA bundle holds no certificate";
       return false;
@@ -273,7 +278,7 @@ class HttpClient::Worker {
   QObject* context_ = nullptr;                              // lives on thread_
   QNetworkAccessManager* manager_ = nullptr;                // child of context_
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
-  std::string loaded_ca_path_;                              // worker thread only
+  std::string active_ca_path_;                              // worker thread only
   QList<QSslCertificate> ca_certificates_;                  // worker thread only
 };
 

@@ -1,5 +1,6 @@
 #include <services/http/http_client.h>
 #include <services/http/tests/loopback_server.h>
+#include <services/http/tests/tls_test_server.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -114,6 +117,35 @@ TEST(HttpClient, RefusesPlainHttpOffLoopbackAndUnsafeRedirects) {
   const Response followed = client.send({"GET", server.url("/moved"), {}, {}, 2s});
   EXPECT_EQ(followed.status, 200);
   EXPECT_EQ(followed.body, "here");
+}
+
+std::string write_bundle(const std::string& name, const std::string& pem) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path) << pem;
+  return path;
+}
+
+TEST(HttpClient, VerifiesTheServerAgainstTheCaBundle) {
+  testing::TlsTestServer server;
+  testing::TlsTestServer stranger;
+  const std::string own = write_bundle("tarnwick-own-ca.pem", server.certificate_pem());
+  const std::string other = write_bundle("tarnwick-other-ca.pem", stranger.certificate_pem());
+
+  HttpClient trusting({own});
+  const Response ok = trusting.send({"GET", server.url("/health/"), {}, {}, 5s});
+  EXPECT_EQ(ok.status, 200) << ok.error;
+  EXPECT_EQ(ok.body, "ok");
+
+  // The system's CAs and a bundle of another certificate both refuse the server.
+  HttpClient system_cas;
+  EXPECT_EQ(system_cas.send({"GET", server.url("/"), {}, {}, 5s}).failure, Failure::tls);
+  HttpClient wrong({other});
+  EXPECT_EQ(wrong.send({"GET", server.url("/"), {}, {}, 5s}).failure, Failure::tls);
+  // The bundle can be set later, for every following call.
+  wrong.set_ca_bundle(own);
+  EXPECT_EQ(wrong.send({"GET", server.url("/"), {}, {}, 5s}).status, 200);
+  std::remove(own.c_str());
+  std::remove(other.c_str());
 }
 
 TEST(HttpClient, AnUnreadableCaBundleFailsHttpsInsteadOfTrustingTheSystem) {
