@@ -1,5 +1,6 @@
 // The frames of the three animations: the splash logo (a loop), the level-up star and the
-// title-up crown (each played once over the records popup, about one and a half seconds).
+// title-up crown (each shown over the records popup for about one and a half seconds). They
+// are made to be played at 8 frames a second.
 #pragma once
 
 #include <QImage>

@@ -15,7 +15,7 @@ QImage joker_icon(bool big);
 // A small fully transparent picture, shown where no icon applies.
 QImage empty_picture();
 
-// 512 x 512 window icon: two fanned sevens, the trump rank, on green felt.
+// 512 x 512 window icon: the four sevens, the trump rank, fanned on green felt.
 QImage app_icon();
 // The icon drawn with its cards opened by `spread` (0 closed to 1 fully fanned), for the splash.
 QImage app_logo(double spread, double glow);

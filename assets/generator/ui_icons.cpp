@@ -61,9 +61,10 @@ QImage app_logo(double spread, double glow) {
     p.fillRect(QRectF(0, 0, size, size), halo);
   }
   const QPointF foot(size * 0.5, size * 0.86);
-  const double angle = 16 * std::clamp(spread, 0.0, 1.0);
-  draw_logo_card(p, foot, -angle, Suit::spade, size * 0.42);
-  draw_logo_card(p, foot, angle, Suit::heart, size * 0.42);
+  // The four sevens, the trump rank, fanned from one foot.
+  const double open = std::clamp(spread, 0.0, 1.0);
+  const Suit order[] = {Suit::club, Suit::diamond, Suit::spade, Suit::heart};
+  for (int i = 0; i < 4; ++i) draw_logo_card(p, foot, (i - 1.5) * 16 * open, order[i], size * 0.4);
   return image;
 }
 
