@@ -4,7 +4,6 @@
 #include <rulewright/bot/card_lists.h>
 #include <rulewright/bot/rule_based_bot.h>
 #include <rulewright/rules/pairs_tractors.h>
-#include <rulewright/rules/scoring.h>
 
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
@@ -141,7 +140,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     candidate = last_k(candidate, rc);
     return;
   }
-  const bool not_to_beat = f.is_last_player && calculate_score(f.trick) < 10 && !f.has_strong_lead;
+  const bool not_to_beat = lets_trick_go(f);
   if (f.lead_suit == TRUMP) {
     if (not_to_beat) {
       candidate = last_k(candidate, rc);

@@ -57,7 +57,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
     return;
   }
 
-  if (f.is_last_player && calculate_score(f.trick) < 10 && !f.has_strong_lead) {
+  if (lets_trick_go(f)) {
     discard();
     return;
   }

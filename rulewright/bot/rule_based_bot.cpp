@@ -4,6 +4,7 @@
 #include <rulewright/bot/try_play_pattern.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/scoring.h>
 #include <rulewright/rules/trick_winner.h>
 
 #include <tarnlog/logger.h>
@@ -84,6 +85,10 @@ bool RuleBasedBot::has_strong_next_lead() const {
   return strong;
 }
 
+bool RuleBasedBot::lets_trick_go(const FollowFacts& facts) const {
+  return facts.is_last_player && calculate_score(facts.trick) < 10 && !has_strong_next_lead();
+}
+
 Cards RuleBasedBot::play(const Trick& trick) const {
   if (trick.empty()) return lead();
 
@@ -95,14 +100,12 @@ Cards RuleBasedBot::play(const Trick& trick) const {
                     .lead_suit = get_card_suit(lead_play.second.at(0), trump_suit, trump_rank),
                     .required_count = lead_play.second.size(),
                     .is_last_player = trick.size() == 3,
-                    .has_strong_lead = false,
                     .current_trick_winner = get_winner(trick, trump_suit, trump_rank),
                     .match = {},
                     .strong_lead = false,
                     .partner_is_strong = false,
                     .partner_is_lead = false,
                     .current_winner_cards = {}};
-  if (facts.is_last_player) facts.has_strong_lead = has_strong_next_lead();
 
   if (is_flush_pattern(facts.lead_pattern)) return follow_throw(facts);
 

@@ -43,7 +43,6 @@ class RuleBasedBot : public PlayerRecord {
     std::string_view lead_suit;
     std::size_t required_count = 0;
     bool is_last_player = false;
-    bool has_strong_lead = false;
     int current_trick_winner = 0;
     // The ordinary (not a throw) follow.
     FollowMatch match;
@@ -64,7 +63,12 @@ class RuleBasedBot : public PlayerRecord {
   // Tops a short choice up with the weakest other cards of the hand, logs and trims a choice of
   // the wrong length.
   Cards finish_follow(Cards candidate, std::size_t required_count) const;
+  // Whether the bot, playing last, holds a strong non-trump lead for the next trick. Worked out
+  // only where a branch reads it, always behind its own is_last_player test.
   bool has_strong_next_lead() const;
+  // The bot lets a trick go when it plays last, fewer than 10 points lie in it and it holds no
+  // strong lead for the next trick.
+  bool lets_trick_go(const FollowFacts& facts) const;
 };
 
 }  // namespace rulewright

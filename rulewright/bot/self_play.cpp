@@ -35,9 +35,8 @@ bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
 
 void take_cards_out(Cards& hand, const Cards& played, int player) {
   // Checked before anything is taken, so a refused play leaves the hand as it was.
-  cardlist::CardCounts left = cardlist::count_cards(hand);
   for (Card c : played) {
-    if (--left[c.ordinal()] < 0) {
+    if (std::count(played.begin(), played.end(), c) > std::count(hand.begin(), hand.end(), c)) {
       throw SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
                           " more often than its hand holds it");
     }
