@@ -24,8 +24,6 @@ Teams assign_teams(const std::vector<int>& player_ids, const std::vector<const C
       teams.attack_team.push_back(id);
     }
   }
-  // Each record keeps what it had unless its team gives it new teammates (a player that is in
-  // neither team cannot exist, since every number is in one of them).
   teams.partner_ids.resize(player_ids.size());
   auto others = [](const std::vector<int>& team, int me) {
     std::vector<int> out;

@@ -4,9 +4,7 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/errors.h>
 
-#include <memory>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 namespace rulewright {
