@@ -2,6 +2,12 @@
 
 namespace tarnwick::shell {
 
+void AppState::stop_services() {
+  token_manager.reset();
+  send = nullptr;
+  http.reset();
+}
+
 AppState& app_state() {
   static AppState state;
   return state;

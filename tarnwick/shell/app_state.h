@@ -3,6 +3,7 @@
 #pragma once
 
 #include <packages/tarnwick_storage/storage.h>
+#include <services/credstore/credstore.h>
 #include <services/http/http_client.h>
 #include <tarnwick/shell/device_class.h>
 #include <tarnwick/shell/endpoints.h>
@@ -77,11 +78,17 @@ class AppState {
 
   // The local files; set by the load sequence.
   std::unique_ptr<tarnwick_storage::Storage> storage;
-  // The HTTP layer of the shell's plain requests (owned here unless a test supplies `send`).
-  std::unique_ptr<services::http::HttpClient> http;
+  // The HTTP layer of the process, shared with the token manager.
+  std::shared_ptr<services::http::HttpClient> http;
+  // The shell's plain requests (health, version, ping): through `http` unless a test set another.
   HttpSend send;
-  // The token manager `token_manager`, the API client `api_client` and the presence channel
-  // manager `ws_mgr` join here as their libraries land (see LoadHooks).
+  // The one token manager of the process.
+  std::unique_ptr<credstore::Credstore> token_manager;
+  // The API client `api_client` and the presence channel manager `ws_mgr` join through LoadHooks.
+
+  // Ends the service objects and the HTTP layer's worker; the application calls it before its
+  // QCoreApplication goes. Safe to call twice.
+  void stop_services();
 };
 
 // The one state of the process.

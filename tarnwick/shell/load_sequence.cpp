@@ -80,21 +80,17 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
   facts.endpoints = settle_endpoints(game.game_params, ctx.debug, facts.PLAT_FORM, env);
   state.messages.set({});
   ensure_ca_bundle(env, ctx.ca_bundle_path);
-  if (ctx.http) {
-    state.send = ctx.http;
-  } else {
-    services::http::Options options;
-    // A bundle named in the environment but absent would fail every TLS request; the system's
-    // own CAs serve then.
-    const auto bundle = env.get("SSL_CERT_FILE").value_or("");
-    std::error_code ec;
-    if (!bundle.empty() && std::filesystem::is_regular_file(bundle, ec))
-      options.ca_bundle_path = bundle;
-    else if (!bundle.empty())
-      TARN_LOG_WARN("CA bundle not found: {}; using the system's certificates", bundle);
-    state.http = std::make_unique<services::http::HttpClient>(options);
-    state.send = send_through(*state.http);
-  }
+  services::http::Options options;
+  // A bundle named in the environment but absent would fail every TLS request; the system's own
+  // CAs serve then.
+  const auto bundle = env.get("SSL_CERT_FILE").value_or("");
+  std::error_code ec;
+  if (!bundle.empty() && std::filesystem::is_regular_file(bundle, ec))
+    options.ca_bundle_path = bundle;
+  else if (!bundle.empty())
+    TARN_LOG_WARN("CA bundle not found: {}; using the system's certificates", bundle);
+  state.http = std::make_shared<services::http::HttpClient>(options);
+  state.send = ctx.http ? ctx.http : send_through(*state.http);
   facts.isConnected = is_connected(state.send, facts.endpoints.SITE_BASE_URL, ctx.probe_timeout);
   if (facts.isConnected) {
     TARN_LOG_INFO("顺利连接到服务器.");
@@ -106,6 +102,12 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
       m.app_version_msg = language == "CHN" ? "没法连接到服务器。" : "Cannot connect to server.";
     });
   }
+  // The token manager reads the stored tokens; it sends nothing now.
+  const credstore::StoreFolders folders{
+      ctx.home_dir.empty() ? credstore::default_home_dir() : ctx.home_dir,
+      fs::path(state.storage->ensure_dir())};
+  state.token_manager =
+      std::make_unique<credstore::Credstore>(facts.endpoints.API_BASE_URL, state.http, folders);
   if (ctx.hooks.create_services) ctx.hooks.create_services(state);
 }
 

@@ -21,20 +21,21 @@ namespace tarnwick::shell {
 
 // Where later subsystems join the load; each runs at its place in the order when set.
 struct LoadHooks {
-  std::function<void(AppState&)> create_services;          // token_manager, api_client
+  std::function<void(AppState&)> create_services;          // api_client, after token_manager
   std::function<void(AppState&)> create_presence_manager;  // ws_mgr, created not started
   std::function<void(AppState&)> bind_window_events;       // the window's size events
   std::function<void(AppState&)> create_classes;           // table state, screens, application
 };
 
 struct LoadContext {
-  bool debug = false;                        // `DEBUG`
-  Environment* env = nullptr;                // the process environment when null
-  std::filesystem::path data_dir;            // tarnwick_storage::default_data_dir() when empty
-  std::filesystem::path asset_base;          // asset_path::default_base() when empty
-  std::string platform_name;                 // platform::platform_name() when empty
+  bool debug = false;                // `DEBUG`
+  Environment* env = nullptr;        // the process environment when null
+  std::filesystem::path data_dir;    // tarnwick_storage::default_data_dir() when empty
+  std::filesystem::path home_dir;    // credstore::default_home_dir() when empty (the token file)
+  std::filesystem::path asset_base;  // asset_path::default_base() when empty
+  std::string platform_name;         // platform::platform_name() when empty
   platform::DeviceBridge* device = nullptr;  // platform::device_bridge() when null
-  HttpSend http;                             // a new HttpClient in the state when empty
+  HttpSend http;  // the shell's plain requests; through the state's HttpClient when empty
   IdentitySources identity = system_identity_sources();
   std::function<std::string()> ca_bundle_path = system_ca_bundle_path;
   std::vector<std::string> audio_providers = {"QtMultimedia"};

@@ -39,6 +39,7 @@ class LoadSequenceTest : public ::testing::Test {
     LoadContext ctx;
     ctx.env = &env;
     ctx.data_dir = data.path();
+    ctx.home_dir = data / "home";
     ctx.asset_base = assets.path();
     ctx.platform_name = platform_name;
     ctx.device = &device;
@@ -100,6 +101,9 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   EXPECT_EQ(state.game.get().tunables.NUM_TRICKS_TO_SHOW, 0);
   EXPECT_EQ(state.player_records.get().next_level_exp, 150);
   EXPECT_FALSE(state.shutdown_flag.is_set());
+  ASSERT_TRUE(state.token_manager);
+  EXPECT_EQ(state.token_manager->api_base_url(), server.url("/api"));
+  EXPECT_FALSE(state.token_manager->access_token().value_or("").size());
   EXPECT_EQ(env.get("SSL_CERT_FILE"), "/etc/ca.pem");
   EXPECT_EQ(env.get("REQUESTS_CA_BUNDLE"), "/etc/ca.pem");
   const auto requests = server.requests();
@@ -244,7 +248,8 @@ TEST_F(LoadSequenceTest, HooksRunAtTheirPlaces) {
   auto ctx = context();
   ctx.probe_timeout = std::chrono::milliseconds(200);
   ctx.hooks.create_services = [&](AppState& s) {
-    order.push_back(s.send ? "services after the probe" : "services without HTTP");
+    order.push_back(s.send && s.token_manager ? "services after the token manager"
+                                              : "services too early");
   };
   ctx.hooks.create_presence_manager = [&](AppState& s) {
     order.push_back(s.texts.get().empty() ? "presence before the texts" : "presence late");
@@ -257,9 +262,9 @@ TEST_F(LoadSequenceTest, HooksRunAtTheirPlaces) {
   };
   AppState state;
   tarnwick::shell::run_load_sequence(ctx, state);
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"services after the probe", "presence before the texts",
-                                      "window after the tables", "classes after the sizes"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"services after the token manager",
+                                             "presence before the texts", "window after the tables",
+                                             "classes after the sizes"}));
 }
 
 }  // namespace
