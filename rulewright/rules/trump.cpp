@@ -6,7 +6,8 @@
 namespace rulewright {
 
 TrumpSuit::TrumpSuit(std::string_view text) {
-  if (text.empty()) return;
+  // "TRUMP" names no card's suit, so as a trump suit it leaves only jokers and the trump rank.
+  if (text.empty() || text == TRUMP) return;
   const int s = suit_index_of(text);
   if (s >= 0) {
     code_ = static_cast<std::uint8_t>(s);

@@ -18,7 +18,8 @@ class TrumpSuit {
   // No trump suit yet.
   constexpr TrumpSuit() = default;
   constexpr TrumpSuit(std::nullopt_t) {}  // NOLINT: reads like the rules' "no value"
-  // A suit of SUITS, "BJ" or "RJ"; the empty text means no value. Throws RulesError otherwise.
+  // A suit of SUITS, "BJ" or "RJ"; the empty text and "TRUMP" (which no card has as its suit)
+  // mean no trump suit. Throws RulesError for any other text.
   TrumpSuit(std::string_view text);                                          // NOLINT
   TrumpSuit(const char* text) : TrumpSuit(std::string_view(text)) {}         // NOLINT
   TrumpSuit(const std::string& text) : TrumpSuit(std::string_view(text)) {}  // NOLINT

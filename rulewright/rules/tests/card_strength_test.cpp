@@ -104,6 +104,8 @@ TEST(GetCardsOfSuit, FiltersByEffectiveSuitStrongestFirst) {
   EXPECT_EQ(notation(get_cards_of_suit(hand, "♠", "♥", "7")), "KS 9S 2S");
   EXPECT_EQ(notation(get_cards_of_suit(hand, "♣", "♥", "7")), "");
   EXPECT_EQ(notation(get_cards_of_suit(hand, "TRUMP", "BJ", "7")), "RJ BJ 7S 7C 7H 7D");
+  // A trump suit that no card has leaves the jokers and the sevens.
+  EXPECT_EQ(notation(get_cards_of_suit(hand, "TRUMP", "TRUMP", "7")), "RJ BJ 7S 7C 7H 7D");
   EXPECT_EQ(notation(get_cards_of_suit(cards("3S 2S"), "♠", "♥", "7")), "3S 2S");
   EXPECT_THROW(get_cards_of_suit(hand, "spades", "♥", "7"), RulesError);
 }

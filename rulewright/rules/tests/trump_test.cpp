@@ -20,7 +20,7 @@ TEST(TrumpSuit, ReadsSuitsJokersAndNoValue) {
   EXPECT_EQ(TrumpSuit(std::string("♣")), TrumpSuit("♣"));
   EXPECT_EQ(TrumpSuit().text(), std::nullopt);
   EXPECT_THROW(TrumpSuit("hearts"), RulesError);
-  EXPECT_THROW(TrumpSuit("TRUMP"), RulesError);
+  EXPECT_TRUE(TrumpSuit("TRUMP").is_none());
 }
 
 TEST(TrumpRank, KeepsAnUnknownRankUntilItIsLookedUp) {
