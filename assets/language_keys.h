@@ -64,7 +64,7 @@ inline constexpr std::string_view SUIT_NAMES_KEY = "suit_names";
 inline constexpr std::array<std::string_view, 6> SUIT_NAME_CODES = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
 
 // Captions a translatable table widget can show: the fourteen start-up captions and the button
-// texts that change with the game (history, auto/manual, login/logout, start, leave).
+// texts that change with the game (history, auto/manual, login/logout, start, chat, leave).
 inline constexpr std::array<std::string_view, 22> TRANSLATED_CAPTION_KEYS = {
     "call_label_text",      "trump_label_text",      "score_label_text",     "help_label_text",
     "friend_label_text",    "new_button_text",       "save_button_text",     "load_button_text",
