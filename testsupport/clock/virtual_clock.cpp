@@ -45,6 +45,27 @@ void VirtualClock::advance(double seconds) {
   now_ = target;
 }
 
+void VirtualClock::run_due() {
+  std::uint64_t limit;
+  {
+    std::lock_guard lock(mutex_);
+    limit = widgetry::clock::next_sequence();
+  }
+  for (;;) {
+    std::shared_ptr<widgetry::clock::PendingCall> call;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = queue_.begin();
+      while (it != queue_.end() && it->first.first <= now_ + EPSILON && it->first.second >= limit)
+        ++it;
+      if (it == queue_.end() || it->first.first > now_ + EPSILON) break;
+      call = std::move(it->second);
+      queue_.erase(it);
+    }
+    widgetry::clock::run_claimed(*call);
+  }
+}
+
 std::size_t VirtualClock::pending() const {
   std::lock_guard lock(mutex_);
   std::size_t n = 0;

@@ -27,8 +27,9 @@ class VirtualClock final : public widgetry::clock::ClockBackend {
   // (due, scheduling) order, with the clock set to the call's due time while it runs; calls
   // scheduled meanwhile run too when they fall due within the window.
   void advance(double seconds);
-  // Runs what is due now (the calls scheduled with delay 0).
-  void run_due() { advance(0.0); }
+  // One turn of the event loop: runs the calls due now that were scheduled before it began;
+  // a call they schedule with delay 0 waits for the next turn.
+  void run_due();
   // Calls waiting, cancelled ones not counted.
   std::size_t pending() const;
 

@@ -60,6 +60,8 @@ ScheduledCall schedule_once_for(QObject* owner, Callback fn, double delay_second
 
 void unschedule(const ScheduledCall& call) { call.cancel(); }
 
+std::uint64_t next_sequence() { return g_next_seq.load(); }
+
 double now_seconds() { return backend().now(); }
 
 ClockBackend* install_backend(ClockBackend* b) { return g_backend.exchange(b); }

@@ -60,6 +60,8 @@ void run_claimed(PendingCall& call);
 // schedule_once tied to `owner`: the call is cancelled when the owner is destroyed first, so a
 // widget's deferred step never runs on a dead widget. Call it on the owner's thread.
 ScheduledCall schedule_once_for(QObject* owner, Callback fn, double delay_seconds = 0.0);
+// The sequence number the next scheduled call will get (for clocks that run by turns).
+std::uint64_t next_sequence();
 // Same as call.cancel().
 void unschedule(const ScheduledCall& call);
 // The current time of the clock in use, in seconds.
