@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 namespace credstore {
@@ -87,6 +88,15 @@ TEST_F(CredstoreTest, SavedTokensOutliveTheManagerAndClearRemovesThem) {
   EXPECT_EQ(fs::file_size(cs->key_path()), key);
   EXPECT_EQ(make()->access_token(), std::nullopt);
   EXPECT_NO_THROW(cs->clear_tokens());
+
+  // A damaged token file never stops the program from starting: it starts signed out.
+  cs->save_tokens("A", "R");
+  std::ofstream(cs->token_file(), std::ios::trunc) << "damaged";
+  cap.clear();
+  const auto restarted = make();
+  EXPECT_EQ(restarted->access_token(), std::nullopt);
+  EXPECT_EQ(restarted->refresh_token(), std::nullopt);
+  EXPECT_TRUE(cap.contains("Failed to load desktop tokens"));
 }
 
 TEST_F(CredstoreTest, TokensRoundTripThroughTheStoreOfEachPlatform) {
