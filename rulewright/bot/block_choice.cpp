@@ -1,5 +1,7 @@
 #include <rulewright/bot/block_choice.h>
 
+#include <rulewright/bot/card_lists.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -14,6 +16,12 @@ std::vector<Cards> blocks_of(const Cards& cards, std::size_t size) {
                         cards.begin() + static_cast<std::ptrdiff_t>(start + size));
   }
   return blocks;
+}
+
+bool is_one_of(const Cards& cards, const std::vector<Cards>& blocks) {
+  const CardCounts counts = count_cards(cards);
+  return std::any_of(blocks.begin(), blocks.end(),
+                     [&](const Cards& block) { return count_cards(block) == counts; });
 }
 
 std::optional<Cards> preferred_block(const Cards& preference, const std::vector<Cards>& blocks) {

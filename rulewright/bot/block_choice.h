@@ -13,6 +13,9 @@ namespace rulewright::cardlist {
 // `cards` cut into consecutive blocks of `size` cards (a short tail is dropped).
 std::vector<Cards> blocks_of(const Cards& cards, std::size_t size);
 
+// Whether `cards` is one of `blocks` as a multiset (order aside).
+bool is_one_of(const Cards& cards, const std::vector<Cards>& blocks);
+
 // The block whose cards stand latest in `preference` (a list from which a choice takes its last
 // entries): blocks are compared by the positions of their cards' last occurrences in
 // `preference`, highest first; a later block wins a tie. Only blocks wholly in `preference`

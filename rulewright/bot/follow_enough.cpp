@@ -75,11 +75,13 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   }
 
   if (f.lead_pattern == PATTERN_TRACTOR) {
-    // Matching tractors may share pairs: the weakest cards of all of them can name a card more
-    // often than the hand holds it, and then the weakest real block is played.
+    // Matching tractors may share pairs: the weakest cards of all of them can then name a card
+    // more often than the hand holds it, or mix pairs of two tractors into no tractor at all.
+    // Either way the weakest real tractor is played.
+    const std::vector<Cards> tractors = blocks_of(blocks, rc);
     Cards choice = last_k(candidate, rc);
-    if (!supplies(hand, choice)) {
-      if (auto block = preferred_block(candidate, blocks_of(blocks, rc))) choice = *block;
+    if (!is_one_of(choice, tractors)) {
+      if (auto block = preferred_block(candidate, tractors)) choice = *block;
     }
     candidate = std::move(choice);
     return;

@@ -20,16 +20,24 @@ class SelfPlayStats : public RoundObserver {
   std::int64_t rounds() const { return rounds_; }
   std::int64_t attack_wins() const { return attack_wins_; }
   const Cards& current_deck() const { return current_deck_; }
+  // The slowest decision by the wall clock, preemption and cold caches included.
+  std::chrono::nanoseconds slowest_wall_clock() const { return slowest_wall_clock_; }
+  // The slowest decision's own cost: a decision that looks slow is played once more (silently)
+  // and the quicker of the two runs counts.
   std::chrono::nanoseconds slowest_decision() const { return slowest_; }
 
   // The summary line: rounds, attack wins, mean attack score, rounds per second, slowest decision.
   std::string summary(std::chrono::duration<double> elapsed) const;
 
  private:
+  // Decisions quicker than this are taken as measured.
+  static constexpr std::chrono::nanoseconds RETIME_ABOVE{20'000};
+
   std::int64_t rounds_ = 0;
   std::int64_t attack_wins_ = 0;
   std::int64_t attack_score_sum_ = 0;
   std::chrono::nanoseconds slowest_{0};
+  std::chrono::nanoseconds slowest_wall_clock_{0};
   Cards current_deck_;
 };
 

@@ -74,8 +74,8 @@ TEST(BotFollowEnough, Singles) {
   for (const FollowCase& c : cases) expect_plays(c);
 }
 
-// Four consecutive pairs against a three-pair tractor: the matching tractors share pairs, and
-// the weakest six of all of them would name the queen four times.
+// Matching tractors that share pairs: the weakest cards of all of them would name a card more
+// often than the hand holds it, or pair up two tractors' pairs into none.
 TEST(BotFollowEnough, OverlappingTractorsGiveARealTractor) {
   const FollowCase cases[] = {
       {"three-pair tractor against four pairs",
@@ -86,6 +86,10 @@ TEST(BotFollowEnough, OverlappingTractorsGiveARealTractor) {
        {{1, "3H 3H 2H 2H"}},
        "7S 7S 7C 7C AH AH 3C",
        "7C 7C AH AH"},
+      {"the weakest pairs of two tractors make no tractor",
+       {{1, "5H 5H 4H 4H"}},
+       "7H 7H 7S 7S 7C 7C 3C",
+       "7H 7H 7C 7C"},
   };
   for (const FollowCase& c : cases) expect_plays(c);
 }
