@@ -37,6 +37,11 @@ std::string body_excerpt(std::string body, const std::vector<std::string>& secre
   return body;
 }
 
+// The server turned the refresh token down. 408 and 429 say "not now", not "no".
+bool is_refusal(int status) {
+  return status >= 400 && status < 500 && status != 408 && status != 429;
+}
+
 // Both token endpoints take the refresh token alone, with no authorization or language header.
 Request refresh_post(const std::string& url, const std::string& refresh,
                      std::chrono::milliseconds timeout) {
@@ -216,7 +221,7 @@ bool Credstore::refresh_locked() {
     } else if (!r.ok()) {
       TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,
                      body_excerpt(r.body, {sent_refresh, current_access}));
-      refused = r.status >= 400 && r.status < 500;
+      refused = is_refusal(r.status);
     } else {
       const nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
       const auto access =

@@ -75,8 +75,8 @@ class Credstore {
   // place afterwards. Concurrent callers wait for the one refresh in flight and share its result.
   bool refresh_if_needed();
   // Asks the server for a new access token. True when one was issued (a rotated refresh token is
-  // stored too). Only a refusal (a 4xx answer) signs the user out; no network, a time-out, a 5xx or
-  // an unusable answer keep the pair for a later try.
+  // stored too). Only a refusal (a 4xx answer other than 408 and 429) signs the user out; no
+  // network, a time-out, a 5xx or an unusable answer keep the pair for a later try.
   bool refresh_access_token();
   // Tells the server (when a refresh token is held), then clears the pair whatever it answered.
   void logout();

@@ -185,6 +185,8 @@ TEST_F(CredstoreTest, RefreshOutcomes) {
        R"(ERROR Token refresh failed: 401 {"detail": "Token is invalid", "token": "***"})"},
       {"bad request", answer(400, "no"), false, std::nullopt, "", with_logout,
        "INFO  Refresh failed — logging out user."},
+      {"rate limited", answer(429, "slow down"), false, stale, "R1", refresh_only,
+       "ERROR Token refresh failed: 429 slow down"},
       {"server error", answer(503, "busy"), false, stale, "R1", refresh_only,
        "ERROR Token refresh failed: 503 busy"},
       {"hang", ScriptedAnswer::hang(), false, stale, "R1", refresh_only,

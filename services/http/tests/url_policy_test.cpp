@@ -25,6 +25,7 @@ TEST(UrlPolicy, LoopbackAndAllowedUrls) {
       {"http://10.0.0.1/", false, false},
       {"http://127.0.0.1.evil.example/", false, false},
       {"http://localhost.evil.example/", false, false},
+      {"http://127.0.0.1:80@evil.example/", false, false},
       {"ftp://127.0.0.1/", true, false},
       {"file:///etc/passwd", false, false},
       {"not a url", false, false},
