@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace backendlink::testing {
 namespace {
 
@@ -87,6 +91,24 @@ TEST_F(ApiFixture, NetworkFailuresBecomeTheOfflineResponseInTheClientLanguage) {
     EXPECT_EQ(r.json(), Json({{"error", c.error}})) << c.language << c.endpoint;
     EXPECT_TRUE(r.text.empty());
     EXPECT_THAT(log.lines(), ::testing::Contains(c.log_line)) << c.language << c.endpoint;
+  }
+}
+
+TEST_F(ApiFixture, OneClientServesSeveralThreadsAtOnce) {
+  std::atomic<int> ok{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        api->set_session_id("s-" + std::to_string(t));
+        if (api->get_data_profile()) ++ok;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(ok, 20);
+  for (const auto& seen : server.requests_to("/api/dataprofile/")) {
+    EXPECT_EQ(seen.header("X-Session-ID").rfind("s-", 0), 0u);
   }
 }
 
