@@ -7,7 +7,7 @@
 
 namespace backendlink {
 
-// The largest size of the same aspect ratio that fits in `box`; never larger than `size`.
+// The largest size of the same proportions that fits in `box`; never larger than `size`.
 QSize fit_within(QSize size, QSize box);
 
 // The picture at `target` size (each side at least 1), in Format_RGBA8888. Colours are filtered

@@ -12,7 +12,7 @@ TEST(Lanczos, KernelIsOneAtZeroAndZeroAtTheOtherIntegers) {
   EXPECT_LT(lanczos3(1.5), 0.0);  // the negative lobe that makes it sharper than bilinear
 }
 
-TEST(Lanczos, FitsIntoTheBoxKeepingTheAspectRatio) {
+TEST(Lanczos, FitsIntoTheBoxKeepingTheProportions) {
   struct Case {
     QSize in, out;
   };
