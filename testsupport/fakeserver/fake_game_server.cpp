@@ -217,6 +217,10 @@ class FakeGameServer::Core {
       return;
     }
     socket->write(QByteArray::fromStdString(http_response_bytes(reply)));
+    if (reply.action == ScriptedReply::Action::raw) {
+      socket->disconnectFromHost();  // after the bytes are out; the entry stays busy
+      return;
+    }
     it->second.busy = false;
   }
 

@@ -75,6 +75,13 @@ ScriptedReply ScriptedReply::close() {
   return r;
 }
 
+ScriptedReply ScriptedReply::raw(std::string bytes) {
+  ScriptedReply r;
+  r.action = Action::raw;
+  r.body = std::move(bytes);
+  return r;
+}
+
 ScriptedReply ScriptedReply::after(std::chrono::milliseconds wait) const {
   ScriptedReply r = *this;
   r.delay = wait;
@@ -82,6 +89,7 @@ ScriptedReply ScriptedReply::after(std::chrono::milliseconds wait) const {
 }
 
 std::string http_response_bytes(const ScriptedReply& reply) {
+  if (reply.action == ScriptedReply::Action::raw) return reply.body;
   // 204, 205 and 304 carry no body on the wire.
   const bool bodiless = reply.status == 204 || reply.status == 205 || reply.status == 304;
   const std::string& body = bodiless ? std::string() : reply.body;

@@ -1,5 +1,6 @@
 // What the fake game server does with one request: answer (status, body, headers, after a delay),
-// hang (never answer, keep the connection open) or close the connection without an answer.
+// hang (never answer, keep the connection open), close the connection without an answer, or
+// write raw bytes that are no HTTP answer and close.
 #pragma once
 
 #include <testsupport/fakeserver/http_request_parser.h>
@@ -12,7 +13,7 @@
 namespace testsupport {
 
 struct ScriptedReply {
-  enum class Action { answer, hang, close };
+  enum class Action { answer, hang, close, raw };
 
   int status = 200;
   std::string body;
@@ -30,6 +31,8 @@ struct ScriptedReply {
   static ScriptedReply empty(int status);
   static ScriptedReply hang();
   static ScriptedReply close();
+  // `bytes` as they stand (junk, or a hand-made answer), then the connection is closed.
+  static ScriptedReply raw(std::string bytes);
 
   ScriptedReply after(std::chrono::milliseconds wait) const;
 };

@@ -64,6 +64,7 @@ TEST_F(ApiFixture, WithoutASignInNothingIsSentAndTheCallFailsQuietly) {
 TEST_F(ApiFixture, NetworkFailuresBecomeTheOfflineResponseInTheClientLanguage) {
   server.script("GET", "/api/gameparams/", ScriptedReply::hang());
   server.script("GET", "/api/leaderboard/", ScriptedReply::close());
+  server.script("GET", "/api/dataprofile/", ScriptedReply::raw("HTTP/1.1 2OO junk\r\n\r\n"));
   struct Case {
     std::string language;
     bool nothing_listens;
@@ -80,6 +81,8 @@ TEST_F(ApiFixture, NetworkFailuresBecomeTheOfflineResponseInTheClientLanguage) {
       {"zh-hans", true, "/gameparams/", "无法连接到服务器。",
        "ERROR Connection error: Server is not reachable."},
       {"en", false, "/leaderboard/", "Connection not available. ",
+       "ERROR Connection error: Server is not reachable."},
+      {"en", false, "/dataprofile/", "Connection not available. ",
        "ERROR Connection error: Server is not reachable."},
   };
   for (const Case& c : cases) {

@@ -148,7 +148,7 @@ TEST_F(FakeGameServerTest, ScriptedAnswersComeBeforeTheDefaultsAndEveryRequestIs
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(FakeGameServerTest, HangCloseAndDelayLeaveOtherConnectionsServed) {
+TEST_F(FakeGameServerTest, HangCloseJunkAndDelayLeaveOtherConnectionsServed) {
   server.script("GET", "/api/gameparams/", ScriptedReply::hang());
   server.script("GET", "/api/leaderboard/", ScriptedReply::close());
   server.script("GET", "/version/", ScriptedReply::text(200, "9.9").after(50ms));
@@ -164,6 +164,11 @@ TEST_F(FakeGameServerTest, HangCloseAndDelayLeaveOtherConnectionsServed) {
   EXPECT_EQ(read_answer(closing, 3000).status, 0);
   EXPECT_EQ(closing.state(), QAbstractSocket::UnconnectedState);
   EXPECT_EQ(read_answer(hanging, 100).status, 0);
+  server.script("GET", "/api/dataprofile/", ScriptedReply::raw("HTTP/1.1 2OO garbage\r\n"));
+  QTcpSocket junk;
+  send_bytes(junk, server.port(), request("GET", "/api/dataprofile/"));
+  junk.waitForDisconnected(3000);
+  EXPECT_EQ(junk.readAll().toStdString(), "HTTP/1.1 2OO garbage\r\n");
 
   server.stop();  // ends the hanging connection too
   hanging.waitForDisconnected(3000);
