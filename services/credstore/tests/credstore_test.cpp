@@ -284,6 +284,28 @@ TEST_F(CredstoreTest, ConcurrentCallersShareOneRefresh) {
   }
 }
 
+TEST_F(CredstoreTest, ConcurrentSavesAndLoadsNeverTearThePair) {
+  const auto cs = make();
+  std::atomic<int> torn{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i) {
+        const std::string n = std::to_string(t) + "-" + std::to_string(i);
+        cs->save_tokens("A" + n, "R" + n);
+        // Another manager on the same files plays a second process starting up.
+        const auto other = make();
+        const std::string a = other->access_token().value_or("A?");
+        const std::string r = other->refresh_token().value_or("R?");
+        if (a.substr(1) != r.substr(1)) ++torn;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(make()->access_token(), cs->access_token());
+}
+
 TEST_F(CredstoreTest, NoTokenEverReachesTheLog) {
   const std::string access = access_expiring_at(NOW - 1);
   const std::string issued = access_expiring_at(NOW + 3600);
