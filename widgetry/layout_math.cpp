@@ -55,7 +55,10 @@ BoxF float_place(const BoxF& parent, const ChildSpec& child) {
   const auto& ph = child.hints.pos;
   BoxF out = child.own;
   if (sh.x) out.w = *sh.x * parent.w;
-  if (sh.y) out.h = *sh.y * parent.h;
+  if (sh.y) {
+    out.h = *sh.y * parent.h;
+    out.y = child.own.y + child.own.h - out.h;  // without a position hint the top edge stays
+  }
   if (auto x = hinted_start(parent.x, parent.w, out.w, ph.x, ph.center_x, ph.right)) out.x = *x;
   if (auto y = hinted_start(parent.y, parent.h, out.h, ph.y, ph.center_y, ph.top)) out.y = *y;
   return out;

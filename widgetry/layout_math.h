@@ -25,6 +25,8 @@ struct Padding {
 
 enum class Orientation { horizontal, vertical };
 
+// A child without a position hint keeps its place; when its size hint changes its height, it
+// keeps its top edge, as a Qt widget does.
 BoxF float_place(const BoxF& parent, const ChildSpec& child);
 
 // Children in the order they were added: left to right, or top to bottom.

@@ -21,7 +21,7 @@ QWidget*& default_window_slot() {
 }
 
 QWidget* pick_window(QWidget* requested) {
-  if (requested != nullptr) return requested->window();
+  if (requested != nullptr) return requested;
   if (QWidget* w = default_window_slot()) return w;
   if (QWidget* w = QApplication::activeWindow()) return w;
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -128,9 +128,9 @@ void Popup::relayout() {
   update();
 }
 
-void Popup::open(QWidget* window) {
+void Popup::open(QWidget* over) {
   if (open_) return;
-  QWidget* target = pick_window(window);
+  QWidget* target = pick_window(over);
   if (target == nullptr) {
     TARN_LOG_WARN("Popup '{}' has no window to open in", title_.toStdString());
     return;

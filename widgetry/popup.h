@@ -37,9 +37,11 @@ class Popup : public Widget {
   void set_content(QWidget* content);
   QWidget* content() const { return content_; }
 
-  // Shows the popup over `window` (default: the window set by set_default_window, else the
-  // active window, else the first visible top-level widget).
-  void open(QWidget* window = nullptr);
+  // Shows the popup over the widget `over`, normally a window (default: the window set by
+  // set_default_window, else the active window, else the first visible top-level widget). The
+  // widget then owns the popup (Qt parent); a popup made for one use can deleteLater itself
+  // on dismissed().
+  void open(QWidget* over = nullptr);
   void dismiss();
   bool is_open() const { return open_; }
 

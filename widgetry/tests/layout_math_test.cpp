@@ -35,7 +35,7 @@ TEST(FloatPlaceTest, HintsAreFractionsOfTheParentWithYUpwards) {
     BoxF want;
   };
   const std::vector<Case> cases = {
-      {child({1.0, 1.0}), {0, 0, 400, 300}},
+      {child({1.0, 1.0}, {}, {0, 290, 10, 10}), {0, 0, 400, 300}},
       {child({0.5, 0.1}, PosHint().with_x(0).with_y(0)), {0, 0, 200, 30}},
       {child({0.5, 0.1}, PosHint().with_right(1.0).with_top(1.0)), {200, 270, 200, 30}},
       {child({NONE, NONE}, widgetry::CENTERED, {5, 5, 100, 50}), {150, 125, 100, 50}},
@@ -43,6 +43,8 @@ TEST(FloatPlaceTest, HintsAreFractionsOfTheParentWithYUpwards) {
        {60, 150, 80, 40}},
       // No pos_hint: the child keeps its own position.
       {child({NONE, NONE}, {}, {7, 9, 20, 20}), {7, 9, 20, 20}},
+      // Resized by its hints without a position hint: the top edge stays where it was.
+      {child({1.0, 1.0}, {}, {0, 180, 100, 120}), {0, 0, 400, 300}},
   };
   for (const auto& tc : cases) expect_box(widgetry::float_place(parent, tc.c), tc.want);
 }
