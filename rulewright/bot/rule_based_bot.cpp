@@ -137,7 +137,8 @@ Cards RuleBasedBot::play(const Trick& trick) const {
   TARN_LOG_DEBUG("Player {} partner_is_strong: {}, current_winner: {}", player_id,
                  tarnlog::text(facts.partner_is_strong), facts.current_trick_winner);
 
-  Cards candidate = facts.match.candidate;
+  // The branches read only the counts of the match, not its list.
+  Cards candidate = std::move(facts.match.candidate);
   if (candidate.size() > facts.required_count) {
     switch (facts.match.matched_suit) {
       case MatchedSuit::enough:
