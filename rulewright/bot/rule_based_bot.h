@@ -34,6 +34,7 @@ class RuleBasedBot : public PlayerRecord {
   std::optional<Cards> try_play_pattern(const Cards& candidates,
                                         std::string_view pattern_type) const;
 
+ private:
   // The facts of a follow, shared by its branches.
   struct FollowFacts {
     const Trick& trick;
@@ -52,7 +53,6 @@ class RuleBasedBot : public PlayerRecord {
     Cards current_winner_cards;
   };
 
- private:
   Cards lead() const;
   Cards follow_throw(const FollowFacts& facts) const;
   // Each leaves its choice in `candidate`.

@@ -1,6 +1,7 @@
 #include <rulewright/bot/rule_based_bot.h>
 
 #include <rulewright/bot/tests/bot_fixture.h>
+#include <rulewright/rules/partners.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/log_capture.h>
 
@@ -85,6 +86,17 @@ TEST(RuleBasedBot, PlaysForACopiedSeatRecord) {
   const RuleBasedBot stand_in(human);
   EXPECT_EQ(stand_in.partner_id, human.partner_id);
   EXPECT_EQ(notation(stand_in.play({})), "AS KS KS");
+}
+
+// The partner finding of the rules works on the bots' records directly.
+TEST(RuleBasedBot, PartnersAreFoundOnTheRecords) {
+  std::vector<RuleBasedBot> bots;
+  for (const char* hand : {"3S", "7H AS", "4C", "7H KD"}) bots.push_back(make_bot(0, {}, hand));
+  for (int seat = 0; seat < 4; ++seat) bots[static_cast<std::size_t>(seat)].player_id = seat;
+  const auto [same, defense, attack] = find_partners(bots, Card("7", "♥"));
+  EXPECT_EQ(defense, (std::vector<int>{1, 3}));
+  EXPECT_EQ(bots[1].partner_id, std::vector<int>{3});
+  EXPECT_EQ(bots[0].partner_id, std::vector<int>{2});
 }
 
 }  // namespace
