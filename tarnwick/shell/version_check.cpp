@@ -99,7 +99,7 @@ PingOutcome ping_install(const HttpSend& send, const std::string& api_base,
 
 StartChecksResult run_start_checks(const HttpSend& send, const StartChecksInput& input) {
   StartChecksResult result;
-  result.connected = is_connected(send, input.site_base);
+  result.connected = is_connected(send, input.site_base, input.probe_timeout);
   if (!result.connected) return result;
   const auto server_version = fetch_server_version(send, input.version_url);
   if (server_version && !server_version->empty())

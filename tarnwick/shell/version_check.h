@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,7 @@ struct StartChecksInput {
   std::string app_version;
   std::string language;
   nlohmann::ordered_json install_meta;
+  std::chrono::milliseconds probe_timeout{3000};
 };
 
 struct StartChecksResult {

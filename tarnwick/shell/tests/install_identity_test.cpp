@@ -3,12 +3,33 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 namespace {
 
 using packages::testing::TempDir;
 using tarnwick_storage::Record;
+
+// "xxxxxxxx-xxxx-4xxx-Nxxx-xxxxxxxxxxxx" with lower-case hexadecimal digits and N in 8, 9, a, b.
+bool is_uuid4(const std::string& text) {
+  if (text.size() != 36 || text[14] != '4' ||
+      std::string("89ab").find(text[19]) == std::string::npos)
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = text[i];
+    if (dash ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f')))
+      return false;
+  }
+  return true;
+}
+
+bool is_iso_date(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
 
 tarnwick::shell::IdentitySources fixed_sources() {
   return {[] { return std::string("2026-12-26"); },
@@ -82,11 +103,10 @@ TEST(InstallIdentity, UnusableIdentifierOrCorruptFileGivesANewIdentity) {
 
 TEST(InstallIdentity, SystemSourcesGiveARandomUuid4AndAnIsoDate) {
   const auto sources = tarnwick::shell::system_identity_sources();
-  const std::regex uuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
   const auto a = sources.new_install_id();
-  EXPECT_TRUE(std::regex_match(a, uuid4)) << a;
+  EXPECT_TRUE(is_uuid4(a)) << a;
   EXPECT_NE(a, sources.new_install_id());
-  EXPECT_TRUE(std::regex_match(sources.today_utc(), std::regex(R"(\d{4}-\d{2}-\d{2})")));
+  EXPECT_TRUE(is_iso_date(sources.today_utc())) << sources.today_utc();
 }
 
 }  // namespace
