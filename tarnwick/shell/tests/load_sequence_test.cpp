@@ -267,4 +267,23 @@ TEST_F(LoadSequenceTest, HooksRunAtTheirPlaces) {
                                              "classes after the sizes"}));
 }
 
+// The folder the asset generator writes beside the binaries: every name the load asks for is there.
+TEST_F(LoadSequenceTest, TheGeneratedAssetsHoldEverythingTheLoadLocates) {
+  const auto built = asset_path::default_base();
+  if (!std::filesystem::exists(built / "locales"))
+    GTEST_SKIP() << "no generated assets at " << built;
+  env.set("TARNWICK_SERVER_URL", server.url("/"));
+  auto ctx = context();
+  ctx.asset_base.clear();
+  asset_path::set_base({});
+  ctx.probe_timeout = std::chrono::milliseconds(200);
+  AppState state;
+  ASSERT_NO_THROW(tarnwick::shell::run_load_sequence(ctx, state));
+  EXPECT_EQ(state.facts.asset_base, built.string());
+  EXPECT_FALSE(state.texts.get().get_text("window_title").empty());
+  EXPECT_FALSE(state.texts.get().player_level_titles().empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(state.facts.CARD_BACK));
+  EXPECT_TRUE(std::filesystem::is_regular_file(state.facts.font_bold));
+}
+
 }  // namespace
