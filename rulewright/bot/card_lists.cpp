@@ -8,18 +8,20 @@ namespace {
 // Insertion sort: stable, and faster than std::stable_sort for hands of at most 33 cards.
 template <class Less>
 void insertion_sort(Cards& cards, const Judge& judge, Less less) {
-  std::array<int, DISTINCT_CARDS> value{};
-  for (Card c : cards) value[c.ordinal()] = judge.value(c);
-  for (std::size_t i = 1; i < cards.size(); ++i) {
-    const Card c = cards[i];
-    const int v = value[c.ordinal()];
+  if (cards.size() < 2) return;
+  std::vector<std::pair<int, Card>> keyed;
+  keyed.reserve(cards.size());
+  for (Card c : cards) keyed.emplace_back(judge.value(c), c);
+  for (std::size_t i = 1; i < keyed.size(); ++i) {
+    const auto item = keyed[i];
     std::size_t j = i;
-    while (j > 0 && less(v, value[cards[j - 1].ordinal()])) {
-      cards[j] = cards[j - 1];
+    while (j > 0 && less(item.first, keyed[j - 1].first)) {
+      keyed[j] = keyed[j - 1];
       --j;
     }
-    cards[j] = c;
+    keyed[j] = item;
   }
+  for (std::size_t i = 0; i < cards.size(); ++i) cards[i] = keyed[i].second;
 }
 }  // namespace
 
