@@ -20,7 +20,8 @@ void BoxLayout::set_padding(const Padding& p) {
   do_layout();
 }
 
-std::vector<BoxF> BoxLayout::place(const BoxF& self, const std::vector<ChildSpec>& children) const {
+std::vector<BoxF> BoxLayout::place(const BoxF& self,
+                                   const std::vector<LayoutChild>& children) const {
   return box_place(self, orientation_, spacing_, padding_, children);
 }
 

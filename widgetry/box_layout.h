@@ -20,7 +20,8 @@ class BoxLayout : public Container {
   void set_padding(const Padding& p);
 
  protected:
-  std::vector<BoxF> place(const BoxF& self, const std::vector<ChildSpec>& children) const override;
+  std::vector<BoxF> place(const BoxF& self,
+                          const std::vector<LayoutChild>& children) const override;
 
  private:
   Orientation orientation_;

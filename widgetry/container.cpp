@@ -64,11 +64,11 @@ void Container::do_layout() {
   const double height = rect().height();
   const BoxF self = from_qt(QRectF(mine), height);
   const std::vector<QWidget*> kids = managed_children();
-  std::vector<ChildSpec> specs;
-  specs.reserve(kids.size());
+  std::vector<LayoutChild> items;
+  items.reserve(kids.size());
   for (QWidget* k : kids)
-    specs.push_back({hints_of(k), from_qt(QRectF(box_geometry_of(k)), height)});
-  const std::vector<BoxF> boxes = place(self, specs);
+    items.push_back({hints_of(k), from_qt(QRectF(box_geometry_of(k)), height)});
+  const std::vector<BoxF> boxes = place(self, items);
   for (std::size_t i = 0; i < kids.size() && i < boxes.size(); ++i) {
     set_box_geometry_of(kids[i], round_rect(to_qt(boxes[i], height)));
   }

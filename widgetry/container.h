@@ -29,7 +29,7 @@ class Container : public Widget {
 
  protected:
   virtual std::vector<BoxF> place(const BoxF& self,
-                                  const std::vector<ChildSpec>& children) const = 0;
+                                  const std::vector<LayoutChild>& children) const = 0;
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 

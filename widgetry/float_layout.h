@@ -12,7 +12,8 @@ class FloatLayout : public Container {
   explicit FloatLayout(QWidget* parent = nullptr);
 
  protected:
-  std::vector<BoxF> place(const BoxF& self, const std::vector<ChildSpec>& children) const override;
+  std::vector<BoxF> place(const BoxF& self,
+                          const std::vector<LayoutChild>& children) const override;
 };
 
 }  // namespace widgetry

@@ -20,7 +20,7 @@ void GridLayout::set_padding(const Padding& p) {
 }
 
 std::vector<BoxF> GridLayout::place(const BoxF& self,
-                                    const std::vector<ChildSpec>& children) const {
+                                    const std::vector<LayoutChild>& children) const {
   return grid_place(self, cols_, spacing_, padding_, children);
 }
 

@@ -50,7 +50,7 @@ BoxF inner_box(const BoxF& parent, const Padding& p) {
 
 }  // namespace
 
-BoxF float_place(const BoxF& parent, const ChildSpec& child) {
+BoxF float_place(const BoxF& parent, const LayoutChild& child) {
   const auto& sh = child.hints.size;
   const auto& ph = child.hints.pos;
   BoxF out = child.own;
@@ -65,7 +65,7 @@ BoxF float_place(const BoxF& parent, const ChildSpec& child) {
 }
 
 std::vector<BoxF> box_place(const BoxF& parent, Orientation orientation, double spacing,
-                            const Padding& padding, const std::vector<ChildSpec>& children) {
+                            const Padding& padding, const std::vector<LayoutChild>& children) {
   const BoxF in = inner_box(parent, padding);
   const bool horizontal = orientation == Orientation::horizontal;
   std::vector<std::optional<double>> hints;
@@ -102,7 +102,7 @@ std::vector<BoxF> box_place(const BoxF& parent, Orientation orientation, double 
 }
 
 std::vector<BoxF> grid_place(const BoxF& parent, int cols, double spacing, const Padding& padding,
-                             const std::vector<ChildSpec>& children) {
+                             const std::vector<LayoutChild>& children) {
   std::vector<BoxF> out;
   if (cols <= 0 || children.empty()) return out;
   const auto ncols = static_cast<std::size_t>(cols);

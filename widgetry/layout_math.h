@@ -10,7 +10,7 @@
 
 namespace widgetry {
 
-struct ChildSpec {
+struct LayoutChild {
   Hints hints;
   BoxF own;  // the child's current position and size, in the parent's coordinates
 };
@@ -27,15 +27,15 @@ enum class Orientation { horizontal, vertical };
 
 // A child without a position hint keeps its place; when its size hint changes its height, it
 // keeps its top edge, as a Qt widget does.
-BoxF float_place(const BoxF& parent, const ChildSpec& child);
+BoxF float_place(const BoxF& parent, const LayoutChild& child);
 
 // Children in the order they were added: left to right, or top to bottom.
 std::vector<BoxF> box_place(const BoxF& parent, Orientation orientation, double spacing,
-                            const Padding& padding, const std::vector<ChildSpec>& children);
+                            const Padding& padding, const std::vector<LayoutChild>& children);
 
 // Row by row from the top left; a column (row) whose children all have a size hint stretches
 // by the largest of them, one with a child of its own size is as wide (high) as its widest.
 std::vector<BoxF> grid_place(const BoxF& parent, int cols, double spacing, const Padding& padding,
-                             const std::vector<ChildSpec>& children);
+                             const std::vector<LayoutChild>& children);
 
 }  // namespace widgetry

@@ -14,8 +14,7 @@ void Widget::set_box_geometry(const QRect& box_in_parent) {
 }
 
 void Widget::set_box_size(const QSize& size) {
-  const QRect b = box_geometry();
-  set_box_geometry(QRect(b.left(), b.bottom() + 1 - size.height(), size.width(), size.height()));
+  set_box_geometry(QRect(box_geometry().topLeft(), size));
 }
 
 bool Widget::collide_point(const QPointF& local) const { return QRectF(box()).contains(local); }

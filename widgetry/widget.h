@@ -20,7 +20,7 @@ class Widget : public QWidget {
   QRect box_geometry() const;
   QRect box() const;
   void set_box_geometry(const QRect& box_in_parent);
-  // Keeps the box's lower-left corner, as the screens' coordinates do.
+  // Keeps the box's top-left corner, as QWidget::resize does; hints then place it.
   void set_box_size(const QSize& size);
   bool collide_point(const QPointF& local) const;
 

@@ -8,8 +8,8 @@
 namespace {
 
 using widgetry::BoxF;
-using widgetry::ChildSpec;
 using widgetry::Hints;
+using widgetry::LayoutChild;
 using widgetry::Orientation;
 using widgetry::Padding;
 using widgetry::PosHint;
@@ -17,8 +17,8 @@ using widgetry::SizeHint;
 
 constexpr auto NONE = std::nullopt;
 
-ChildSpec child(SizeHint size, PosHint pos = {}, BoxF own = {0, 0, 10, 10}) {
-  return ChildSpec{Hints{size, pos}, own};
+LayoutChild child(SizeHint size, PosHint pos = {}, BoxF own = {0, 0, 10, 10}) {
+  return LayoutChild{Hints{size, pos}, own};
 }
 
 void expect_box(const BoxF& got, const BoxF& want) {
@@ -31,7 +31,7 @@ void expect_box(const BoxF& got, const BoxF& want) {
 TEST(FloatPlaceTest, HintsAreFractionsOfTheParentWithYUpwards) {
   const BoxF parent{0, 0, 400, 300};
   struct Case {
-    ChildSpec c;
+    LayoutChild c;
     BoxF want;
   };
   const std::vector<Case> cases = {
