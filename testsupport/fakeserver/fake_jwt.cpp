@@ -1,10 +1,8 @@
 #include <testsupport/fakeserver/fake_jwt.h>
 
 #include <QByteArray>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 
 namespace testsupport {
 
@@ -12,26 +10,35 @@ namespace {
 
 constexpr auto URL_FLAGS = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
+QByteArray bytes_of(std::string_view s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Qt's own HMAC: the fake server's threads then hold no OpenSSL state that could outlive them.
 std::string hs256(std::string_view data, std::string_view secret) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-       reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &length);
-  return std::string(reinterpret_cast<const char*>(mac), length);
+  return QMessageAuthenticationCode::hash(bytes_of(data), bytes_of(secret),
+                                          QCryptographicHash::Sha256)
+      .toStdString();
+}
+
+bool same_bytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;  // no early exit: the time does not tell where they differ
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  return diff == 0;
 }
 
 }  // namespace
 
 std::string base64url_encode(std::string_view bytes) {
-  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))
-      .toBase64(URL_FLAGS)
-      .toStdString();
+  return bytes_of(bytes).toBase64(URL_FLAGS).toStdString();
 }
 
 std::optional<std::string> base64url_decode(std::string_view text) {
-  const auto result =
-      QByteArray::fromBase64Encoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
-                                     URL_FLAGS | QByteArray::AbortOnBase64DecodingErrors);
+  const auto result = QByteArray::fromBase64Encoding(
+      bytes_of(text), URL_FLAGS | QByteArray::AbortOnBase64DecodingErrors);
   if (!result) return std::nullopt;
   return result.decoded.toStdString();
 }
@@ -48,10 +55,7 @@ std::optional<nlohmann::ordered_json> verify_jwt(std::string_view token, std::st
   if (first == std::string_view::npos || first == last) return std::nullopt;
   const std::string expected = base64url_encode(hs256(token.substr(0, last), secret));
   const std::string_view given = token.substr(last + 1);
-  if (given.size() != expected.size() ||
-      CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
-    return std::nullopt;
-  }
+  if (!same_bytes(given, expected)) return std::nullopt;
   const auto payload = base64url_decode(token.substr(first + 1, last - first - 1));
   if (!payload) return std::nullopt;
   auto claims = nlohmann::ordered_json::parse(*payload, nullptr, false);

@@ -20,6 +20,15 @@ TEST(FakeJwt, SignedClaimsComeBackOnlyWithTheRightSecret) {
   EXPECT_EQ(nlohmann::ordered_json::parse(*payload), claims);
 }
 
+TEST(FakeJwt, MatchesAPublishedHs256Token) {
+  const nlohmann::ordered_json claims = {
+      {"sub", "1234567890"}, {"name", "John Doe"}, {"iat", 1516239022}};
+  EXPECT_EQ(make_jwt(claims, "your-256-bit-secret"),
+            "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9."
+            "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ."
+            "SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c");
+}
+
 TEST(FakeJwt, JunkIsNoToken) {
   const std::string good = make_jwt({{"a", 1}}, "k");
   std::string tampered = good;
