@@ -3,6 +3,8 @@
 namespace tarnwick::shell {
 
 void AppState::stop_services() {
+  api_client.reset();
+  token_source.reset();
   token_manager.reset();
   send = nullptr;
   http.reset();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <packages/tarnwick_storage/storage.h>
+#include <services/backendlink/backendlink.h>
+#include <services/backendlink/credstore_token_source.h>
 #include <services/credstore/credstore.h>
 #include <services/http/http_client.h>
 #include <tarnwick/shell/device_class.h>
@@ -82,9 +84,11 @@ class AppState {
   std::shared_ptr<services::http::HttpClient> http;
   // The shell's plain requests (health, version, ping): through `http` unless a test set another.
   HttpSend send;
-  // The one token manager of the process.
+  // The one token manager and the one API client of the process (the client reads the tokens
+  // through `token_source`). The presence channel manager `ws_mgr` joins through LoadHooks.
   std::unique_ptr<credstore::Credstore> token_manager;
-  // The API client `api_client` and the presence channel manager `ws_mgr` join through LoadHooks.
+  std::unique_ptr<backendlink::CredstoreTokenSource> token_source;
+  std::unique_ptr<backendlink::Backendlink> api_client;
 
   // Ends the service objects and the HTTP layer's worker; the application calls it before its
   // QCoreApplication goes. Safe to call twice.

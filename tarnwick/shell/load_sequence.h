@@ -21,7 +21,7 @@ namespace tarnwick::shell {
 
 // Where later subsystems join the load; each runs at its place in the order when set.
 struct LoadHooks {
-  std::function<void(AppState&)> create_services;          // api_client, after token_manager
+  std::function<void(AppState&)> create_services;          // after token_manager, api_client
   std::function<void(AppState&)> create_presence_manager;  // ws_mgr, created not started
   std::function<void(AppState&)> bind_window_events;       // the window's size events
   std::function<void(AppState&)> create_classes;           // table state, screens, application

@@ -102,6 +102,9 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   EXPECT_EQ(state.player_records.get().next_level_exp, 150);
   EXPECT_FALSE(state.shutdown_flag.is_set());
   ASSERT_TRUE(state.token_manager);
+  ASSERT_TRUE(state.api_client);
+  EXPECT_EQ(state.api_client->base_url(), server.url("/api"));
+  EXPECT_EQ(state.api_client->language(), "en");
   EXPECT_EQ(state.token_manager->api_base_url(), server.url("/api"));
   EXPECT_FALSE(state.token_manager->access_token().value_or("").size());
   EXPECT_EQ(env.get("SSL_CERT_FILE"), "/etc/ca.pem");

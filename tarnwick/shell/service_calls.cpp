@@ -1,0 +1,41 @@
+#include <tarnwick/shell/service_calls.h>
+
+#include <services/backendlink/run_async.h>
+#include <tarnwick/shell/gui_language.h>
+#include <tarnwick/shell/local_sync.h>
+
+namespace tarnwick::shell {
+
+void set_game_parameters(AppState& state) {
+  if (!state.api_client) return;
+  set_game_parameters(state, [&state] { return state.api_client->get_game_params(); });
+}
+
+void update_local_params(AppState& state, const nlohmann::json& profile) {
+  update_local_params(state, profile, [&state](const std::string& avatar) {
+    if (!state.api_client) return;
+    backendlink::ProfileSettings settings;
+    settings.avatar = avatar;
+    state.api_client->update_profile_settings(settings);
+  });
+}
+
+bool push_preferred_language(AppState& state) {
+  if (!state.api_client) return false;
+  return push_preferred_language(state, [&state](const std::string& code) {
+    backendlink::ProfileSettings settings;
+    settings.language = code;
+    state.api_client->update_profile_settings(settings);
+  });
+}
+
+void start_checks_async(AppState& state, std::function<void(StartChecksResult)> on_done,
+                        QObject* context) {
+  backendlink::run_async([&state] { return apply_start_checks(state); },
+                         [on_done = std::move(on_done)](StartChecksResult result) {
+                           if (on_done) on_done(std::move(result));
+                         },
+                         context);
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,105 @@
+// The shell's operations over the real API client against the fake game server.
+#include <packages/tests/temp_dir.h>
+#include <services/backendlink/run_async.h>
+#include <tarnwick/shell/gui_language.h>
+#include <tarnwick/shell/service_calls.h>
+#include <tarnwick/shell/tests/shell_fixtures.h>
+#include <testsupport/fakeserver/fake_game_server.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarnwick::shell::AppState;
+
+class ServiceCallsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(server.start(), 0);
+    state.facts.endpoints = {server.base_url(), server.api_base_url(),
+                             server.base_url() + "/version/"};
+    std::filesystem::create_directories(dir / "home");
+    state.http = std::make_shared<services::http::HttpClient>();
+    state.send = tarnwick::shell::send_through(*state.http);
+    state.storage = std::make_unique<tarnwick_storage::Storage>(dir / "data");
+    state.storage->ensure_dir();
+    state.token_manager = std::make_unique<credstore::Credstore>(
+        server.api_base_url(), state.http, credstore::StoreFolders{dir / "home", dir / "data"});
+    state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
+    state.api_client = std::make_unique<backendlink::Backendlink>(
+        server.api_base_url(), *state.token_source, state.http, "en");
+    state.settings.with([](tarnwick::shell::Settings& s) {
+      s.params = tarnwick::shell::params_default("/m.ogg");
+      s.avatar_files = tarnwick::shell::avatar_files_default();
+    });
+  }
+  void TearDown() override { state.stop_services(); }
+
+  void sign_in() {
+    const int id = server.add_account("mei@example.org", "secret-pass", "Mei");
+    const auto tokens = server.issue_tokens(id);
+    state.token_manager->save_tokens(tokens.access, tokens.refresh);
+    state.session.with([](tarnwick::shell::SessionState& s) { s.IS_LOGGED_IN = true; });
+  }
+
+  packages::testing::TempDir dir;
+  testsupport::FakeGameServer server;
+  AppState state;
+};
+
+TEST_F(ServiceCallsTest, GameParametersOnlyOnceSignedInAndMergedOverTheDefaults) {
+  tarnwick::shell::set_game_parameters(state);
+  EXPECT_EQ(state.game.get().tunables, tarnwick::shell::Tunables{});  // no token: no answer
+
+  sign_in();
+  tarnwick::shell::set_game_parameters(state);
+  const auto g = state.game.get();
+  EXPECT_EQ(g.tunables.NUM_TRICKS_TO_SHOW, 20);  // the built-in "game" values stay
+  EXPECT_EQ(g.tunables.MAX_LOAD_COUNT, 6);
+  EXPECT_TRUE(g.game_params["video"]["eng"].is_object());  // a section the server left out
+  ASSERT_TRUE(server.last_request_to("/api/gameparams/"));
+}
+
+TEST_F(ServiceCallsTest, ProfileAvatarRepairAndLanguageReachTheServer) {
+  sign_in();
+  tarnwick::shell::update_local_params(state, {{"avatar", "C:\\pics\\avatar_3.png"}});
+  const auto update = server.last_request_to("/api/profile/update/");
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->json(), (nlohmann::ordered_json{{"avatar", "avatar_3.png"}}));
+  EXPECT_EQ(state.storage->load_params()->at("avatar_files")[0], "avatar_3.png");
+
+  server.clear_requests();
+  state.settings.with([](tarnwick::shell::Settings& s) { s.preferred_language = "zh-hans"; });
+  EXPECT_TRUE(tarnwick::shell::push_preferred_language(state));
+  const auto pushed = server.requests_to("/api/profile/update/");
+  ASSERT_EQ(pushed.size(), 1u);
+  EXPECT_EQ(pushed[0].json(), (nlohmann::ordered_json{{"language", "zh-hans"}}));
+}
+
+TEST_F(ServiceCallsTest, StartChecksRunOffTheGuiThreadAndReportBack) {
+  state.facts.APP_VERSION = "1.0";
+  std::optional<tarnwick::shell::StartChecksResult> result;
+  bool on_gui_thread = false;
+  tarnwick::shell::start_checks_async(state, [&](tarnwick::shell::StartChecksResult r) {
+    on_gui_thread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    result = std::move(r);
+  });
+  EXPECT_FALSE(result);  // not run inline
+  QElapsedTimer timer;
+  timer.start();
+  while (!result && timer.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(on_gui_thread);
+  EXPECT_TRUE(result->connected);
+  EXPECT_EQ(result->ping, tarnwick::shell::PingOutcome::accepted);
+  EXPECT_EQ(state.messages.get().app_version_msg,
+            "Current version 1.0. A new version 1.0.0 is available, download at the website.");
+  EXPECT_TRUE(backendlink::wait_for_async_calls(std::chrono::seconds(5)));
+}
+
+}  // namespace
