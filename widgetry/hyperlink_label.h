@@ -16,7 +16,7 @@ class HyperlinkLabel : public Label {
   explicit HyperlinkLabel(const QString& text = {}, QWidget* parent = nullptr);
 
   // The label keeps markup on whatever the caller asks.
-  void set_markup(bool) {}
+  void set_markup(bool) override {}
   void open_link(const QString& ref);
 
  signals:

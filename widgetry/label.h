@@ -47,7 +47,7 @@ class Label : public Widget {
   double padding_y() const { return padding_y_; }
   void set_padding(double x, double y);
   bool markup() const { return markup_; }
-  void set_markup(bool on);
+  virtual void set_markup(bool on);
   // Plain text too wide for the box ends in "…".
   bool shorten() const { return shorten_; }
   void set_shorten(bool on);

@@ -1,4 +1,5 @@
 #include <widgetry/container.h>
+#include <widgetry/layout_math.h>
 #include <widgetry/metrics.h>
 #include <widgetry/popup.h>
 
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace widgetry {
 
@@ -108,11 +111,20 @@ QFont Popup::title_qfont() const {
 
 double Popup::title_height() const { return QFontMetricsF(title_qfont()).height() + dp(16); }
 
+void Popup::set_panel_pos_hint(const PosHint& pos) {
+  panel_pos_ = pos;
+  relayout();
+}
+
 QRect Popup::panel_rect() const {
   const QSize area = size();
-  const int w = hint_x_ ? static_cast<int>(*hint_x_ * area.width()) : panel_size_.width();
-  const int h = hint_y_ ? static_cast<int>(*hint_y_ * area.height()) : panel_size_.height();
-  return QRect((area.width() - w) / 2, (area.height() - h) / 2, w, h);
+  const BoxF parent{0, 0, static_cast<double>(area.width()), static_cast<double>(area.height())};
+  const double w = hint_x_ ? std::floor(*hint_x_ * area.width()) : panel_size_.width();
+  const double h = hint_y_ ? std::floor(*hint_y_ * area.height()) : panel_size_.height();
+  const BoxF start{(parent.w - w) / 2, (parent.h - h) / 2, w, h};
+  const BoxF placed = float_place(
+      parent, LayoutChild{Hints{SizeHint{std::nullopt, std::nullopt}, panel_pos_}, start});
+  return to_qt(placed, parent.h).toRect();
 }
 
 QRect Popup::content_rect() const {

@@ -32,6 +32,8 @@ class Popup : public Widget {
   // Fractions of the window; none keeps the fixed panel size of that axis.
   void set_size_hint(std::optional<double> x, std::optional<double> y);
   void set_panel_size(const QSize& size);
+  // Where the panel sits in the window, y upwards (default: centred).
+  void set_panel_pos_hint(const PosHint& pos);
 
   // Takes ownership of the content widget (it becomes a child of the popup).
   void set_content(QWidget* content);
@@ -83,6 +85,7 @@ class Popup : public Widget {
   std::optional<double> hint_x_ = 1.0;
   std::optional<double> hint_y_ = 1.0;
   QSize panel_size_;
+  PosHint panel_pos_ = CENTERED;
   QWidget* content_ = nullptr;
   QWidget* window_ = nullptr;  // cleared when the window is destroyed
   bool open_ = false;

@@ -38,6 +38,9 @@ TEST_F(PopupTest, OpensOverTheWindowWithARelativePanelAndKeepsOutOfTheLayout) {
   popup.set_size_hint(std::nullopt, std::nullopt);
   popup.set_panel_size(QSize(100, 50));
   EXPECT_EQ(popup.panel_rect(), QRect(350, 275, 100, 50));
+  // A little above the middle: y counts upwards.
+  popup.set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
+  EXPECT_EQ(popup.panel_rect(), QRect(350, 215, 100, 50));
 }
 
 TEST_F(PopupTest, TouchOutsideDismissesOnlyWithAutoDismissAndInsideNever) {
