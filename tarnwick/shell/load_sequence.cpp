@@ -108,6 +108,11 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
       fs::path(state.storage->ensure_dir())};
   state.token_manager =
       std::make_unique<credstore::Credstore>(facts.endpoints.API_BASE_URL, state.http, folders);
+  // The API client only keeps its settings; it sends nothing now.
+  state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
+  state.api_client = std::make_unique<backendlink::Backendlink>(
+      facts.endpoints.API_BASE_URL, *state.token_source, state.http,
+      state.settings.get().preferred_language);
   if (ctx.hooks.create_services) ctx.hooks.create_services(state);
 }
 
