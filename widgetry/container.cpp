@@ -43,7 +43,8 @@ void Container::remove_widget(QWidget* child) {
 void Container::clear_widgets() {
   for (QWidget* c : managed_children()) {
     c->hide();
-    c->setParent(nullptr);
+    set_unmanaged(c, true);
+    c->deleteLater();
   }
 }
 

@@ -17,8 +17,9 @@ class Container : public Widget {
 
   // Reparents `child` here, shows it and lays out at once.
   void add_widget(QWidget* child);
-  // Deletes nothing: the child is only taken out (it loses its parent).
+  // Takes the child out (it loses its parent and belongs to the caller again).
   void remove_widget(QWidget* child);
+  // Takes every managed child out and deletes it (later: one may be sending a signal now).
   void clear_widgets();
   // The managed children in the order they were added.
   std::vector<QWidget*> managed_children() const;

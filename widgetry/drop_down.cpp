@@ -17,11 +17,7 @@ void DropDown::add_widget(QWidget* option) {
 }
 
 void DropDown::clear_widgets() {
-  for (QWidget* w : list_->managed_children()) {
-    w->hide();
-    Container::set_unmanaged(w, true);
-    w->deleteLater();  // an option may be the sender of the signal that rebuilt the list
-  }
+  list_->clear_widgets();
   reposition();
 }
 
