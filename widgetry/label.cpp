@@ -159,6 +159,8 @@ void Label::paint_text(QPainter& p) {
   flags |= valign_ == VAlign::top      ? Qt::AlignTop
            : valign_ == VAlign::bottom ? Qt::AlignBottom
                                        : Qt::AlignVCenter;
+  // Text larger than the padded area spills into the padding rather than being cut.
+  flags |= Qt::TextDontClip;
   QString shown = text_;
   if (wrap_) {
     flags |= Qt::TextWordWrap;
