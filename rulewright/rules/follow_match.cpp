@@ -84,8 +84,9 @@ class PoolSearch {
       }
     }
     // The pool's pair list; a selection's own pair list is this list restricted to its pairs.
-    const Cards pairs = get_pairs(pool, trump_suit, trump_rank);
-    for (Card c : pairs) {
+    detail::PairList pairs;
+    detail::pair_list(pool, trump_suit, trump_rank, false, pairs);
+    for (Card c : pairs.pairs) {
       const auto d = static_cast<std::size_t>(slot[c.ordinal()]);
       pair_distinct_.push_back(d);
       pair_values_.push_back(card_value(c, trump_suit, trump_rank));
@@ -165,6 +166,7 @@ class PoolSearch {
 
  private:
   static constexpr std::uint8_t NO_SECOND = 255;
+  using FreeList = detail::SmallVector<std::size_t, DISTINCT_CARDS>;
   struct Distinct {
     Card card;
     std::uint8_t first;
@@ -192,10 +194,6 @@ class PoolSearch {
       min_pairs = std::max(min_pairs, lead_.pair_count);
     }
     const std::size_t max_pairs = std::min(k_ / 2, npairs);
-    std::vector<int> values;
-    std::vector<std::uint8_t> suits;
-    std::vector<detail::Run> runs;
-    std::vector<int> lengths;
     for (std::size_t s = min_pairs; s <= max_pairs; ++s) {
       const std::size_t t = k_ - 2 * s;
       if (distinct - s < t) continue;
@@ -203,7 +201,7 @@ class PoolSearch {
       std::uint64_t set = s == 0 ? 0 : (std::uint64_t{1} << s) - 1;
       const std::uint64_t limit = std::uint64_t{1} << npairs;
       while (set < limit) {
-        if (judge(set, s, t, values, suits, runs, lengths) && !visit(set)) return;
+        if (judge(set, s, t) && !visit(set)) return;
         if (set == 0) break;
         const std::uint64_t low = set & (0 - set);
         const std::uint64_t ripple = set + low;
@@ -212,35 +210,33 @@ class PoolSearch {
     }
   }
 
-  bool judge(std::uint64_t set, std::size_t s, std::size_t t, std::vector<int>& values,
-             std::vector<std::uint8_t>& suits, std::vector<detail::Run>& runs,
-             std::vector<int>& lengths) const {
+  bool judge(std::uint64_t set, std::size_t s, std::size_t t) const {
     if (k_ == 1) return detail::shape_matches(lead_, PATTERN_SINGLE, 0, {});
-    values.clear();
-    suits.clear();
+    detail::SmallVector<int, DISTINCT_CARDS> values;
+    detail::SmallVector<std::uint8_t, DISTINCT_CARDS> suits;
     for (std::size_t i = 0; i < pair_distinct_.size(); ++i) {
       if (set & (std::uint64_t{1} << i)) {
         values.push_back(pair_values_[i]);
         suits.push_back(pair_suits_[i]);
       }
     }
-    runs.clear();
+    detail::Runs runs;
     detail::chain_tractors(values.data(), suits.data(), values.size(), runs);
-    lengths.clear();
+    detail::Lengths lengths;
     std::size_t entries = 0;
     for (const auto& r : runs) {
       lengths.push_back(r.length);
       entries += r.length;
     }
     const std::string_view name = detail::flush_shape_name(t > 0, s, runs.size(), entries);
-    return detail::shape_matches(lead_, name, s, lengths);
+    return detail::shape_matches(lead_, name, s, lengths.span());
   }
 
   // Adds every combination that holds exactly the pairs of `set` whole: the remaining t slots
   // take distinct other cards once each, either copy of a card held twice.
   void add_single_choices(std::uint64_t set, std::vector<std::uint64_t>& masks) const {
     std::uint64_t base = 0;
-    std::vector<bool> taken(distinct_.size(), false);
+    std::array<bool, DISTINCT_CARDS> taken{};
     std::size_t s = 0;
     for (std::size_t i = 0; i < pair_distinct_.size(); ++i) {
       if (set & (std::uint64_t{1} << i)) {
@@ -251,15 +247,15 @@ class PoolSearch {
       }
     }
     const std::size_t t = k_ - 2 * s;
-    std::vector<std::size_t> free;
+    FreeList free;
     for (std::size_t d = 0; d < distinct_.size(); ++d) {
       if (!taken[d]) free.push_back(d);
     }
     add_singles(free, 0, t, base, masks);
   }
 
-  void add_singles(const std::vector<std::size_t>& free, std::size_t from, std::size_t t,
-                   std::uint64_t mask, std::vector<std::uint64_t>& masks) const {
+  void add_singles(const FreeList& free, std::size_t from, std::size_t t, std::uint64_t mask,
+                   std::vector<std::uint64_t>& masks) const {
     if (t == 0) {
       masks.push_back(mask);
       return;
@@ -306,10 +302,11 @@ class PoolSearch {
   TrumpRank trump_rank_;
   std::size_t k_;
   bool fast_ = false;
-  std::vector<Distinct> distinct_;
-  std::vector<std::size_t> pair_distinct_;
-  std::vector<int> pair_values_;
-  std::vector<std::uint8_t> pair_suits_;
+  // A fast pool holds at most 64 cards, so at most 32 pairs.
+  detail::SmallVector<Distinct, DISTINCT_CARDS> distinct_;
+  detail::SmallVector<std::size_t, 32> pair_distinct_;
+  detail::SmallVector<int, 32> pair_values_;
+  detail::SmallVector<std::uint8_t, 32> pair_suits_;
 };
 
 bool holds(const Cards& list, Card c) {
@@ -350,6 +347,9 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
   if (lead_cards.empty()) throw RulesError("the lead holds no card");
   Split s;
   s.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
+  s.same_suit_cards.reserve(hand.size());
+  s.trump_cards.reserve(hand.size());
+  s.non_trump_cards.reserve(hand.size());
   for (Card c : hand) {
     const std::uint8_t suit = effective_suit_code(c, trump_suit, trump_rank);
     if (suit == s.lead_suit) s.same_suit_cards.push_back(c);

@@ -10,8 +10,7 @@ namespace rulewright {
 
 namespace detail {
 
-void chain_tractors(const int* values, const std::uint8_t* suits, std::size_t n,
-                    std::vector<Run>& runs) {
+void chain_tractors(const int* values, const std::uint8_t* suits, std::size_t n, Runs& runs) {
   // Entries already in a tractor are skipped; a tractor chains at most three pairs downwards.
   std::size_t used_until = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -40,50 +39,69 @@ std::string_view flush_shape_name(bool has_singles, std::size_t pair_count,
   return PATTERN_FLUSH_PAIRS_TRACTORS;
 }
 
-}  // namespace detail
-
-namespace {
-
-// Distinct cards in order of first occurrence with their counts.
-struct Counted {
+void pair_list(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank, bool with_tractors,
+               PairList& out) {
+  // Pairs in order of the first occurrence of their card.
   std::array<std::uint8_t, DISTINCT_CARDS> count{};
-  Cards distinct;
-};
-
-Counted count_cards(const Cards& cards) {
-  Counted c;
-  for (Card card : cards) {
-    if (c.count[card.ordinal()]++ == 0) c.distinct.push_back(card);
+  for (Card c : cards) ++count[c.ordinal()];
+  for (Card c : cards) {
+    std::uint8_t& n = count[c.ordinal()];
+    if (n == 1) {
+      out.has_singles = true;
+    } else if (n > 1) {
+      out.pairs.push_back(c);
+      n = 0;  // listed; later copies are skipped
+    }
   }
-  return c;
+  const std::size_t n = out.pairs.size();
+  if (n < 2 && !with_tractors) return;
+  // The pair list in card_sort_key order, ties in order of first occurrence as a stable sort
+  // leaves them; one integer key per entry in place of the three-part key.
+  if (n >= 2) {
+    SmallVector<int, DISTINCT_CARDS> keys;
+    for (Card c : out.pairs) {
+      const SortKey k = card_sort_key(c, trump_suit, trump_rank);
+      keys.push_back((k[0] * 16 + k[1] + 8) * 256 + (128 + k[2]));
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+      const int key = keys[i];
+      const Card card = out.pairs[i];
+      std::size_t j = i;
+      while (j > 0 && key < keys[j - 1]) {
+        keys[j] = keys[j - 1];
+        out.pairs[j] = out.pairs[j - 1];
+        --j;
+      }
+      keys[j] = key;
+      out.pairs[j] = card;
+    }
+  }
+  if (!with_tractors) return;
+  for (Card c : out.pairs) {
+    out.values.push_back(card_value(c, trump_suit, trump_rank));
+    out.suits.push_back(effective_suit_code(c, trump_suit, trump_rank));
+  }
+  chain_tractors(out.values.data(), out.suits.data(), n, out.runs);
 }
 
-// A card occurs in `pairs`. The caller keeps `pairs` short, so a scan is enough.
-bool contains(const Cards& list, Card card) {
-  return std::find(list.begin(), list.end(), card) != list.end();
-}
-
-}  // namespace
+}  // namespace detail
 
 bool is_flush_pattern(std::string_view pattern) { return pattern.starts_with("flush"); }
 
 Cards get_pairs(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  const Counted counted = count_cards(cards);
-  Cards pairs;
-  for (Card c : counted.distinct) {
-    if (counted.count[c.ordinal()] > 1) pairs.push_back(c);
-  }
-  if (pairs.size() >= 2) pairs = sort_cards(pairs, trump_suit, trump_rank);
-  return pairs;
+  detail::PairList list;
+  detail::pair_list(cards, trump_suit, trump_rank, false, list);
+  return Cards(list.pairs.begin(), list.pairs.end());
 }
 
 Cards get_pairs_duplicated(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
   // Sorting the doubled list stably keeps each pair's two copies side by side, so doubling the
   // sorted pair list gives the same result.
-  const Cards pairs = get_pairs(cards, trump_suit, trump_rank);
+  detail::PairList list;
+  detail::pair_list(cards, trump_suit, trump_rank, false, list);
   Cards out;
-  out.reserve(pairs.size() * 2);
-  for (Card c : pairs) {
+  out.reserve(list.pairs.size() * 2);
+  for (Card c : list.pairs) {
     out.push_back(c);
     out.push_back(c);
   }
@@ -91,18 +109,12 @@ Cards get_pairs_duplicated(const Cards& cards, TrumpSuit trump_suit, TrumpRank t
 }
 
 PairsTractors get_pairs_tractors(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  detail::PairList list;
+  detail::pair_list(cards, trump_suit, trump_rank, true, list);
   PairsTractors result;
-  result.pairs = get_pairs(cards, trump_suit, trump_rank);
-  const std::size_t n = result.pairs.size();
-  std::vector<int> values(n);
-  std::vector<std::uint8_t> suits(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    values[i] = card_value(result.pairs[i], trump_suit, trump_rank);
-    suits[i] = effective_suit_code(result.pairs[i], trump_suit, trump_rank);
-  }
-  std::vector<detail::Run> runs;
-  detail::chain_tractors(values.data(), suits.data(), n, runs);
-  for (const auto& run : runs) {
+  result.pairs.assign(list.pairs.begin(), list.pairs.end());
+  result.tractors.reserve(list.runs.size());
+  for (const auto& run : list.runs) {
     result.tractors.emplace_back(result.pairs.begin() + run.start,
                                  result.pairs.begin() + run.start + run.length);
   }
@@ -116,17 +128,10 @@ std::string_view detect_pattern(const Cards& cards, TrumpSuit trump_suit, TrumpR
   for (Card c : cards) {
     if (effective_suit_code(c, trump_suit, trump_rank) != suit) return PATTERN_JUNK;
   }
-  const PairsTractors pt = get_pairs_tractors(cards, trump_suit, trump_rank);
-  bool has_singles = false;
-  for (Card c : cards) {
-    if (!contains(pt.pairs, c)) {
-      has_singles = true;
-      break;
-    }
-  }
-  std::size_t entries = 0;
-  for (const auto& t : pt.tractors) entries += t.size();
-  return detail::flush_shape_name(has_singles, pt.pairs.size(), pt.tractors.size(), entries);
+  detail::PairList list;
+  detail::pair_list(cards, trump_suit, trump_rank, true, list);
+  return detail::flush_shape_name(list.has_singles, list.pairs.size(), list.runs.size(),
+                                  list.tractor_entries());
 }
 
 }  // namespace rulewright

@@ -92,11 +92,11 @@ TractorWay find_tractor_follow_response(const std::vector<Cards>& lead_tractors,
 
 namespace detail {
 
-bool tractor_lengths_answer(const std::vector<int>& want, const std::vector<int>& have) {
+bool tractor_lengths_answer(std::span<const int> want, std::span<const int> have) {
   // Same walk as walk_ways, on lengths only; no play holds more than a few dozen tractors.
   struct Walk {
-    const std::vector<int>& want;
-    std::vector<int> left;
+    std::span<const int> want;
+    Lengths left;
     bool go(std::size_t next) {
       if (next == want.size()) return true;
       const int w = want[next];
@@ -118,7 +118,8 @@ bool tractor_lengths_answer(const std::vector<int>& want, const std::vector<int>
   for (int w : want) wanted += w;
   for (int h : have) held += h;
   if (held < wanted) return false;
-  Walk walk{want, have};
+  Walk walk{want, {}};
+  for (int h : have) walk.left.push_back(h);
   return walk.go(0);
 }
 
@@ -126,22 +127,23 @@ LeadShape lead_shape(const Cards& lead_cards, TrumpSuit trump_suit, TrumpRank tr
   LeadShape shape;
   shape.pattern = detect_pattern(lead_cards, trump_suit, trump_rank);
   if (is_flush_pattern(shape.pattern)) {
-    const PairsTractors pt = get_pairs_tractors(lead_cards, trump_suit, trump_rank);
-    shape.pair_count = pt.pairs.size();
-    shape.tractor_lengths = lengths_of(pt.tractors);
+    PairList list;
+    pair_list(lead_cards, trump_suit, trump_rank, true, list);
+    shape.pair_count = list.pairs.size();
+    shape.tractor_lengths = list.tractor_lengths();
   }
   return shape;
 }
 
 bool shape_matches(const LeadShape& lead, std::string_view response_pattern,
-                   std::size_t response_pairs, const std::vector<int>& response_tractor_lengths) {
+                   std::size_t response_pairs, std::span<const int> response_tractor_lengths) {
   const std::string_view lp = lead.pattern;
   const std::string_view rp = response_pattern;
   if (lp == PATTERN_FLUSH_SINGLES_ONLY) return true;
   const bool lead_flush = is_flush_pattern(lp);
   const bool response_flush = is_flush_pattern(rp);
   auto tractors_answer = [&] {
-    return tractor_lengths_answer(lead.tractor_lengths, response_tractor_lengths);
+    return tractor_lengths_answer(lead.tractor_lengths.span(), response_tractor_lengths);
   };
   if (lp == rp) {
     if (!lead_flush) return true;
@@ -193,16 +195,18 @@ bool is_exact_pattern_match(std::string_view lead_pattern, const Cards& lead_car
   // same names).
   detail::LeadShape lead{lead_pattern, 0, {}};
   std::size_t response_pairs = 0;
-  std::vector<int> response_lengths;
+  detail::Lengths response_lengths;
   if (lead_flush && is_flush_pattern(response_pattern)) {
-    const PairsTractors lpt = get_pairs_tractors(lead_cards, trump_suit, trump_rank);
-    const PairsTractors rpt = get_pairs_tractors(response_cards, trump_suit, trump_rank);
+    detail::PairList lpt;
+    detail::PairList rpt;
+    detail::pair_list(lead_cards, trump_suit, trump_rank, true, lpt);
+    detail::pair_list(response_cards, trump_suit, trump_rank, true, rpt);
     lead.pair_count = lpt.pairs.size();
-    lead.tractor_lengths = lengths_of(lpt.tractors);
+    lead.tractor_lengths = lpt.tractor_lengths();
     response_pairs = rpt.pairs.size();
-    response_lengths = lengths_of(rpt.tractors);
+    response_lengths = rpt.tractor_lengths();
   }
-  return detail::shape_matches(lead, response_pattern, response_pairs, response_lengths);
+  return detail::shape_matches(lead, response_pattern, response_pairs, response_lengths.span());
 }
 
 }  // namespace rulewright
