@@ -317,29 +317,34 @@ void remove_equal(Cards& from, const Cards& which) {
   std::erase_if(from, [&](Card c) { return holds(which, c); });
 }
 
-// The filler pool followed by the hand's cards of the led suit.
-Cards filler_pool(const Cards& hand, const Cards& same_suit_cards, const Cards& trump_cards,
+// The filler pool followed by the hand's cards of the led suit (`lead_suit`).
+Cards filler_pool(const Cards& hand, const Cards& same_suit_cards, std::uint8_t lead_suit,
                   std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::size_t num_needed = required_count - same_suit_cards.size();
   Cards remaining;
+  remaining.reserve(hand.size());
   for (Card c : hand) {
-    if (!holds(same_suit_cards, c)) remaining.push_back(c);
+    if (effective_suit_code(c, trump_suit, trump_rank) != lead_suit) remaining.push_back(c);
   }
   const PairsTractors pt = get_pairs_tractors(remaining, trump_suit, trump_rank);
   for (const Tractor& t : pt.tractors) {
     if (remaining.size() > num_needed + 2 * t.size()) remove_equal(remaining, t);
   }
   if (remaining.size() > num_needed + 5) remove_equal(remaining, pt.pairs);
-  if (remaining.size() > num_needed) remove_equal(remaining, trump_cards);
+  // Every card equal to a trump of the hand is a trump.
+  if (remaining.size() > num_needed) {
+    std::erase_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
+  }
   remaining.insert(remaining.end(), same_suit_cards.begin(), same_suit_cards.end());
   return remaining;
 }
 
+// The hand's cards of the led effective suit; for a hand void in a plain led suit, its trumps
+// (the pool a void hand is searched in). Nothing else is listed: the callers read no more.
 struct Split {
   std::uint8_t lead_suit;
   Cards same_suit_cards;
-  Cards trump_cards;
-  Cards non_trump_cards;
+  Cards void_trump_cards;
 };
 
 Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
@@ -348,12 +353,16 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
   Split s;
   s.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
   s.same_suit_cards.reserve(hand.size());
-  s.trump_cards.reserve(hand.size());
-  s.non_trump_cards.reserve(hand.size());
   for (Card c : hand) {
-    const std::uint8_t suit = effective_suit_code(c, trump_suit, trump_rank);
-    if (suit == s.lead_suit) s.same_suit_cards.push_back(c);
-    (suit == EFFECTIVE_TRUMP ? s.trump_cards : s.non_trump_cards).push_back(c);
+    if (effective_suit_code(c, trump_suit, trump_rank) == s.lead_suit) {
+      s.same_suit_cards.push_back(c);
+    }
+  }
+  if (s.same_suit_cards.empty() && s.lead_suit != EFFECTIVE_TRUMP) {
+    s.void_trump_cards.reserve(hand.size());
+    for (Card c : hand) {
+      if (is_trump(c, trump_suit, trump_rank)) s.void_trump_cards.push_back(c);
+    }
   }
   return s;
 }
@@ -362,46 +371,49 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
 
 FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
                                   TrumpRank trump_rank) {
-  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
   const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
   const std::size_t required_count = lead_cards.size();
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
-  const Cards& same = split.same_suit_cards;
+  Cards& same = split.same_suit_cards;
   auto search = [&](const Cards& pool) {
     return PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all();
   };
-  auto shorter = [&] {
-    return FollowMatch{
-        MatchedSuit::shorter, static_cast<int>(same.size()),
-        filler_pool(hand, same, split.trump_cards, required_count, trump_suit, trump_rank)};
+  auto filler = [&] {
+    return filler_pool(hand, same, split.lead_suit, required_count, trump_suit, trump_rank);
   };
   if (split.lead_suit == EFFECTIVE_TRUMP) {
-    if (split.trump_cards.size() < required_count) {
-      if (split.trump_cards.empty()) {
-        return {MatchedSuit::none, 0,
-                filler_pool(hand, same, split.trump_cards, required_count, trump_suit, trump_rank)};
-      }
-      return shorter();
+    // The led suit is trumps: `same` holds the hand's trumps.
+    if (same.size() < required_count) {
+      if (same.empty()) return {MatchedSuit::none, 0, filler()};
+      return {MatchedSuit::shorter, static_cast<int>(same.size()), filler()};
     }
-    Cards found = search(split.trump_cards);
+    Cards found = search(same);
     if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-    return {MatchedSuit::enough, 0, same};
+    return {MatchedSuit::enough, 0, std::move(same)};
   }
   if (same.empty()) {
-    if (split.trump_cards.size() >= required_count) {
-      Cards found = search(split.trump_cards);
+    const Cards& trump_cards = split.void_trump_cards;
+    if (trump_cards.size() >= required_count) {
+      Cards found = search(trump_cards);
       if (!found.empty()) {
-        found.insert(found.end(), split.non_trump_cards.begin(), split.non_trump_cards.end());
+        // Then the hand's non-trumps.
+        found.reserve(found.size() + hand.size() - trump_cards.size());
+        for (Card c : hand) {
+          if (!is_trump(c, trump_suit, trump_rank)) found.push_back(c);
+        }
         return {MatchedSuit::none, 1, std::move(found)};
       }
     }
     return {MatchedSuit::none, 0, hand};
   }
-  if (same.size() < required_count) return shorter();
+  if (same.size() < required_count) {
+    return {MatchedSuit::shorter, static_cast<int>(same.size()), filler()};
+  }
   Cards found = search(same);
   if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-  return {MatchedSuit::enough, 0, same};
+  return {MatchedSuit::enough, 0, std::move(same)};
 }
 
 bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
@@ -413,7 +425,7 @@ bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trum
   // void hand; a short hand has no exact follow.
   const Cards* pool = nullptr;
   if (split.lead_suit != EFFECTIVE_TRUMP && split.same_suit_cards.empty()) {
-    pool = &split.trump_cards;
+    pool = &split.void_trump_cards;
   } else if (split.same_suit_cards.size() >= k) {
     pool = &split.same_suit_cards;
   }
