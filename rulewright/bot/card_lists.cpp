@@ -1,18 +1,29 @@
 #include <rulewright/bot/card_lists.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace rulewright::cardlist {
 
 namespace {
-// Insertion sort: stable, and faster than std::stable_sort for hands of at most 33 cards.
+// Insertion sort: stable, and faster than std::stable_sort for hands of at most 33 cards. The
+// keys live on the stack for every list a decision sorts (a hand, or its matching blocks).
 template <class Less>
 void insertion_sort(Cards& cards, const Judge& judge, Less less) {
   if (cards.size() < 2) return;
-  std::vector<std::pair<int, Card>> keyed;
-  keyed.reserve(cards.size());
-  for (Card c : cards) keyed.emplace_back(judge.value(c), c);
-  for (std::size_t i = 1; i < keyed.size(); ++i) {
+  using Keyed = std::pair<int, Card>;
+  constexpr std::size_t ON_STACK = 128;
+  std::array<Keyed, ON_STACK> stack_keys;
+  std::vector<Keyed> heap_keys;
+  Keyed* keyed = stack_keys.data();
+  if (cards.size() > ON_STACK) {
+    heap_keys.resize(cards.size());
+    keyed = heap_keys.data();
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) keyed[i] = {judge.value(cards[i]), cards[i]};
+  for (std::size_t i = 1; i < cards.size(); ++i) {
     const auto item = keyed[i];
     std::size_t j = i;
     while (j > 0 && less(item.first, keyed[j - 1].first)) {
@@ -95,6 +106,7 @@ bool supplies(const Cards& hand, const Cards& cards) {
 Cards minus(const Cards& hand, const Cards& taken) {
   CardCounts owed = count_cards(taken);
   Cards out;
+  out.reserve(hand.size());
   for (Card c : hand) {
     if (owed[c.ordinal()] > 0) {
       --owed[c.ordinal()];
@@ -108,6 +120,7 @@ Cards minus(const Cards& hand, const Cards& taken) {
 Cards last_k_supplied(const Cards& list, std::size_t k, const Cards& hand) {
   CardCounts left = count_cards(hand);
   Cards picked;
+  picked.reserve(std::min(k, list.size()));
   for (auto it = list.rbegin(); it != list.rend() && picked.size() < k; ++it) {
     if (left[it->ordinal()] > 0) {
       --left[it->ordinal()];

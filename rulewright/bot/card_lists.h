@@ -64,6 +64,7 @@ Cards doubled(const Cards& pair_cards);
 template <class Pred>
 Cards filter(const Cards& cards, Pred pred) {
   Cards out;
+  out.reserve(cards.size());  // one allocation in place of a growth series
   for (Card c : cards) {
     if (pred(c)) out.push_back(c);
   }
