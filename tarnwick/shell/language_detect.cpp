@@ -47,4 +47,13 @@ std::string detect_default_language(const LanguageSources& sources) {
   return "ENG";
 }
 
+LanguageSources system_language_sources(const std::string& platform_name) {
+  LanguageSources sources;
+  sources.platform_name = platform_name;
+  sources.device = &platform::device_bridge();
+  sources.os_locale = platform::os_default_locale;
+  sources.env = &process_environment();
+  return sources;
+}
+
 }  // namespace tarnwick::shell

@@ -21,4 +21,7 @@ struct LanguageSources {
 // then the system locale, then "LC_ALL" and "LANG"; a failing source moves on to the next.
 std::string detect_default_language(const LanguageSources& sources);
 
+// The sources of this process: the platform's bridge, the system locale and the environment.
+LanguageSources system_language_sources(const std::string& platform_name);
+
 }  // namespace tarnwick::shell
