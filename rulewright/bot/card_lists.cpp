@@ -1,43 +1,52 @@
 #include <rulewright/bot/card_lists.h>
 
 #include <algorithm>
-#include <array>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace rulewright::cardlist {
 
 namespace {
-// Insertion sort: stable, and faster than std::stable_sort for hands of at most 33 cards. The
-// keys live on the stack for every list a decision sorts (a hand, or its matching blocks).
+// Insertion sort: stable, and faster than std::stable_sort for hands of at most 33 cards. Each
+// entry packs strength, rank and suit into one integer, in an uninitialised stack array for
+// every list a decision sorts (a hand, or its matching blocks); longer lists sort in place.
 template <class Less>
 void insertion_sort(Cards& cards, const Judge& judge, Less less) {
-  if (cards.size() < 2) return;
-  using Keyed = std::pair<int, Card>;
+  const std::size_t n = cards.size();
+  if (n < 2) return;
   constexpr std::size_t ON_STACK = 128;
-  std::array<Keyed, ON_STACK> stack_keys;
-  std::vector<Keyed> heap_keys;
-  Keyed* keyed = stack_keys.data();
-  if (cards.size() > ON_STACK) {
-    heap_keys.resize(cards.size());
-    keyed = heap_keys.data();
+  if (n > ON_STACK) {
+    std::stable_sort(cards.begin(), cards.end(), [&](Card a, Card b) {
+      return less(static_cast<std::uint32_t>(judge.value(a)),
+                  static_cast<std::uint32_t>(judge.value(b)));
+    });
+    return;
   }
-  for (std::size_t i = 0; i < cards.size(); ++i) keyed[i] = {judge.value(cards[i]), cards[i]};
-  for (std::size_t i = 1; i < cards.size(); ++i) {
-    const auto item = keyed[i];
+  std::uint32_t keyed[ON_STACK];
+  // Strengths are 1..116.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Card c = cards[i];
+    keyed[i] = static_cast<std::uint32_t>(judge.value(c)) << 16 |
+               static_cast<std::uint32_t>(c.rank_index()) << 8 | c.suit_index();
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::uint32_t item = keyed[i];
     std::size_t j = i;
-    while (j > 0 && less(item.first, keyed[j - 1].first)) {
+    while (j > 0 && less(item >> 16, keyed[j - 1] >> 16)) {
       keyed[j] = keyed[j - 1];
       --j;
     }
     keyed[j] = item;
   }
-  for (std::size_t i = 0; i < cards.size(); ++i) cards[i] = keyed[i].second;
+  for (std::size_t i = 0; i < n; ++i) {
+    cards[i] = Card::from_index(static_cast<std::uint8_t>(keyed[i] >> 8),
+                                static_cast<std::uint8_t>(keyed[i]));
+  }
 }
 }  // namespace
 
 void sort_strongest_first(Cards& cards, const Judge& judge) {
-  insertion_sort(cards, judge, [](int a, int b) { return a > b; });
+  insertion_sort(cards, judge, [](std::uint32_t a, std::uint32_t b) { return a > b; });
 }
 
 Cards strongest_first(Cards cards, const Judge& judge) {
@@ -46,7 +55,7 @@ Cards strongest_first(Cards cards, const Judge& judge) {
 }
 
 Cards weakest_first(Cards cards, const Judge& judge) {
-  insertion_sort(cards, judge, [](int a, int b) { return a < b; });
+  insertion_sort(cards, judge, [](std::uint32_t a, std::uint32_t b) { return a < b; });
   return cards;
 }
 
