@@ -60,7 +60,7 @@ fs::path default_base() {
   return (executable_folder() / ".." / "assets").lexically_normal();
 }
 
-void init_kivy_resources() {
+void init_resources() {
   const auto b = base();
   TARN_LOG_DEBUG("Asset base: {}", b.string());
 }

@@ -19,7 +19,7 @@ class AssetMissing : public std::runtime_error {
 std::filesystem::path default_base();
 
 // Settles the asset base (the default unless set_base chose one) and logs it at debug level.
-void init_kivy_resources();
+void init_resources();
 
 // The asset base in use (`_BASE`); the default base until one is set.
 std::filesystem::path base();

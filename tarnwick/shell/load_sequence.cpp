@@ -36,7 +36,7 @@ void toolkit_environment(const LoadContext& ctx, Environment& env, StartFacts& f
 // Steps 6 to 8: assets, storage, file logging and the log file's start line.
 void storage_and_logging(const LoadContext& ctx, AppState& state) {
   if (!ctx.asset_base.empty()) asset_path::set_base(ctx.asset_base);
-  asset_path::init_kivy_resources();
+  asset_path::init_resources();
   state.storage = std::make_unique<tarnwick_storage::Storage>(
       ctx.data_dir.empty() ? tarnwick_storage::default_data_dir() : ctx.data_dir);
   state.storage->ensure_dir();
