@@ -9,6 +9,7 @@
 #include <tarnlog/text_form.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace rulewright {
 
@@ -52,8 +53,8 @@ void remove_point_cards(Cards& candidate, const Cards& points, std::size_t per_h
 void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
   const std::size_t rc = f.required_count;
-  const Cards blocks = candidate;
-  candidate = strongest_first(candidate, judge);
+  const Cards blocks = std::move(candidate);
+  candidate = strongest_first(blocks, judge);
 
   if (f.match.matched_pattern == 0) {
     if (f.lead_pattern == PATTERN_TRACTOR) {
@@ -78,10 +79,9 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     // Matching tractors may share pairs: the weakest cards of all of them can then name a card
     // more often than the hand holds it, or mix pairs of two tractors into no tractor at all.
     // Either way the weakest real tractor is played.
-    const std::vector<Cards> tractors = blocks_of(blocks, rc);
     Cards choice = last_k(candidate, rc);
-    if (!is_one_of(choice, tractors)) {
-      if (auto block = preferred_block(candidate, tractors)) choice = *block;
+    if (!is_one_of(choice, blocks, rc)) {
+      if (auto block = preferred_block(candidate, blocks, rc)) choice = std::move(*block);
     }
     candidate = std::move(choice);
     return;

@@ -39,7 +39,6 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   // a tractor lead can share pairs, so every pick from them is limited to what the hand holds.
   const Cards trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
   const Cards non_trump_cards = not_in(candidate, trump_cards);
-  const std::vector<Cards> blocks = blocks_of(trump_cards, rc);
   auto discard = [&] { candidate = last_k_supplied(points_first(candidate, judge), rc, hand); };
 
   if (f.partner_is_strong) {
@@ -97,7 +96,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
       points.empty() ? possible : concat(strongest_first(not_in(possible, points), judge), points);
   Cards choice = last_k(preference, rc);
   if (!supplies(hand, choice)) {
-    const auto block = preferred_block(preference, blocks);
+    const auto block = preferred_block(preference, trump_cards, rc);
     choice = block ? *block : last_k_supplied(preference, rc, hand);
   }
   candidate = std::move(choice);
