@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace rulewright {
 
@@ -70,7 +71,8 @@ class PoolSearch {
     const Counts counts = count_of(pool);
     fast_ = pool.size() <= 64 &&
             std::all_of(counts.begin(), counts.end(), [](int n) { return n <= 2; });
-    if (!fast_) return;
+    // A one-card lead needs no pair structure: every pool card alone matches it.
+    if (!fast_ || k_ == 1) return;
     // Distinct cards in order of first occurrence, with their positions.
     std::array<int, DISTINCT_CARDS> slot{};
     slot.fill(-1);
@@ -96,6 +98,7 @@ class PoolSearch {
 
   // Whether some combination matches.
   bool any() {
+    if (k_ == 1) return !pool_.empty();
     bool found = false;
     for_each_matching_pair_set([&](std::uint64_t) {
       found = true;
@@ -106,6 +109,8 @@ class PoolSearch {
 
   // Every matching combination, one block after another, in lexicographic order of positions.
   Cards all() {
+    // Each card alone, in pool order.
+    if (k_ == 1) return pool_;
     Cards out;
     if (!fast_) {
       naive([&](const std::vector<std::size_t>& pos) {
@@ -114,6 +119,7 @@ class PoolSearch {
       return out;
     }
     std::vector<std::uint64_t> masks;
+    masks.reserve(64);
     if (lead_.pattern == PATTERN_FLUSH_SINGLES_ONLY) {
       // Every combination of the right size matches; they come out in order already.
       naive_all([&](const std::vector<std::size_t>& pos) {
@@ -129,8 +135,11 @@ class PoolSearch {
     std::sort(masks.begin(), masks.end(), std::greater<>());
     out.reserve(masks.size() * k_);
     for (std::uint64_t m : masks) {
-      for (std::size_t p = 0; p < pool_.size(); ++p) {
-        if (m & bit(p)) out.push_back(pool_[p]);
+      // Highest bit first: ascending positions.
+      while (m != 0) {
+        const auto p = static_cast<std::size_t>(std::countl_zero(m));
+        out.push_back(pool_[p]);
+        m &= ~bit(p);
       }
     }
     return out;
