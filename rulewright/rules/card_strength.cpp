@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rulewright {
 
@@ -59,15 +61,49 @@ SortKey card_sort_key(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
   return {1, card.suit_index() - 4, -strength};
 }
 
+namespace detail {
+
+void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  if (n < 2) return;
+  constexpr std::size_t ON_STACK = 128;
+  if (n > ON_STACK) {
+    std::vector<std::pair<SortKey, Card>> keyed;
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      keyed.emplace_back(card_sort_key(cards[i], trump_suit, trump_rank), cards[i]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < n; ++i) cards[i] = keyed[i].second;
+    return;
+  }
+  // The three-part key packed into one integer of the same order: (trump flag, suit order)
+  // above, 128 - strength (strengths are 1..116) in the low byte.
+  int keys[ON_STACK];
+  for (std::size_t i = 0; i < n; ++i) {
+    const SortKey k = card_sort_key(cards[i], trump_suit, trump_rank);
+    keys[i] = (k[0] * 16 + k[1] + 8) * 256 + (128 + k[2]);
+  }
+  // Insertion sort: stable.
+  for (std::size_t i = 1; i < n; ++i) {
+    const int key = keys[i];
+    const Card card = cards[i];
+    std::size_t j = i;
+    while (j > 0 && key < keys[j - 1]) {
+      keys[j] = keys[j - 1];
+      cards[j] = cards[j - 1];
+      --j;
+    }
+    keys[j] = key;
+    cards[j] = card;
+  }
+}
+
+}  // namespace detail
+
 Cards sort_cards(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  std::vector<std::pair<SortKey, Card>> keyed;
-  keyed.reserve(cards.size());
-  for (Card c : cards) keyed.emplace_back(card_sort_key(c, trump_suit, trump_rank), c);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  Cards out;
-  out.reserve(cards.size());
-  for (const auto& kc : keyed) out.push_back(kc.second);
+  Cards out = cards;
+  detail::sort_by_sort_key(out.data(), out.size(), trump_suit, trump_rank);
   return out;
 }
 

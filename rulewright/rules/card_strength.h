@@ -6,6 +6,7 @@
 #include <rulewright/rules/trump.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -67,5 +68,11 @@ SortKey card_sort_key(Card card, TrumpSuit trump_suit, TrumpRank trump_rank);
 
 // A new list: `cards` stably sorted by card_sort_key under the trump.
 Cards sort_cards(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank);
+
+namespace detail {
+// Stably sorts `n` cards in place by card_sort_key, without heap allocation for hand-sized
+// lists: the shared step of sort_cards and the pair lists.
+void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank);
+}  // namespace detail
 
 }  // namespace rulewright

@@ -55,27 +55,8 @@ void pair_list(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank, b
   }
   const std::size_t n = out.pairs.size();
   if (n < 2 && !with_tractors) return;
-  // The pair list in card_sort_key order, ties in order of first occurrence as a stable sort
-  // leaves them; one integer key per entry in place of the three-part key.
-  if (n >= 2) {
-    SmallVector<int, DISTINCT_CARDS> keys;
-    for (Card c : out.pairs) {
-      const SortKey k = card_sort_key(c, trump_suit, trump_rank);
-      keys.push_back((k[0] * 16 + k[1] + 8) * 256 + (128 + k[2]));
-    }
-    for (std::size_t i = 1; i < n; ++i) {
-      const int key = keys[i];
-      const Card card = out.pairs[i];
-      std::size_t j = i;
-      while (j > 0 && key < keys[j - 1]) {
-        keys[j] = keys[j - 1];
-        out.pairs[j] = out.pairs[j - 1];
-        --j;
-      }
-      keys[j] = key;
-      out.pairs[j] = card;
-    }
-  }
+  // The pair list in card_sort_key order, ties in order of first occurrence.
+  detail::sort_by_sort_key(out.pairs.data(), n, trump_suit, trump_rank);
   if (!with_tractors) return;
   for (Card c : out.pairs) {
     out.values.push_back(card_value(c, trump_suit, trump_rank));
