@@ -7,6 +7,8 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
 
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,38 +19,32 @@ using namespace cardlist;
 Cards RuleBasedBot::lead() const {
   const Judge judge{trump_suit, trump_rank};
   const Cards non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
-  const Cards trumps = filter(hand, [&](Card c) { return judge.trump(c); });
 
-  // 1. Plain aces, with their kings and queens.
-  const Cards aces = filter(non_trumps, [](Card c) { return c.rank_index() == RANK_A; });
-  const Cards kings = filter(non_trumps, [](Card c) { return c.rank_index() == RANK_K; });
-  std::vector<std::pair<Card, int>> ace_counts;
-  for (Card a : aces) {
-    auto it = std::find_if(ace_counts.begin(), ace_counts.end(),
-                           [&](const auto& entry) { return entry.first == a; });
-    if (it == ace_counts.end()) {
-      ace_counts.emplace_back(a, 1);
-    } else {
-      ++it->second;
-    }
+  // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
+  std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
+  for (Card c : non_trumps) {
+    if (c.rank_index() == RANK_A) ++ace_count[c.ordinal()];
   }
-  for (const auto& [ace, count] : ace_counts) {
+  for (Card ace : non_trumps) {
+    if (ace.rank_index() != RANK_A || ace_count[ace.ordinal()] == 0) continue;
+    const int count = ace_count[ace.ordinal()];
+    ace_count[ace.ordinal()] = 0;  // judged at its first copy
     const auto same_suit = [&](Card c) { return c.suit_index() == ace.suit_index(); };
-    const Cards same_suit_k = filter(kings, same_suit);
+    if (count != 1 && count != 2) continue;
+    const Cards same_suit_k =
+        filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_K && same_suit(c); });
     if (count == 1) {
       if (same_suit_k.size() > 1) return Cards{ace, same_suit_k[0], same_suit_k[1]};
       return Cards{ace};
     }
-    if (count == 2) {
-      Cards group = concat(Cards{ace, ace}, same_suit_k);
-      const Cards same_suit_q =
-          filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_Q && same_suit(c); });
-      if ((same_suit_k.size() == 1 && same_suit_q.size() >= 2) ||
-          (same_suit_k.size() == 2 && !same_suit_q.empty())) {
-        group = concat(group, same_suit_q);
-      }
-      return group;
+    Cards group = concat(Cards{ace, ace}, same_suit_k);
+    const Cards same_suit_q =
+        filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_Q && same_suit(c); });
+    if ((same_suit_k.size() == 1 && same_suit_q.size() >= 2) ||
+        (same_suit_k.size() == 2 && !same_suit_q.empty())) {
+      group = concat(group, same_suit_q);
     }
+    return group;
   }
 
   // 2-3. Plain tractor, then plain pair, strongest first.
@@ -62,7 +58,7 @@ Cards RuleBasedBot::lead() const {
   }
 
   // 5. Trump tractor and pair, jokers left out.
-  const Cards non_jokers = filter(trumps, [](Card c) { return !c.is_joker(); });
+  const Cards non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
   if (!non_jokers.empty()) {
     const Cards sorted = strongest_first(non_jokers, judge);
     if (auto tractor = try_play_pattern(sorted, PATTERN_TRACTOR)) return *tractor;
