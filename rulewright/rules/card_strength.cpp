@@ -81,8 +81,11 @@ void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRan
   // above, 128 - strength (strengths are 1..116) in the low byte.
   int keys[ON_STACK];
   for (std::size_t i = 0; i < n; ++i) {
-    const SortKey k = card_sort_key(cards[i], trump_suit, trump_rank);
-    keys[i] = (k[0] * 16 + k[1] + 8) * 256 + (128 + k[2]);
+    // card_sort_key: {0, -1, -strength} for a trump, {1, suit - 4, -strength} otherwise.
+    const Card c = cards[i];
+    const int strength = card_value(c, trump_suit, trump_rank);
+    const int high = is_trump(c, trump_suit, trump_rank) ? 7 : 20 + c.suit_index();
+    keys[i] = high * 256 + (128 - strength);
   }
   // Insertion sort: stable.
   for (std::size_t i = 1; i < n; ++i) {
