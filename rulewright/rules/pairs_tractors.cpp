@@ -67,8 +67,6 @@ void pair_list(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank, b
 
 }  // namespace detail
 
-bool is_flush_pattern(std::string_view pattern) { return pattern.starts_with("flush"); }
-
 Cards get_pairs(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
   detail::PairList list;
   detail::pair_list(cards, trump_suit, trump_rank, false, list);

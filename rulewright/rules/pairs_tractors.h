@@ -26,7 +26,7 @@ inline constexpr std::string_view PATTERN_FLUSH_TRACTORS_ONLY = "flush_tractors_
 inline constexpr std::string_view PATTERN_FLUSH_PAIRS_TRACTORS = "flush_pairs_tractors";
 
 // True for the throw names.
-bool is_flush_pattern(std::string_view pattern);
+inline bool is_flush_pattern(std::string_view pattern) { return pattern.starts_with("flush"); }
 
 // One card per tractor pair, strongest first (two or three entries).
 using Tractor = Cards;

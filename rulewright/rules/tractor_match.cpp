@@ -189,6 +189,8 @@ bool is_exact_pattern_match(std::string_view lead_pattern, const Cards& lead_car
   }
   if (suit != lead_suit && suit != EFFECTIVE_TRUMP) return false;
   if (lead_pattern == PATTERN_FLUSH_SINGLES_ONLY) return true;
+  // One card against a single lead: the same names, no throw.
+  if (response_cards.size() == 1 && lead_pattern == PATTERN_SINGLE) return true;
   const std::string_view response_pattern = detect_pattern(response_cards, trump_suit, trump_rank);
   const bool lead_flush = is_flush_pattern(lead_pattern);
   // Pairs and tractors are read only where the match needs them (both names are throws, or the
