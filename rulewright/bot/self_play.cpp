@@ -34,11 +34,21 @@ bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
 }  // namespace
 
 void take_cards_out(Cards& hand, const Cards& played, int player) {
+  auto refusal = [&](Card c) {
+    return SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
+                         " more often than its hand holds it");
+  };
   // Checked before anything is taken, so a refused play leaves the hand as it was.
+  if (played.size() == 1) {
+    // The common single: held or not.
+    const auto at = std::find(hand.begin(), hand.end(), played.front());
+    if (at == hand.end()) throw refusal(played.front());
+    hand.erase(at);
+    return;
+  }
   for (Card c : played) {
     if (std::count(played.begin(), played.end(), c) > std::count(hand.begin(), hand.end(), c)) {
-      throw SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
-                          " more often than its hand holds it");
+      throw refusal(c);
     }
   }
   for (Card c : played) hand.erase(std::find(hand.begin(), hand.end(), c));

@@ -3,6 +3,7 @@
 #include <rulewright/bot/card_lists.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/small_vector.h>
 
 #include <algorithm>
 #include <array>
@@ -15,11 +16,14 @@ namespace {
 bool holds_big_joker(const Cards& cards) { return cardlist::contains(cards, BIG_JOKER); }
 
 // The big joker stays back while the whole candidate list is long (6 for tractors, 4 for pairs).
+bool big_joker_stays_back(std::string_view pattern_type, std::size_t candidate_count) {
+  return (pattern_type == PATTERN_TRACTOR && candidate_count >= 6) ||
+         (pattern_type == PATTERN_PAIRS && candidate_count >= 4);
+}
+
 bool big_joker_held_back(std::string_view pattern_type, std::size_t candidate_count,
                          const Cards& combo) {
-  if (pattern_type == PATTERN_TRACTOR && candidate_count >= 6) return holds_big_joker(combo);
-  if (pattern_type == PATTERN_PAIRS && candidate_count >= 4) return holds_big_joker(combo);
-  return false;
+  return big_joker_stays_back(pattern_type, candidate_count) && holds_big_joker(combo);
 }
 
 bool one_effective_suit(const Cards& combo, TrumpSuit trump_suit, TrumpRank trump_rank) {
@@ -98,7 +102,7 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
   // no other combination of 6, 4 or 2 cards has these patterns.
   std::array<int, DISTINCT_CARDS> seen_at{};
   seen_at.fill(-1);
-  std::vector<PairAt> pairs;
+  detail::SmallVector<PairAt, DISTINCT_CARDS> pairs;  // one entry per distinct card at most
   const std::size_t n = candidates.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Card c = candidates[i];
@@ -120,9 +124,10 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
   auto allowed = [&](const Cards& combo) { return !big_joker_held_back(pattern_type, n, combo); };
 
   if (!tractor) {
+    const bool joker_back = big_joker_stays_back(pattern_type, n);
     const PairAt* best = nullptr;
     for (const PairAt& p : pairs) {
-      if (!allowed(Cards{p.card}) || (best && best->first < p.first)) continue;
+      if ((joker_back && p.card == BIG_JOKER) || (best && best->first < p.first)) continue;
       best = &p;
     }
     if (!best) return std::nullopt;

@@ -77,6 +77,7 @@ TEST(SelfPlay, TakingOutACardTheHandLacksIsAnError) {
   EXPECT_EQ(notation(hand), "AS KS");
   EXPECT_THROW(take_cards_out(hand, cards("AS QS"), 2), SelfPlayError);
   EXPECT_THROW(take_cards_out(hand, cards("KS KS"), 2), SelfPlayError);
+  EXPECT_THROW(take_cards_out(hand, cards("QS"), 2), SelfPlayError);  // a single not held
   EXPECT_EQ(notation(hand), "AS KS");  // a refused play takes nothing
 }
 
