@@ -9,6 +9,7 @@
 #include <tarnlog/text_form.h>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace rulewright {
@@ -17,7 +18,7 @@ using namespace cardlist;
 
 namespace {
 
-int highest_value(const Cards& cards, const Judge& judge) {
+int highest_value(std::span<const Card> cards, const Judge& judge) {
   int best = 0;
   for (Card c : cards) best = std::max(best, judge.value(c));
   return best;

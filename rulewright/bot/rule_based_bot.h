@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +51,8 @@ class RuleBasedBot : public PlayerRecord {
     bool strong_lead = false;
     bool partner_is_strong = false;
     bool partner_is_lead = false;
-    Cards current_winner_cards;
+    // A view of the winning play's cards in `trick`.
+    std::span<const Card> current_winner_cards;
   };
 
   Cards lead() const;
