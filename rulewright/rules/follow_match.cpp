@@ -68,11 +68,12 @@ class PoolSearch {
         trump_suit_(trump_suit),
         trump_rank_(trump_rank),
         k_(lead_cards.size()) {
+    // A one-card lead is answered by each pool card alone (see all(), any(), matches()).
+    if (k_ == 1) return;
     const Counts counts = count_of(pool);
     fast_ = pool.size() <= 64 &&
             std::all_of(counts.begin(), counts.end(), [](int n) { return n <= 2; });
-    // A one-card lead needs no pair structure: every pool card alone matches it.
-    if (!fast_ || k_ == 1) return;
+    if (!fast_) return;
     // Distinct cards in order of first occurrence, with their positions.
     std::array<int, DISTINCT_CARDS> slot{};
     slot.fill(-1);
