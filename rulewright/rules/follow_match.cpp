@@ -387,7 +387,9 @@ FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, Tr
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
   Cards& same = split.same_suit_cards;
-  auto search = [&](const Cards& pool) {
+  // Takes the pool: a one-card lead's combinations are the pool itself, handed on whole.
+  auto search = [&](Cards& pool) {
+    if (required_count == 1) return std::move(pool);
     return PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all();
   };
   auto filler = [&] {
@@ -404,12 +406,13 @@ FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, Tr
     return {MatchedSuit::enough, 0, std::move(same)};
   }
   if (same.empty()) {
-    const Cards& trump_cards = split.void_trump_cards;
+    Cards& trump_cards = split.void_trump_cards;
     if (trump_cards.size() >= required_count) {
+      const std::size_t non_trumps = hand.size() - trump_cards.size();
       Cards found = search(trump_cards);
       if (!found.empty()) {
         // Then the hand's non-trumps.
-        found.reserve(found.size() + hand.size() - trump_cards.size());
+        found.reserve(found.size() + non_trumps);
         for (Card c : hand) {
           if (!is_trump(c, trump_suit, trump_rank)) found.push_back(c);
         }
