@@ -1,5 +1,5 @@
-// The hot paths of the card rules: strength, pattern naming, the follow search, the check of one
-// chosen follow against a big throw, and the throw check.
+// The hot paths of the card rules: strength, pattern naming, the follow search, the trick
+// winner, the hand sort, the check of one chosen follow against a big throw, and the throw check.
 #include <rulewright/rules/rules.h>
 
 #include <testsupport/cards/card_notation.h>
@@ -47,6 +47,35 @@ void BM_FindMatchingPatternPair(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindMatchingPatternPair);
+
+void BM_FindMatchingPatternSingle(benchmark::State& state) {
+  // The most common follow: a single led, the hand holding some of its suit.
+  const Cards hand = cards("RJ 7S AH KH 9H AS KS QS 10S 8S 5S 3S KC JC 9C 4C 2C AD QD 6D 5D");
+  const Cards lead = cards("JS");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rulewright::find_matching_pattern(hand, lead, "♥", "7"));
+  }
+}
+BENCHMARK(BM_FindMatchingPatternSingle);
+
+void BM_GetWinner(benchmark::State& state) {
+  // A full trick of singles and one of pairs, the trick winner asked after every follow.
+  const std::vector<rulewright::Trick> tricks = {
+      {{0, cards("JS")}, {1, cards("AS")}, {2, cards("3H")}, {3, cards("KS")}},
+      {{0, cards("9C 9C")}, {1, cards("QC QC")}, {2, cards("4H 4H")}, {3, cards("2C 5C")}}};
+  const auto& trick = tricks[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(rulewright::get_winner(trick, "♥", "7"));
+}
+BENCHMARK(BM_GetWinner)->DenseRange(0, 1);
+
+void BM_SortCards(benchmark::State& state) {
+  // A dealt hand of 25 cards into display order.
+  const Cards hand = cards(
+      "5D KS 3S RJ 9C AH 10S 2C QD 7S JC 8S 4C AS 6D KH QS 5S AD 9H KC 5D "
+      "7H 3C JH");
+  for (auto _ : state) benchmark::DoNotOptimize(rulewright::sort_cards(hand, "♥", "7"));
+}
+BENCHMARK(BM_SortCards);
 
 void BM_FindMatchingPatternTractor(benchmark::State& state) {
   // A three-pair tractor led against fifteen trumps (5,005 combinations for enumeration).
