@@ -95,6 +95,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
 
   while (every_hand_holds_cards(bots)) {
     Trick trick;
+    trick.reserve(4);
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
