@@ -64,6 +64,11 @@ Cards last_k(const Cards& cards, std::size_t k) {
   return Cards(cards.end() - static_cast<std::ptrdiff_t>(k), cards.end());
 }
 
+void keep_last_k(Cards& cards, std::size_t k) {
+  if (k >= cards.size()) return;
+  cards.erase(cards.begin(), cards.end() - static_cast<std::ptrdiff_t>(k));
+}
+
 Cards first_k(const Cards& cards, std::size_t k) {
   if (k >= cards.size()) return cards;
   return Cards(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(k));

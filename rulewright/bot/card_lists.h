@@ -51,6 +51,8 @@ Cards weakest_first(Cards cards, const Judge& judge);
 
 // The last (first) k entries in list order; the whole list when it is shorter.
 Cards last_k(const Cards& cards, std::size_t k);
+// last_k in place: `cards` keeps only its last k entries.
+void keep_last_k(Cards& cards, std::size_t k);
 Cards first_k(const Cards& cards, std::size_t k);
 
 bool contains(const Cards& cards, Card card);

@@ -54,8 +54,10 @@ void remove_point_cards(Cards& candidate, const Cards& points, std::size_t per_h
 void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
   const std::size_t rc = f.required_count;
-  const Cards blocks = std::move(candidate);
-  candidate = strongest_first(blocks, judge);
+  // The matching blocks as listed: only a matched tractor lead reads them after the sort.
+  Cards blocks;
+  if (f.match.matched_pattern != 0 && f.lead_pattern == PATTERN_TRACTOR) blocks = candidate;
+  sort_strongest_first(candidate, judge);
 
   if (f.match.matched_pattern == 0) {
     if (f.lead_pattern == PATTERN_TRACTOR) {
@@ -71,7 +73,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
       candidate = last_k(points_taken_order(candidate, f.partner_is_strong), rc);
     } else {
       TARN_LOG_ERROR("Something is wrong. The single case pattern should have been matched.");
-      candidate = last_k(candidate, rc);
+      keep_last_k(candidate, rc);
     }
     return;
   }
@@ -95,7 +97,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     if (f.partner_is_strong) {
       TARN_LOG_DEBUG("strong partner, point pairs: {}", tarnlog::text(point_pairs));
       if (point_pairs.empty()) {
-        candidate = last_k(candidate, rc);
+        keep_last_k(candidate, rc);
       } else if (point_pairs.size() >= rc) {
         candidate = last_k(point_pairs, rc);
       } else {
@@ -113,12 +115,12 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     if (possible_pairs.size() >= rc) {
       candidate = last_k(possible_pairs, rc);
     } else if (point_pairs.empty()) {
-      candidate = last_k(candidate, rc);
+      keep_last_k(candidate, rc);
     } else {
       TARN_LOG_DEBUG("candidate before removing point pairs: {}", tarnlog::text(candidate));
       remove_point_cards(candidate, point_pairs, 2, rc);
       TARN_LOG_DEBUG("candidate after removing point pairs: {}", tarnlog::text(candidate));
-      candidate = last_k(candidate, rc);
+      keep_last_k(candidate, rc);
       TARN_LOG_DEBUG("final candidate: {}", tarnlog::text(candidate));
     }
     return;
@@ -128,7 +130,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   const Cards point_cards = filter(candidate, is_point_card);
   if (f.partner_is_strong) {
     if (point_cards.empty()) {
-      candidate = last_k(candidate, rc);
+      keep_last_k(candidate, rc);
     } else if (point_cards.size() == rc) {
       candidate = point_cards;
     } else {
@@ -140,13 +142,13 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   const Cards possible_cards = filter(candidate, [&](Card c) { return judge.value(c) > highest; });
   if (possible_cards.size() < rc) {
     if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
-    candidate = last_k(candidate, rc);
+    keep_last_k(candidate, rc);
     return;
   }
   const bool not_to_beat = lets_trick_go(f);
   if (f.lead_suit == TRUMP) {
     if (not_to_beat) {
-      candidate = last_k(candidate, rc);
+      keep_last_k(candidate, rc);
       return;
     }
     const Cards rank_cards =
@@ -162,7 +164,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   }
   if (not_to_beat) {
     if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
-    candidate = last_k(candidate, rc);
+    keep_last_k(candidate, rc);
   } else {
     candidate = first_k(possible_cards, rc);
   }

@@ -168,7 +168,7 @@ Cards RuleBasedBot::finish_follow(Cards candidate, std::size_t required_count) c
   if (candidate.size() != required_count) {
     TARN_LOG_ERROR("Candidate cards length mismatch: expected {}, got {}", required_count,
                    candidate.size());
-    candidate = last_k(candidate, required_count);
+    keep_last_k(candidate, required_count);
   }
   return candidate;
 }
