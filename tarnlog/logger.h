@@ -28,9 +28,9 @@ std::optional<spdlog::level::level_enum> parse_level(std::string_view text);
 
 }  // namespace tarnlog
 
-#define TARN_LOG_AT(lvl, ...)                                   \
-  do {                                                          \
-    auto& tarn_log_l_ = ::tarnlog::logger();                    \
+#define TARN_LOG_AT(lvl, ...)                                           \
+  do {                                                                  \
+    auto& tarn_log_l_ = ::tarnlog::logger();                            \
     if (tarn_log_l_.should_log(lvl)) tarn_log_l_.log(lvl, __VA_ARGS__); \
   } while (false)
 

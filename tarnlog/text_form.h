@@ -38,8 +38,14 @@ template <class T>
 concept StringLike = std::is_convertible_v<const T&, std::string_view>;
 
 template <class T>
-concept MapLike = requires { typename T::key_type; typename T::mapped_type; } &&
-                  requires(const T& t) { t.begin(); t.end(); };
+concept MapLike = requires {
+  typename T::key_type;
+  typename T::mapped_type;
+}
+&&requires(const T& t) {
+  t.begin();
+  t.end();
+};
 
 template <class T>
 concept RangeLike = requires(const T& t) {
@@ -65,7 +71,9 @@ template <class S>
 struct is_tuple_view<TupleView<S>> : std::true_type {};
 
 template <class T>
-concept HasAdlRepr = requires(std::string& out, const T& v) { append_repr(out, v); };
+concept HasAdlRepr = requires(std::string& out, const T& v) {
+  append_repr(out, v);
+};
 
 template <class T>
 void put(std::string& out, const T& v);
@@ -115,11 +123,8 @@ void put(std::string& out, const T& v) {
   } else if constexpr (is_tuple_like<U>::value) {
     out.push_back('(');
     std::size_t n = 0;
-    std::apply(
-        [&](const auto&... items) {
-          ((out.append(n++ ? ", " : ""), put(out, items)), ...);
-        },
-        v);
+    std::apply([&](const auto&... items) { ((out.append(n++ ? ", " : ""), put(out, items)), ...); },
+               v);
     if (n == 1) out.push_back(',');
     out.push_back(')');
   } else if constexpr (MapLike<U>) {

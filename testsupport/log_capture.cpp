@@ -20,12 +20,18 @@ class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
 namespace {
 const char* level_name(spdlog::level::level_enum l) {
   switch (l) {
-    case spdlog::level::debug: return "DEBUG";
-    case spdlog::level::info: return "INFO";
-    case spdlog::level::warn: return "WARNING";
-    case spdlog::level::err: return "ERROR";
-    case spdlog::level::critical: return "CRITICAL";
-    default: return "TRACE";
+    case spdlog::level::debug:
+      return "DEBUG";
+    case spdlog::level::info:
+      return "INFO";
+    case spdlog::level::warn:
+      return "WARNING";
+    case spdlog::level::err:
+      return "ERROR";
+    case spdlog::level::critical:
+      return "CRITICAL";
+    default:
+      return "TRACE";
   }
 }
 }  // namespace
@@ -40,7 +46,8 @@ LogCapture::~LogCapture() { tarnlog::remove_sink(sink_); }
 std::vector<std::string> LogCapture::lines() const {
   std::lock_guard lock(sink_->read_mutex);
   std::vector<std::string> out;
-  for (const auto& [lvl, text] : sink_->entries) out.push_back(std::string(level_name(lvl)) + " " + text);
+  for (const auto& [lvl, text] : sink_->entries)
+    out.push_back(std::string(level_name(lvl)) + " " + text);
   return out;
 }
 

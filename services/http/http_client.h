@@ -1,8 +1,8 @@
 // The one HTTP layer of the program: blocking, thread-safe calls over Qt Network, used by the token
 // manager, the API client and the shell's plain requests. A QNetworkAccessManager lives on a worker
-// thread owned by the client; callers on any thread (except that worker) block until the answer, the
-// time-out or a network failure. TLS is always verified against the configured CA bundle; plain http
-// is accepted only for loopback hosts (a development or test server).
+// thread owned by the client; callers on any thread (except that worker) block until the answer,
+// the time-out or a network failure. TLS is always verified against the configured CA bundle; plain
+// http is accepted only for loopback hosts (a development or test server).
 #pragma once
 
 #include <chrono>
@@ -18,8 +18,8 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 struct Request {
   std::string method = "GET";  // GET, POST, PUT, PATCH, DELETE
   std::string url;
-  Headers headers;              // sent in this order
-  std::string body;             // raw bytes (JSON text, or a multipart body built by the caller)
+  Headers headers;   // sent in this order
+  std::string body;  // raw bytes (JSON text, or a multipart body built by the caller)
   std::chrono::milliseconds timeout{10000};
 };
 
