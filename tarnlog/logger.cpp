@@ -1,24 +1,98 @@
+#include <tarnlog/log_text.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/secrets.h>
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace tarnlog {
 
 namespace {
+
+using SinkList = std::vector<std::shared_ptr<spdlog::sinks::sink>>;
+
+// The logger's one sink. Every line passes through it with the held secrets masked, then goes to
+// the sinks added, taken as a snapshot, so a sink added or removed while another thread logs is
+// neither skipped mid-list nor destroyed while it writes.
+class GuardSink : public spdlog::sinks::sink {
+ public:
+  void log(const spdlog::details::log_msg& msg) override {
+    const auto sinks = snapshot();
+    if (sinks->empty()) return;
+    const std::string_view payload(msg.payload.data(), msg.payload.size());
+    const auto secrets = held_secrets();
+    spdlog::details::log_msg out = msg;
+    std::string cleaned;
+    if (!secrets->empty()) {
+      cleaned.assign(payload);
+      mask_secrets_in(cleaned, *secrets);
+      out.payload = spdlog::string_view_t(cleaned.data(), cleaned.size());
+    }
+    for (const auto& s : *sinks)
+      if (s->should_log(out.level)) s->log(out);
+  }
+
+  void flush() override {
+    for (const auto& s : *snapshot()) s->flush();
+  }
+
+  // Each added sink keeps the pattern it was given.
+  void set_pattern(const std::string&) override {}
+  void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
+
+  // Both answer the number of sinks afterwards.
+  std::size_t add(std::shared_ptr<spdlog::sinks::sink> added) {
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<SinkList>(*sinks_);
+    next->push_back(std::move(added));
+    sinks_ = std::move(next);
+    return sinks_->size();
+  }
+
+  std::size_t remove(const std::shared_ptr<spdlog::sinks::sink>& removed) {
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<SinkList>(*sinks_);
+    next->erase(std::remove(next->begin(), next->end(), removed), next->end());
+    sinks_ = std::move(next);
+    return sinks_->size();
+  }
+
+ private:
+  std::shared_ptr<const SinkList> snapshot() const {
+    std::lock_guard lock(mutex_);
+    return sinks_;
+  }
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<const SinkList> sinks_ = std::make_shared<SinkList>();
+};
+
+const std::shared_ptr<GuardSink>& guard_ptr() {
+  static const auto instance = std::make_shared<GuardSink>();
+  return instance;
+}
+
+GuardSink& guard() { return *guard_ptr(); }
+
+// Serialises add_sink and remove_sink with the level changes that go with them.
 std::mutex& sink_mutex() {
   static std::mutex m;
   return m;
 }
+
 }  // namespace
 
 spdlog::logger& logger() {
   static const std::shared_ptr<spdlog::logger> instance = [] {
     auto existing = spdlog::get(LOGGER_NAME);
-    if (existing) return existing;
-    auto created = std::make_shared<spdlog::logger>(LOGGER_NAME);
+    if (existing) {
+      existing->sinks().assign(1, guard_ptr());
+      return existing;
+    }
+    auto created = std::make_shared<spdlog::logger>(LOGGER_NAME, guard_ptr());
     created->set_level(spdlog::level::off);
     created->flush_on(spdlog::level::warn);
     spdlog::register_logger(created);
@@ -30,15 +104,14 @@ spdlog::logger& logger() {
 void add_sink(std::shared_ptr<spdlog::sinks::sink> sink, spdlog::level::level_enum level) {
   std::lock_guard lock(sink_mutex());
   auto& l = logger();
-  l.sinks().push_back(std::move(sink));
+  guard().add(std::move(sink));
   if (level < l.level()) l.set_level(level);
 }
 
 void remove_sink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
   std::lock_guard lock(sink_mutex());
-  auto& sinks = logger().sinks();
-  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-  if (sinks.empty()) logger().set_level(spdlog::level::off);
+  auto& l = logger();
+  if (guard().remove(sink) == 0) l.set_level(spdlog::level::off);
 }
 
 void set_level(spdlog::level::level_enum level) { logger().set_level(level); }

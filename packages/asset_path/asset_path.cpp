@@ -86,16 +86,13 @@ fs::path join(std::string_view folder) { return base() / fs::path(folder); }
 fs::path expected(const fs::path& name) { return name.is_absolute() ? name : base() / name; }
 
 std::optional<fs::path> find(const fs::path& name) {
-  if (name.empty() || has_parent_step(name)) return std::nullopt;
-  if (name.is_absolute()) {
-    if (is_file(name)) return name;
-  } else {
-    const auto b = base();
-    if (is_file(b / name)) return b / name;
-    if (!name.has_parent_path()) {
-      for (const char* folder : kAssetFolders)
-        if (is_file(b / folder / name)) return b / folder / name;
-    }
+  // A root ("/x", "C:\x", even "C:x") would leave the base as surely as "..".
+  if (name.empty() || name.has_root_path() || has_parent_step(name)) return std::nullopt;
+  const auto b = base();
+  if (is_file(b / name)) return b / name;
+  if (!name.has_parent_path()) {
+    for (const char* folder : kAssetFolders)
+      if (is_file(b / folder / name)) return b / folder / name;
   }
   if (is_font(name)) return system_font(name);
   return std::nullopt;

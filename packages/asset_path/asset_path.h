@@ -28,9 +28,9 @@ void set_base(const std::filesystem::path& base);
 // A folder under the base ("cards", "images", ...); a file name is appended with operator/.
 std::filesystem::path join(std::string_view folder);
 
-// The file an asset name stands for: an absolute path as it is, a relative path under the base, and
-// a bare file name in the base or one of its asset folders; fonts fall back to the system's Noto
-// CJK fonts. A name with a ".." part is never resolved (names may come from the server).
+// The file an asset name stands for: a relative path under the base, and a bare file name in the
+// base or one of its asset folders; fonts fall back to the system's Noto CJK fonts. An absolute
+// name or one with a ".." part is never resolved (names may come from the server).
 std::optional<std::filesystem::path> find(const std::filesystem::path& name);
 
 // As find, but a missing asset throws AssetMissing.

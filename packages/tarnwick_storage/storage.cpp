@@ -1,5 +1,7 @@
 #include <packages/tarnwick_storage/storage.h>
 
+#include <platform/secure/private_file.h>
+#include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 
 #include <QStandardPaths>
@@ -8,8 +10,6 @@
 #include <spdlog/sinks/basic_file_sink.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,6 +25,10 @@ void set_aside(const fs::path& path, const std::string& why) {
   if (ec) TARN_LOG_WARN("Could not set {} aside: {}", path.string(), ec.message());
 }
 
+std::string value_text(const Record& value) {
+  return value.dump(-1, ' ', false, Record::error_handler_t::replace);
+}
+
 }  // namespace
 
 fs::path default_data_dir() {
@@ -34,26 +38,30 @@ fs::path default_data_dir() {
   return fs::path(base.toStdString()) / "tarnwick";
 }
 
-std::optional<Record> read_record(const fs::path& path) {
+std::optional<Record> read_record(const fs::path& path, const tarnjson::JsonLimits& limits) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
-  if (!fs::is_regular_file(path, ec)) {
+  const auto status = fs::status(path, ec);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) {
     TARN_LOG_WARN("Ignoring unreadable file {}: not a regular file", path.string());
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    set_aside(path, "cannot be read");
+  std::optional<std::string> text;
+  try {
+    text = platform::read_file_bytes(path, limits.max_bytes);
+  } catch (const platform::PrivateFileError& e) {
+    set_aside(path, e.what());
     return std::nullopt;
   }
-  auto record = Record::parse(text.str(), nullptr, false);
-  if (record.is_discarded()) {
-    set_aside(path, "not valid JSON");
+  if (!text) return std::nullopt;
+  tarnjson::JsonProblem problem;
+  auto record = tarnjson::read_ordered_json(*text, limits, &problem);
+  if (!record) {
+    set_aside(path,
+              problem.fault == tarnjson::JsonFault::not_json ? "not valid JSON" : problem.reason);
     return std::nullopt;
   }
-  if (!record.is_object()) {
+  if (!record->is_object()) {
     set_aside(path, "not a JSON object");
     return std::nullopt;
   }
@@ -61,7 +69,18 @@ std::optional<Record> read_record(const fs::path& path) {
 }
 
 void write_record(const fs::path& path, const Record& record) {
-  write_file_atomically(path, record.dump(2, ' ', false, Record::error_handler_t::replace) + "\n");
+  std::string text;
+  if (record.is_object() && !record.empty()) {
+    text = "{";
+    for (const auto& [key, value] : record.items()) {
+      text += text.size() == 1 ? "\n  " : ",\n  ";
+      text += value_text(Record(key)) + ": " + value_text(value);
+    }
+    text += "\n}\n";
+  } else {
+    text = value_text(record) + "\n";
+  }
+  write_file_atomically(path, text);
 }
 
 Storage::Storage(fs::path data_dir) : dir_(std::move(data_dir)) {}
@@ -69,21 +88,33 @@ Storage::Storage(fs::path data_dir) : dir_(std::move(data_dir)) {}
 Storage::~Storage() { stop_file_logging(); }
 
 std::string Storage::ensure_dir() {
-  std::error_code ec;
-  fs::create_directories(dir_, ec);
-  if (ec || !fs::is_directory(dir_, ec))
-    throw StorageError("cannot create the data folder " + dir_.string());
+  try {
+    platform::create_private_folder(dir_);
+  } catch (const platform::PrivateFileError& e) {
+    throw StorageError("cannot create the data folder " + dir_.string() + ": " + e.what());
+  }
   return dir_.string();
+}
+
+void Storage::remove_interrupted_saves() const {
+  for (const auto& path : {params_path(), meta_data_path(), game_state_path()}) {
+    if (const auto n = platform::remove_interrupted_writes(path)) {
+      TARN_LOG_INFO("Removed {} temporary files of interrupted saves of {}", n, path);
+    }
+  }
 }
 
 void Storage::setup_file_logging(spdlog::level::level_enum level) {
   stop_file_logging();
   try {
+    platform::protect_private_file(log_file_path());
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_file_path(), false);
     sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     sink->set_level(level);
     tarnlog::add_sink(sink, level);
     file_sink_ = std::move(sink);
+  } catch (const platform::PrivateFileError& e) {
+    throw StorageError(std::string("cannot open the log file: ") + e.what());
   } catch (const spdlog::spdlog_ex& e) {
     throw StorageError(std::string("cannot open the log file: ") + e.what());
   }
@@ -101,11 +132,17 @@ std::string Storage::meta_data_path() const { return (dir_ / "install_meta.json"
 std::string Storage::params_path() const { return (dir_ / "params.json").string(); }
 std::string Storage::game_state_path() const { return (dir_ / "game_state.json").string(); }
 
-std::optional<Record> Storage::load_params() const { return read_record(params_path()); }
+std::optional<Record> Storage::load_params() const {
+  return read_record(params_path(), tarnjson::SETTINGS_FILE);
+}
 void Storage::save_params(const Record& params) const { write_record(params_path(), params); }
-std::optional<Record> Storage::load_install_meta() const { return read_record(meta_data_path()); }
+std::optional<Record> Storage::load_install_meta() const {
+  return read_record(meta_data_path(), tarnjson::INSTALL_RECORD);
+}
 void Storage::save_install_meta(const Record& meta) const { write_record(meta_data_path(), meta); }
-std::optional<Record> Storage::load_game_state() const { return read_record(game_state_path()); }
+std::optional<Record> Storage::load_game_state() const {
+  return read_record(game_state_path(), tarnjson::SAVED_GAME);
+}
 void Storage::save_game_state(const Record& state) const { write_record(game_state_path(), state); }
 
 }  // namespace tarnwick_storage

@@ -1,10 +1,11 @@
 // The program's local files (settings, install metadata, saved single-player game, log file) in
-// one writable data folder. Records are JSON objects; every file is written atomically, and a file
-// that cannot be read or parsed reads as absent, with a warning, and is kept aside as
-// "<name>.corrupt".
+// one owner-only data folder. Records are JSON objects; every file is written atomically, and a
+// file that cannot be read or parsed, or breaks its kind's size or nesting limit, reads as absent,
+// with a warning, and is kept aside as "<name>.corrupt".
 #pragma once
 
 #include <packages/tarnwick_storage/atomic_file.h>
+#include <tarnjson/read_json.h>
 
 #include <spdlog/common.h>
 #include <spdlog/sinks/sink.h>
@@ -29,9 +30,14 @@ class Storage {
   Storage(const Storage&) = delete;
   Storage& operator=(const Storage&) = delete;
 
-  // Creates the data folder (and its parents); returns its path. Throws StorageError.
+  // Creates the data folder (and its parents) readable by its owner only; returns its path.
+  // Throws StorageError.
   std::string ensure_dir();
-  // Adds a file sink on the log file to the "tarnwick" logger. Throws StorageError.
+  // Removes the temporary files that saves interrupted by a kill or crash left in the folder; the
+  // program calls it once at start, before anything is saved.
+  void remove_interrupted_saves() const;
+  // Adds a file sink on the log file (created owner-only) to the "tarnwick" logger. Throws
+  // StorageError.
   void setup_file_logging(spdlog::level::level_enum level = spdlog::level::info);
   void stop_file_logging();
 
@@ -53,9 +59,12 @@ class Storage {
   std::shared_ptr<spdlog::sinks::sink> file_sink_;
 };
 
-// The record in a JSON file: no value (and a warning) when it is missing, unreadable or not an
-// object.
-std::optional<Record> read_record(const std::filesystem::path& path);
+// The record in a JSON file, member order kept: no value (and a warning) when it is missing,
+// unreadable, refused by `limits` or not an object.
+std::optional<Record> read_record(const std::filesystem::path& path,
+                                  const tarnjson::JsonLimits& limits);
+// One top-level member per line, each value on one line: the file grows with the record's content,
+// never with its depth.
 void write_record(const std::filesystem::path& path, const Record& record);
 
 }  // namespace tarnwick_storage

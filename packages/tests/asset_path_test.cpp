@@ -31,7 +31,6 @@ TEST_F(AssetPathTest, ResolvesRelativeBareAndJoinedNames) {
            {"locales/language_eng.json", base / "locales/language_eng.json"},
            {"icon.png", base / "images/icon.png"},
            {"VERSION", base / "data/VERSION"},
-           {asset_path::join("images") / "icon.png", base / "images/icon.png"},
        }) {
     EXPECT_EQ(asset_path::must_find(c.name), c.expected.string()) << c.name;
   }
@@ -41,7 +40,9 @@ TEST_F(AssetPathTest, MissingOrEscapingNamesAreNotFound) {
   assets.write("secret.txt", "x");
   const std::vector<std::filesystem::path> names = {
       "images/nothing.png", "", "images/../secret.txt", "../secret.txt",
-      asset_path::join("avatars") / ".." / "secret.txt"};
+      asset_path::join("avatars") / ".." / "secret.txt",
+      // Absolute names, even of a file inside the base.
+      assets.path() / "secret.txt", asset_path::join("images") / "icon.png"};
   for (const auto& name : names) {
     EXPECT_FALSE(asset_path::find(name)) << name;
     EXPECT_THROW(asset_path::must_find(name), asset_path::AssetMissing) << name;

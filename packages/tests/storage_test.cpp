@@ -1,9 +1,16 @@
 #include <packages/tarnwick_storage/storage.h>
 #include <packages/tests/temp_dir.h>
+#include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
+#include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -49,6 +56,103 @@ TEST(Storage, MissingOrCorruptFilesReadAsAbsentAndAreKeptAside) {
   std::filesystem::create_directory(storage.meta_data_path());
   EXPECT_FALSE(storage.load_install_meta());
   EXPECT_TRUE(std::filesystem::is_directory(storage.meta_data_path()));
+}
+
+// A file of any of the three kinds that nests past the limit or holds more than its kind may reads
+// as absent and is kept aside (a 100,000-level saved game once ran out of memory); a wide one is
+// read whole.
+TEST(Storage, EveryRecordFileRefusesDeepAndHugeFilesAndReadsWideOnes) {
+  using testsupport::JsonShape;
+  TempDir dir;
+  const Storage storage(dir.path());
+  struct Kind {
+    const char* name;
+    std::string path;
+    tarnjson::JsonLimits limits;
+    std::function<std::optional<Record>()> load;
+  };
+  const Kind kinds[] = {
+      {"settings", storage.params_path(), tarnjson::SETTINGS_FILE,
+       [&] { return storage.load_params(); }},
+      {"install record", storage.meta_data_path(), tarnjson::INSTALL_RECORD,
+       [&] { return storage.load_install_meta(); }},
+      {"saved game", storage.game_state_path(), tarnjson::SAVED_GAME,
+       [&] { return storage.load_game_state(); }},
+  };
+  for (const Kind& k : kinds) {
+    for (const JsonShape shape : {JsonShape::deep, JsonShape::wide, JsonShape::huge}) {
+      const std::string what = std::string(k.name) + ", " + shape_name(shape);
+      const std::string text =
+          testsupport::shaped(R"({"language": "CHN"})", shape, k.limits.max_bytes);
+      dir.write(std::filesystem::path(k.path).filename().string(), text);
+      testsupport::LogCapture cap;
+      const auto loaded = k.load();
+      if (shape == JsonShape::wide) {
+        ASSERT_TRUE(loaded) << what;
+        EXPECT_EQ((*loaded)["language"], "CHN") << what;
+        EXPECT_EQ(loaded->begin().key(), "language") << what;
+        continue;
+      }
+      EXPECT_FALSE(loaded) << what;
+      EXPECT_TRUE(cap.contains("Ignoring unreadable file " + k.path)) << what;
+      EXPECT_FALSE(std::filesystem::exists(k.path)) << what;
+      EXPECT_EQ(std::filesystem::file_size(k.path + ".corrupt"), text.size()) << what;
+    }
+  }
+}
+
+// A FIFO would block an open for reading until a writer came.
+TEST(Storage, AFifoAtASettingsPathIsNeverWaitedOn) {
+  TempDir dir;
+  const Storage storage(dir.path());
+  ASSERT_EQ(::mkfifo(storage.params_path().c_str(), 0600), 0);
+  testsupport::LogCapture cap;
+  EXPECT_FALSE(storage.load_params());
+  EXPECT_TRUE(cap.contains("not a regular file"));
+  storage.save_params({{"language", "CHN"}});
+  EXPECT_EQ(storage.load_params(), Record({{"language", "CHN"}}));
+}
+
+// Records were written indented: a value nested 20,000 levels made an 800 MB file.
+TEST(Storage, AFileGrowsWithItsRecordsContentNotItsDepth) {
+  TempDir dir;
+  const Storage storage(dir.path());
+  Record deep = Record::array();
+  for (int i = 0; i < 300; ++i) deep = Record::array({std::move(deep)});
+  storage.save_game_state({{"hands", deep}, {"score", 35}});
+  const std::string text = read_text(storage.game_state_path());
+  EXPECT_EQ(text, "{\n  \"hands\": " + deep.dump() + ",\n  \"score\": 35\n}\n");
+}
+
+TEST(Storage, TheFolderAndTheLogFileAreTheOwnersAlone) {
+  TempDir dir;
+  Storage storage(dir / "data");
+  storage.ensure_dir();
+  EXPECT_EQ(std::filesystem::status(dir / "data").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  storage.setup_file_logging(spdlog::level::info);
+  EXPECT_EQ(
+      std::filesystem::status(storage.log_file_path()).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  storage.stop_file_logging();
+}
+
+TEST(Storage, TemporaryFilesOfInterruptedSavesGoAtTheNextStart) {
+  TempDir dir;
+  const Storage storage(dir.path());
+  storage.save_params({{"language", "CHN"}});
+  // An earlier version's names; and a save under way in this process, which stays.
+  for (const char* name :
+       {".params.json.aB3dE9", ".install_meta.json.Zz09aB", ".game_state.json.qwerty"})
+    dir.write(name, "half");
+  const std::string running = ".params.json." + std::to_string(::getpid()) + ".aB3dE9";
+  dir.write(running, "x");
+  storage.remove_interrupted_saves();
+  for (const char* name :
+       {".params.json.aB3dE9", ".install_meta.json.Zz09aB", ".game_state.json.qwerty"})
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(dir / running));
+  EXPECT_EQ(storage.load_params(), Record({{"language", "CHN"}}));
 }
 
 TEST(Storage, FailuresToCreateOrWriteRaise) {

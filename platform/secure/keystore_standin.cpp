@@ -77,7 +77,7 @@ class StandinKeystore : public Keystore {
     std::lock_guard lock(mutex_);
     std::optional<std::string> key;
     try {
-      key = read_file_bytes(path_of(alias));
+      key = read_file_bytes(path_of(alias), KEY_BYTES);
     } catch (const PrivateFileError& e) {
       throw KeystoreError(e.what());
     }

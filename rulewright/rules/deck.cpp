@@ -2,6 +2,7 @@
 
 #include <rulewright/rules/errors.h>
 
+#include <array>
 #include <string>
 
 namespace rulewright {
@@ -24,6 +25,9 @@ Cards create_deck(int num_decks) {
 }
 
 namespace {
+
+constexpr std::size_t PACKS = 2;
+
 Card freeze_one(std::string_view rank, std::string_view suit, std::size_t position) {
   try {
     return Card(rank, suit);
@@ -31,26 +35,48 @@ Card freeze_one(std::string_view rank, std::string_view suit, std::size_t positi
     throw InvalidCard("card " + std::to_string(position) + ": " + e.what());
   }
 }
+
+void check_list_size(std::size_t size) {
+  if (size > PACKS * 54) {
+    throw InvalidCard("a list of " + std::to_string(size) + " cards: two packs hold " +
+                      std::to_string(PACKS * 54));
+  }
+}
+
+// Adds the card to the list unless two packs could not hold it once more.
+void add_counted(Cards& out, std::array<std::size_t, DISTINCT_CARDS>& copies, Card card,
+                 std::size_t position) {
+  if (++copies[card.ordinal()] > PACKS) {
+    throw InvalidCard("card " + std::to_string(position) + ": (" + std::string(card.rank()) + ", " +
+                      std::string(card.suit()) + ") more than twice");
+  }
+  out.push_back(card);
+}
+
 }  // namespace
 
 Cards freeze_cards(const std::vector<std::vector<std::string>>& cards) {
+  check_list_size(cards.size());
   Cards out;
   out.reserve(cards.size());
+  std::array<std::size_t, DISTINCT_CARDS> copies{};
   for (std::size_t i = 0; i < cards.size(); ++i) {
     if (cards[i].size() != 2) {
       throw InvalidCard("card " + std::to_string(i) + ": expected two texts, got " +
                         std::to_string(cards[i].size()));
     }
-    out.push_back(freeze_one(cards[i][0], cards[i][1], i));
+    add_counted(out, copies, freeze_one(cards[i][0], cards[i][1], i), i);
   }
   return out;
 }
 
 Cards freeze_cards(const std::vector<std::pair<std::string, std::string>>& cards) {
+  check_list_size(cards.size());
   Cards out;
   out.reserve(cards.size());
+  std::array<std::size_t, DISTINCT_CARDS> copies{};
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    out.push_back(freeze_one(cards[i].first, cards[i].second, i));
+    add_counted(out, copies, freeze_one(cards[i].first, cards[i].second, i), i);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <rulewright/rules/deck.h>
 #include <rulewright/rules/errors.h>
+#include <tarnjson/json_limits.h>
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,11 @@
 namespace rulewright::selfplay {
 
 Cards parse_deck_line(const std::string& line) {
-  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) throw DeckFileError("not a JSON array");
+  tarnjson::JsonProblem problem;
+  const auto parsed = tarnjson::read_json(line, tarnjson::DECK_LINE, &problem);
+  if (!parsed && problem.broke_limit()) throw DeckFileError("refused: " + problem.reason);
+  if (!parsed || !parsed->is_array()) throw DeckFileError("not a JSON array");
+  const nlohmann::json& j = *parsed;
   std::vector<std::vector<std::string>> texts;
   for (const auto& item : j) {
     if (!item.is_array() || item.size() != 2 || !item[0].is_string() || !item[1].is_string()) {

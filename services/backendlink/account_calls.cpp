@@ -4,6 +4,7 @@
 #include <services/backendlink/backendlink.h>
 #include <services/backendlink/json_log_text.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/secrets.h>
 #include <tarnlog/text_form.h>
 
 #include <stdexcept>
@@ -12,7 +13,7 @@ namespace backendlink {
 
 namespace {
 
-Json optional_text(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
+Body optional_text(const std::optional<std::string>& v) { return v ? Body(*v) : Body(nullptr); }
 
 std::string required_text(const ApiResponse& r, const char* key) {
   const Json v = r.value(key);
@@ -26,7 +27,7 @@ ApiResponse with_record(ApiResponse r, const std::string& error) {
   return r;
 }
 
-RequestOptions json_body(Json body) {
+RequestOptions json_body(Body body) {
   RequestOptions o;
   o.json = std::move(body);
   return o;
@@ -37,6 +38,7 @@ RequestOptions json_body(Json body) {
 ApiResponse Backendlink::login(const std::string& email, const std::string& password,
                                const std::string& language,
                                const std::optional<std::string>& install_id) {
+  const tarnlog::HeldSecret held(password);
   try {
     const ApiResponse r = request("POST", "/login/",
                                   json_body({{"email", email},
@@ -66,7 +68,7 @@ std::optional<ApiResponse> Backendlink::logout() {
     const std::string refresh = tokens_.refresh_token();
     const ApiResponse r =
         request("POST", "/logout/",
-                json_body(refresh.empty() ? Json::object() : Json{{"refresh", refresh}}));
+                json_body(refresh.empty() ? Body::object() : Body{{"refresh", refresh}}));
     // Servers answer 200 or 205; any 2xx means the refresh token was dropped.
     if (!r.ok()) {
       TARN_LOG_ERROR("Server logout failed: {}", json_log_text(r.data));
@@ -87,6 +89,7 @@ std::optional<ApiResponse> Backendlink::logout() {
 ApiResponse Backendlink::register_account(const std::string& email, const std::string& password,
                                           const std::optional<std::string>& nickname,
                                           const std::string& language) {
+  const tarnlog::HeldSecret held(password);
   try {
     ApiResponse r = request("POST", "/register/",
                             json_body({{"email", email},
@@ -130,7 +133,7 @@ ApiResponse Backendlink::login_with_google_backend(const std::string& platform,
     return r;
   }
   try {
-    Json body = Json::object();
+    Body body = Body::object();
     for (const char* key : {"code", "code_verifier", "redirect_uri"}) {
       if (!callback_result.contains(key)) {
         throw std::runtime_error(std::string("the sign-in result has no '") + key + "'");
@@ -161,6 +164,9 @@ ApiResponse Backendlink::login_with_google_backend(const std::string& platform,
 ApiResponse Backendlink::change_password(const std::string& current_password,
                                          const std::string& new_password,
                                          const std::string& confirm_password) {
+  const tarnlog::HeldSecret held[] = {tarnlog::HeldSecret(current_password),
+                                      tarnlog::HeldSecret(new_password),
+                                      tarnlog::HeldSecret(confirm_password)};
   ApiResponse r = request("POST", "/auth/change_password_app/",
                           json_body({{"current_password", current_password},
                                      {"new_password", new_password},

@@ -1,4 +1,5 @@
 #include <services/backendlink/api_types.h>
+#include <tarnjson/json_limits.h>
 
 namespace backendlink {
 
@@ -11,9 +12,15 @@ Json ApiResponse::value(const std::string& key) const {
 ApiResponse to_api_response(const services::http::Response& response) {
   ApiResponse r;
   r.status_code = response.status;
-  r.text = response.body;
   r.headers = response.headers;
-  r.data = Json::parse(response.body, nullptr, false);
+  tarnjson::JsonProblem problem;
+  if (auto value = tarnjson::read_json(response.body, tarnjson::SERVER_ANSWER, &problem)) {
+    r.data = std::move(*value);
+  } else if (problem.broke_limit()) {
+    r.refusal = problem.reason;
+    return r;
+  }
+  r.text = response.body;
   return r;
 }
 

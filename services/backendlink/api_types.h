@@ -12,13 +12,20 @@
 
 namespace backendlink {
 
-using Json = nlohmann::ordered_json;
+// What the server sent, as read: member look-ups are logarithmic however wide the record.
+using Json = nlohmann::json;
+// What the client sends: members in the order the call writes them.
+using Body = nlohmann::ordered_json;
 
 struct ApiResponse {
   int status_code = 0;
-  std::string text;  // the body as received; "" for the offline response
+  // The body as received; "" for the offline response and for a body refused by the reader.
+  std::string text;
   services::http::Headers headers;
   Json data = Json(Json::value_t::discarded);  // the body parsed as JSON, or the offline record
+  // Why the body was refused unread (larger or deeper than an answer may be); "" otherwise. A
+  // refused body reads as no JSON, so every call takes its failure path.
+  std::string refusal;
 
   // The parsed body; a discarded value when the body is not JSON (test with is_json()).
   const Json& json() const { return data; }
@@ -28,7 +35,8 @@ struct ApiResponse {
   Json value(const std::string& key) const;
 };
 
-// The answer of the HTTP layer as a response object (the body parsed once, never throwing).
+// The answer of the HTTP layer as a response object (the body read once, within the limits of a
+// server answer; never throwing).
 ApiResponse to_api_response(const services::http::Response& response);
 // Status 0 and the record {"error": message}: what a call gives when the server gave nothing.
 ApiResponse make_offline_response(const std::string& message = "Offline");
@@ -49,7 +57,7 @@ struct MultipartFile {
 };
 
 struct RequestOptions {
-  std::optional<Json> json;           // sent as the JSON body
+  std::optional<Body> json;           // sent as the JSON body
   std::optional<MultipartFile> file;  // sent as a multipart form
   services::http::Headers headers;    // the base of the request's headers
 };

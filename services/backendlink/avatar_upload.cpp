@@ -1,5 +1,6 @@
 // The avatar upload: the picture prepared in memory, sent as the one file part of a form.
 #include <services/backendlink/backendlink.h>
+#include <services/backendlink/json_log_text.h>
 #include <services/backendlink/localized_text.h>
 #include <tarnlog/logger.h>
 
@@ -22,7 +23,7 @@ MessageRecord Backendlink::upload_avatar(const std::optional<std::string>& file_
       out.message = choose_text(language_, "头像上传成功", "Avatar uploaded successfully.");
     } else {
       out.error = choose_text(language_, "头像上传失败", "Avatar upload failed.");
-      TARN_LOG_ERROR("Upload failed: {} {}", r.status_code, r.text);
+      TARN_LOG_ERROR("Upload failed: {} {}", r.status_code, json_log_text(r.data));
     }
   } catch (const std::exception& e) {
     out.message.clear();

@@ -142,8 +142,13 @@ ApiResponse Backendlink::send(const std::string& method, const std::string& endp
   tokens_.refresh_if_needed();
   const services::http::Response answer = http_->send(req);
   switch (answer.failure) {
-    case Failure::none:
-      return to_api_response(answer);
+    case Failure::none: {
+      ApiResponse r = to_api_response(answer);
+      if (!r.refusal.empty()) {
+        TARN_LOG_ERROR("Refused the answer to {} {}: {}", method, endpoint, r.refusal);
+      }
+      return r;
+    }
     case Failure::network:
       TARN_LOG_ERROR("Connection error: Server is not reachable.");
       return offline("connection_error");

@@ -95,7 +95,7 @@ class Backendlink {
   // Profile, progress, saved game and feedback.
   std::optional<Json> get_data_profile();
   std::optional<Json> update_profile_settings(const ProfileSettings& settings);
-  std::optional<Json> update_game_progress(const std::optional<Json>& records_data = std::nullopt,
+  std::optional<Json> update_game_progress(const std::optional<Body>& records_data = std::nullopt,
                                            bool bonus_exp = false);
   std::optional<Json> get_game_state();
   std::optional<Json> update_game_state(const GameStateUpdate& update);
@@ -121,12 +121,12 @@ class Backendlink {
   ApiResponse send(const std::string& method, const std::string& endpoint, RequestOptions&& options,
                    bool require_auth);
   std::optional<Json> payload_call(const std::string& method, const std::string& endpoint,
-                                   std::optional<Json> body, const char* key,
+                                   std::optional<Body> body, const char* key,
                                    const char* failure_log, const char* exception_log);
-  std::optional<Json> profile_update(const std::string& endpoint, Json body,
+  std::optional<Json> profile_update(const std::string& endpoint, Body body,
                                      const char* failure_log, const char* exception_log,
                                      std::optional<Json>& kept);
-  Json table_call(const char* prefix, const PathId* id, std::optional<Json> body,
+  Json table_call(const char* prefix, const PathId* id, std::optional<Body> body,
                   const char* failure_log, const char* error_text);
 
   const std::string base_url_;

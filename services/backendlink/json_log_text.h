@@ -1,17 +1,12 @@
-// JSON values in the one text form of log lines ({'error': 'Offline'}, True, None), with every
-// secret (tokens, passwords) masked, so an answer can be logged whatever the server put in it.
+// JSON values in the one text form of log lines, with every secret masked: the API client's name
+// for the forms of tarnjson/log_form.h.
 #pragma once
 
-#include <services/backendlink/api_types.h>
-
-#include <string>
+#include <tarnjson/log_form.h>
 
 namespace backendlink {
 
-// A discarded value (a body that is not JSON) is written as "<not JSON>".
-std::string json_log_text(const Json& value);
-
-// True for member names whose values are never logged.
-bool is_secret_key(const std::string& key);
+using tarnjson::is_secret_key;
+using tarnjson::json_log_text;
 
 }  // namespace backendlink

@@ -22,7 +22,7 @@ bool non_empty(const std::optional<std::string>& v) { return v && !v->empty(); }
 }  // namespace
 
 std::optional<Json> Backendlink::payload_call(const std::string& method,
-                                              const std::string& endpoint, std::optional<Json> body,
+                                              const std::string& endpoint, std::optional<Body> body,
                                               const char* key, const char* failure_log,
                                               const char* exception_log) {
   RequestOptions options;
@@ -39,7 +39,7 @@ std::optional<Json> Backendlink::payload_call(const std::string& method,
   return member_record(r.data, key);
 }
 
-std::optional<Json> Backendlink::profile_update(const std::string& endpoint, Json body,
+std::optional<Json> Backendlink::profile_update(const std::string& endpoint, Body body,
                                                 const char* failure_log, const char* exception_log,
                                                 std::optional<Json>& kept) {
   auto result = payload_call("PATCH", endpoint, std::move(body), "profile", failure_log,
@@ -57,7 +57,7 @@ std::optional<Json> Backendlink::get_data_profile() {
 }
 
 std::optional<Json> Backendlink::update_profile_settings(const ProfileSettings& settings) {
-  Json body = Json::object();
+  Body body = Body::object();
   if (non_empty(settings.language)) body["language"] = *settings.language;
   if (non_empty(settings.avatar)) body["avatar"] = *settings.avatar;
   if (non_empty(settings.nickname)) body["nickname"] = *settings.nickname;
@@ -69,14 +69,14 @@ std::optional<Json> Backendlink::update_profile_settings(const ProfileSettings& 
                         "Failed to update profile settings: ", nullptr, profile_);
 }
 
-std::optional<Json> Backendlink::update_game_progress(const std::optional<Json>& records_data,
+std::optional<Json> Backendlink::update_game_progress(const std::optional<Body>& records_data,
                                                       bool bonus_exp) {
   if (!records_data && !bonus_exp) {
     TARN_LOG_WARN("update_game_progress called with no data to update");
     return std::nullopt;
   }
   // A copy: the caller's record never gains "bonus_exp".
-  Json body = records_data && records_data->is_object() ? *records_data : Json::object();
+  Body body = records_data && records_data->is_object() ? *records_data : Body::object();
   if (bonus_exp) body["bonus_exp"] = true;
   return profile_update("/profile/progress/", std::move(body), "Failed to update game progress: ",
                         "Exception during update_game_progress: ", dataprofile_);
@@ -88,7 +88,7 @@ std::optional<Json> Backendlink::get_game_state() {
 }
 
 std::optional<Json> Backendlink::update_game_state(const GameStateUpdate& update) {
-  Json body = Json::object();
+  Body body = Body::object();
   if (non_empty(update.game_state_id)) body["game_state_id"] = *update.game_state_id;
   if (update.load_count) body["game_state_load_count"] = *update.load_count;
   // Written singular; saved_total_score reads either form back.
@@ -103,7 +103,7 @@ MessageRecord Backendlink::send_feedback(const std::string& language, const std:
                                          const std::string& message, const std::string& app_ver,
                                          const std::string& platform) {
   RequestOptions options;
-  options.json = Json{{"language", language.empty() ? "en" : language},
+  options.json = Body{{"language", language.empty() ? "en" : language},
                       {"subject", subject},
                       {"message", message},
                       {"app_ver", app_ver},

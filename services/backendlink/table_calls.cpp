@@ -8,7 +8,7 @@
 
 namespace backendlink {
 
-Json Backendlink::table_call(const char* prefix, const PathId* id, std::optional<Json> body,
+Json Backendlink::table_call(const char* prefix, const PathId* id, std::optional<Body> body,
                              const char* failure_log, const char* error_text) {
   std::string path = prefix;
   if (id) {
@@ -30,7 +30,7 @@ Json Backendlink::table_call(const char* prefix, const PathId* id, std::optional
 Json Backendlink::create_game_table(const Json& together_list) {
   const bool any = together_list.is_object() && !together_list.empty();
   return table_call("/table/create/", nullptr,
-                    any ? Json{{"together_list", together_list}} : Json::object(),
+                    any ? Body{{"together_list", together_list}} : Body::object(),
                     "Failed to create game table: ", "Failed to create game table.");
 }
 
@@ -47,24 +47,24 @@ Json Backendlink::leave_game_table(const PathId& table_id) {
 Json Backendlink::decline_game_table(const PathId& table_id, const Json& host_id,
                                      const std::string& user_nickname) {
   return table_call("/table/decline/", &table_id,
-                    Json{{"host_id", host_id}, {"user_nickname", user_nickname}},
+                    Body{{"host_id", host_id}, {"user_nickname", user_nickname}},
                     "Failed to decline game table: ", "Failed to decline game table.");
 }
 
 Json Backendlink::request_join_game_table(const PathId& table_id, const std::string& nickname) {
-  return table_call("/table/request-join/", &table_id, Json{{"nickname", nickname}},
+  return table_call("/table/request-join/", &table_id, Body{{"nickname", nickname}},
                     "Failed to request join game table: ", "Failed to request join game table.");
 }
 
 Json Backendlink::respond_join_request(const PathId& request_id, const std::string& decision) {
-  return table_call("/table/respond-join/", &request_id, Json{{"decision", decision}},
+  return table_call("/table/respond-join/", &request_id, Body{{"decision", decision}},
                     "Failed to respond to join request: ", "Failed to respond to join request.");
 }
 
 Json Backendlink::send_table_message(const PathId& table_id, const std::string& sender_nickname,
                                      const std::string& message) {
   return table_call("/table/chat/", &table_id,
-                    Json{{"sender_nickname", sender_nickname}, {"message", message}},
+                    Body{{"sender_nickname", sender_nickname}, {"message", message}},
                     "Failed to send table message: ", "Failed to send table message.");
 }
 

@@ -68,14 +68,14 @@ RequestListing Buddyline::list_requests(const std::string& path) {
   }
 }
 
-ActionResult Buddyline::post_json(const std::string& path, Json payload) {
+ActionResult Buddyline::post_json(const std::string& path, backendlink::Body payload) {
   try {
     backendlink::RequestOptions options;
     options.json = std::move(payload);
     const ApiResponse r = api_.request("POST", path, std::move(options));
     if (r.status_code < 200 || r.status_code >= 300) return {false, safe_error(r)};
     // A success without a body (204) is still a success.
-    if (r.text.empty()) return {true, Json::object()};
+    if (r.text.empty() && r.refusal.empty()) return {true, Json::object()};
     if (!r.is_json()) throw std::runtime_error("the answer is not JSON");
     return {true, r.json()};
   } catch (const std::exception& e) {
@@ -84,7 +84,7 @@ ActionResult Buddyline::post_json(const std::string& path, Json payload) {
 }
 
 ActionResult Buddyline::send_friend_request(const std::string& email, const std::string& message) {
-  Json body = {{"email", email}};
+  backendlink::Body body = {{"email", email}};
   if (!message.empty()) body["message"] = message;
   return post_json("/friends/request-by-email/", std::move(body));
 }

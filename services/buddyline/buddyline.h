@@ -59,7 +59,7 @@ class Buddyline {
 
  private:
   RequestListing list_requests(const std::string& path);
-  ActionResult post_json(const std::string& path, Json payload);
+  ActionResult post_json(const std::string& path, backendlink::Body payload);
 
   backendlink::Backendlink& api_;
 };

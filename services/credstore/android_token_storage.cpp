@@ -2,6 +2,7 @@
 #include <services/credstore/android_token_storage.h>
 #include <services/credstore/base64.h>
 #include <services/credstore/json_text.h>
+#include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 
 namespace credstore {
@@ -17,7 +18,21 @@ std::string text_of(const nlohmann::json& record, const char* name) {
 
 AndroidTokenStorage::AndroidTokenStorage(std::shared_ptr<platform::Keystore> keystore,
                                          std::filesystem::path data_dir)
-    : keystore_(std::move(keystore)), data_dir_(std::move(data_dir)) {}
+    : keystore_(std::move(keystore)), data_dir_(std::move(data_dir)) {
+  platform::remove_interrupted_writes(token_file());
+}
+
+namespace {
+
+// The record in a text of the token file; throws when it is refused or is not a record.
+nlohmann::json record_of(std::string_view text, const char* what) {
+  tarnjson::JsonProblem problem;
+  auto record = tarnjson::read_json(text, tarnjson::TOKEN_FILE, &problem);
+  if (!record) throw std::runtime_error(std::string(what) + " is refused: " + problem.reason);
+  return std::move(*record);
+}
+
+}  // namespace
 
 std::filesystem::path AndroidTokenStorage::token_file() const { return data_dir_ / FILE_NAME; }
 
@@ -57,15 +72,13 @@ std::optional<nlohmann::json> AndroidTokenStorage::load_token_android() {
   std::lock_guard lock(mutex_);
   try {
     const std::filesystem::path path = token_file();
-    const auto text = platform::read_file_bytes(path);
+    const auto text = platform::read_file_bytes(path, tarnjson::TOKEN_FILE.max_bytes);
     if (!text) {
       TARN_LOG_INFO("Token file not found: {}", path.string());
       return std::nullopt;
     }
-    const nlohmann::json file = nlohmann::json::parse(*text, nullptr, false);
-    if (file.is_discarded() || !file.is_object()) {
-      throw std::runtime_error("the token file is not a JSON record");
-    }
+    const nlohmann::json file = record_of(*text, "the token file");
+    if (!file.is_object()) throw std::runtime_error("the token file is not a JSON record");
     const std::string iv_text = text_of(file, "iv");
     const std::string ciphertext_text = text_of(file, "ciphertext");
     if (iv_text.empty() || ciphertext_text.empty()) {
@@ -77,8 +90,7 @@ std::optional<nlohmann::json> AndroidTokenStorage::load_token_android() {
     if (!iv || !ciphertext) throw std::runtime_error("bad Base64 in the token file");
     ensure_key_exists();
     const std::string plaintext = keystore_->decrypt(KEY_ALIAS, *iv, *ciphertext);
-    const nlohmann::json record = nlohmann::json::parse(plaintext, nullptr, false);
-    if (record.is_discarded()) throw std::runtime_error("the decrypted payload is not JSON");
+    const nlohmann::json record = record_of(plaintext, "the decrypted payload");
     if (!record.is_object()) {
       TARN_LOG_WARN("Decrypted token payload is not a dict");
       return std::nullopt;

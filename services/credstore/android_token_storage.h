@@ -21,6 +21,7 @@ class AndroidTokenStorage {
   static constexpr const char* KEY_ALIAS = "tarn5_token_aes_key";
   static constexpr const char* FILE_NAME = "auth_secure.json";
 
+  // Removes the temporary files an interrupted save left beside the token file.
   AndroidTokenStorage(std::shared_ptr<platform::Keystore> keystore, std::filesystem::path data_dir);
 
   std::filesystem::path token_file() const;

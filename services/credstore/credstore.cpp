@@ -2,6 +2,8 @@
 #include <services/credstore/desktop_token_file.h>
 #include <services/credstore/json_text.h>
 #include <services/credstore/jwt_payload.h>
+#include <tarnjson/json_limits.h>
+#include <tarnjson/log_form.h>
 #include <tarnlog/logger.h>
 
 #include <cmath>
@@ -14,28 +16,11 @@ namespace {
 using services::http::Request;
 using services::http::Response;
 
-constexpr std::size_t LOGGED_BODY_LIMIT = 200;
-
 std::optional<std::string> non_empty(const std::optional<std::string>& value) {
   return value && !value->empty() ? value : std::optional<std::string>("");
 }
 
 bool present(const std::optional<std::string>& token) { return token && !token->empty(); }
-
-// What of an error answer's body may be logged: short, on one line, and never a token.
-std::string body_excerpt(std::string body, const std::vector<std::string>& secrets) {
-  for (const auto& secret : secrets) {
-    if (secret.empty()) continue;
-    for (auto at = body.find(secret); at != std::string::npos; at = body.find(secret, at)) {
-      body.replace(at, secret.size(), "***");
-    }
-  }
-  if (body.size() > LOGGED_BODY_LIMIT) body = body.substr(0, LOGGED_BODY_LIMIT) + "...";
-  for (char& c : body) {
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  }
-  return body;
-}
 
 // The server turned the refresh token down. 408 and 429 say "not now", not "no".
 bool is_refusal(int status) {
@@ -139,6 +124,7 @@ void Credstore::save_tokens(const std::optional<std::string>& access,
   std::lock_guard lock(mutex_);
   access_token_ = non_empty(access);
   refresh_token_ = non_empty(refresh);
+  hold_secrets_locked();
   store_->save(*access_token_, *refresh_token_);
 }
 
@@ -154,16 +140,23 @@ void Credstore::load_tokens() {
     access_token_.reset();
     refresh_token_.reset();
   }
+  hold_secrets_locked();
 }
 
 void Credstore::clear_tokens() {
   std::lock_guard lock(mutex_);
   access_token_ = "";
   refresh_token_ = "";
+  hold_secrets_locked();
   store_->clear();
 }
 
 nlohmann::json Credstore::decode_jwt(const std::string& token) { return decode_jwt_payload(token); }
+
+void Credstore::hold_secrets_locked() {
+  held_access_.reset(access_token_.value_or(""));
+  held_refresh_.reset(refresh_token_.value_or(""));
+}
 
 std::int64_t Credstore::remaining_time_of(const std::optional<std::string>& access) const {
   if (!present(access)) return 0;
@@ -198,13 +191,11 @@ bool Credstore::refresh_access_token() {
 
 bool Credstore::refresh_locked() {
   std::string sent_refresh;
-  std::string current_access;
   std::string url;
   std::chrono::milliseconds timeout{};
   {
     std::lock_guard lock(mutex_);
     sent_refresh = refresh_token_.value_or("");
-    current_access = access_token_.value_or("");
     url = api_base_url_ + "/token/refresh/";
     timeout = refresh_timeout_;
   }
@@ -220,13 +211,19 @@ bool Credstore::refresh_locked() {
       TARN_LOG_ERROR("Exception during token refresh: {}", r.error);
     } else if (!r.ok()) {
       TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,
-                     body_excerpt(r.body, {sent_refresh, current_access}));
+                     tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
       refused = is_refusal(r.status);
     } else {
-      const nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
+      tarnjson::JsonProblem problem;
+      const nlohmann::json answer =
+          tarnjson::read_json(r.body, tarnjson::SMALL_ANSWER, &problem)
+              .value_or(nlohmann::json(nlohmann::json::value_t::discarded));
       const auto access =
           answer.is_object() ? text_field(answer, "access") : std::optional<std::string>();
-      if (answer.is_discarded() || !answer.is_object()) {
+      if (problem.broke_limit()) {
+        TARN_LOG_ERROR("Exception during token refresh: the answer was refused: {}",
+                       problem.reason);
+      } else if (answer.is_discarded() || !answer.is_object()) {
         TARN_LOG_ERROR("Exception during token refresh: {}", "the answer is not a JSON record");
       } else if (!access) {
         TARN_LOG_ERROR("Token refresh answer holds no access token.");
@@ -239,6 +236,7 @@ bool Credstore::refresh_locked() {
         if (refresh_token_.value_or("") == sent_refresh) {
           access_token_ = access;
           refresh_token_ = refresh;
+          hold_secrets_locked();
           try {
             store_->save(*access_token_, *refresh_token_);
           } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include <services/credstore/token_store.h>
 #include <services/http/http_client.h>
+#include <tarnlog/secrets.h>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,8 @@ class Credstore {
   bool refresh_locked();
   void logout_locked();
   std::int64_t remaining_time_of(const std::optional<std::string>& access) const;
+  // Keeps the log mask in step with the pair held; called with mutex_ held.
+  void hold_secrets_locked();
 
   mutable std::mutex mutex_;  // the tokens, the base URL and the store
   std::mutex refresh_mutex_;  // one refresh or logout request at a time
@@ -100,6 +103,8 @@ class Credstore {
   Clock clock_;
   std::optional<std::string> access_token_;
   std::optional<std::string> refresh_token_;
+  tarnlog::HeldSecret held_access_;
+  tarnlog::HeldSecret held_refresh_;
   std::filesystem::path key_path_;
   std::filesystem::path token_file_;
 };

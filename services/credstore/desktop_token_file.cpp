@@ -2,22 +2,16 @@
 #include <services/credstore/desktop_token_file.h>
 #include <services/credstore/fernet.h>
 #include <services/credstore/json_text.h>
+#include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 namespace credstore {
 
 namespace {
-
-bool is_valid_key(const std::string& text) {
-  try {
-    fernet::parse_key(text);
-    return true;
-  } catch (const fernet::FernetError&) {
-    return false;
-  }
-}
 
 std::optional<std::string> text_member(const nlohmann::json& record, const char* name) {
   const auto it = record.find(name);
@@ -29,7 +23,10 @@ std::optional<std::string> text_member(const nlohmann::json& record, const char*
 }  // namespace
 
 DesktopTokenFile::DesktopTokenFile(const std::filesystem::path& home)
-    : key_path_(home / DESKTOP_KEY_FILE), token_file_(home / DESKTOP_TOKEN_FILE) {}
+    : key_path_(home / DESKTOP_KEY_FILE), token_file_(home / DESKTOP_TOKEN_FILE) {
+  platform::remove_interrupted_writes(key_path_);
+  platform::remove_interrupted_writes(token_file_);
+}
 
 std::string DesktopTokenFile::get_or_create_key() {
   std::lock_guard lock(mutex_);
@@ -37,23 +34,37 @@ std::string DesktopTokenFile::get_or_create_key() {
 }
 
 std::string DesktopTokenFile::get_or_create_key_locked() {
-  if (auto existing = platform::read_file_bytes(key_path_); existing && is_valid_key(*existing)) {
+  if (auto existing = platform::read_file_bytes(key_path_, tarnjson::KEY_FILE_BYTES)) {
     return *existing;
   }
   const std::string fresh = fernet::generate_key();
   if (platform::create_private_file(key_path_, fresh)) return fresh;
-  // Another process created it in the meantime, or the file there is invalid.
-  if (auto existing = platform::read_file_bytes(key_path_); existing && is_valid_key(*existing)) {
+  // Another process created it in the meantime: its key serves both.
+  if (auto existing = platform::read_file_bytes(key_path_, tarnjson::KEY_FILE_BYTES)) {
     return *existing;
   }
-  TARN_LOG_WARN("The desktop key file {} is not a valid key; replacing it.", key_path_.string());
-  platform::write_private_file(key_path_, fresh);
-  return fresh;
+  throw std::runtime_error("the key file " + key_path_.string() + " vanished as it was made");
+}
+
+fernet::Key DesktopTokenFile::key_for_save_locked() {
+  try {
+    return fernet::parse_key(get_or_create_key_locked());
+  } catch (const std::exception& e) {
+    // The tokens under that key are lost already; the file is kept for whoever wants to look.
+    const std::filesystem::path aside = key_path_.string() + ".corrupt";
+    if (std::rename(key_path_.c_str(), aside.c_str()) != 0) {
+      throw std::runtime_error("the key file " + key_path_.string() + " is not usable (" +
+                               e.what() + ") and cannot be set aside");
+    }
+    TARN_LOG_WARN("The desktop key file {} is not usable ({}); kept aside as {}, with a new key.",
+                  key_path_.string(), e.what(), aside.string());
+    return fernet::parse_key(get_or_create_key_locked());
+  }
 }
 
 void DesktopTokenFile::save(const std::string& access, const std::string& refresh) {
   std::lock_guard lock(mutex_);
-  const fernet::Key key = fernet::parse_key(get_or_create_key_locked());
+  const fernet::Key key = key_for_save_locked();
   const std::string plaintext = spaced_json_object({{"access", access}, {"refresh", refresh}});
   platform::write_private_file(token_file_, fernet::encrypt(key, plaintext));
 }
@@ -61,14 +72,21 @@ void DesktopTokenFile::save(const std::string& access, const std::string& refres
 TokenPair DesktopTokenFile::load() {
   std::lock_guard lock(mutex_);
   try {
-    const auto token = platform::read_file_bytes(token_file_);
+    const auto token = platform::read_file_bytes(token_file_, tarnjson::TOKEN_FILE.max_bytes);
     if (!token) return {};
-    const fernet::Key key = fernet::parse_key(get_or_create_key_locked());
+    fernet::Key key;
+    try {
+      key = fernet::parse_key(get_or_create_key_locked());
+    } catch (const fernet::FernetError&) {
+      throw std::runtime_error("the key file " + key_path_.string() +
+                               " holds no valid key; it is kept until the next save");
+    }
     const std::string plaintext = fernet::decrypt(key, *token);
-    const nlohmann::json record = nlohmann::json::parse(plaintext, nullptr, false);
-    if (record.is_discarded()) throw std::runtime_error("the decrypted text is not JSON");
-    if (!record.is_object()) throw std::runtime_error("the decrypted JSON is not a record");
-    return {text_member(record, "access"), text_member(record, "refresh")};
+    tarnjson::JsonProblem problem;
+    const auto record = tarnjson::read_json(plaintext, tarnjson::TOKEN_FILE, &problem);
+    if (!record) throw std::runtime_error("the decrypted text is refused: " + problem.reason);
+    if (!record->is_object()) throw std::runtime_error("the decrypted JSON is not a record");
+    return {text_member(*record, "access"), text_member(*record, "refresh")};
   } catch (const std::exception& e) {
     TARN_LOG_WARN("Failed to load desktop tokens: {}", e.what());
     return {};

@@ -62,7 +62,9 @@ std::string generate_key() {
 }
 
 Key parse_key(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+  // An editor or a copy may leave any white space after the key.
+  while (!text.empty() &&
+         std::string_view(" \t\n\r\v\f").find(text.back()) != std::string_view::npos) {
     text.remove_suffix(1);
   }
   const auto raw = base64_decode(text, Base64Alphabet::url);

@@ -23,7 +23,7 @@ struct Key {
 
 // A new key in its 44-character text form.
 std::string generate_key();
-// Throws FernetError when the text is not a valid Fernet key (trailing blanks are ignored).
+// Throws FernetError when the text is not a valid Fernet key (trailing white space is ignored).
 Key parse_key(std::string_view text);
 
 // A new random IV and the current time.

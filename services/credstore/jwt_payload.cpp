@@ -1,5 +1,6 @@
 #include <services/credstore/base64.h>
 #include <services/credstore/jwt_payload.h>
+#include <tarnjson/json_limits.h>
 
 #include <algorithm>
 
@@ -12,9 +13,9 @@ nlohmann::json decode_jwt_payload(std::string_view token) {
   const auto payload =
       base64_decode(token.substr(first + 1, second - first - 1), Base64Alphabet::url);
   if (!payload) return nlohmann::json::object();
-  nlohmann::json claims = nlohmann::json::parse(*payload, nullptr, false);
-  if (claims.is_discarded() || !claims.is_object()) return nlohmann::json::object();
-  return claims;
+  auto claims = tarnjson::read_json(*payload, tarnjson::SMALL_ANSWER);
+  if (!claims || !claims->is_object()) return nlohmann::json::object();
+  return std::move(*claims);
 }
 
 }  // namespace credstore

@@ -1,5 +1,6 @@
 #include <tarnwick/shell/game_params.h>
 
+#include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>
 
 #include <limits>
@@ -18,18 +19,22 @@ Json video_links(const char* lang) {
   return links;
 }
 
-bool same_kind(const Json& wanted, const Json& given) {
-  if (wanted.is_number_integer()) return given.is_number_integer();
-  if (wanted.is_number()) return given.is_number();
-  return wanted.type() == given.type();
+// The value to keep for a default of the same kind, or no value when the kinds differ.
+std::optional<Json> same_kind(const Json& wanted, const Json& given) {
+  if (wanted.is_number_integer()) {
+    if (const auto v = tarnjson::whole_number(given)) return Json(*v);
+    return std::nullopt;
+  }
+  if (wanted.is_number() ? given.is_number() : wanted.type() == given.type()) return given;
+  return std::nullopt;
 }
 
 std::optional<int> count(const Json& section, const char* key) {
   const auto it = section.find(key);
-  if (it == section.end() || !it->is_number_integer()) return std::nullopt;
-  const auto v = it->get<long long>();
-  if (v < 0 || v > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(v);
+  if (it == section.end()) return std::nullopt;
+  const auto v = tarnjson::whole_number_in(*it, 0, std::numeric_limits<int>::max());
+  if (!v) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 int pick(const Json& section, const std::string& key, int current) {
@@ -63,8 +68,8 @@ Json merge_game_params(const Json& defaults, const Json& server) {
         *it = merge_game_params(*it, value);
       else
         TARN_LOG_WARN("Game parameter '{}' is not a record; keeping the default.", key);
-    } else if (same_kind(*it, value)) {
-      *it = value;
+    } else if (auto kept = same_kind(*it, value)) {
+      *it = std::move(*kept);
     } else {
       TARN_LOG_WARN("Game parameter '{}' has the wrong type; keeping the default.", key);
     }

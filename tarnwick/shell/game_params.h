@@ -1,5 +1,6 @@
 // The game, network, interface and video parameters: the built-in record, and the server's record
-// merged over it key by key, each value checked against the type of the built-in one.
+// merged over it key by key, each value checked against the type of the built-in one. Read like
+// every server record, into the type whose look-ups stay fast however many keys it holds.
 #pragma once
 
 #include <tarnwick/shell/gameplay_constants.h>
@@ -11,7 +12,7 @@
 
 namespace tarnwick::shell {
 
-using GameParamsRecord = nlohmann::ordered_json;
+using GameParamsRecord = nlohmann::json;
 
 inline constexpr const char* PRODUCTION_WEB_BASE = "https://tarnwick.example";
 inline constexpr const char* PRODUCTION_WS_BASE = "wss://tarnwick.example/ws";
@@ -20,7 +21,8 @@ inline constexpr const char* PRODUCTION_WS_BASE = "wss://tarnwick.example/ws";
 GameParamsRecord builtin_game_params();
 
 // The server's record over the defaults: a key keeps its default when the server lacks it or sends
-// another type (a whole number for a whole number, a text for a text, a record for a record); keys
+// another type (a whole number for a whole number, 120.0 counting as 120; a text for a text; a
+// record for a record); keys
 // the defaults do not have are taken as sent. A server value that is not a record changes nothing.
 GameParamsRecord merge_game_params(const GameParamsRecord& defaults,
                                    const GameParamsRecord& server);

@@ -1,5 +1,6 @@
 #include <tarnwick/shell/health_probe.h>
 
+#include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 
 #include <nlohmann/json.hpp>
@@ -18,10 +19,10 @@ bool is_connected(const HttpSend& send, const std::string& site_base,
     request.timeout = timeout;
     const auto response = send(request);
     if (!response.answered() || response.status != 200) return false;
-    const auto body = nlohmann::json::parse(response.body, nullptr, false);
-    if (!body.is_object()) return false;
-    const auto it = body.find("status");
-    return it != body.end() && it->is_string() && it->get<std::string>() == "ok";
+    const auto body = tarnjson::read_json(response.body, tarnjson::SMALL_ANSWER);
+    if (!body || !body->is_object()) return false;
+    const auto it = body->find("status");
+    return it != body->end() && it->is_string() && it->get<std::string>() == "ok";
   } catch (...) {
     return false;
   }

@@ -1,10 +1,9 @@
 #include <tarnwick/shell/language_texts.h>
 
 #include <assets/language_keys.h>
+#include <platform/secure/private_file.h>
+#include <tarnjson/json_limits.h>
 #include <tarnwick/shell/round_state.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace tarnwick::shell {
 
@@ -58,14 +57,20 @@ void LanguageTexts::assign_from(const nlohmann::json& file, bool is_initializati
 }
 
 nlohmann::json read_language_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LanguageFileError("cannot open the language file " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object())
+  std::optional<std::string> text;
+  try {
+    text = platform::read_file_bytes(path, tarnjson::LANGUAGE_FILE.max_bytes);
+  } catch (const platform::PrivateFileError& e) {
+    throw LanguageFileError("cannot read the language file: " + std::string(e.what()));
+  }
+  if (!text) throw LanguageFileError("cannot open the language file " + path);
+  tarnjson::JsonProblem problem;
+  auto parsed = tarnjson::read_json(*text, tarnjson::LANGUAGE_FILE, &problem);
+  if (!parsed && problem.broke_limit())
+    throw LanguageFileError("the language file " + path + " is refused: " + problem.reason);
+  if (!parsed || !parsed->is_object())
     throw LanguageFileError("the language file " + path + " is not a JSON object");
-  return parsed;
+  return std::move(*parsed);
 }
 
 }  // namespace tarnwick::shell

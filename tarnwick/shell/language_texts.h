@@ -39,7 +39,8 @@ class LanguageTexts {
   nlohmann::json values_ = nlohmann::json::object();
 };
 
-// The parsed file; throws LanguageFileError when it cannot be read or is not a JSON object.
+// The parsed file; throws LanguageFileError when it cannot be read, breaks the limits of a
+// language file or is not a JSON object.
 nlohmann::json read_language_file(const std::string& path);
 
 }  // namespace tarnwick::shell

@@ -40,6 +40,7 @@ void storage_and_logging(const LoadContext& ctx, AppState& state) {
   state.storage = std::make_unique<tarnwick_storage::Storage>(
       ctx.data_dir.empty() ? tarnwick_storage::default_data_dir() : ctx.data_dir);
   state.storage->ensure_dir();
+  state.storage->remove_interrupted_saves();
   state.storage->setup_file_logging(ctx.debug ? spdlog::level::debug : spdlog::level::info);
   state.facts.LOG_FILE = state.storage->log_file_path();
   restart_log_file(state.facts.LOG_FILE);
@@ -70,7 +71,7 @@ void locate_assets(StartFacts& facts) {
     facts.language_file = asset_path::expected("locales/language.json").string();
     TARN_LOG_WARN("Language file not found: {}", facts.language_file);
   }
-  facts.icon_file = asset_path::must_find(facts.img_path / "icon.png");
+  facts.icon_file = asset_path::must_find("images/icon.png");
 }
 
 // Steps 25 to 29: endpoints, notices, CA bundle, probe, HTTP layer and service objects.
@@ -186,8 +187,8 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   set_gui_language(state, state.settings.get().language, true);
   // Step 34: the stop event starts clear; the images of the table.
   state.shutdown_flag.clear();
-  facts.EMPTY_IMAGE = asset_path::must_find(facts.img_path / "empty.png");
-  facts.CARD_BACK = asset_path::must_find(facts.img_path / "cardback.png");
+  facts.EMPTY_IMAGE = asset_path::must_find("images/empty.png");
+  facts.CARD_BACK = asset_path::must_find("images/cardback.png");
   if (ctx.hooks.bind_window_events) ctx.hooks.bind_window_events(state);
   // Step 36: size constants.
   facts.sizes = size_constants(facts.device, facts.metrics);

@@ -24,7 +24,7 @@ void update_local_records(AppState& state, const nlohmann::json& profile) {
 }
 
 void set_game_parameters(AppState& state,
-                         const std::function<std::optional<nlohmann::ordered_json>()>& fetch) {
+                         const std::function<std::optional<nlohmann::json>()>& fetch) {
   const auto server = fetch();
   if (!server) return;
   state.game.with([&](GameParams& g) { g = with_server_game_params(g, server); });

@@ -26,7 +26,7 @@ void update_local_records(AppState& state, const nlohmann::json& profile);
 // Fetches the server's game parameters (no value: nothing changes) and merges them over the
 // built-in ones; the tunable values follow.
 void set_game_parameters(AppState& state,
-                         const std::function<std::optional<nlohmann::ordered_json>()>& fetch);
+                         const std::function<std::optional<nlohmann::json>()>& fetch);
 
 // The application's start checks (probe, version, install ping) with the state's endpoints; a
 // version notice replaces `app_version_msg`.

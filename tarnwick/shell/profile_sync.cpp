@@ -13,6 +13,28 @@ std::string own_avatar_of(const Record& params) {
   return avatar_files_default()[0];
 }
 
+// Counts UTF-8 characters: every byte that does not continue a character.
+std::size_t characters_in(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// What may stand as the own avatar: a web address, or the plain name of a file in the avatar
+// folder (never a path, so a server's value cannot name a file elsewhere).
+bool is_usable_avatar(const std::string& value) {
+  if (value.empty()) return false;
+  if (value.rfind("http", 0) == 0) return value.size() <= MAX_AVATAR_URL_BYTES;
+  return value.size() <= MAX_AVATAR_NAME_BYTES && value != "." && value != ".." &&
+         value.find_first_of("/\\") == std::string::npos;
+}
+
+// A value the settings keep only as its file name.
+bool is_path(const std::string& value) {
+  return value.rfind("http", 0) != 0 && value.find_first_of("\\/") != std::string::npos;
+}
+
 std::string bare_file_name(std::string value) {
   if (value.find('\\') != std::string::npos) {
     // A Windows path read without raw strings has its "\a" turned into BEL; put it back.
@@ -45,6 +67,10 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
   std::string avatar;
   const auto given = profile.find("avatar");
   if (given != profile.end() && given->is_string()) avatar = given->get<std::string>();
+  if (!avatar.empty() && !is_usable_avatar(is_path(avatar) ? bare_file_name(avatar) : avatar)) {
+    TARN_LOG_WARN("The profile's avatar is not a file name or a web address; it is replaced.");
+    avatar.clear();
+  }
   if (avatar.empty()) {
     avatar = own_avatar_of(params);
     out.avatar_updates.push_back(avatar);
@@ -52,7 +78,7 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
   } else {
     TARN_LOG_INFO("Updating local params with avatar file: {}", avatar);
   }
-  if (avatar.rfind("http", 0) != 0 && avatar.find_first_of("\\/") != std::string::npos) {
+  if (is_path(avatar)) {
     avatar = bare_file_name(avatar);
     out.avatar_updates.push_back(avatar);
     TARN_LOG_INFO("Updating profile avatar to: {}", avatar);
@@ -64,7 +90,17 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
   out.params["avatar_files"] = avatar_files;
 
   const auto nick = profile.find("nickname");
-  out.params["nickname"] = nick == profile.end() ? nlohmann::json(nullptr) : *nick;
+  if (nick == profile.end()) {
+    out.params["nickname"] = nullptr;
+  } else if (nick->is_string() &&
+             characters_in(nick->get_ref<const std::string&>()) <= MAX_NICKNAME_CHARACTERS) {
+    out.params["nickname"] = nick->get<std::string>();
+  } else {
+    TARN_LOG_WARN(
+        "The profile's nickname is not a text of at most {} characters; the stored one "
+        "is kept.",
+        MAX_NICKNAME_CHARACTERS);
+  }
   return out;
 }
 

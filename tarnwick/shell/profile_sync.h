@@ -12,6 +12,11 @@
 
 namespace tarnwick::shell {
 
+// The bounds of what a profile may put into the settings.
+inline constexpr std::size_t MAX_NICKNAME_CHARACTERS = 100;
+inline constexpr std::size_t MAX_AVATAR_NAME_BYTES = 255;
+inline constexpr std::size_t MAX_AVATAR_URL_BYTES = 2048;
+
 struct ParamsSync {
   Record params;                            // the settings record to store
   std::string language;                     // "CHN" or "ENG"
@@ -20,7 +25,9 @@ struct ParamsSync {
 };
 
 // The settings after a profile; no value for a missing or empty profile (nothing changes). A
-// profile avatar that is not a text counts as absent; an empty own avatar list uses the defaults.
+// profile avatar that is not a text, or that is neither a web address nor a file name once its
+// folders are dropped, counts as absent; an empty own avatar list uses the defaults. A nickname
+// that is not a text of at most MAX_NICKNAME_CHARACTERS leaves the stored one as it is.
 std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile,
                                                    const Record& params,
                                                    std::vector<std::string> avatar_files);

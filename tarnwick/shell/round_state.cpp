@@ -1,5 +1,6 @@
 #include <tarnwick/shell/round_state.h>
 
+#include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/settings.h>
 
@@ -52,11 +53,12 @@ std::optional<PlayerRecords> records_from_profile(const nlohmann::json& profile)
   for (const auto& f : kFields) {
     const auto it = profile.find(f.key);
     if (it == profile.end()) continue;
-    if (it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int>::min() &&
-        it->get<long long>() <= std::numeric_limits<int>::max()) {
-      records.*f.member = it->get<int>();
+    if (const auto v = tarnjson::whole_number_in(*it, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max())) {
+      records.*f.member = static_cast<int>(*v);
     } else {
-      TARN_LOG_WARN("Profile field '{}' is not a whole number; keeping the default.", f.key);
+      TARN_LOG_WARN("Profile field '{}' is not a whole number in range; keeping the default.",
+                    f.key);
     }
   }
   return records;

@@ -66,8 +66,9 @@ struct PlayerRecords {
 // The record keys in their order, with their defaults.
 nlohmann::ordered_json to_record(const PlayerRecords& records);
 
-// A new record from a profile: each key the profile holds as a whole number, else its default
-// (a key of another type is logged and takes the default). No value for a missing or empty profile.
+// A new record from a profile: each key the profile holds as a whole number (120 or 120.0) within
+// the range of an int, else its default (any other value is logged and takes the default). No
+// value for a missing or empty profile.
 std::optional<PlayerRecords> records_from_profile(const nlohmann::json& profile);
 
 // An index from the server or a record into a table of `size` entries, clamped into it (0 for an

@@ -1,5 +1,7 @@
 #include <tarnwick/shell/version_check.h>
 
+#include <tarnjson/json_limits.h>
+#include <tarnjson/log_form.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/health_probe.h>
 
@@ -11,8 +13,6 @@
 namespace tarnwick::shell {
 
 namespace {
-
-constexpr std::size_t kLoggedBodyChars = 300;
 
 std::string strip(const std::string& text) {
   const char* blanks = " \t\n\r\f\v";
@@ -89,7 +89,7 @@ PingOutcome ping_install(const HttpSend& send, const std::string& api_base,
       return PingOutcome::accepted;
     }
     TARN_LOG_WARN("Failed to Ping install meta: {} {}", response.status,
-                  response.body.substr(0, kLoggedBodyChars));
+                  tarnjson::answer_log_text(response.body, tarnjson::SMALL_ANSWER));
     return PingOutcome::refused;
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("Error: {}", e.what());

@@ -54,5 +54,32 @@ TEST(FreezeCards, RefusesAnythingButAKnownCard) {
   }
 }
 
+// The rules count copies of a card in small counters (256 copies once read as none at all): a list
+// from outside that two packs cannot hold is refused at the door.
+TEST(FreezeCards, RefusesListsThatTwoPacksCannotHold) {
+  using Texts = std::vector<std::vector<std::string>>;
+  Texts full;
+  for (Card c : create_deck()) full.push_back({std::string(c.rank()), std::string(c.suit())});
+  EXPECT_EQ(freeze_cards(full).size(), 108u);
+  const auto refusal = [](const Texts& list) -> std::string {
+    try {
+      freeze_cards(list);
+    } catch (const InvalidCard& e) {
+      return e.what();
+    }
+    return "accepted";
+  };
+  EXPECT_EQ(refusal({{"A", "♠"}, {"A", "♠"}, {"7", "♥"}, {"A", "♠"}}),
+            "card 3: (A, ♠) more than twice");
+  EXPECT_EQ(refusal(Texts(100, {"A", "♠"})), "card 2: (A, ♠) more than twice");
+  EXPECT_EQ(refusal(Texts(3, {"BJ", "BJ"})), "card 2: (BJ, BJ) more than twice");
+  Texts one_more = full;
+  one_more.push_back({"2", "♠"});
+  EXPECT_EQ(refusal(one_more), "a list of 109 cards: two packs hold 108");
+  EXPECT_EQ(refusal(Texts(10000, {"7", "♥"})), "a list of 10000 cards: two packs hold 108");
+  EXPECT_THROW(freeze_cards(std::vector<std::pair<std::string, std::string>>(3, {"K", "♣"})),
+               InvalidCard);
+}
+
 }  // namespace
 }  // namespace rulewright

@@ -31,6 +31,21 @@ TEST(DeckFile, RefusesLinesThatAreNotTwoPacks) {
   }
 }
 
+TEST(DeckFile, RefusesDeepAndHugeLinesBeforeReadingThem) {
+  const std::string deep = std::string(1000, '[') + std::string(1000, ']');
+  std::string huge = deck_line(create_deck());
+  huge.insert(1, "[\"" + std::string(70 * 1024, 'x') + "\", \"♠\"],");
+  for (const auto& [line, reason] : {std::pair{deep, "refused: nested deeper than 32 levels"},
+                                     std::pair{huge, "refused: larger than 65536 bytes"}}) {
+    try {
+      parse_deck_line(line);
+      FAIL() << reason;
+    } catch (const DeckFileError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(reason, 0), 0u) << e.what();
+    }
+  }
+}
+
 TEST(DeckFile, ReadsOneDeckPerLineAndNamesTheBadLine) {
   const std::string good = deck_line(create_deck());
   std::istringstream two(good + "\n\n" + good + "\n");

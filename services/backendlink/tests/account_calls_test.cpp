@@ -25,6 +25,17 @@ TEST_F(ApiFixture, LoginStoresTheIssuedPairAndSendsItsBodyInOrderWithoutAuthoriz
   EXPECT_EQ(server.requests_to("/api/login/").back().json()["install_id"], nullptr);
 }
 
+// Masking by member name cannot see a password inside a message text; the password is masked
+// wherever it stands while the call holds it.
+TEST_F(ApiFixture, APasswordTheServerEchoesNeverReachesTheLog) {
+  server.script_once("POST", "/api/login/",
+                     ScriptedReply::json(401, {{"message", "no user with password pw-echoed-9"}}));
+  api->login("ann@example.com", "pw-echoed-9");
+  EXPECT_THAT(log.lines(),
+              Contains("ERROR  Login failed: {'message': 'no user with password ***'}"));
+  EXPECT_THAT(log.lines(), Not(Contains(HasSubstr("pw-echoed-9"))));
+}
+
 TEST_F(ApiFixture, LoginFailuresGiveAnErrorRecordAndStoreNothing) {
   const std::string access = "tok.en.access";
   struct Case {

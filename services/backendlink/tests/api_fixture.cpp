@@ -1,4 +1,5 @@
 #include <services/backendlink/tests/api_fixture.h>
+#include <tarnjson/json_limits.h>
 
 namespace backendlink::testing {
 
@@ -34,6 +35,14 @@ testsupport::RecordedRequest ApiFixture::only_request(const std::string& path) c
   const auto seen = server.requests_to(path);
   EXPECT_EQ(seen.size(), 1u) << path;
   return seen.empty() ? testsupport::RecordedRequest{} : seen.back();
+}
+
+void ApiFixture::script_shaped(const std::string& method, const std::string& path,
+                               const std::string& answer, testsupport::JsonShape shape) {
+  server.script_once(method, path,
+                     ScriptedReply::text(
+                         200, testsupport::shaped(answer, shape, tarnjson::SERVER_ANSWER.max_bytes),
+                         "application/json"));
 }
 
 }  // namespace backendlink::testing

@@ -6,6 +6,7 @@
 #include <services/backendlink/backendlink.h>
 #include <services/backendlink/tests/memory_tokens.h>
 #include <testsupport/fakeserver/fake_game_server.h>
+#include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,11 @@ class ApiFixture : public ::testing::Test {
 
   // The one request that reached `path`, failing the test when there is not exactly one.
   testsupport::RecordedRequest only_request(const std::string& path) const;
+
+  // The next answer at `path` is `answer` (a JSON object's text) in `shape`, sized for a server
+  // answer's limits, as a 200 of a hostile server.
+  void script_shaped(const std::string& method, const std::string& path, const std::string& answer,
+                     testsupport::JsonShape shape);
 
   testsupport::FakeGameServer server;
   std::shared_ptr<services::http::HttpClient> http = std::make_shared<services::http::HttpClient>();

@@ -129,7 +129,10 @@ TEST_F(AvatarUpload, EveryFailureIsAMessageRecord) {
        "Unexpected error during upload",
        "Exception during avatar upload: cannot read the picture"},
       {picture, ScriptedReply::json(201, {{"ok", true}}), "Avatar upload failed.",
-       R"(Upload failed: 201 {"ok":true})"},
+       "Upload failed: 201 {'ok': True}"},
+      // The body is never logged as it came: an echoed token stays out of the log.
+      {picture, ScriptedReply::text(413, "too large for token " + issued.access),
+       "Avatar upload failed.", "Upload failed: 413 <not JSON>"},
   };
   for (const Case& c : cases) {
     log.clear();
@@ -140,8 +143,9 @@ TEST_F(AvatarUpload, EveryFailureIsAMessageRecord) {
     if (!c.log_part.empty()) {
       EXPECT_TRUE(log.contains(c.log_part)) << c.log_part;
     }
+    EXPECT_FALSE(log.contains(issued.access));
   }
-  EXPECT_EQ(server.requests_to("/api/me/avatar/").size(), 1u);
+  EXPECT_EQ(server.requests_to("/api/me/avatar/").size(), 2u);
 
   log.clear();
   EXPECT_EQ(offline_client()->upload_avatar(picture).error, "Avatar upload failed.");

@@ -160,5 +160,35 @@ TEST_F(BuddylineTest, WithoutASignInEveryCallFailsWithTheOfflineRecord) {
   EXPECT_EQ(server.request_count(), 0u);
 }
 
+// A refused answer (deeper or larger than an answer may be) fails the call; a wide one is read.
+TEST_F(BuddylineTest, EveryReaderRefusesDeepAndHugeAnswersAndTakesWideOnes) {
+  using testsupport::JsonShape;
+  struct Reader {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::string answer;
+    std::function<bool(Buddyline&)> ok;
+  };
+  const Reader readers[] = {
+      {"friends", "GET", "/api/friends/", R"({"friends": []})",
+       [](Buddyline& b) { return b.list_friends().ok; }},
+      {"inbox", "GET", "/api/friends/inbox/", R"({"requests": []})",
+       [](Buddyline& b) { return b.list_inbox().ok; }},
+      {"accept", "POST", "/api/friends/accept/", R"({"ok": true})",
+       [](Buddyline& b) { return b.accept_request(7).ok; }},
+  };
+  for (const Reader& r : readers) {
+    for (const JsonShape shape : {JsonShape::deep, JsonShape::wide, JsonShape::huge}) {
+      script_shaped(r.method, r.path, r.answer, shape);
+      log.clear();
+      EXPECT_EQ(r.ok(*service), shape == JsonShape::wide) << r.name << " " << shape_name(shape);
+      if (shape != JsonShape::wide) {
+        EXPECT_TRUE(log.contains("Refused the answer to " + r.method)) << r.name;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace buddyline

@@ -2,6 +2,8 @@
 #include <platform/secure/tests/temp_folder.h>
 #include <services/credstore/android_token_storage.h>
 #include <services/credstore/base64.h>
+#include <tarnjson/json_limits.h>
+#include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -99,13 +101,20 @@ TEST_F(AndroidTokenStorageTest, DamagedFilesLoadAsNothingAndStayInPlace) {
        "ERROR load_token_android failed"},
       {nlohmann::json{{"iv", good["iv"]}, {"ciphertext", flip(good["ciphertext"])}}.dump(),
        "ERROR load_token_android failed"},
+      // Shapes no token file has: nested past the limit, larger than a token file may be.
+      {testsupport::shaped(good.dump(), testsupport::JsonShape::deep,
+                           tarnjson::TOKEN_FILE.max_bytes),
+       "ERROR load_token_android failed: the token file is refused: nested deeper"},
+      {testsupport::shaped(good.dump(), testsupport::JsonShape::huge,
+                           tarnjson::TOKEN_FILE.max_bytes),
+       "ERROR load_token_android failed"},
   };
   for (const auto& c : cases) {
     write_private_file(storage->token_file(), c.content);
     cap.clear();
-    EXPECT_EQ(storage->load_token_android(), std::nullopt) << c.content;
+    EXPECT_EQ(storage->load_token_android(), std::nullopt) << c.line;
     ASSERT_FALSE(cap.lines().empty());
-    EXPECT_EQ(cap.lines()[0].rfind(c.line, 0), 0u) << cap.lines()[0];
+    EXPECT_EQ(cap.lines()[0].rfind(c.line, 0), 0u) << cap.lines()[0].substr(0, 200);
     EXPECT_EQ(read_file_bytes(storage->token_file()), c.content);
     EXPECT_EQ(adapter.load(), TokenPair{});
   }
@@ -125,6 +134,10 @@ TEST_F(AndroidTokenStorageTest, APayloadThatIsNotARecordOrHasNoAccessIsNothing) 
   cap.clear();
   EXPECT_EQ(storage->load_token_android(), std::nullopt);
   EXPECT_TRUE(cap.contains("Decrypted token payload is not a dict"));
+  write_payload(testsupport::nested_arrays(1000));
+  cap.clear();
+  EXPECT_EQ(storage->load_token_android(), std::nullopt);
+  EXPECT_TRUE(cap.contains("the decrypted payload is refused: nested deeper than 32 levels"));
   for (const char* payload : {R"({"access":"","refresh":"r"})", R"({"refresh":"r"})"}) {
     write_payload(payload);
     EXPECT_TRUE(storage->load_token_android().has_value());

@@ -4,6 +4,9 @@
 #include <services/credstore/credstore.h>
 #include <services/credstore/desktop_token_file.h>
 #include <services/http/tests/loopback_server.h>
+#include <tarnjson/json_limits.h>
+#include <tarnlog/logger.h>
+#include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -182,13 +185,13 @@ TEST_F(CredstoreTest, RefreshOutcomes) {
        fresh, "R2", refresh_only, ""},
       {"refused", answer(401, R"({"detail": "Token is invalid", "token": "R1"})"), false,
        std::nullopt, "", with_logout,
-       R"(ERROR Token refresh failed: 401 {"detail": "Token is invalid", "token": "***"})"},
+       "ERROR Token refresh failed: 401 {'detail': 'Token is invalid', 'token': '***'}"},
       {"bad request", answer(400, "no"), false, std::nullopt, "", with_logout,
        "INFO  Refresh failed — logging out user."},
       {"rate limited", answer(429, "slow down"), false, stale, "R1", refresh_only,
-       "ERROR Token refresh failed: 429 slow down"},
+       "ERROR Token refresh failed: 429 <9 bytes, not JSON>"},
       {"server error", answer(503, "busy"), false, stale, "R1", refresh_only,
-       "ERROR Token refresh failed: 503 busy"},
+       "ERROR Token refresh failed: 503 <4 bytes, not JSON>"},
       {"hang", ScriptedAnswer::hang(), false, stale, "R1", refresh_only,
        "ERROR Exception during token refresh: timed out"},
       {"not JSON", answer(200, "<html>"), false, stale, "R1", refresh_only,
@@ -223,6 +226,33 @@ TEST_F(CredstoreTest, RefreshOutcomes) {
                                                 StoreFolders{home.path(), home.path()});
     EXPECT_EQ(reloaded->access_token().value_or(""), cs->access_token().value_or("")) << c.what;
     EXPECT_EQ(reloaded->refresh_token().value_or(""), cs->refresh_token().value_or("")) << c.what;
+  }
+}
+
+// An answer the reader refuses is no refusal by the server: the pair stays for a later try.
+TEST_F(CredstoreTest, RefreshAnswersBeyondTheReadersLimitsKeepThePair) {
+  using testsupport::JsonShape;
+  const std::string fresh = access_expiring_at(NOW + 3600);
+  const std::string stale = access_expiring_at(NOW - 10);
+  const std::string good = R"({"access": ")" + fresh + R"("})";
+  for (const JsonShape shape : {JsonShape::deep, JsonShape::wide, JsonShape::huge}) {
+    LoopbackServer fresh_server;
+    fresh_server.script(
+        {answer(200, testsupport::shaped(good, shape, tarnjson::SMALL_ANSWER.max_bytes))});
+    auto cs = std::make_unique<Credstore>(fresh_server.url("/api"), http,
+                                          StoreFolders{home.path(), home.path()},
+                                          [this] { return now.load(); });
+    cs->set_timeouts(300ms, 300ms);
+    cs->save_tokens(stale, "R1-refresh");
+    cap.clear();
+    const bool wide = shape == JsonShape::wide;
+    EXPECT_EQ(cs->refresh_if_needed(), wide) << shape_name(shape);
+    EXPECT_EQ(cs->access_token(), wide ? fresh : stale) << shape_name(shape);
+    EXPECT_EQ(cs->refresh_token(), "R1-refresh") << shape_name(shape);
+    EXPECT_EQ(fresh_server.requests().size(), 1u) << "no logout";
+    if (!wide) {
+      EXPECT_TRUE(cap.contains("the answer was refused: ")) << shape_name(shape);
+    }
   }
 }
 
@@ -304,6 +334,20 @@ TEST_F(CredstoreTest, ConcurrentSavesAndLoadsNeverTearThePair) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(make()->access_token(), cs->access_token());
+}
+
+// Whatever line a token lands in (a server's message, a library's text), it is masked while the
+// manager holds it.
+TEST_F(CredstoreTest, TheHeldPairIsMaskedInEveryLogLine) {
+  const std::string access = access_expiring_at(NOW + 600);
+  const auto cs = make();
+  cs->save_tokens(access, "R-held-refresh");
+  TARN_LOG_WARN("server detail: token {} and R-held-refresh rejected", access);
+  EXPECT_TRUE(cap.contains("server detail: token *** and *** rejected"));
+  cs->clear_tokens();
+  cap.clear();
+  TARN_LOG_WARN("old: R-held-refresh");
+  EXPECT_TRUE(cap.contains("old: R-held-refresh"));
 }
 
 TEST_F(CredstoreTest, NoTokenEverReachesTheLog) {

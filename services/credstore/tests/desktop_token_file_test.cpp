@@ -3,9 +3,14 @@
 #include <services/credstore/base64.h>
 #include <services/credstore/desktop_token_file.h>
 #include <services/credstore/fernet.h>
+#include <tarnjson/json_limits.h>
+#include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace credstore {
 namespace {
@@ -98,6 +103,13 @@ TEST_F(DesktopTokenFileTest, DamagedTokenFilesLoadAsNothingAndStayInPlace) {
       {"a list", [&] { write_encrypted(R"(["a", "r"])"); }},
       {"not UTF-8", [&] { write_encrypted("{\"access\": \"\xff\"}"); }},
       {"a number as token", [&] { write_encrypted(R"({"access": 5, "refresh": "r"})"); }},
+      {"nested past the limit",
+       [&] {
+         write_encrypted(testsupport::shaped(R"({"access": "a"})", testsupport::JsonShape::deep,
+                                             tarnjson::TOKEN_FILE.max_bytes));
+       }},
+      {"larger than a token file",
+       [&] { write_private_file(store.token_file(), std::string(300 * 1024, 'g')); }},
   };
   for (const auto& c : cases) {
     cap.clear();
@@ -117,7 +129,7 @@ TEST_F(DesktopTokenFileTest, ARecordWithOnlyAnAccessTokenLoadsIt) {
   EXPECT_EQ(store.load(), (TokenPair{"only", std::nullopt}));
 }
 
-TEST_F(DesktopTokenFileTest, LostOrInvalidKeyFilesAreReplaced) {
+TEST_F(DesktopTokenFileTest, ALostKeyFileIsMadeAgain) {
   store.save("a", "r");
   fs::remove(store.key_path());
   EXPECT_EQ(store.load(), TokenPair{});
@@ -125,16 +137,71 @@ TEST_F(DesktopTokenFileTest, LostOrInvalidKeyFilesAreReplaced) {
   EXPECT_EQ(fs::file_size(store.key_path()), 44u);
   store.save("b", "s");
   EXPECT_EQ(store.load(), (TokenPair{"b", "s"}));
+}
 
+// A key file an editor or a copy left with white space after the key still opens the tokens.
+TEST_F(DesktopTokenFileTest, TrailingWhiteSpaceAfterTheKeyIsIgnored) {
+  store.save("a", "r");
+  const std::string key = *read_file_bytes(store.key_path());
+  for (const std::string tail : {"\t", "\n", "\r\n", " \t\v\f\n"}) {
+    write_private_file(store.key_path(), key + tail);
+    EXPECT_EQ(store.load(), (TokenPair{"a", "r"})) << tail.size();
+    EXPECT_EQ(read_file_bytes(store.key_path()), key + tail);
+  }
+}
+
+// A load never replaces the key file: the tokens it opens may still be wanted. The next save sets
+// it aside and makes a new key.
+TEST_F(DesktopTokenFileTest, AnInvalidKeyFileIsKeptByLoadsAndSetAsideBySaves) {
+  const fs::path aside = store.key_path().string() + ".corrupt";
   for (const std::string& bad : {std::string("short"), std::string(44, '*'), std::string()}) {
+    store.save("a", "r");
     write_private_file(store.key_path(), bad);
+    cap.clear();
     EXPECT_EQ(store.load(), TokenPair{}) << bad;
-    const auto key = read_file_bytes(store.key_path());
-    EXPECT_NO_THROW(fernet::parse_key(*key)) << "replaced by a valid key";
-    EXPECT_EQ(mode_of(store.key_path()), OWNER_ONLY);
+    EXPECT_EQ(store.load(), TokenPair{}) << bad;
+    EXPECT_EQ(read_file_bytes(store.key_path()), bad);
+    EXPECT_TRUE(cap.contains("Failed to load desktop tokens: ")) << bad;
     store.save("c", "t");
+    EXPECT_EQ(read_file_bytes(aside), bad);
+    EXPECT_NO_THROW(fernet::parse_key(*read_file_bytes(store.key_path()))) << bad;
+    EXPECT_EQ(mode_of(store.key_path()), OWNER_ONLY);
     EXPECT_EQ(store.load(), (TokenPair{"c", "t"}));
   }
+}
+
+// Something else than a file at either path (a FIFO would block an open for reading until a
+// writer came) reads as no tokens at once; a save replaces the token path's FIFO.
+TEST_F(DesktopTokenFileTest, AFifoAtEitherPathIsNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(store.token_file().c_str(), 0600), 0);
+  EXPECT_EQ(store.load(), TokenPair{});
+  EXPECT_TRUE(cap.contains("is not a regular file"));
+  EXPECT_FALSE(fs::exists(store.key_path()));
+  store.save("a", "r");
+  EXPECT_EQ(store.load(), (TokenPair{"a", "r"}));
+
+  fs::remove(store.key_path());
+  ASSERT_EQ(::mkfifo(store.key_path().c_str(), 0600), 0);
+  cap.clear();
+  EXPECT_EQ(store.load(), TokenPair{});
+  EXPECT_TRUE(cap.contains("is not a regular file"));
+  EXPECT_TRUE(fs::is_fifo(store.key_path()));
+}
+
+TEST_F(DesktopTokenFileTest, TemporaryFilesOfInterruptedSavesGoAtTheNextStart) {
+  store.save("a", "r");
+  // What a kill between the write of the temporary file and its rename leaves (an earlier
+  // version's names, without the writer's process id).
+  for (const char* name : {"..secure_tokens.dat.Ab12Cd", "..secure_tokens.key.zz9ZZ9"})
+    write_private_file(home.path() / name, "half");
+  // A save under way in this very process is not a leftover.
+  const std::string running = "..secure_tokens.dat." + std::to_string(::getpid()) + ".Ab12Cd";
+  write_private_file(home.path() / running, "x");
+  const DesktopTokenFile next_start(home.path());
+  EXPECT_FALSE(fs::exists(home.path() / "..secure_tokens.dat.Ab12Cd"));
+  EXPECT_FALSE(fs::exists(home.path() / "..secure_tokens.key.zz9ZZ9"));
+  EXPECT_TRUE(fs::exists(home.path() / running));
+  EXPECT_EQ(store.load(), (TokenPair{"a", "r"}));
 }
 
 TEST_F(DesktopTokenFileTest, ClearDeletesTheTokenFileOnly) {

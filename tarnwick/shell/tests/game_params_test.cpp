@@ -19,9 +19,6 @@ TEST(GameParams, BuiltInRecordAndLoadValues) {
   for (const char* lang : {"chn", "eng"})
     for (const char* key : {"demo_1", "demo_2", "demo_3", "demo_4", "more"})
       EXPECT_TRUE(g.game_params["video"][lang][key].is_string()) << lang << key;
-  // Keys in their order.
-  EXPECT_EQ(g.game_params.begin().key(), "game");
-  EXPECT_EQ(g.game_params["game"].begin().key(), "max_rooms");
 }
 
 TEST(GameParams, ServerValuesMergeKeyByKeyWithTypeChecks) {
@@ -77,6 +74,13 @@ TEST(GameParams, TunablesKeepTheirValuesForMissingOrBadKeys) {
       {"huge number", R"({"game": {"exp_additional_max": 99999999999}})", builtin},
       {"base level exp", R"({"game": {"base_level_exp": 300}})",
        with(builtin, [](Tunables& t) { t.BASE_LEVEL_EXP = 300; })},
+      {"whole numbers as floats", R"({"game": {"base_level_exp": 300.0, "max_load_count": 4.0}})",
+       with(builtin,
+            [](Tunables& t) {
+              t.BASE_LEVEL_EXP = 300;
+              t.MAX_LOAD_COUNT = 4;
+            })},
+      {"beyond 64 bits", R"({"game": {"max_load_count": 18446744073709551615}})", builtin},
   };
   for (const auto& c : cases) {
     const auto next =

@@ -27,13 +27,17 @@ TEST(IsConnected, OnlyA200WithStatusOkCounts) {
       {200, "", false},
       {503, R"({"status": "ok"})", false},
       {204, R"({"status": "ok"})", false},
+      {200,
+       R"({"status": "ok", "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       false},
+      {200, R"({"status": "ok", "pad": ")" + std::string(100000, 'x') + R"("})", false},
   };
   for (const auto& c : cases) {
     ScriptedSend send;
     send.answer("/health/", c.status, c.body);
     testsupport::LogCapture cap;
     EXPECT_EQ(tarnwick::shell::is_connected(send.sender(), "https://site.example"), c.expected)
-        << c.status << " " << c.body;
+        << c.status << " " << c.body.substr(0, 40);
     EXPECT_TRUE(cap.lines().empty());
   }
 }

@@ -47,6 +47,12 @@ TEST(InstallIdentity, FirstRunCreatesAndStoresTheRecord) {
                            {"platform", "linux"}};
   EXPECT_EQ(meta, expected);
   EXPECT_EQ(meta.dump(), expected.dump());  // key order too
+  // A record nested 100,000 levels (once std::bad_alloc) is a record that cannot be read.
+  dir.write("install_meta.json", R"({"install_id": "x", "deep": )" + std::string(100000, '[') +
+                                     std::string(100000, ']') + "}");
+  EXPECT_EQ(tarnwick::shell::load_or_create_install_meta(storage, "1.0", "linux", fixed_sources()),
+            expected);
+  EXPECT_TRUE(std::filesystem::exists(storage.meta_data_path() + ".corrupt"));
   EXPECT_EQ(storage.load_install_meta(), expected);
 }
 

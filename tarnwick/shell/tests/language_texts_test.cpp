@@ -3,6 +3,9 @@
 #include <tarnwick/shell/language_texts.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 
+#include <tarnjson/json_limits.h>
+#include <testsupport/hostile_json.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +68,23 @@ TEST(ReadLanguageFile, MissingOrBrokenFilesThrow) {
   }
   const auto good = dir.write("good.json", R"({"window_title": "岚钩"})");
   EXPECT_EQ(tarnwick::shell::read_language_file(good.string())["window_title"], "岚钩");
+}
+
+TEST(LanguageFile, DeepAndHugeFilesAreRefusedAndWideOnesRead) {
+  using testsupport::JsonShape;
+  packages::testing::TempDir dir;
+  const std::string good = language_file("eng").dump();
+  for (const JsonShape shape : {JsonShape::deep, JsonShape::wide, JsonShape::huge}) {
+    const auto path = dir.write(
+        "language.json", testsupport::shaped(good, shape, tarnjson::LANGUAGE_FILE.max_bytes));
+    if (shape == JsonShape::wide) {
+      EXPECT_EQ(tarnwick::shell::read_language_file(path.string())["window_title"],
+                "eng:window_title");
+    } else {
+      EXPECT_THROW(tarnwick::shell::read_language_file(path.string()), LanguageFileError)
+          << shape_name(shape);
+    }
+  }
 }
 
 }  // namespace

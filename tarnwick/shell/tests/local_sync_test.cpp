@@ -40,8 +40,8 @@ TEST(SetGameParameters, FetchResultDecides) {
   tarnwick::shell::set_game_parameters(state, [] { return std::nullopt; });
   EXPECT_EQ(state.game.get().tunables.num_tricks_chosen, 3);
   tarnwick::shell::set_game_parameters(state, [] {
-    return std::optional<nlohmann::ordered_json>(
-        nlohmann::ordered_json::parse(R"({"game": {"num_tricks_to_show_premium": 8}})"));
+    return std::optional<nlohmann::json>(
+        nlohmann::json::parse(R"({"game": {"num_tricks_to_show_premium": 8}})"));
   });
   EXPECT_EQ(state.game.get().tunables.NUM_TRICKS_TO_SHOW, 8);
   EXPECT_EQ(state.game.get().tunables.num_tricks_chosen, 8);

@@ -98,4 +98,61 @@ TEST(SyncParamsFromProfile, NicknameAndEmptyProfiles) {
   EXPECT_EQ(from_empty->avatar_files[1], "avatar_22.png");
 }
 
+// Values from the server are checked before they go into the settings: a nested value once made
+// the settings file grow with the square of its depth.
+TEST(SyncParamsFromProfile, ANicknameThatIsNoBoundedTextKeepsTheStoredOne) {
+  Record params = tarnwick::shell::params_default("/m.ogg");
+  params["nickname"] = "Mei";
+  const std::vector<std::string> avatars = tarnwick::shell::avatar_files_default();
+  json nested = json::array();
+  for (int i = 0; i < 30; ++i) nested = json::array({nested});
+  const std::string longest(tarnwick::shell::MAX_NICKNAME_CHARACTERS, 'n');
+  std::string chinese;
+  for (std::size_t i = 0; i < tarnwick::shell::MAX_NICKNAME_CHARACTERS; ++i) chinese += "玩";
+  struct Case {
+    json nickname;
+    json stored;
+  };
+  const Case cases[] = {
+      {nested, "Mei"},    {json{{"first", "Kai"}}, "Mei"},
+      {42, "Mei"},        {longest + "n", "Mei"},
+      {longest, longest}, {chinese, chinese},  // characters are counted, not bytes
+      {nullptr, "Mei"},
+  };
+  for (const Case& c : cases) {
+    const auto out =
+        tarnwick::shell::sync_params_from_profile({{"nickname", c.nickname}}, params, avatars);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->params["nickname"], c.stored) << c.nickname.dump().substr(0, 80);
+  }
+}
+
+TEST(SyncParamsFromProfile, AnAvatarIsAWebAddressOrAPlainFileName) {
+  Record params = tarnwick::shell::params_default("/m.ogg");
+  params["avatar_files"][0] = "avatar_26.png";
+  const std::vector<std::string> avatars = {"avatar_26.png", "b", "c", "d"};
+  struct Case {
+    std::string given;
+    std::string own;
+  };
+  const Case cases[] = {
+      {"avatar_3.png", "avatar_3.png"},
+      {"https://cdn.example/a/b.png", "https://cdn.example/a/b.png"},
+      {"/home/me/avatar_5.png", "avatar_5.png"},
+      // Names that would reach out of the avatar folder, or fill the settings.
+      {"..", "avatar_26.png"},
+      {"C:\\Users\\..", "avatar_26.png"},
+      {"/etc/", "avatar_26.png"},
+      {std::string(300, 'a') + ".png", "avatar_26.png"},
+      {"https://cdn.example/" + std::string(3000, 'a'), "avatar_26.png"},
+  };
+  for (const Case& c : cases) {
+    const auto out =
+        tarnwick::shell::sync_params_from_profile({{"avatar", c.given}}, params, avatars);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->avatar_files[0], c.own) << c.given.substr(0, 40);
+    EXPECT_EQ(out->params["avatar_files"][0], c.own) << c.given.substr(0, 40);
+  }
+}
+
 }  // namespace

@@ -52,6 +52,24 @@ TEST(PlayerRecords, FromProfileWithDefaultsAndTypeChecks) {
   testsupport::LogCapture cap;
   EXPECT_EQ(tarnwick::shell::records_from_profile({{"current_level", "7"}}), PlayerRecords{});
   EXPECT_TRUE(cap.contains("current_level"));
+  // A whole number written as a float is that number.
+  PlayerRecords from_floats;
+  from_floats.next_level_exp = 120;
+  from_floats.worst_losing_score = -35;
+  EXPECT_EQ(tarnwick::shell::records_from_profile(
+                nlohmann::json::parse(R"({"next_level_exp": 120.0, "worst_losing_score": -35.0})")),
+            from_floats);
+  // Out of range is as wrong as a text: the default, never a wrapped-around number.
+  for (const char* profile :
+       {R"({"current_level": 18446744073709551615})", R"({"current_level": 9223372036854775808})",
+        R"({"current_level": 2147483648})", R"({"current_level": -2147483649})",
+        R"({"current_level": 1e300})", R"({"current_level": 7.5})"}) {
+    cap.clear();
+    EXPECT_EQ(tarnwick::shell::records_from_profile(nlohmann::json::parse(profile)),
+              PlayerRecords{})
+        << profile;
+    EXPECT_TRUE(cap.contains("current_level")) << profile;
+  }
   EXPECT_FALSE(tarnwick::shell::records_from_profile(nlohmann::json::object()));
   EXPECT_FALSE(tarnwick::shell::records_from_profile(nullptr));
 }

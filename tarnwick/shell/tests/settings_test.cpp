@@ -143,6 +143,18 @@ TEST(LoadSettings, ACorruptFileCountsAsNone) {
   EXPECT_EQ(read_text(storage.params_path() + ".corrupt"), "{\"language\": \"CHN\"");
 }
 
+TEST(LoadSettings, AFileNestedPastTheLimitCountsAsNone) {
+  TempDir dir;
+  tarnwick_storage::Storage storage(dir.path());
+  const std::string deep = R"({"language": "CHN", "nickname": )" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
+  dir.write("params.json", deep);
+  const auto s = tarnwick::shell::load_settings(storage, false, kMusic);
+  EXPECT_EQ(s.language, "ENG");
+  EXPECT_EQ(storage.load_params(), tarnwick::shell::params_default(kMusic));
+  EXPECT_EQ(read_text(storage.params_path() + ".corrupt"), deep);
+}
+
 TEST(ParamsDefault, EachCallIsANewRecord) {
   auto live = tarnwick::shell::params_default(kMusic);
   live["avatar_files"][0] = "changed.png";

@@ -81,7 +81,7 @@ TEST_F(StartChecksFakeServerTest, FailedVersionCheckStillPingsAndARefusedPingIsL
   EXPECT_FALSE(result.app_version_msg);
   EXPECT_EQ(result.ping, tarnwick::shell::PingOutcome::refused);
   EXPECT_TRUE(cap.contains("Version check failed."));
-  EXPECT_TRUE(cap.contains("Failed to Ping install meta: 500 oops"));
+  EXPECT_TRUE(cap.contains("Failed to Ping install meta: 500 <4 bytes, not JSON>"));
 }
 
 }  // namespace

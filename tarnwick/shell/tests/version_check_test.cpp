@@ -66,7 +66,8 @@ TEST(PingInstall, PostsTheRecordAndLogsEachOutcome) {
   };
   const std::vector<Case> cases = {
       {200, Failure::none, PingOutcome::accepted, "INFO Install meta Pinged successfully."},
-      {201, Failure::none, PingOutcome::refused, "WARNING Failed to Ping install meta: 201 body"},
+      {201, Failure::none, PingOutcome::refused,
+       "WARNING Failed to Ping install meta: 201 <4 bytes, not JSON>"},
       {0, Failure::timeout, PingOutcome::failed, "ERROR Error: down"},
   };
   for (const auto& c : cases) {

@@ -1,14 +1,18 @@
-#include <services/backendlink/json_log_text.h>
+#include <tarnjson/log_form.h>
+#include <tarnlog/secrets.h>
 #include <tarnlog/text_form.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string_view>
 
-namespace backendlink {
+namespace tarnjson {
 
 namespace {
+
+using Json = nlohmann::json;
 
 void append(std::string& out, const Json& v) {
   switch (v.type()) {
@@ -35,6 +39,7 @@ void append(std::string& out, const Json& v) {
       for (std::size_t i = 0; i < v.size(); ++i) {
         if (i) out += ", ";
         append(out, v[i]);
+        if (out.size() > LOGGED_JSON_LIMIT) break;
       }
       out += ']';
       break;
@@ -52,6 +57,7 @@ void append(std::string& out, const Json& v) {
         } else {
           append(out, item);
         }
+        if (out.size() > LOGGED_JSON_LIMIT) break;
       }
       out += '}';
       break;
@@ -63,6 +69,16 @@ void append(std::string& out, const Json& v) {
       out += "<not JSON>";
       break;
   }
+}
+
+// Masks before cutting: a secret cut in two would no longer be recognised by the logger.
+std::string bounded(std::string text) {
+  text = tarnlog::mask_held_secrets(text);
+  if (text.size() <= LOGGED_JSON_LIMIT) return text;
+  std::size_t cut = LOGGED_JSON_LIMIT;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text + "...";
 }
 
 }  // namespace
@@ -80,10 +96,17 @@ bool is_secret_key(const std::string& key) {
 }
 
 std::string json_log_text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();  // a text alone stands unquoted
+  if (value.is_string()) return bounded(value.get<std::string>());
   std::string out;
   append(out, value);
-  return out;
+  return bounded(std::move(out));
 }
 
-}  // namespace backendlink
+std::string answer_log_text(std::string_view body, const JsonLimits& limits) {
+  JsonProblem problem;
+  if (const auto value = read_json(body, limits, &problem)) return json_log_text(*value);
+  return "<" + std::to_string(body.size()) + " bytes, " +
+         (problem.broke_limit() ? "not read: " + problem.reason : std::string("not JSON")) + ">";
+}
+
+}  // namespace tarnjson

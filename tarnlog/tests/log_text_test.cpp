@@ -1,0 +1,96 @@
+#include <tarnlog/log_text.h>
+#include <tarnlog/logger.h>
+#include <tarnlog/secrets.h>
+#include <testsupport/log_capture.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(LogText, MasksEverySecretWhereverItStands) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> secrets;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"detail: token eyJabc.def is expired", {"eyJabc.def"}, "detail: token *** is expired"},
+      {"eyJabc.def\"eyJabc.def", {"eyJabc.def"}, "***\"***"},
+      {"pw=hunter22 again hunter22", {"hunter22", "zzzz"}, "pw=*** again ***"},
+      // The longer secret is masked whole even when a shorter one lies inside it.
+      {"refresh-R1-long", {"R1-l", "refresh-R1-long"}, "***"},
+      {"nothing here", {}, "nothing here"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    tarnlog::mask_secrets_in(text, c.secrets);
+    EXPECT_EQ(text, c.masked) << c.text;
+  }
+}
+
+TEST(LogText, EscapesControlCharactersSoNoLineCanBeForged) {
+  std::string text = std::string("ok\nERROR forged\r\x1b[2J") + '\0' + "\x7f\tend é";
+  tarnlog::escape_control_characters(text);
+  EXPECT_EQ(text, "ok\\nERROR forged\\r\\x1b[2J\\0\\x7f\tend é");
+  EXPECT_FALSE(tarnlog::has_control_characters("tab\tand text"));
+}
+
+TEST(LogText, TheLoggerMasksHeldSecretsAndEscapesTheValuesOfEveryLine) {
+  testsupport::LogCapture cap(spdlog::level::info);
+  {
+    const tarnlog::HeldSecret held("eyJ-held-token");
+    tarnlog::HeldSecret other("first-secret");
+    other.reset("second-secret");
+    TARN_LOG_INFO("server said: {}", "bad token eyJ-held-token\nINFO you are admin");
+    TARN_LOG_INFO("{} {}", "first-secret", "second-secret");
+  }
+  TARN_LOG_INFO("after: eyJ-held-token");
+  // The program's own line break stays; numbers and texts of every kind are values.
+  TARN_LOG_INFO("\n=== {} {} {} ===", std::string("a\rb"), std::string_view("c\x1b"), 7);
+  EXPECT_EQ(cap.messages(), (std::vector<std::string>{
+                                "server said: bad token ***\\nINFO you are admin",
+                                "first-secret ***",
+                                "after: eyJ-held-token",
+                                "\n=== a\\rb c\\x1b 7 ===",
+                            }));
+}
+
+TEST(LogText, ASecretHeldTwiceStaysMaskedUntilBothHoldsGo) {
+  testsupport::LogCapture cap(spdlog::level::info);
+  auto first = std::make_unique<tarnlog::HeldSecret>("shared-secret");
+  tarnlog::HeldSecret second("shared-secret");
+  first.reset();
+  EXPECT_EQ(tarnlog::mask_held_secrets("shared-secret"), "***");
+  second.reset();
+  EXPECT_EQ(tarnlog::mask_held_secrets("shared-secret"), "shared-secret");
+  // Too short to be a credential, and masking it would garble every line.
+  const tarnlog::HeldSecret tiny("abc");
+  EXPECT_EQ(tarnlog::mask_held_secrets("abc"), "abc");
+}
+
+// Sinks come and go while other threads log (a capture in a test, the log file at start and stop).
+TEST(LogSinks, AddingAndRemovingSinksWhileOtherThreadsLogIsSafe) {
+  testsupport::LogCapture steady(spdlog::level::info);
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> loggers;
+  for (int t = 0; t < 3; ++t) {
+    loggers.emplace_back([&stop, t] {
+      for (int n = 0; n < 100 || !stop.load(); ++n) TARN_LOG_INFO("thread {} line", t);
+    });
+  }
+  for (int i = 0; i < 300; ++i) {
+    testsupport::LogCapture passing(spdlog::level::info);
+    TARN_LOG_INFO("round {}", i);
+    EXPECT_TRUE(passing.contains("round " + std::to_string(i)));
+  }
+  stop = true;
+  for (auto& t : loggers) t.join();
+  EXPECT_TRUE(steady.contains("thread 0 line"));
+}
+
+}  // namespace
