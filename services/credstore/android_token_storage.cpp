@@ -4,6 +4,8 @@
 #include <services/credstore/json_text.h>
 #include <tarnlog/logger.h>
 
+#include <stdexcept>
+
 namespace credstore {
 
 namespace {
@@ -118,7 +120,9 @@ bool AndroidTokenStorage::delete_keystore_key_android() {
 }
 
 void AndroidTokenStore::save(const std::string& access, const std::string& refresh) {
-  storage_->save_token_android(access, refresh);
+  if (!storage_->save_token_android(access, refresh)) {
+    throw std::runtime_error("the Android token file could not be written");
+  }
 }
 
 TokenPair AndroidTokenStore::load() {

@@ -37,11 +37,6 @@ std::string body_excerpt(std::string body, const std::vector<std::string>& secre
   return body;
 }
 
-// The server turned the refresh token down. 408 and 429 say "not now", not "no".
-bool is_refusal(int status) {
-  return status >= 400 && status < 500 && status != 408 && status != 429;
-}
-
 // Both token endpoints take the refresh token alone, with no authorization or language header.
 Request refresh_post(const std::string& url, const std::string& refresh,
                      std::chrono::milliseconds timeout) {
@@ -88,8 +83,8 @@ std::int64_t system_clock_seconds() {
 }
 
 Credstore::Credstore(std::string api_base_url, std::shared_ptr<services::http::HttpClient> http,
-                     const StoreFolders& folders, Clock clock)
-    : Credstore(std::move(api_base_url), std::move(http), make_token_store(folders),
+                     const StoreFolders& folders, const std::string& platform_name, Clock clock)
+    : Credstore(std::move(api_base_url), std::move(http), make_token_store(folders, platform_name),
                 std::move(clock)) {
   key_path_ = folders.home / DESKTOP_KEY_FILE;
   token_file_ = folders.home / DESKTOP_TOKEN_FILE;
@@ -139,6 +134,7 @@ void Credstore::save_tokens(const std::optional<std::string>& access,
   std::lock_guard lock(mutex_);
   access_token_ = non_empty(access);
   refresh_token_ = non_empty(refresh);
+  backoff_from_.reset();
   store_->save(*access_token_, *refresh_token_);
 }
 
@@ -160,6 +156,7 @@ void Credstore::clear_tokens() {
   std::lock_guard lock(mutex_);
   access_token_ = "";
   refresh_token_ = "";
+  backoff_from_.reset();
   store_->clear();
 }
 
@@ -174,54 +171,84 @@ std::int64_t Credstore::get_remaining_time() const { return remaining_time_of(ac
 
 bool Credstore::is_expired() const { return get_remaining_time() <= 0; }
 
+bool Credstore::in_backoff_locked() const {
+  if (!backoff_from_) return false;
+  const std::int64_t now = clock_();
+  // A clock set back counts as the back-off being over.
+  return now >= *backoff_from_ && now < *backoff_from_ + REFRESH_BACKOFF_SECONDS;
+}
+
+bool Credstore::is_definite_refusal(int status, const std::string& body) {
+  if (status == 401) return true;
+  return status == 400 && nlohmann::json::parse(body, nullptr, false).is_object();
+}
+
+std::chrono::steady_clock::time_point Credstore::step_deadline() const {
+  std::lock_guard lock(mutex_);
+  return std::chrono::steady_clock::now() + refresh_timeout_;
+}
+
 bool Credstore::refresh_if_needed() {
   // No value: a refresh is due.
   const auto settled = [this]() -> std::optional<bool> {
     std::lock_guard lock(mutex_);
     if (!present(refresh_token_)) return false;
-    if (remaining_time_of(access_token_) < REFRESH_MARGIN_SECONDS) return std::nullopt;
-    return true;
+    if (remaining_time_of(access_token_) >= REFRESH_MARGIN_SECONDS) return true;
+    if (in_backoff_locked()) return false;
+    return std::nullopt;
   };
   if (const auto answer = settled()) return *answer;
+  const auto deadline = step_deadline();
   const std::uint64_t seen = refresh_round_.load();
-  std::lock_guard refreshing(refresh_mutex_);
-  if (const auto answer = settled()) return *answer;
+  std::unique_lock refreshing(refresh_mutex_, std::defer_lock);
+  if (!refreshing.try_lock_until(deadline)) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
+    return false;
+  }
   // A refresh finished while this caller waited: its outcome holds for this caller too.
   if (refresh_round_.load() != seen) return last_refresh_ok_;
-  return refresh_locked();
+  if (const auto answer = settled()) return *answer;
+  return refresh_locked(deadline);
 }
 
 bool Credstore::refresh_access_token() {
-  std::lock_guard refreshing(refresh_mutex_);
-  return refresh_locked();
+  const auto deadline = step_deadline();
+  std::unique_lock refreshing(refresh_mutex_, std::defer_lock);
+  if (!refreshing.try_lock_until(deadline)) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
+    return false;
+  }
+  return refresh_locked(deadline);
 }
 
-bool Credstore::refresh_locked() {
+bool Credstore::refresh_locked(std::chrono::steady_clock::time_point deadline) {
   std::string sent_refresh;
   std::string current_access;
   std::string url;
-  std::chrono::milliseconds timeout{};
   {
     std::lock_guard lock(mutex_);
     sent_refresh = refresh_token_.value_or("");
     current_access = access_token_.value_or("");
     url = api_base_url_ + "/token/refresh/";
-    timeout = refresh_timeout_;
   }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
   bool ok = false;
   bool refused = false;
   if (sent_refresh.empty()) {
     TARN_LOG_WARN("No refresh token to refresh the access token with.");
   } else if (!http_) {
     TARN_LOG_ERROR("Exception during token refresh: {}", "no HTTP client");
+  } else if (left.count() <= 0) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
   } else {
-    const Response r = http_->send(refresh_post(url, sent_refresh, timeout));
+    const Response r = http_->send(refresh_post(url, sent_refresh, left));
     if (!r.answered()) {
       TARN_LOG_ERROR("Exception during token refresh: {}", r.error);
     } else if (!r.ok()) {
       TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,
                      body_excerpt(r.body, {sent_refresh, current_access}));
-      refused = is_refusal(r.status);
+      refused = is_definite_refusal(r.status, r.body);
     } else {
       const nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
       const auto access =
@@ -249,17 +276,28 @@ bool Credstore::refresh_locked() {
     }
   }
   if (refused) {
-    bool same_pair = false;
+    bool cleared = false;
     {
       std::lock_guard lock(mutex_);
-      same_pair = refresh_token_.value_or("") == sent_refresh;
+      // A sign-in made meanwhile stored another pair: only the refused one goes.
+      if (refresh_token_.value_or("") == sent_refresh) {
+        TARN_LOG_INFO(" Refresh failed — logging out user.");
+        access_token_ = "";
+        refresh_token_ = "";
+        backoff_from_.reset();
+        cleared = true;
+        try {
+          store_->clear();
+        } catch (const std::exception& e) {
+          TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
+        }
+      }
     }
-    if (same_pair) {
-      TARN_LOG_INFO(" Refresh failed — logging out user.");
-      logout_locked();
-    }
+    if (cleared) notify_logout(sent_refresh);
   } else if (!ok && !sent_refresh.empty()) {
     TARN_LOG_WARN("Token refresh did not succeed; the tokens are kept for a later try.");
+    std::lock_guard lock(mutex_);
+    if (refresh_token_.value_or("") == sent_refresh) backoff_from_ = clock_();
   }
   last_refresh_ok_ = ok;
   ++refresh_round_;
@@ -267,22 +305,30 @@ bool Credstore::refresh_locked() {
 }
 
 void Credstore::logout() {
-  std::lock_guard refreshing(refresh_mutex_);
-  logout_locked();
+  std::string refresh;
+  {
+    std::lock_guard lock(mutex_);
+    refresh = refresh_token_.value_or("");
+  }
+  notify_logout(refresh);
+  try {
+    clear_tokens();
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
+  }
 }
 
-void Credstore::logout_locked() {
-  std::string refresh;
+void Credstore::notify_logout(const std::string& refresh) {
+  if (refresh.empty() || !http_) return;
   std::string url;
   std::chrono::milliseconds timeout{};
   {
     std::lock_guard lock(mutex_);
-    refresh = refresh_token_.value_or("");
     url = api_base_url_ + "/logout/";
     timeout = logout_timeout_;
   }
-  if (!refresh.empty() && http_) {
-    const Response r = http_->send(refresh_post(url, refresh, timeout));
+  // Runs on the HTTP layer's thread; it touches nothing of this object, which may be gone by then.
+  http_->send_async(refresh_post(url, refresh, timeout), [](const Response& r) {
     if (!r.answered()) {
       TARN_LOG_ERROR("Logout notification failed: {}", r.error);
     } else if (r.ok()) {
@@ -290,12 +336,7 @@ void Credstore::logout_locked() {
     } else {
       TARN_LOG_WARN("Server logout failed (status {}).", r.status);
     }
-  }
-  try {
-    clear_tokens();
-  } catch (const std::exception& e) {
-    TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
-  }
+  });
 }
 
 }  // namespace credstore

@@ -106,8 +106,8 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
   const credstore::StoreFolders folders{
       ctx.home_dir.empty() ? credstore::default_home_dir() : ctx.home_dir,
       fs::path(state.storage->ensure_dir())};
-  state.token_manager =
-      std::make_unique<credstore::Credstore>(facts.endpoints.API_BASE_URL, state.http, folders);
+  state.token_manager = std::make_unique<credstore::Credstore>(
+      facts.endpoints.API_BASE_URL, state.http, folders, facts.PLAT_FORM);
   // The API client only keeps its settings; it sends nothing now.
   state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
   state.api_client = std::make_unique<backendlink::Backendlink>(

@@ -174,6 +174,10 @@ TEST_F(LoadSequenceTest, MobileStandInAndChineseOfflineText) {
   EXPECT_EQ(state.messages.get().app_version_msg, "没法连接到服务器。");
   EXPECT_EQ(env.get("SSL_CERT_FILE"), "/mine.pem");
   EXPECT_EQ(env.get("REQUESTS_CA_BUNDLE"), "/etc/ca.pem");
+  // The token store is the one of the platform the load settled on, whatever machine runs it.
+  state.token_manager->save_tokens("A", "R");
+  EXPECT_TRUE(std::filesystem::exists(data / "auth_secure.json"));
+  EXPECT_FALSE(std::filesystem::exists(data / "home" / ".secure_tokens.dat"));
 }
 
 TEST_F(LoadSequenceTest, VersionFileAndAudioDriverEdgeCases) {

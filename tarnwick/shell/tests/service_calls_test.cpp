@@ -28,7 +28,8 @@ class ServiceCallsTest : public ::testing::Test {
     state.storage = std::make_unique<tarnwick_storage::Storage>(dir / "data");
     state.storage->ensure_dir();
     state.token_manager = std::make_unique<credstore::Credstore>(
-        server.api_base_url(), state.http, credstore::StoreFolders{dir / "home", dir / "data"});
+        server.api_base_url(), state.http, credstore::StoreFolders{dir / "home", dir / "data"},
+        "linux");
     state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
     state.api_client = std::make_unique<backendlink::Backendlink>(
         server.api_base_url(), *state.token_source, state.http, "en");
