@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -247,6 +248,26 @@ TEST_F(LoadSequenceTest, AHangingServerIsOfflineAfterTheTimeOut) {
   tarnwick::shell::run_load_sequence(ctx, state);
   EXPECT_FALSE(state.facts.isConnected);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+// The load waits for the probe, but the probe itself runs off the thread of the load, which in the
+// program is the GUI thread.
+TEST_F(LoadSequenceTest, TheProbeRunsOffTheLoadsThread) {
+  env.set("TARNWICK_SERVER_URL", server.url("/"));
+  auto ctx = context();
+  std::thread::id probed_on;
+  ctx.http = [&](const services::http::Request&) {
+    probed_on = std::this_thread::get_id();
+    services::http::Response ok;
+    ok.status = 200;
+    ok.body = R"({"status": "ok"})";
+    return ok;
+  };
+  AppState state;
+  tarnwick::shell::run_load_sequence(ctx, state);
+  EXPECT_TRUE(state.facts.isConnected);
+  EXPECT_NE(probed_on, std::thread::id());
+  EXPECT_NE(probed_on, std::this_thread::get_id());
 }
 
 TEST_F(LoadSequenceTest, HooksRunAtTheirPlaces) {
