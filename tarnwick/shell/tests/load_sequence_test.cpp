@@ -5,6 +5,7 @@
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/log_capture.h>
+#include <widgetry/web_image_loader.h>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,11 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].target, "/health/");
+  // The images of web addresses load through the same HTTP layer, until the services stop.
+  EXPECT_TRUE(widgetry::web_image_loader());
+  EXPECT_TRUE(state.stop_services());
+  EXPECT_FALSE(widgetry::web_image_loader());
+  EXPECT_EQ(state.api_client, nullptr);
 
   // The log file starts with the start line and holds the banners.
   state.storage->stop_file_logging();
