@@ -4,6 +4,7 @@
 
 #include <QMetaMethod>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,8 +21,13 @@ class DebounceRelay : public QObject {
   Q_OBJECT
 
  public:
-  DebounceRelay(QObject* widget, DebouncedHandlerArgs handler, double min_interval)
-      : QObject(widget), widget_(widget), handler_(std::move(handler)), interval_(min_interval) {}
+  DebounceRelay(QObject* widget, std::string event, DebouncedHandlerArgs handler,
+                double min_interval)
+      : QObject(widget),
+        widget_(widget),
+        event_(std::move(event)),
+        handler_(std::move(handler)),
+        interval_(min_interval) {}
 
  public slots:
   void fire() { accept({}); }
@@ -34,10 +40,19 @@ class DebounceRelay : public QObject {
     const double now = clock::now_seconds();
     if (last_run_ && now - *last_run_ < interval_ - EPSILON) return;
     last_run_ = now;
-    handler_(widget_, args);
+    // It runs inside the widget's signal: nothing it throws may reach the event loop.
+    try {
+      handler_(widget_, args);
+    } catch (const std::exception& e) {
+      TARN_LOG_ERROR("The {} handler of {} failed: {}", event_, widget_->metaObject()->className(),
+                     e.what());
+    } catch (...) {
+      TARN_LOG_ERROR("The {} handler of {} failed", event_, widget_->metaObject()->className());
+    }
   }
 
   QObject* widget_;
+  std::string event_;
   DebouncedHandlerArgs handler_;
   double interval_;
   std::optional<double> last_run_;
@@ -94,7 +109,8 @@ bool bind_debounced_once(QObject* widget, std::string_view event_name, Debounced
                    std::string(event_name));
     return false;
   }
-  auto* relay = new DebounceRelay(widget, std::move(handler), min_interval);
+  auto* relay =
+      new DebounceRelay(widget, std::string(event_name), std::move(handler), min_interval);
   return static_cast<bool>(QObject::connect(widget, signal, relay, slot));
 }
 

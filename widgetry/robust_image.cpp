@@ -1,22 +1,36 @@
+#include <tarnlog/logger.h>
 #include <widgetry/clock/schedule_once.h>
 #include <widgetry/resources.h>
 #include <widgetry/robust_image.h>
+#include <widgetry/web_image_loader.h>
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThreadPool>
-#include <QUrl>
+
+#include <exception>
 
 namespace widgetry {
 
 namespace {
-constexpr int NETWORK_TIMEOUT_MS = 15000;
 
 bool is_web_address(const QString& source) {
   return source.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
          source.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
+
+// Worker thread.
+QImage fetch_and_decode(const WebImageLoader& loader, const QString& url) {
+  if (!loader) return {};
+  try {
+    const auto bytes = loader(url);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("Loading a web picture failed: {}", e.what());
+  } catch (...) {
+    TARN_LOG_ERROR("Loading a web picture failed");
+  }
+  return {};
+}
+
 }  // namespace
 
 RobustImage::RobustImage(QWidget* parent)
@@ -31,23 +45,11 @@ void RobustImage::load() {
     set_texture(QImage());
     return;
   }
-  if (is_web_address(source)) {
-    if (network_ == nullptr) {
-      network_ = new QNetworkAccessManager(this);
-      network_->setTransferTimeout(NETWORK_TIMEOUT_MS);
-    }
-    QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(source)));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-      reply->deleteLater();
-      QImage image;
-      if (reply->error() == QNetworkReply::NoError) image = QImage::fromData(reply->readAll());
-      finish(generation, image);
-    });
-    return;
-  }
+  const bool web = is_web_address(source);
+  WebImageLoader loader = web ? web_image_loader() : WebImageLoader();
   std::weak_ptr<RobustImage*> weak = self_;
-  QThreadPool::globalInstance()->start([weak, source, generation] {
-    const QImage image = load_image(source);
+  QThreadPool::globalInstance()->start([weak, source, generation, web, loader] {
+    const QImage image = web ? fetch_and_decode(loader, source) : load_image(source);
     clock::schedule_once([weak, generation, image] {
       if (auto self = weak.lock()) (*self)->finish(generation, image);
     });

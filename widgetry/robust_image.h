@@ -1,13 +1,13 @@
 // An image that loads its picture in the background, from a file or an http(s) address, and
 // keeps working when it cannot: one turn of the event loop after a failure it switches to its
-// fallback picture once, or, without one, shows nothing. A failing fallback is not retried.
+// fallback picture once, or, without one, shows nothing. A failing fallback is not retried. Web
+// pictures come through the loader the application installed (web_image_loader.h); fetching and
+// decoding both run off the GUI thread.
 #pragma once
 
 #include <widgetry/image.h>
 
 #include <memory>
-
-class QNetworkAccessManager;
 
 namespace widgetry {
 
@@ -43,7 +43,6 @@ class RobustImage : public Image {
   quint64 generation_ = 0;
   // Workers hold it weakly: a result for a destroyed image is dropped.
   std::shared_ptr<RobustImage*> self_;
-  QNetworkAccessManager* network_ = nullptr;
 };
 
 }  // namespace widgetry

@@ -21,6 +21,11 @@ std::string required_text(const ApiResponse& r, const char* key) {
   return v.get<std::string>();
 }
 
+// A proxy's error page or a body cut short: what the caller reads must be a record.
+void require_record(const ApiResponse& r) {
+  if (!r.data.is_object()) throw std::runtime_error("the answer is not a JSON record");
+}
+
 // A response whose json() gives a record even when the server's body was not JSON.
 ApiResponse with_record(ApiResponse r, const std::string& error) {
   if (!r.data.is_object()) r.data = Json{{"error", error}};
@@ -46,8 +51,8 @@ ApiResponse Backendlink::login(const std::string& email, const std::string& pass
                                              {"language", language},
                                              {"install_id", optional_text(install_id)}}),
                                   false);
+    require_record(r);
     if (r.status_code == 200) {
-      if (!r.is_json()) throw std::runtime_error("the answer is not JSON");
       const std::string access = required_text(r, "access_token");
       const std::string refresh = required_text(r, "refresh_token");
       tokens_.save_tokens(access, refresh);
@@ -97,6 +102,7 @@ ApiResponse Backendlink::register_account(const std::string& email, const std::s
                                        {"nickname", optional_text(nickname)},
                                        {"language", language}}),
                             false);
+    require_record(r);
     if (r.status_code == 200 || r.status_code == 201) {
       TARN_LOG_INFO("Registration successful");
     } else {
@@ -144,8 +150,8 @@ ApiResponse Backendlink::login_with_google_backend(const std::string& platform,
     body["platform"] = platform;
     body["language"] = language;
     ApiResponse r = request("POST", "/auth/google/callback/", json_body(std::move(body)), false);
+    require_record(r);
     if (r.status_code == 200 || r.status_code == 201) {
-      if (!r.is_json()) throw std::runtime_error("the answer is not JSON");
       const Json access = r.value("access_token");
       const Json refresh = r.value("refresh_token");
       if (access.is_string() && refresh.is_string()) {

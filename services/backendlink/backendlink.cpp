@@ -157,6 +157,8 @@ ApiResponse Backendlink::send(const std::string& method, const std::string& endp
       return offline("timeout_error");
     case Failure::tls:
     case Failure::bad_request:
+    case Failure::stopped:
+    case Failure::too_large:
       break;
   }
   TARN_LOG_ERROR("Unexpected error: {}", answer.error);

@@ -5,6 +5,8 @@
 #include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 
+#include <stdexcept>
+
 namespace credstore {
 
 namespace {
@@ -130,7 +132,9 @@ bool AndroidTokenStorage::delete_keystore_key_android() {
 }
 
 void AndroidTokenStore::save(const std::string& access, const std::string& refresh) {
-  storage_->save_token_android(access, refresh);
+  if (!storage_->save_token_android(access, refresh)) {
+    throw std::runtime_error("the Android token file could not be written");
+  }
 }
 
 TokenPair AndroidTokenStore::load() {

@@ -49,7 +49,7 @@ class AndroidTokenStore : public TokenStore {
  public:
   explicit AndroidTokenStore(std::shared_ptr<AndroidTokenStorage> storage)
       : storage_(std::move(storage)) {}
-  // A failed save is logged by the storage and leaves the pair in memory only.
+  // A failed save is logged by the storage and throws std::runtime_error, as the desktop file does.
   void save(const std::string& access, const std::string& refresh) override;
   TokenPair load() override;
   void clear() override;

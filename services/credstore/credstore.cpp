@@ -22,11 +22,6 @@ std::optional<std::string> non_empty(const std::optional<std::string>& value) {
 
 bool present(const std::optional<std::string>& token) { return token && !token->empty(); }
 
-// The server turned the refresh token down. 408 and 429 say "not now", not "no".
-bool is_refusal(int status) {
-  return status >= 400 && status < 500 && status != 408 && status != 429;
-}
-
 // Both token endpoints take the refresh token alone, with no authorization or language header.
 Request refresh_post(const std::string& url, const std::string& refresh,
                      std::chrono::milliseconds timeout) {
@@ -73,8 +68,8 @@ std::int64_t system_clock_seconds() {
 }
 
 Credstore::Credstore(std::string api_base_url, std::shared_ptr<services::http::HttpClient> http,
-                     const StoreFolders& folders, Clock clock)
-    : Credstore(std::move(api_base_url), std::move(http), make_token_store(folders),
+                     const StoreFolders& folders, const std::string& platform_name, Clock clock)
+    : Credstore(std::move(api_base_url), std::move(http), make_token_store(folders, platform_name),
                 std::move(clock)) {
   key_path_ = folders.home / DESKTOP_KEY_FILE;
   token_file_ = folders.home / DESKTOP_TOKEN_FILE;
@@ -125,6 +120,7 @@ void Credstore::save_tokens(const std::optional<std::string>& access,
   access_token_ = non_empty(access);
   refresh_token_ = non_empty(refresh);
   hold_secrets_locked();
+  backoff_from_.reset();
   store_->save(*access_token_, *refresh_token_);
 }
 
@@ -148,6 +144,7 @@ void Credstore::clear_tokens() {
   access_token_ = "";
   refresh_token_ = "";
   hold_secrets_locked();
+  backoff_from_.reset();
   store_->clear();
 }
 
@@ -167,52 +164,84 @@ std::int64_t Credstore::get_remaining_time() const { return remaining_time_of(ac
 
 bool Credstore::is_expired() const { return get_remaining_time() <= 0; }
 
+bool Credstore::in_backoff_locked() const {
+  if (!backoff_from_) return false;
+  const std::int64_t now = clock_();
+  // A clock set back counts as the back-off being over.
+  return now >= *backoff_from_ && now < *backoff_from_ + REFRESH_BACKOFF_SECONDS;
+}
+
+bool Credstore::is_definite_refusal(int status, const std::string& body) {
+  if (status == 401) return true;
+  if (status != 400) return false;
+  const auto answer = tarnjson::read_json(body, tarnjson::SMALL_ANSWER);
+  return answer && answer->is_object();
+}
+
+std::chrono::steady_clock::time_point Credstore::step_deadline() const {
+  std::lock_guard lock(mutex_);
+  return std::chrono::steady_clock::now() + refresh_timeout_;
+}
+
 bool Credstore::refresh_if_needed() {
   // No value: a refresh is due.
   const auto settled = [this]() -> std::optional<bool> {
     std::lock_guard lock(mutex_);
     if (!present(refresh_token_)) return false;
-    if (remaining_time_of(access_token_) < REFRESH_MARGIN_SECONDS) return std::nullopt;
-    return true;
+    if (remaining_time_of(access_token_) >= REFRESH_MARGIN_SECONDS) return true;
+    if (in_backoff_locked()) return false;
+    return std::nullopt;
   };
   if (const auto answer = settled()) return *answer;
+  const auto deadline = step_deadline();
   const std::uint64_t seen = refresh_round_.load();
-  std::lock_guard refreshing(refresh_mutex_);
-  if (const auto answer = settled()) return *answer;
+  std::unique_lock refreshing(refresh_mutex_, std::defer_lock);
+  if (!refreshing.try_lock_until(deadline)) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
+    return false;
+  }
   // A refresh finished while this caller waited: its outcome holds for this caller too.
   if (refresh_round_.load() != seen) return last_refresh_ok_;
-  return refresh_locked();
+  if (const auto answer = settled()) return *answer;
+  return refresh_locked(deadline);
 }
 
 bool Credstore::refresh_access_token() {
-  std::lock_guard refreshing(refresh_mutex_);
-  return refresh_locked();
+  const auto deadline = step_deadline();
+  std::unique_lock refreshing(refresh_mutex_, std::defer_lock);
+  if (!refreshing.try_lock_until(deadline)) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
+    return false;
+  }
+  return refresh_locked(deadline);
 }
 
-bool Credstore::refresh_locked() {
+bool Credstore::refresh_locked(std::chrono::steady_clock::time_point deadline) {
   std::string sent_refresh;
   std::string url;
-  std::chrono::milliseconds timeout{};
   {
     std::lock_guard lock(mutex_);
     sent_refresh = refresh_token_.value_or("");
     url = api_base_url_ + "/token/refresh/";
-    timeout = refresh_timeout_;
   }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
   bool ok = false;
   bool refused = false;
   if (sent_refresh.empty()) {
     TARN_LOG_WARN("No refresh token to refresh the access token with.");
   } else if (!http_) {
     TARN_LOG_ERROR("Exception during token refresh: {}", "no HTTP client");
+  } else if (left.count() <= 0) {
+    TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
   } else {
-    const Response r = http_->send(refresh_post(url, sent_refresh, timeout));
+    const Response r = http_->send(refresh_post(url, sent_refresh, left));
     if (!r.answered()) {
       TARN_LOG_ERROR("Exception during token refresh: {}", r.error);
     } else if (!r.ok()) {
       TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,
                      tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
-      refused = is_refusal(r.status);
+      refused = is_definite_refusal(r.status, r.body);
     } else {
       tarnjson::JsonProblem problem;
       const nlohmann::json answer =
@@ -247,17 +276,28 @@ bool Credstore::refresh_locked() {
     }
   }
   if (refused) {
-    bool same_pair = false;
+    bool cleared = false;
     {
       std::lock_guard lock(mutex_);
-      same_pair = refresh_token_.value_or("") == sent_refresh;
+      // A sign-in made meanwhile stored another pair: only the refused one goes.
+      if (refresh_token_.value_or("") == sent_refresh) {
+        TARN_LOG_INFO(" Refresh failed — logging out user.");
+        access_token_ = "";
+        refresh_token_ = "";
+        backoff_from_.reset();
+        cleared = true;
+        try {
+          store_->clear();
+        } catch (const std::exception& e) {
+          TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
+        }
+      }
     }
-    if (same_pair) {
-      TARN_LOG_INFO(" Refresh failed — logging out user.");
-      logout_locked();
-    }
+    if (cleared) notify_logout(sent_refresh);
   } else if (!ok && !sent_refresh.empty()) {
     TARN_LOG_WARN("Token refresh did not succeed; the tokens are kept for a later try.");
+    std::lock_guard lock(mutex_);
+    if (refresh_token_.value_or("") == sent_refresh) backoff_from_ = clock_();
   }
   last_refresh_ok_ = ok;
   ++refresh_round_;
@@ -265,22 +305,30 @@ bool Credstore::refresh_locked() {
 }
 
 void Credstore::logout() {
-  std::lock_guard refreshing(refresh_mutex_);
-  logout_locked();
+  std::string refresh;
+  {
+    std::lock_guard lock(mutex_);
+    refresh = refresh_token_.value_or("");
+  }
+  notify_logout(refresh);
+  try {
+    clear_tokens();
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
+  }
 }
 
-void Credstore::logout_locked() {
-  std::string refresh;
+void Credstore::notify_logout(const std::string& refresh) {
+  if (refresh.empty() || !http_) return;
   std::string url;
   std::chrono::milliseconds timeout{};
   {
     std::lock_guard lock(mutex_);
-    refresh = refresh_token_.value_or("");
     url = api_base_url_ + "/logout/";
     timeout = logout_timeout_;
   }
-  if (!refresh.empty() && http_) {
-    const Response r = http_->send(refresh_post(url, refresh, timeout));
+  // Runs on the HTTP layer's thread; it touches nothing of this object, which may be gone by then.
+  http_->send_async(refresh_post(url, refresh, timeout), [](const Response& r) {
     if (!r.answered()) {
       TARN_LOG_ERROR("Logout notification failed: {}", r.error);
     } else if (r.ok()) {
@@ -288,12 +336,7 @@ void Credstore::logout_locked() {
     } else {
       TARN_LOG_WARN("Server logout failed (status {}).", r.status);
     }
-  }
-  try {
-    clear_tokens();
-  } catch (const std::exception& e) {
-    TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
-  }
+  });
 }
 
 }  // namespace credstore

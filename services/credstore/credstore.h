@@ -28,14 +28,19 @@ std::int64_t system_clock_seconds();
 
 // A refresh is sent once fewer than this many seconds are left.
 inline constexpr std::int64_t REFRESH_MARGIN_SECONDS = 60;
+// The whole token step of one caller: waiting for a refresh in flight and sending its own.
 inline constexpr std::chrono::milliseconds REFRESH_TIMEOUT{10000};
 inline constexpr std::chrono::milliseconds LOGOUT_TIMEOUT{10000};
+// After a refresh that failed without a refusal (no network, a time-out, a 5xx, an unusable
+// answer), the token check answers false at once for this long instead of asking again.
+inline constexpr std::int64_t REFRESH_BACKOFF_SECONDS = 5;
 
 class Credstore {
  public:
-  // The store of the running platform (make_token_store); loads the stored pair.
+  // The store of `platform_name` (make_token_store); loads the stored pair.
   Credstore(std::string api_base_url, std::shared_ptr<services::http::HttpClient> http,
-            const StoreFolders& folders, Clock clock = system_clock_seconds);
+            const StoreFolders& folders, const std::string& platform_name,
+            Clock clock = system_clock_seconds);
   // A given store (tests, tools); loads the stored pair.
   Credstore(std::string api_base_url, std::shared_ptr<services::http::HttpClient> http,
             std::unique_ptr<TokenStore> store, Clock clock = system_clock_seconds);
@@ -45,7 +50,8 @@ class Credstore {
 
   std::string api_base_url() const;
   void set_api_base_url(std::string url);
-  // The time-outs of the refresh and logout requests (REFRESH_TIMEOUT, LOGOUT_TIMEOUT by default).
+  // The bound of the token step and the time-out of the logout notice (REFRESH_TIMEOUT,
+  // LOGOUT_TIMEOUT by default).
   void set_timeouts(std::chrono::milliseconds refresh, std::chrono::milliseconds logout);
 
   // The current tokens: no value when nothing was stored, "" after a clear; callers test both
@@ -73,24 +79,34 @@ class Credstore {
   bool is_expired() const;
 
   // True when an access token good for at least 60 more seconds (or a freshly issued one) is in
-  // place afterwards. Concurrent callers wait for the one refresh in flight and share its result.
+  // place afterwards. Concurrent callers wait for the one refresh in flight and share its result;
+  // no caller waits longer than the refresh time-out in all. During the back-off after a failed
+  // refresh it answers false without asking the server.
   bool refresh_if_needed();
   // Asks the server for a new access token. True when one was issued (a rotated refresh token is
-  // stored too). Only a refusal (a 4xx answer other than 408 and 429) signs the user out; no
-  // network, a time-out, a 5xx or an unusable answer keep the pair for a later try.
+  // stored too). Only a definite refusal of the refresh token signs the user out: a 401, or a 400
+  // whose body is the server's JSON error; then the refused pair is cleared (a pair stored since
+  // is kept) and the server is told without waiting. Anything else keeps the pair for a later try.
   bool refresh_access_token();
-  // Tells the server (when a refresh token is held), then clears the pair whatever it answered.
+  // Clears the pair whatever the server answers, and tells the server (when a refresh token was
+  // held) without waiting for it.
   void logout();
 
+  // A 401, or a 400 whose body is a JSON record: the server turned the refresh token down.
+  static bool is_definite_refusal(int status, const std::string& body);
+
  private:
-  bool refresh_locked();
-  void logout_locked();
+  bool refresh_locked(std::chrono::steady_clock::time_point deadline);
+  // Sends the logout notice for `refresh` and returns at once; the outcome is logged.
+  void notify_logout(const std::string& refresh);
   std::int64_t remaining_time_of(const std::optional<std::string>& access) const;
+  bool in_backoff_locked() const;
+  std::chrono::steady_clock::time_point step_deadline() const;
   // Keeps the log mask in step with the pair held; called with mutex_ held.
   void hold_secrets_locked();
 
-  mutable std::mutex mutex_;  // the tokens, the base URL and the store
-  std::mutex refresh_mutex_;  // one refresh or logout request at a time
+  mutable std::mutex mutex_;        // the tokens, the base URL, the back-off and the store
+  std::timed_mutex refresh_mutex_;  // one refresh at a time
   // Counts finished refreshes, so a caller that waited for one takes its result instead of sending
   // another request.
   std::atomic<std::uint64_t> refresh_round_{0};
@@ -105,6 +121,7 @@ class Credstore {
   std::optional<std::string> refresh_token_;
   tarnlog::HeldSecret held_access_;
   tarnlog::HeldSecret held_refresh_;
+  std::optional<std::int64_t> backoff_from_;  // clock time of the last failed refresh
   std::filesystem::path key_path_;
   std::filesystem::path token_file_;
 };

@@ -1,4 +1,3 @@
-#include <platform/platform_name.h>
 #include <platform/secure/keychain.h>
 #include <platform/secure/keystore.h>
 #include <services/credstore/android_token_storage.h>
@@ -19,8 +18,8 @@ std::filesystem::path default_home_dir() {
   return home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
 }
 
-std::unique_ptr<TokenStore> make_token_store(const StoreFolders& folders) {
-  const std::string platform = platform::platform_name();
+std::unique_ptr<TokenStore> make_token_store(const StoreFolders& folders,
+                                             const std::string& platform) {
   if (platform == "android") {
     // On Android the key store ignores the folder; the stand-in keeps its keys there.
     auto keystore = platform::open_keystore(folders.data / "keystore");

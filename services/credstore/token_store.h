@@ -38,8 +38,9 @@ struct StoreFolders {
 // The user's home folder: HOME, or USERPROFILE on Windows.
 std::filesystem::path default_home_dir();
 
-// The store of the platform that platform::platform_name() names: "android", "ios", or else the
-// desktop token file.
-std::unique_ptr<TokenStore> make_token_store(const StoreFolders& folders);
+// The store of the platform `platform_name` names (the platform name the application settled at
+// start-up): "android", "ios", or else the desktop token file.
+std::unique_ptr<TokenStore> make_token_store(const StoreFolders& folders,
+                                             const std::string& platform_name);
 
 }  // namespace credstore

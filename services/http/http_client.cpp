@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -15,9 +16,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <exception>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 
 namespace services::http {
 
@@ -30,12 +35,14 @@ constexpr std::chrono::milliseconds WORKER_GRACE{5000};
 
 struct Job {
   Request request;
-  std::promise<Response> promise;
+  std::function<void(Response)> deliver;  // called once, by Worker::settle
+  std::atomic<bool> settled{false};
   Clock::time_point started = Clock::now();
   // Touched on the worker thread only.
   bool timed_out = false;
-  bool redirect_refused = false;
   bool stopped = false;
+  bool too_large = false;
+  std::string refused_origin;  // where a refused redirect pointed
 };
 
 Response failed(Failure kind, std::string reason) {
@@ -44,6 +51,8 @@ Response failed(Failure kind, std::string reason) {
   response.error = std::move(reason);
   return response;
 }
+
+Response stopped_response() { return failed(Failure::stopped, "HTTP client stopped"); }
 
 // Qt's own error texts quote the URL (query included), so replies carry these short reasons.
 Response network_failure(QNetworkReply::NetworkError error) {
@@ -75,8 +84,23 @@ std::string log_path(const std::string& url) {
   return QUrl(QString::fromStdString(url)).path().toStdString();
 }
 
+// Scheme, host and port only: the path and query of a redirect may carry anything.
+std::string origin_text(const QUrl& url) {
+  return url
+      .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+      .toString()
+      .toStdString();
+}
+
 long long elapsed_ms(const Job& job) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - job.started).count();
+}
+
+// A blocking call there would freeze every widget for up to the time-out.
+bool on_gui_thread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && app->inherits("QGuiApplication") &&
+         QThread::currentThread() == app->thread();
 }
 
 }  // namespace
@@ -85,18 +109,7 @@ class HttpClient::Worker {
  public:
   explicit Worker(Options options) : options_(std::move(options)) {}
 
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex_);
-      stopped_ = true;
-      if (!started_) return;
-    }
-    // Every job posted before stopped_ was set is started before this runs, so none is lost.
-    QMetaObject::invokeMethod(
-        context_, [this] { abort_all(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-  }
+  ~Worker() { stop(); }
 
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
@@ -105,29 +118,25 @@ class HttpClient::Worker {
     if (QThread::currentThread() == &thread_) {
       return failed(Failure::bad_request, "blocking call on the HTTP worker thread");
     }
-    if (const std::string why = url_refusal(request.url); !why.empty()) {
-      TARN_LOG_WARN("HTTP {} {} refused: {}", request.method, log_path(request.url), why);
-      return failed(Failure::bad_request, why);
+    if (on_gui_thread()) {
+      TARN_LOG_ERROR("HTTP {} {} refused: a blocking call on the GUI thread", request.method,
+                     log_path(request.url));
+      return failed(Failure::bad_request, "blocking HTTP call on the GUI thread");
     }
-    auto job = std::make_shared<Job>();
-    job->request = request;
-    if (job->request.timeout.count() <= 0) job->request.timeout = options_.default_timeout;
-    auto answer = job->promise.get_future();
-    {
-      std::lock_guard lock(mutex_);
-      if (stopped_) return failed(Failure::network, "HTTP client stopped");
-      if (!started_ && !start_worker()) {
-        TARN_LOG_ERROR("HTTP {} {} failed: the process has no QCoreApplication", request.method,
-                       log_path(request.url));
-        return failed(Failure::network, "no QCoreApplication in the process");
-      }
-      QMetaObject::invokeMethod(
-          context_, [this, job] { start(job); }, Qt::QueuedConnection);
-    }
+    auto promise = std::make_shared<std::promise<Response>>();
+    auto answer = promise->get_future();
+    const std::shared_ptr<Job> job =
+        post(request, [promise](Response r) { promise->set_value(std::move(r)); });
     if (answer.wait_for(job->request.timeout + WORKER_GRACE) != std::future_status::ready) {
-      return failed(Failure::timeout, "timed out");
+      settle(job, failed(Failure::timeout, "timed out"));
     }
     return answer.get();
+  }
+
+  void send_async(const Request& request, std::function<void(Response)> on_done) {
+    post(request, [on_done = std::move(on_done)](Response r) {
+      if (on_done) on_done(std::move(r));
+    });
   }
 
   void set_ca_bundle(const std::string& path) {
@@ -135,7 +144,87 @@ class HttpClient::Worker {
     options_.ca_bundle_path = path;
   }
 
+  void stop() {
+    std::vector<std::shared_ptr<Job>> live;
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+      live.assign(live_.begin(), live_.end());
+    }
+    // Answered here, not by the worker, so no caller waits on a thread that might not run.
+    for (const auto& job : live) settle(job, stopped_response());
+    std::lock_guard joining(join_mutex_);
+    {
+      std::lock_guard lock(mutex_);
+      if (!started_ || joined_) return;
+    }
+    // Every job posted before stopped_ was set is started before this runs, so none is lost.
+    if (QCoreApplication::instance() != nullptr && context_ != nullptr) {
+      QMetaObject::invokeMethod(
+          context_,
+          [this] {
+            abort_all();
+            delete manager_;
+            manager_ = nullptr;
+          },
+          Qt::BlockingQueuedConnection);
+    }
+    thread_.quit();
+    thread_.wait();
+    // Without an application the thread's deferred deletes are dropped; the thread has ended, so
+    // nothing else can touch its objects now.
+    delete context_guard_.data();
+    std::lock_guard lock(mutex_);
+    joined_ = true;
+  }
+
  private:
+  // Registers the job and hands it to the worker thread; a job refused at once is settled here.
+  std::shared_ptr<Job> post(const Request& request, std::function<void(Response)> deliver) {
+    auto job = std::make_shared<Job>();
+    job->request = request;
+    job->deliver = std::move(deliver);
+    if (job->request.timeout.count() <= 0) job->request.timeout = options_.default_timeout;
+    std::optional<Response> refusal;
+    if (const std::string why = url_refusal(request.url); !why.empty()) {
+      TARN_LOG_WARN("HTTP {} {} refused: {}", request.method, log_path(request.url), why);
+      refusal = failed(Failure::bad_request, why);
+    } else {
+      std::lock_guard lock(mutex_);
+      if (stopped_) {
+        refusal = stopped_response();
+      } else if (QCoreApplication::instance() == nullptr || (!started_ && !start_worker())) {
+        TARN_LOG_ERROR("HTTP {} {} failed: the process has no QCoreApplication", request.method,
+                       log_path(request.url));
+        refusal = failed(Failure::network, "no QCoreApplication in the process");
+      } else {
+        live_.insert(job);
+        QMetaObject::invokeMethod(
+            context_, [this, job] { start(job); }, Qt::QueuedConnection);
+      }
+    }
+    if (refusal) settle(job, std::move(*refusal));
+    return job;
+  }
+
+  // The one delivery of a job's answer, from whichever thread gets there first.
+  void settle(const std::shared_ptr<Job>& job, Response response) {
+    if (job->settled.exchange(true)) return;
+    {
+      std::lock_guard lock(mutex_);
+      live_.erase(job);
+    }
+    try {
+      job->deliver(std::move(response));
+    } catch (const std::exception& e) {
+      TARN_LOG_ERROR("HTTP {} {}: the answer's handler failed: {}", job->request.method,
+                     log_path(job->request.url), e.what());
+    } catch (...) {
+      TARN_LOG_ERROR("HTTP {} {}: the answer's handler failed", job->request.method,
+                     log_path(job->request.url));
+    }
+  }
+
   // Qt delivers no event, on any thread, while the process has no QCoreApplication, so the worker
   // starts with the first request made once one exists. Called with mutex_ held.
   bool start_worker() {
@@ -145,6 +234,7 @@ class HttpClient::Worker {
     // The context (and the manager, its child) is deleted on the worker thread as it ends.
     QObject::connect(&thread_, &QThread::finished, context.get(), &QObject::deleteLater);
     context_ = context.release();
+    context_guard_ = context_;
     thread_.setObjectName(QStringLiteral("tarnwick-http"));
     thread_.start();
     QMetaObject::invokeMethod(
@@ -184,8 +274,10 @@ class HttpClient::Worker {
   }
 
   void start(const std::shared_ptr<Job>& job) {
+    if (job->settled.load() || manager_ == nullptr) return;  // stopped or given up meanwhile
     const Request& request = job->request;
-    QNetworkRequest q(QUrl(QString::fromStdString(request.url)));
+    const QUrl url(QString::fromStdString(request.url));
+    QNetworkRequest q(url);
     for (const auto& [name, value] : request.headers) {
       q.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     }
@@ -198,7 +290,7 @@ class HttpClient::Worker {
     std::string reason;
     if (!ssl_configuration(ssl, reason)) {
       TARN_LOG_WARN("HTTP {} {} failed: {}", request.method, log_path(request.url), reason);
-      job->promise.set_value(failed(Failure::tls, reason));
+      settle(job, failed(Failure::tls, reason));
       return;
     }
     q.setSslConfiguration(ssl);
@@ -206,14 +298,28 @@ class HttpClient::Worker {
     QNetworkReply* reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
                                                        QByteArray::fromStdString(request.body));
     pending_[reply] = job;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [job, reply](const QUrl& to) {
-      if (url_refusal(to.toString().toStdString()).empty()) {
+    // Another origin would receive the headers (the token) and, on 307/308, the body (a password),
+    // and its answer would be taken for this server's.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [job, reply, url](const QUrl& to) {
+      const QUrl target = url.resolved(to);
+      const std::string text = target.toString().toStdString();
+      if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
         emit reply->redirectAllowed();
       } else {
-        job->redirect_refused = true;
+        job->refused_origin = origin_text(target);
         reply->abort();
       }
     });
+    if (request.max_body_bytes > 0) {
+      QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                       [job, reply](qint64 received, qint64 total) {
+                         const auto cap = static_cast<qint64>(job->request.max_body_bytes);
+                         if (received > cap || total > cap) {
+                           job->too_large = true;
+                           reply->abort();
+                         }
+                       });
+    }
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, reply, [job, reply] {
@@ -231,32 +337,43 @@ class HttpClient::Worker {
     pending_.erase(it);
     reply->deleteLater();
 
+    const Request& request = job->request;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     Response response;
     if (job->timed_out) {
       response = failed(Failure::timeout, "timed out");
     } else if (job->stopped) {
-      response = failed(Failure::network, "HTTP client stopped");
-    } else if (job->redirect_refused) {
-      response = failed(Failure::bad_request, "redirect to a refused URL");
+      response = stopped_response();
+    } else if (!job->refused_origin.empty()) {
+      response = failed(Failure::bad_request,
+                        "redirect to another host refused (" + job->refused_origin + ")");
+    } else if (job->too_large) {
+      response = failed(Failure::too_large,
+                        "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
     } else if (status.isValid() && !is_transport_error(reply->error())) {
       response.status = status.toInt();
       response.body = reply->readAll().toStdString();
-      for (const auto& [name, value] : reply->rawHeaderPairs()) {
-        response.headers.emplace_back(name.toStdString(), value.toStdString());
+      if (request.max_body_bytes > 0 && response.body.size() > request.max_body_bytes) {
+        response =
+            failed(Failure::too_large,
+                   "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
+      } else {
+        for (const auto& [name, value] : reply->rawHeaderPairs()) {
+          response.headers.emplace_back(name.toStdString(), value.toStdString());
+        }
       }
     } else {
       response = network_failure(reply->error());
     }
-    const std::string path = log_path(job->request.url);
+    const std::string path = log_path(request.url);
     if (response.answered()) {
-      TARN_LOG_DEBUG("HTTP {} {} -> {} in {} ms", job->request.method, path, response.status,
+      TARN_LOG_DEBUG("HTTP {} {} -> {} in {} ms", request.method, path, response.status,
                      elapsed_ms(*job));
     } else {
-      TARN_LOG_WARN("HTTP {} {} failed: {} after {} ms", job->request.method, path, response.error,
+      TARN_LOG_WARN("HTTP {} {} failed: {} after {} ms", request.method, path, response.error,
                     elapsed_ms(*job));
     }
-    job->promise.set_value(std::move(response));
+    settle(job, std::move(response));
   }
 
   void abort_all() {
@@ -272,10 +389,14 @@ class HttpClient::Worker {
 
   Options options_;  // ca_bundle_path guarded by mutex_
   std::mutex mutex_;
-  bool started_ = false;  // guarded by mutex_
-  bool stopped_ = false;  // guarded by mutex_
+  std::mutex join_mutex_;                // one stop() joins the thread
+  bool started_ = false;                 // guarded by mutex_
+  bool stopped_ = false;                 // guarded by mutex_
+  bool joined_ = false;                  // guarded by mutex_
+  std::set<std::shared_ptr<Job>> live_;  // posted, not yet settled; guarded by mutex_
   QThread thread_;
   QObject* context_ = nullptr;                              // lives on thread_
+  QPointer<QObject> context_guard_;                         // null once the thread deleted it
   QNetworkAccessManager* manager_ = nullptr;                // child of context_
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
   std::string active_ca_path_;                              // worker thread only
@@ -287,6 +408,12 @@ HttpClient::HttpClient(Options options) : worker_(std::make_unique<Worker>(std::
 HttpClient::~HttpClient() = default;
 
 Response HttpClient::send(const Request& request) { return worker_->send(request); }
+
+void HttpClient::send_async(const Request& request, std::function<void(Response)> on_done) {
+  worker_->send_async(request, std::move(on_done));
+}
+
+void HttpClient::stop() { worker_->stop(); }
 
 void HttpClient::set_ca_bundle(const std::string& path) { worker_->set_ca_bundle(path); }
 

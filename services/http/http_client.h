@@ -1,11 +1,14 @@
 // The one HTTP layer of the program: blocking, thread-safe calls over Qt Network, used by the token
-// manager, the API client and the shell's plain requests. A QNetworkAccessManager lives on a worker
-// thread owned by the client; callers on any thread (except that worker) block until the answer,
-// the time-out or a network failure. TLS is always verified against the configured CA bundle; plain
-// http is accepted only for loopback hosts (a development or test server).
+// manager, the API client, the shell's plain requests and the images of web addresses. A
+// QNetworkAccessManager lives on a worker thread owned by the client; callers on any thread but the
+// GUI thread and that worker block until the answer, the time-out or a network failure. TLS is
+// always verified against the configured CA bundle; plain http is accepted only for loopback hosts
+// (a development or test server); a redirect is followed only to the same scheme, host and port.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +24,7 @@ struct Request {
   Headers headers;   // sent in this order
   std::string body;  // raw bytes (JSON text, or a multipart body built by the caller)
   std::chrono::milliseconds timeout{10000};
+  std::size_t max_body_bytes = 0;  // 0: no limit; a longer answer fails as too_large
 };
 
 enum class Failure {
@@ -28,7 +32,10 @@ enum class Failure {
   timeout,      // no complete answer within the request's time-out
   network,      // refused, unreachable, DNS, connection closed without an answer
   tls,          // certificate or handshake failure
-  bad_request,  // the request itself was refused before sending (bad URL, plain http off loopback)
+  bad_request,  // refused before sending (bad URL, plain http off loopback, the GUI thread) or a
+                // redirect to another origin
+  stopped,      // the client was stopped before the answer came
+  too_large,    // the answer's body passed the request's max_body_bytes
 };
 
 struct Response {
@@ -49,18 +56,27 @@ struct Options {
   std::chrono::milliseconds default_timeout{10000};
 };
 
-// Needs a QCoreApplication in the process (Qt delivers no event without one): until one exists,
+// Needs a QCoreApplication in the process (Qt delivers no event without one): while there is none,
 // send() fails at once with status 0 and says so.
 class HttpClient {
  public:
   explicit HttpClient(Options options = {});
-  ~HttpClient();  // stops and joins the worker thread
+  ~HttpClient();  // stop()
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Blocking and thread-safe. Never throws for network conditions: they come back as a Response
-  // with status 0 and a failure kind.
+  // with status 0 and a failure kind. On the GUI thread (the thread of a QGuiApplication) it
+  // refuses at once, with bad_request, and sends nothing.
   Response send(const Request& request);
+  // Sends without waiting, from any thread; `on_done` runs exactly once, on the client's worker
+  // thread (or on the calling thread when the request is refused at once or the client stops), so
+  // it must be short and must not block. An exception it throws is logged.
+  void send_async(const Request& request, std::function<void(Response)> on_done);
+
+  // Ends every request in flight at once with Failure::stopped, refuses every later one, and
+  // joins the worker thread. Idempotent; not for the worker thread itself.
+  void stop();
 
   void set_ca_bundle(const std::string& path);
 

@@ -31,4 +31,17 @@ std::string url_refusal(const std::string& url) {
   return "unsupported URL scheme";
 }
 
+bool same_origin(const std::string& from, const std::string& to) {
+  const QUrl a = parse(from);
+  const QUrl b = a.resolved(parse(to));
+  if (!a.isValid() || !b.isValid() || a.host().isEmpty()) return false;
+  const auto default_port = [](const QUrl& u) {
+    const QString scheme = u.scheme().toLower();
+    return scheme == QStringLiteral("https") ? 443 : scheme == QStringLiteral("http") ? 80 : -1;
+  };
+  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+         a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         a.port(default_port(a)) == b.port(default_port(b));
+}
+
 }  // namespace services::http

@@ -4,8 +4,8 @@
 
 #include <packages/tarnwick_storage/storage.h>
 #include <services/backendlink/backendlink.h>
-#include <services/backendlink/credstore_token_source.h>
 #include <services/credstore/credstore.h>
+#include <services/host/service_host.h>
 #include <services/http/http_client.h>
 #include <tarnwick/shell/device_class.h>
 #include <tarnwick/shell/endpoints.h>
@@ -80,19 +80,25 @@ class AppState {
 
   // The local files; set by the load sequence.
   std::unique_ptr<tarnwick_storage::Storage> storage;
-  // The HTTP layer of the process, shared with the token manager.
-  std::shared_ptr<services::http::HttpClient> http;
+  // The service layer: it owns the HTTP client, the token manager, the API client and the
+  // background calls (backendlink::run_async runs them on it). Set by the load sequence.
+  std::shared_ptr<services::ServiceHost> service_host;
+  // Its parts, as the rest of the program reaches them: set with it, null once stop_services()
+  // has ended them. The presence channel manager `ws_mgr` joins through LoadHooks.
+  services::http::HttpClient* http = nullptr;
+  credstore::Credstore* token_manager = nullptr;
+  backendlink::Backendlink* api_client = nullptr;
   // The shell's plain requests (health, version, ping): through `http` unless a test set another.
   HttpSend send;
-  // The one token manager and the one API client of the process (the client reads the tokens
-  // through `token_source`). The presence channel manager `ws_mgr` joins through LoadHooks.
-  std::unique_ptr<credstore::Credstore> token_manager;
-  std::unique_ptr<backendlink::CredstoreTokenSource> token_source;
-  std::unique_ptr<backendlink::Backendlink> api_client;
 
-  // Ends the service objects and the HTTP layer's worker; the application calls it before its
-  // QCoreApplication goes. Safe to call twice.
-  void stop_services();
+  // Makes `host` the service layer of the process: its parts become the members above and it runs
+  // every run_async call. Its clients must have started.
+  void adopt_services(std::shared_ptr<services::ServiceHost> host);
+  // Stops the service layer (see ServiceHost::stop) and clears the members above; the application
+  // calls it after the channels and the round have stopped and before its QCoreApplication goes.
+  // False when background calls still run after the host's wait: the parts then stay for them.
+  // Safe to call twice.
+  bool stop_services();
 };
 
 // The one state of the process.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -90,9 +91,14 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
     options.ca_bundle_path = bundle;
   else if (!bundle.empty())
     TARN_LOG_WARN("CA bundle not found: {}; using the system's certificates", bundle);
-  state.http = std::make_shared<services::http::HttpClient>(options);
-  state.send = ctx.http ? ctx.http : send_through(*state.http);
-  facts.isConnected = is_connected(state.send, facts.endpoints.SITE_BASE_URL, ctx.probe_timeout);
+  auto host = std::make_shared<services::ServiceHost>(services::HostOptions{options});
+  state.send = ctx.http ? ctx.http : send_through(*host->http());
+  // The load waits for the probe, as it always has, but the probe runs on a thread of its own:
+  // the HTTP layer refuses blocking calls on the GUI thread.
+  std::thread probe([&] {
+    facts.isConnected = is_connected(state.send, facts.endpoints.SITE_BASE_URL, ctx.probe_timeout);
+  });
+  probe.join();
   if (facts.isConnected) {
     TARN_LOG_INFO("顺利连接到服务器.");
   } else {
@@ -103,17 +109,16 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
       m.app_version_msg = language == "CHN" ? "没法连接到服务器。" : "Cannot connect to server.";
     });
   }
-  // The token manager reads the stored tokens; it sends nothing now.
-  const credstore::StoreFolders folders{
-      ctx.home_dir.empty() ? credstore::default_home_dir() : ctx.home_dir,
-      fs::path(state.storage->ensure_dir())};
-  state.token_manager =
-      std::make_unique<credstore::Credstore>(facts.endpoints.API_BASE_URL, state.http, folders);
-  // The API client only keeps its settings; it sends nothing now.
-  state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
-  state.api_client = std::make_unique<backendlink::Backendlink>(
-      facts.endpoints.API_BASE_URL, *state.token_source, state.http,
-      state.settings.get().preferred_language);
+  // The token manager reads the stored tokens from the store of the platform settled above; the
+  // API client only keeps its settings. Neither sends anything now.
+  services::ClientOptions clients;
+  clients.api_base_url = facts.endpoints.API_BASE_URL;
+  clients.language = state.settings.get().preferred_language;
+  clients.platform_name = facts.PLAT_FORM;
+  clients.folders = {ctx.home_dir.empty() ? credstore::default_home_dir() : ctx.home_dir,
+                     fs::path(state.storage->ensure_dir())};
+  host->start_clients(std::move(clients));
+  state.adopt_services(std::move(host));
   if (ctx.hooks.create_services) ctx.hooks.create_services(state);
 }
 

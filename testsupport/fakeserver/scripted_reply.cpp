@@ -14,6 +14,16 @@ const char* reason_phrase(int status) {
       return "No Content";
     case 205:
       return "Reset Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
     case 400:
       return "Bad Request";
     case 401:
@@ -60,6 +70,12 @@ ScriptedReply ScriptedReply::empty(int status) {
   ScriptedReply r;
   r.status = status;
   r.content_type.clear();
+  return r;
+}
+
+ScriptedReply ScriptedReply::redirect(int status, std::string location) {
+  ScriptedReply r = empty(status);
+  r.headers.emplace_back("Location", std::move(location));
   return r;
 }
 

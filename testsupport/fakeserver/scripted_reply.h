@@ -29,6 +29,8 @@ struct ScriptedReply {
   static ScriptedReply html(int status,
                             std::string body = "<html><body><h1>Bad Gateway</h1></body></html>");
   static ScriptedReply empty(int status);
+  // A redirect (301, 302, 303, 307 or 308) to `location`, which may be another server's address.
+  static ScriptedReply redirect(int status, std::string location);
   static ScriptedReply hang();
   static ScriptedReply close();
   // `bytes` as they stand (junk, or a hand-made answer), then the connection is closed.

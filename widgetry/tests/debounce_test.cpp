@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,25 @@ TEST_F(DebounceTest, BindingsAreIndependentAndUnknownEventsAreRefused) {
   EXPECT_FALSE(widgetry::bind_debounced_once(
       &w, "on_nothing", [] {}, 0.1));
   EXPECT_TRUE(cap.contains("has no event on_nothing"));
+}
+
+// The handler runs inside the widget's signal: what it throws is logged and stays there, and the
+// binding keeps working.
+TEST_F(DebounceTest, AHandlerThatThrowsIsLoggedAndTheBindingLivesOn) {
+  testsupport::LogCapture cap;
+  int runs = 0;
+  widgetry::bind_debounced_once(
+      &w, "on_release",
+      [&] {
+        ++runs;
+        throw std::runtime_error("no table");
+      },
+      0.5);
+  EXPECT_NO_THROW(emit w.released());
+  EXPECT_TRUE(cap.contains("The on_release handler of Emitter failed: no table"));
+  clock.advance(0.5);
+  EXPECT_NO_THROW(emit w.released());
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 #include <testsupport/clock/virtual_clock.h>
+#include <testsupport/log_capture.h>
 #include <widgetry/robust_image.h>
+#include <widgetry/web_image_loader.h>
 
 #include "gui_app.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,15 +90,48 @@ TEST_F(RobustImageTest, FailingFallbackIsTriedOnceAndNoFallbackLeavesItBlank) {
   EXPECT_EQ(blank.source(), missing);
 }
 
-TEST_F(RobustImageTest, UnreachableWebAddressFallsBack) {
+TEST_F(RobustImageTest, WebPicturesComeThroughTheInstalledLoaderOffTheGuiThread) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage(5, 3, QImage::Format_ARGB32).save(&buffer, "PNG");
+  std::atomic<QThread*> fetched_on{nullptr};
+  QString asked;
+  widgetry::set_web_image_loader([&](const QString& url) -> std::optional<QByteArray> {
+    fetched_on = QThread::currentThread();
+    asked = url;
+    return png;
+  });
   image.set_fallback_source(fallback);
-  image.set_source(QStringLiteral("http://127.0.0.1:1/avatar.png"));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (image.source() != fallback && std::chrono::steady_clock::now() < deadline) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  image.set_source(QStringLiteral("https://cdn.example/avatar.png"));
+  settle();
+  widgetry::set_web_image_loader({});
+  EXPECT_EQ(asked, QStringLiteral("https://cdn.example/avatar.png"));
+  EXPECT_NE(fetched_on.load(), QThread::currentThread());
+  EXPECT_EQ(image.texture().size(), QSize(5, 3));
+  EXPECT_FALSE(image.in_fallback());
+}
+
+TEST_F(RobustImageTest, AWebPictureThatCannotBeHadFallsBack) {
+  testsupport::LogCapture cap;
+  const std::vector<std::pair<const char*, widgetry::WebImageLoader>> loaders = {
+      {"no loader", {}},
+      {"no bytes", [](const QString&) { return std::optional<QByteArray>(); }},
+      {"not a picture", [](const QString&) { return std::optional<QByteArray>("<html>"); }},
+      {"throws",
+       [](const QString&) -> std::optional<QByteArray> { throw std::runtime_error("offline"); }},
+  };
+  for (const auto& [what, loader] : loaders) {
+    widgetry::set_web_image_loader(loader);
+    RobustImage web;
+    web.set_fallback_source(fallback);
+    web.set_source(QStringLiteral("https://cdn.example/a.png"));
     settle();
+    EXPECT_EQ(web.source(), fallback) << what;
+    EXPECT_EQ(web.texture().size(), QSize(16, 16)) << what;
   }
-  EXPECT_EQ(image.source(), fallback);
+  widgetry::set_web_image_loader({});
+  EXPECT_TRUE(cap.contains("Loading a web picture failed: offline"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace backendlink::testing {
 namespace {
 
@@ -53,7 +55,7 @@ TEST_F(ApiFixture, LoginFailuresGiveAnErrorRecordAndStoreNothing) {
       {ScriptedReply::json(200, {{"access_token", access}}), "An unexpected error occurred.",
        "ERROR Exception during login: the answer has no 'refresh_token'"},
       {ScriptedReply::html(200), "An unexpected error occurred.",
-       "ERROR Exception during login: the answer is not JSON"},
+       "ERROR Exception during login: the answer is not a JSON record"},
       {std::nullopt, "Login failed",
        "ERROR  Login failed: {'error': 'Connection not available. '}"},
   };
@@ -195,6 +197,45 @@ TEST_F(ApiFixture, GoogleExchangeStoresAPairOnlyWhenBothTokensCome) {
   EXPECT_TRUE(
       log.contains(" Exception during register: the sign-in result has no 'code_verifier'"));
   EXPECT_FALSE(log.contains("c0de"));
+}
+
+// A proxy's error page or a body that is no record, whatever its status: each sign-in call gives
+// the offline record with the unexpected-error text, so its caller always reads a record.
+TEST_F(ApiFixture, AnswersThatAreNoRecordGiveTheUnexpectedErrorRecord) {
+  const Json callback = {{"code", "c0de"}, {"code_verifier", "v"}, {"redirect_uri", "http://x/cb"}};
+  struct Call {
+    const char* path;
+    std::function<ApiResponse(Backendlink&)> run;
+    const char* log_line;
+  };
+  const Call calls[] = {
+      {"/api/login/", [](Backendlink& b) { return b.login("ann@example.com", "pw"); },
+       "ERROR Exception during login: the answer is not a JSON record"},
+      {"/api/register/", [](Backendlink& b) { return b.register_account("bo@example.com", "pw"); },
+       "ERROR  Exception during register: the answer is not a JSON record"},
+      {"/api/auth/google/callback/",
+       [&callback](Backendlink& b) { return b.login_with_google_backend("desktop", callback); },
+       "ERROR  Exception during register: the answer is not a JSON record"},
+  };
+  const ScriptedReply replies[] = {
+      ScriptedReply::html(502), ScriptedReply::html(200, "<html>portal</html>"),
+      ScriptedReply::json(201, Json::array({"a", "b"})), ScriptedReply::text(400, "bad")};
+  for (const Call& call : calls) {
+    for (const ScriptedReply& reply : replies) {
+      log.clear();
+      tokens.set("", "");
+      server.script_once("POST", call.path, reply);
+      const ApiResponse r = call.run(*api);
+      EXPECT_EQ(r.status_code, 0) << call.path << " " << reply.status;
+      EXPECT_EQ(r.json(), Json({{"error", "An unexpected error occurred."}}))
+          << call.path << " " << reply.status;
+      EXPECT_THAT(log.lines(), Contains(call.log_line));
+      EXPECT_EQ(tokens.access_token(), "");
+    }
+  }
+  server.script_once("POST", "/api/register/", ScriptedReply::html(502));
+  EXPECT_EQ(client("zh-hans")->register_account("cy@example.com", "pw").json(),
+            Json({{"error", "发生了意外错误。"}}));
 }
 
 TEST_F(ApiFixture, ChangePasswordLogsItsOutcomeAndAlwaysGivesARecord) {

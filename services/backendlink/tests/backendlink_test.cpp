@@ -123,6 +123,28 @@ TEST_F(ApiFixture, PlainHttpIsRefusedOffLoopback) {
   EXPECT_TRUE(log.contains("Unexpected error: "));
 }
 
+// A server (or a proxy) that redirects to another origin, here the game server of another
+// loopback port: it never sees the password or the token, and its answer is not taken.
+TEST_F(ApiFixture, ARedirectToAnotherOriginSendsItNothing) {
+  testsupport::FakeGameServer other;
+  ASSERT_NE(other.start(), 0);
+  const int planted = other.add_account("ann@example.com", "correct horse", "Ann");
+  other.issue_tokens(planted);
+  server.script_once("POST", "/api/login/",
+                     ScriptedReply::redirect(307, other.api_base_url() + "/login/"));
+  tokens.set("", "");
+  const ApiResponse login = api->login("ann@example.com", "correct horse");
+  EXPECT_EQ(login.json(), Json({{"error", "Login failed"}}));
+  EXPECT_EQ(tokens.access_token(), "");
+
+  tokens.set(issued.access, issued.refresh);
+  server.script_once("GET", "/api/gameparams/",
+                     ScriptedReply::redirect(302, other.api_base_url() + "/gameparams/"));
+  EXPECT_FALSE(api->get_game_params());
+  EXPECT_EQ(other.request_count(), 0u);
+  EXPECT_TRUE(log.contains("redirect to another host refused (" + other.base_url() + ")"));
+}
+
 TEST_F(ApiFixture, ATokenStoreThatThrowsGivesTheUnexpectedOfflineResponse) {
   struct Throwing : MemoryTokens {
     bool refresh_if_needed() override { throw std::runtime_error("keystore locked"); }

@@ -175,7 +175,8 @@ TEST_F(AndroidTokenStorageTest, AFailedSaveIsLoggedAndReportedFalse) {
   write_private_file(dir.path() / "data", "a file where the folder should be");
   EXPECT_FALSE(storage->save_token_android("a", "r"));
   EXPECT_TRUE(cap.contains("save_token_android failed"));
-  EXPECT_NO_THROW(adapter.save("a", "r"));
+  // The token manager hears of it as it does from the desktop file.
+  EXPECT_THROW(adapter.save("a", "r"), std::runtime_error);
 }
 
 }  // namespace

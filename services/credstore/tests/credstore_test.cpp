@@ -1,4 +1,3 @@
-#include <platform/platform_name.h>
 #include <platform/secure/tests/temp_folder.h>
 #include <services/credstore/base64.h>
 #include <services/credstore/credstore.h>
@@ -50,11 +49,22 @@ class CredstoreTest : public ::testing::Test {
   std::shared_ptr<services::http::HttpClient> http = std::make_shared<services::http::HttpClient>();
   std::atomic<std::int64_t> now{NOW};
   testsupport::LogCapture cap;
+  std::string platform_name = "linux";
+
+  // The logout notice is answered on the HTTP layer's thread, after the call that sent it.
+  bool logged_soon(const std::string& line) {
+    const auto logged = [&] {
+      const auto lines = cap.lines();
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    for (int i = 0; i < 1000 && !logged(); ++i) std::this_thread::sleep_for(5ms);
+    return logged();
+  }
 
   std::unique_ptr<Credstore> make() {
     auto cs = std::make_unique<Credstore>(server.url("/api"), http,
                                           StoreFolders{home.path(), home.path() / "data"},
-                                          [this] { return now.load(); });
+                                          platform_name, [this] { return now.load(); });
     cs->set_timeouts(300ms, 300ms);
     return cs;
   }
@@ -103,16 +113,30 @@ TEST_F(CredstoreTest, SavedTokensOutliveTheManagerAndClearRemovesThem) {
 }
 
 TEST_F(CredstoreTest, TokensRoundTripThroughTheStoreOfEachPlatform) {
+  // The store follows the name given, not the machine the test runs on.
   for (const char* name : {"linux", "android", "ios"}) {
-    platform::set_platform_name(name);
+    platform_name = name;
     make()->save_tokens("access-" + std::string(name), "refresh");
+    EXPECT_EQ(fs::exists(home.path() / "data" / "auth_secure.json"), platform_name == "android");
+    EXPECT_EQ(fs::exists(home.path() / ".secure_tokens.dat"), platform_name == "linux");
     auto cs = make();
     EXPECT_EQ(cs->access_token(), "access-" + std::string(name)) << name;
     cs->clear_tokens();
     EXPECT_EQ(make()->access_token().value_or(""), "") << name;
   }
-  platform::set_platform_name("");
   EXPECT_FALSE(fs::exists(home.path() / "data" / "auth_secure.json"));
+}
+
+TEST_F(CredstoreTest, AFailedAndroidSaveIsReportedAsTheDesktopOneIs) {
+  for (const char* name : {"linux", "android"}) {
+    platform::testing::TempFolder own;
+    std::ofstream(own.path() / "data") << "a file where the data folder should be";
+    fs::create_directories(own.path() / "home" / ".secure_tokens.dat");  // a folder: unwritable
+    Credstore cs(server.url("/api"), http, StoreFolders{own.path() / "home", own.path() / "data"},
+                 name);
+    EXPECT_THROW(cs.save_tokens("A", "R"), std::runtime_error) << name;
+    EXPECT_EQ(cs.access_token(), "A") << "held in memory only";
+  }
 }
 
 TEST_F(CredstoreTest, RemainingTimeFollowsTheExpClaim) {
@@ -164,69 +188,96 @@ TEST_F(CredstoreTest, RefreshIsSentOnlyBelowSixtySecondsLeft) {
   EXPECT_EQ(cs->access_token(), access_expiring_at(NOW - 1));
 }
 
+// Each answer to a refresh, and whether the pair is kept or cleared. Only a definite refusal by
+// the game server signs the user out; a proxy's page, a missing route, a redirect elsewhere or a
+// network failure keep the pair for a later try.
 TEST_F(CredstoreTest, RefreshOutcomes) {
   const std::string fresh = access_expiring_at(NOW + 3600);
+  const std::string stale = access_expiring_at(NOW - 10);
+  enum class Pair { renewed, rotated, kept, cleared };
   struct Case {
     const char* what;
     ScriptedAnswer reply;
     bool result;
-    std::optional<std::string> access_after;  // no value: the pair is cleared
-    std::string refresh_after;
-    std::vector<std::string> requests;
+    Pair pair;
     std::string line;
   };
-  const std::string stale = access_expiring_at(NOW - 10);
-  const std::vector<std::string> refresh_only{"POST /api/token/refresh/"};
-  const std::vector<std::string> with_logout{"POST /api/token/refresh/", "POST /api/logout/"};
+  LoopbackServer elsewhere;
+  elsewhere.set_fallback(answer(401, R"({"detail": "Token is invalid"})"));
   const Case cases[] = {
-      {"new access", answer(200, R"({"access": ")" + fresh + R"("})"), true, fresh, "R1",
-       refresh_only, ""},
+      {"new access", answer(200, R"({"access": ")" + fresh + R"("})"), true, Pair::renewed, ""},
       {"rotated refresh", answer(200, R"({"access": ")" + fresh + R"(", "refresh": "R2"})"), true,
-       fresh, "R2", refresh_only, ""},
+       Pair::rotated, ""},
       {"refused", answer(401, R"({"detail": "Token is invalid", "token": "R1"})"), false,
-       std::nullopt, "", with_logout,
+       Pair::cleared,
        "ERROR Token refresh failed: 401 {'detail': 'Token is invalid', 'token': '***'}"},
-      {"bad request", answer(400, "no"), false, std::nullopt, "", with_logout,
+      {"refused without JSON", answer(401, "<html>401</html>"), false, Pair::cleared,
        "INFO  Refresh failed — logging out user."},
-      {"rate limited", answer(429, "slow down"), false, stale, "R1", refresh_only,
+      {"bad request, the server's JSON error", answer(400, R"({"refresh": ["required"]})"), false,
+       Pair::cleared, "INFO  Refresh failed — logging out user."},
+      {"bad request from a proxy", answer(400, "<html>Bad Request</html>"), false, Pair::kept,
+       "ERROR Token refresh failed: 400 <24 bytes, not JSON>"},
+      {"proxy's forbidden page", answer(403, "<html>Forbidden</html>"), false, Pair::kept, ""},
+      {"not found", answer(404, R"({"detail": "Not found."})"), false, Pair::kept, ""},
+      {"method not allowed", answer(405, ""), false, Pair::kept, ""},
+      {"too large", answer(413, ""), false, Pair::kept, ""},
+      {"rate limited", answer(429, "slow down"), false, Pair::kept,
        "ERROR Token refresh failed: 429 <9 bytes, not JSON>"},
-      {"server error", answer(503, "busy"), false, stale, "R1", refresh_only,
+      {"server error", answer(503, "busy"), false, Pair::kept,
        "ERROR Token refresh failed: 503 <4 bytes, not JSON>"},
-      {"hang", ScriptedAnswer::hang(), false, stale, "R1", refresh_only,
+      {"redirect to a 401 elsewhere",
+       {307, "", {{"Location", elsewhere.url("/api/token/refresh/")}}, {}, {}},
+       false,
+       Pair::kept,
+       ""},
+      {"hang", ScriptedAnswer::hang(), false, Pair::kept,
        "ERROR Exception during token refresh: timed out"},
-      {"not JSON", answer(200, "<html>"), false, stale, "R1", refresh_only,
+      {"not JSON", answer(200, "<html>"), false, Pair::kept,
        "ERROR Exception during token refresh: the answer is not a JSON record"},
-      {"empty access", answer(200, R"({"access": ""})"), false, stale, "R1", refresh_only,
+      {"empty access", answer(200, R"({"access": ""})"), false, Pair::kept,
        "WARNING Token refresh did not succeed; the tokens are kept for a later try."},
   };
   for (const auto& c : cases) {
     LoopbackServer fresh_server;
-    fresh_server.script({c.reply, answer(200, "")});
+    fresh_server.script({c.reply, answer(205, "")});
     auto cs = std::make_unique<Credstore>(fresh_server.url("/api"), http,
-                                          StoreFolders{home.path(), home.path()},
+                                          StoreFolders{home.path(), home.path()}, "linux",
                                           [this] { return now.load(); });
     cs->set_timeouts(300ms, 300ms);
     cs->save_tokens(stale, "R1");
     cap.clear();
     EXPECT_EQ(cs->refresh_if_needed(), c.result) << c.what;
-    EXPECT_EQ(cs->access_token().value_or(""), c.access_after.value_or("")) << c.what;
-    EXPECT_EQ(cs->refresh_token(), c.refresh_after.empty() ? "" : c.refresh_after) << c.what;
-    std::vector<std::string> seen;
-    for (const auto& r : fresh_server.requests()) seen.push_back(r.method + " " + r.target);
-    EXPECT_EQ(seen, c.requests) << c.what;
-    if (c.requests.size() == 2) {
+    const std::string access_after = c.pair == Pair::cleared ? ""
+                                     : c.pair == Pair::kept  ? stale
+                                                             : fresh;
+    const std::string refresh_after = c.pair == Pair::cleared   ? ""
+                                      : c.pair == Pair::rotated ? "R2"
+                                                                : "R1";
+    EXPECT_EQ(cs->access_token().value_or(""), access_after) << c.what;
+    EXPECT_EQ(cs->refresh_token().value_or(""), refresh_after) << c.what;
+    if (c.pair == Pair::cleared) {
+      // The server hears of it, with the refused token.
+      EXPECT_TRUE(logged_soon("INFO Server acknowledged logout.")) << c.what;
+      ASSERT_EQ(fresh_server.requests().size(), 2u) << c.what;
+      EXPECT_EQ(fresh_server.requests()[1].target, "/api/logout/") << c.what;
       EXPECT_EQ(fresh_server.requests()[1].body, R"({"refresh": "R1"})") << c.what;
+    } else {
+      ASSERT_EQ(fresh_server.requests().size(), 1u) << c.what;
     }
+    EXPECT_EQ(fresh_server.requests()[0].method + " " + fresh_server.requests()[0].target,
+              "POST /api/token/refresh/")
+        << c.what;
     if (!c.line.empty()) {
       const auto lines = cap.lines();
       EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.what;
     }
     // What is in memory is what a new manager loads.
     auto reloaded = std::make_unique<Credstore>(fresh_server.url("/api"), http,
-                                                StoreFolders{home.path(), home.path()});
+                                                StoreFolders{home.path(), home.path()}, "linux");
     EXPECT_EQ(reloaded->access_token().value_or(""), cs->access_token().value_or("")) << c.what;
     EXPECT_EQ(reloaded->refresh_token().value_or(""), cs->refresh_token().value_or("")) << c.what;
   }
+  EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 // An answer the reader refuses is no refusal by the server: the pair stays for a later try.
@@ -240,7 +291,7 @@ TEST_F(CredstoreTest, RefreshAnswersBeyondTheReadersLimitsKeepThePair) {
     fresh_server.script(
         {answer(200, testsupport::shaped(good, shape, tarnjson::SMALL_ANSWER.max_bytes))});
     auto cs = std::make_unique<Credstore>(fresh_server.url("/api"), http,
-                                          StoreFolders{home.path(), home.path()},
+                                          StoreFolders{home.path(), home.path()}, "linux",
                                           [this] { return now.load(); });
     cs->set_timeouts(300ms, 300ms);
     cs->save_tokens(stale, "R1-refresh");
@@ -256,7 +307,56 @@ TEST_F(CredstoreTest, RefreshAnswersBeyondTheReadersLimitsKeepThePair) {
   }
 }
 
-TEST_F(CredstoreTest, LogoutTellsTheServerThenClearsWhateverItAnswers) {
+TEST_F(CredstoreTest, AFailedRefreshIsNotRetriedUntilAShortBackOffHasPassed) {
+  server.set_fallback(ScriptedAnswer::hang());
+  const auto cs = make();
+  cs->save_tokens(access_expiring_at(NOW - 1), "R1");
+  EXPECT_FALSE(cs->refresh_if_needed());
+  EXPECT_FALSE(cs->refresh_if_needed());
+  now += REFRESH_BACKOFF_SECONDS - 1;
+  EXPECT_FALSE(cs->refresh_if_needed());
+  EXPECT_EQ(server.requests().size(), 1u);
+  now += 1;
+  server.set_fallback(answer(200, R"({"access": ")" + access_expiring_at(NOW + 3600) + R"("})"));
+  EXPECT_TRUE(cs->refresh_if_needed());
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(cs->refresh_token(), "R1");
+
+  // A sign-in ends the back-off at once.
+  server.set_fallback(ScriptedAnswer::hang());
+  now += 4000;
+  EXPECT_FALSE(cs->refresh_if_needed());
+  cs->save_tokens(access_expiring_at(NOW - 1), "R2");
+  server.set_fallback(answer(200, R"({"access": ")" + access_expiring_at(NOW + 7200) + R"("})"));
+  EXPECT_TRUE(cs->refresh_if_needed());
+  EXPECT_EQ(server.requests().size(), 4u);
+}
+
+// The callers of a refused refresh never wait for the logout notice, and a sign-in made while the
+// notice is out is not wiped by it.
+TEST_F(CredstoreTest, TheLogoutNoticeOfARefusalIsNotWaitedForAndWipesNoNewerSignIn) {
+  server.script({{401, R"({"detail": "Token is invalid"})", {}, 100ms, {}}});
+  server.set_fallback(ScriptedAnswer::hang());  // the logout notice
+  const auto cs = make();
+  cs->set_timeouts(2000ms, 60s);
+  cs->save_tokens(access_expiring_at(NOW - 1), "R1");
+  std::vector<std::thread> callers;
+  for (int i = 0; i < 4; ++i) callers.emplace_back([&] { cs->refresh_if_needed(); });
+  for (int i = 0; i < 1000 && server.requests().size() < 2; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[1].target, "/api/logout/");
+  cs->save_tokens(access_expiring_at(NOW + 3600), "R2");  // a sign-in while the notice is out
+  for (auto& t : callers) t.join();
+  EXPECT_FALSE(cap.contains("Logout notification failed")) << "the notice is still out";
+
+  http->stop();  // ends the notice
+  EXPECT_TRUE(logged_soon("ERROR Logout notification failed: HTTP client stopped"));
+  EXPECT_EQ(cs->access_token(), access_expiring_at(NOW + 3600));
+  EXPECT_EQ(cs->refresh_token(), "R2");
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(CredstoreTest, LogoutClearsAtOnceAndTellsTheServerWithoutWaiting) {
   struct Case {
     ScriptedAnswer reply;
     std::string line;
@@ -276,8 +376,7 @@ TEST_F(CredstoreTest, LogoutTellsTheServerThenClearsWhateverItAnswers) {
     cs->logout();
     EXPECT_EQ(cs->access_token(), "");
     EXPECT_EQ(cs->refresh_token(), "");
-    ASSERT_FALSE(cap.lines().empty());
-    EXPECT_EQ(cap.lines().back(), c.line);
+    EXPECT_TRUE(logged_soon(c.line)) << c.line;
   }
   EXPECT_EQ(server.requests().back().target, "/api/logout/");
   EXPECT_EQ(server.requests().back().body, R"({"refresh": "R1"})");
@@ -298,7 +397,7 @@ TEST_F(CredstoreTest, ConcurrentCallersShareOneRefresh) {
   for (const auto& c : cases) {
     LoopbackServer one;
     one.set_fallback(c.reply);
-    Credstore cs(one.url("/api"), http, StoreFolders{home.path(), home.path()},
+    Credstore cs(one.url("/api"), http, StoreFolders{home.path(), home.path()}, "linux",
                  [this] { return now.load(); });
     cs.save_tokens(access_expiring_at(NOW - 1), "R1");
     std::atomic<int> agreed{0};
@@ -359,9 +458,11 @@ TEST_F(CredstoreTest, NoTokenEverReachesTheLog) {
   const auto cs = make();
   cs->save_tokens(access, "R-secret");
   cs->refresh_if_needed();
+  now += REFRESH_BACKOFF_SECONDS;
   cs->refresh_if_needed();
   now += 4000;
   cs->refresh_if_needed();
+  EXPECT_TRUE(logged_soon("INFO Server acknowledged logout."));
   EXPECT_EQ(server.requests().size(), 4u);
   EXPECT_FALSE(cap.lines().empty());
   for (const auto& line : cap.lines()) {

@@ -24,5 +24,24 @@ TEST(HttpClientWithoutApplication, FailsAtOnceWithAClearError) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+// The application went first (a shutdown in the wrong order): calls fail at once instead of
+// waiting out their time-out, and the client still ends.
+TEST(HttpClientWithoutApplication, AClientThatOutlivesItsApplicationAnswersAtOnce) {
+  testing::LoopbackServer server;
+  server.set_fallback({200, "ok", {}, {}, {}});
+  HttpClient client;
+  {
+    int argc = 1;
+    char name[] = "http_noapp_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    EXPECT_EQ(client.send({"GET", server.url("/first"), {}, {}, 5s}).body, "ok");
+  }
+  const Response r = client.send({"GET", server.url("/after"), {}, {}, 30s});
+  EXPECT_EQ(r.failure, Failure::network);
+  EXPECT_EQ(r.error, "no QCoreApplication in the process");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
 }  // namespace
 }  // namespace services::http

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,43 @@ TEST(HttpClient, RefusesPlainHttpOffLoopbackAndUnsafeRedirects) {
   EXPECT_EQ(followed.body, "here");
 }
 
+// Another port of the same machine is another origin: it gets neither the token nor the password,
+// and its answer is never taken for the server's.
+TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
+  testsupport::LogCapture cap;
+  LoopbackServer server;
+  LoopbackServer other;
+  other.set_fallback({200, R"({"access_token": "planted"})", {}, {}, {}});
+  HttpClient client;
+  for (const int status : {301, 302, 303, 307, 308}) {
+    server.script({{status, "", {{"Location", other.url("/api/login/")}}, {}, {}}});
+    const Response r = client.send({"POST",
+                                    server.url("/api/login/"),
+                                    {{"Authorization", "Bearer header-secret"}},
+                                    R"({"password": "body-secret"})",
+                                    2s});
+    EXPECT_EQ(r.failure, Failure::bad_request) << status;
+    EXPECT_EQ(r.body, "") << status;
+  }
+  EXPECT_TRUE(other.requests().empty());
+  const std::string origin = other.url("/");
+  EXPECT_TRUE(cap.contains("redirect to another host refused (" +
+                           origin.substr(0, origin.size() - 1) + ")"));
+}
+
+TEST(HttpClient, AnAnswerOverTheSizeCapFails) {
+  LoopbackServer server;
+  HttpClient client;
+  server.set_fallback({200, std::string(5000, 'x'), {}, {}, {}});
+  Request capped{"GET", server.url("/big"), {}, {}, 2s};
+  capped.max_body_bytes = 4096;
+  const Response big = client.send(capped);
+  EXPECT_EQ(big.failure, Failure::too_large);
+  EXPECT_EQ(big.body, "");
+  capped.max_body_bytes = 5000;
+  EXPECT_EQ(client.send(capped).body.size(), 5000u);
+}
+
 std::string write_bundle(const std::string& name, const std::string& pem) {
   const std::string path = ::testing::TempDir() + name;
   std::ofstream(path) << pem;
@@ -169,7 +207,33 @@ TEST(HttpClient, ServesManyThreadsAtOnce) {
   EXPECT_EQ(good, 12);
 }
 
-TEST(HttpClient, StoppingAnswersCallsInFlight) {
+TEST(HttpClient, StopEndsEveryCallInFlightAtOnceAndRefusesLaterOnes) {
+  LoopbackServer server;
+  server.set_fallback(ScriptedAnswer::hang());
+  HttpClient client;
+  std::vector<Response> seen(3);
+  std::vector<std::thread> callers;
+  for (auto& r : seen) {
+    callers.emplace_back([&client, &server, &r] {
+      r = client.send({"GET", server.url("/hang"), {}, {}, 60s});
+    });
+  }
+  std::promise<Response> async_answer;
+  client.send_async({"POST", server.url("/logout/"), {}, "{}", 60s},
+                    [&](Response r) { async_answer.set_value(std::move(r)); });
+  while (server.requests().size() < 4) std::this_thread::sleep_for(5ms);
+  client.stop();
+  for (auto& t : callers) t.join();
+  for (const auto& r : seen) {
+    EXPECT_EQ(r.failure, Failure::stopped);
+    EXPECT_EQ(r.error, "HTTP client stopped");
+  }
+  EXPECT_EQ(async_answer.get_future().get().failure, Failure::stopped);
+  EXPECT_EQ(client.send({"GET", server.url("/"), {}, {}, 60s}).failure, Failure::stopped);
+  client.stop();
+}
+
+TEST(HttpClient, DestroyingTheClientAnswersCallsInFlight) {
   LoopbackServer server;
   server.set_fallback(ScriptedAnswer::hang());
   Response seen;
@@ -180,7 +244,21 @@ TEST(HttpClient, StoppingAnswersCallsInFlight) {
     while (server.requests().empty()) std::this_thread::sleep_for(5ms);
   }
   caller.join();
-  EXPECT_EQ(seen.failure, Failure::network);
+  EXPECT_EQ(seen.failure, Failure::stopped);
+}
+
+TEST(HttpClient, SendAsyncDeliversOnceWithoutBlockingTheCaller) {
+  LoopbackServer server;
+  server.set_fallback({205, "", {}, 50ms, {}});
+  HttpClient client;
+  std::promise<Response> answered;
+  client.send_async({"POST", server.url("/logout/"), {}, R"({"refresh": "R"})", 2s},
+                    [&](Response r) { answered.set_value(std::move(r)); });
+  EXPECT_EQ(answered.get_future().get().status, 205);
+  std::promise<Response> refused;
+  client.send_async({"GET", "http://tarnwick.example/", {}, {}, 2s},
+                    [&](Response r) { refused.set_value(std::move(r)); });
+  EXPECT_EQ(refused.get_future().get().failure, Failure::bad_request);
 }
 
 TEST(HttpClient, LogsNeitherQueryNorHeadersNorBody) {

@@ -37,5 +37,28 @@ TEST(UrlPolicy, LoopbackAndAllowedUrls) {
   }
 }
 
+TEST(UrlPolicy, RedirectsStayOnTheOrigin) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool same;
+  };
+  const Case cases[] = {
+      {"https://tarnwick.example/api/login/", "https://tarnwick.example/api/v2/login/", true},
+      {"https://tarnwick.example/api/login/", "/api/elsewhere/", true},
+      {"https://tarnwick.example/api/login/", "https://TARNWICK.example:443/x", true},
+      {"http://127.0.0.1:8000/a", "http://127.0.0.1:8000/b", true},
+      {"http://127.0.0.1/a", "http://127.0.0.1:80/b", true},
+      {"http://127.0.0.1:8000/a", "http://127.0.0.1:8001/b", false},
+      {"http://127.0.0.1:8000/a", "http://localhost:8000/b", false},
+      {"https://tarnwick.example/a", "http://tarnwick.example/a", false},
+      {"https://tarnwick.example/a", "https://tarnwick.example.evil.example/a", false},
+      {"https://tarnwick.example/a", "https://evil.example/a", false},
+      {"https://tarnwick.example/a", "//evil.example/a", false},
+      {"https://tarnwick.example/a", "https://tarnwick.example@evil.example/a", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(same_origin(c.from, c.to), c.same) << c.from << " " << c.to;
+}
+
 }  // namespace
 }  // namespace services::http

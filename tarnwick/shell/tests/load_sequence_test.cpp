@@ -5,10 +5,12 @@
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/log_capture.h>
+#include <widgetry/web_image_loader.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -112,6 +114,11 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].target, "/health/");
+  // The images of web addresses load through the same HTTP layer, until the services stop.
+  EXPECT_TRUE(widgetry::web_image_loader());
+  EXPECT_TRUE(state.stop_services());
+  EXPECT_FALSE(widgetry::web_image_loader());
+  EXPECT_EQ(state.api_client, nullptr);
 
   // The log file starts with the start line and holds the banners.
   state.storage->stop_file_logging();
@@ -174,6 +181,10 @@ TEST_F(LoadSequenceTest, MobileStandInAndChineseOfflineText) {
   EXPECT_EQ(state.messages.get().app_version_msg, "没法连接到服务器。");
   EXPECT_EQ(env.get("SSL_CERT_FILE"), "/mine.pem");
   EXPECT_EQ(env.get("REQUESTS_CA_BUNDLE"), "/etc/ca.pem");
+  // The token store is the one of the platform the load settled on, whatever machine runs it.
+  state.token_manager->save_tokens("A", "R");
+  EXPECT_TRUE(std::filesystem::exists(data / "auth_secure.json"));
+  EXPECT_FALSE(std::filesystem::exists(data / "home" / ".secure_tokens.dat"));
 }
 
 TEST_F(LoadSequenceTest, VersionFileAndAudioDriverEdgeCases) {
@@ -243,6 +254,26 @@ TEST_F(LoadSequenceTest, AHangingServerIsOfflineAfterTheTimeOut) {
   tarnwick::shell::run_load_sequence(ctx, state);
   EXPECT_FALSE(state.facts.isConnected);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+// The load waits for the probe, but the probe itself runs off the thread of the load, which in the
+// program is the GUI thread.
+TEST_F(LoadSequenceTest, TheProbeRunsOffTheLoadsThread) {
+  env.set("TARNWICK_SERVER_URL", server.url("/"));
+  auto ctx = context();
+  std::thread::id probed_on;
+  ctx.http = [&](const services::http::Request&) {
+    probed_on = std::this_thread::get_id();
+    services::http::Response ok;
+    ok.status = 200;
+    ok.body = R"({"status": "ok"})";
+    return ok;
+  };
+  AppState state;
+  tarnwick::shell::run_load_sequence(ctx, state);
+  EXPECT_TRUE(state.facts.isConnected);
+  EXPECT_NE(probed_on, std::thread::id());
+  EXPECT_NE(probed_on, std::this_thread::get_id());
 }
 
 TEST_F(LoadSequenceTest, HooksRunAtTheirPlaces) {

@@ -4,10 +4,10 @@
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/service_calls.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
+#include <testsupport/clock/virtual_clock.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,21 +23,24 @@ class ServiceCallsTest : public ::testing::Test {
     state.facts.endpoints = {server.base_url(), server.api_base_url(),
                              server.base_url() + "/version/"};
     std::filesystem::create_directories(dir / "home");
-    state.http = std::make_shared<services::http::HttpClient>();
-    state.send = tarnwick::shell::send_through(*state.http);
     state.storage = std::make_unique<tarnwick_storage::Storage>(dir / "data");
     state.storage->ensure_dir();
-    state.token_manager = std::make_unique<credstore::Credstore>(
-        server.api_base_url(), state.http, credstore::StoreFolders{dir / "home", dir / "data"});
-    state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
-    state.api_client = std::make_unique<backendlink::Backendlink>(
-        server.api_base_url(), *state.token_source, state.http, "en");
+    auto host = std::make_shared<services::ServiceHost>();
+    services::ClientOptions clients;
+    clients.api_base_url = server.api_base_url();
+    clients.platform_name = "linux";
+    clients.folders = {dir / "home", dir / "data"};
+    host->start_clients(std::move(clients));
+    state.adopt_services(std::move(host));
     state.settings.with([](tarnwick::shell::Settings& s) {
       s.params = tarnwick::shell::params_default("/m.ogg");
       s.avatar_files = tarnwick::shell::avatar_files_default();
     });
   }
-  void TearDown() override { state.stop_services(); }
+  void TearDown() override {
+    EXPECT_TRUE(state.stop_services());
+    backendlink::set_job_runner({});
+  }
 
   void sign_in() {
     const int id = server.add_account("mei@example.org", "secret-pass", "Mei");
@@ -48,6 +51,7 @@ class ServiceCallsTest : public ::testing::Test {
 
   packages::testing::TempDir dir;
   testsupport::FakeGameServer server;
+  testsupport::VirtualClock clock;
   AppState state;
 };
 
@@ -89,17 +93,35 @@ TEST_F(ServiceCallsTest, StartChecksRunOffTheGuiThreadAndReportBack) {
     result = std::move(r);
   });
   EXPECT_FALSE(result);  // not run inline
-  QElapsedTimer timer;
-  timer.start();
-  while (!result && timer.elapsed() < 20000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(backendlink::wait_for_async_calls(std::chrono::seconds(20)));
+  EXPECT_FALSE(result) << "the result waits for the GUI clock";
+  clock.run_due();
   ASSERT_TRUE(result);
   EXPECT_TRUE(on_gui_thread);
   EXPECT_TRUE(result->connected);
   EXPECT_EQ(result->ping, tarnwick::shell::PingOutcome::accepted);
   EXPECT_EQ(state.messages.get().app_version_msg,
             "Current version 1.0. A new version 1.0.0 is available, download at the website.");
-  EXPECT_TRUE(backendlink::wait_for_async_calls(std::chrono::seconds(5)));
+}
+
+// The application ends while a start-up call waits on a server that does not answer: the call
+// ends at once, nothing it uses is freed under it, and its result still reaches the GUI thread.
+TEST_F(ServiceCallsTest, StoppingTheServicesWhileACallWaits) {
+  sign_in();
+  server.script("GET", "/api/gameparams/", testsupport::ScriptedReply::hang());
+  bool reported = false;
+  ASSERT_TRUE(backendlink::run_async([this] { tarnwick::shell::set_game_parameters(state); },
+                                     [&] { reported = true; }));
+  ASSERT_TRUE(server.wait_for_requests("/api/gameparams/", 1, std::chrono::seconds(10)));
+  EXPECT_TRUE(state.stop_services());
+  EXPECT_EQ(state.api_client, nullptr);
+  EXPECT_EQ(state.token_manager, nullptr);
+  clock.run_due();
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(state.game.get().tunables, tarnwick::shell::Tunables{});
+  // Nothing more is started once the services have stopped.
+  EXPECT_FALSE(backendlink::run_async([] {}, [] {}));
+  EXPECT_TRUE(state.stop_services());
 }
 
 }  // namespace
