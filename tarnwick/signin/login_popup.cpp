@@ -37,6 +37,7 @@ struct PopupState {
   std::string preferred_language;  // the server language of the popup's requests
   double font_size = 16;
   double spacing = 10;
+  bool phone = false;    // a phone's short landscape window: larger panels
   shell::Settings look;  // the theme colours when built
   QPointer<widgetry::Popup> login_popup;
   QPointer<widgetry::Popup> logout_popup;
@@ -242,7 +243,11 @@ widgetry::Popup* build_logout_popup(const State& st) {
   content->add_widget(bar);
 
   auto* popup = make_popup(st, texts::LOGOUT_TITLE, content);
-  popup->set_size_hint(0.4, 0.4);
+  if (st->phone) {
+    popup->set_size_hint(0.6, 0.7);
+  } else {
+    popup->set_size_hint(0.4, 0.4);
+  }
   st->logout_popup = popup;
   bind(yes, LOGOUT_DEBOUNCE, [st] {
     st->signin->on_logout_success(false);
@@ -327,8 +332,12 @@ widgetry::Popup* build_login_popup(const State& st) {
   content->add_widget(button_bar);
 
   auto* popup = make_popup(st, texts::LOGIN_TITLE, content);
-  popup->set_size_hint(0.6, 0.6);
-  popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.65));
+  if (st->phone) {
+    popup->set_size_hint(0.8, 0.92);
+  } else {
+    popup->set_size_hint(0.6, 0.6);
+    popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.65));
+  }
   st->login_popup = popup;
   st->email_input = email;
   st->pass_input = password;
@@ -364,6 +373,7 @@ widgetry::Popup* open_login_popup(Signin& signin, QWidget* window) {
   st->font_size = hooks.font_size ? hooks.font_size() : app.facts.sizes.FONT_SIZE;
   if (st->font_size <= 0) st->font_size = widgetry::sp(16);
   st->spacing = widgetry::dp(app.facts.sizes.SPACING_SIZE * scale);
+  st->phone = app.facts.device.DEVICE_TYPE == "phone";
 
   widgetry::Popup* popup =
       app.session.get().IS_LOGGED_IN ? build_logout_popup(st) : build_login_popup(st);
