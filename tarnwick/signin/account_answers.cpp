@@ -34,13 +34,13 @@ void collect_messages(const Json& v, std::vector<std::string>& out) {
   }
 }
 
-std::string text_member(const Json& answer, const char* key) {
-  if (!answer.is_object()) return {};
-  const auto it = answer.find(key);
-  return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }  // namespace
+
+std::string text_member(const Json& record, const char* key) {
+  if (!record.is_object()) return {};
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 bool is_valid_email(const std::string& email) {
   const auto at = email.rfind('@');

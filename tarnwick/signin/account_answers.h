@@ -12,6 +12,9 @@ namespace tarnwick::signin {
 
 inline constexpr std::size_t MIN_PASSWORD_LENGTH = 6;
 
+// The text member `key` of a record; "" when it is missing or not a text.
+std::string text_member(const nlohmann::ordered_json& record, const char* key);
+
 // A "@", and a "." somewhere after the last "@".
 bool is_valid_email(const std::string& email);
 

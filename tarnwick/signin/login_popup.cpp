@@ -120,12 +120,8 @@ void start_login(const State& st, const std::string& email, const std::string& p
           st->show(*error);
           return;
         }
-        st->show(answer.value("message", Json("")).is_string()
-                     ? answer.value("message", Json("")).get<std::string>()
-                     : std::string());
-        const auto access = answer.find("access_token");
-        if (access == answer.end() || !access->is_string() || access->get<std::string>().empty())
-          return;
+        st->show(text_member(answer, "message"));
+        if (text_member(answer, "access_token").empty()) return;
         st->signin->on_login_success(answer, [st](bool signed_in) {
           if (signed_in) {
             if (st->login_popup) st->login_popup->dismiss();

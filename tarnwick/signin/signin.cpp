@@ -3,6 +3,7 @@
 #include <tarnlog/text_form.h>
 #include <tarnwick/shell/browser_opener.h>
 #include <tarnwick/shell/service_calls.h>
+#include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/signin.h>
 #include <tarnwick/signin/signin_texts.h>
 #include <widgetry/clock/schedule_once.h>
@@ -15,11 +16,6 @@
 namespace tarnwick::signin {
 
 namespace {
-
-std::string text_member(const Json& record, const char* key) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 // The server's "error" as the message line shows it: a text as it stands, anything else as JSON.
 std::string error_value_text(const Json& value) {
@@ -219,10 +215,20 @@ void Signin::on_google_login(std::function<void(const std::string&)> popup_messa
 }
 
 void Signin::start_google_login(const std::string& platform, const std::string& client_id) {
-  if (platform != "desktop") {
-    mobile_.start_login(platform, client_id);
-    return;
+  try {
+    if (platform == "desktop") {
+      start_desktop_attempt(client_id);
+    } else {
+      mobile_.start_login(platform, client_id);
+    }
+  } catch (const std::exception& e) {
+    // No secure random bytes, or no thread for the callback server: nothing was opened.
+    TARN_LOG_ERROR("Google sign-in could not start: {}", e.what());
+    show_message(texts::GOOGLE_UNAVAILABLE.in(chinese()));
   }
+}
+
+void Signin::start_desktop_attempt(const std::string& client_id) {
   desktop_.reset();
   DesktopSignin::Options options;
   options.provider = provider_;

@@ -1,8 +1,8 @@
 // The account sign-in of the application: the session start, sign-in completion and sign-out,
 // Google sign-in (desktop loopback, mobile deep link) and the deep-link entry, over the shell's
-// state. The application makes one Signin, fills its hooks, and calls it from the GUI thread
-// (start_session_at_launch from the start-up worker). Every server request runs on a worker,
-// one after another; results come back on the GUI thread.
+// state. The application makes one Signin once the load has settled the endpoints, fills its
+// hooks, and calls it from the GUI thread (start_session_at_launch from the start-up worker).
+// Every server request runs on a worker, one after another; results come back on the GUI thread.
 #pragma once
 
 #include <tarnwick/shell/app_state.h>
@@ -128,6 +128,7 @@ class Signin : public QObject {
 
  private:
   SessionStartDeps session_deps() const;
+  void start_desktop_attempt(const std::string& client_id);
   void signed_in(SessionStart outcome);
   void sign_in_failed();
 

@@ -50,6 +50,12 @@ class DesktopSigninTest : public SigninTest {
     return http->send(r);
   }
 
+  // True when a sign-in callback server answered. A closed server's port is free again, and on a
+  // shared machine another program may be listening there by now.
+  static bool served(const services::http::Response& r) {
+    return r.answered() && r.body.find("<h3>") != std::string::npos;
+  }
+
   bool settle_result(const Attempt& a) {
     return settle([&a] { return a.result.has_value(); });
   }
@@ -79,8 +85,7 @@ TEST_F(DesktopSigninTest, ACallbackWithTheRightStateGivesTheCodeAndItsVerifier) 
   EXPECT_EQ(pkce_challenge(a->result->value("code_verifier", "")), a->query.at("code_challenge"));
 
   // The decided server is closed: a reload reaches nothing and changes nothing.
-  const auto reload = browse(*a, "/callback?code=other&state=" + a->query.at("state"));
-  EXPECT_FALSE(reload.answered());
+  EXPECT_FALSE(served(browse(*a, "/callback?code=other&state=" + a->query.at("state"))));
   drain();
   EXPECT_EQ(a->results, 1);
 }
@@ -141,7 +146,7 @@ TEST_F(DesktopSigninTest, TheDeadlineEndsAnAttemptNobodyReturnsTo) {
   clock.advance(1);
   ASSERT_TRUE(a->result);
   EXPECT_EQ(*a->result, error_result("no_code_received"));
-  EXPECT_FALSE(browse(*a, "/callback?code=c&state=" + a->query.at("state")).answered());
+  EXPECT_FALSE(served(browse(*a, "/callback?code=c&state=" + a->query.at("state"))));
 }
 
 TEST_F(DesktopSigninTest, ANewAttemptCancelsTheOldOne) {
@@ -154,7 +159,7 @@ TEST_F(DesktopSigninTest, ANewAttemptCancelsTheOldOne) {
   first->signin.reset();  // what Signin does when the user starts again
   services::http::Request r;
   r.url = first_uri + "?code=c&state=" + first_state;
-  EXPECT_FALSE(http->send(r).answered());
+  EXPECT_FALSE(served(http->send(r)));
   EXPECT_EQ(browse(*second, "/callback?code=c2&state=" + second->query.at("state")).status, 200);
   ASSERT_TRUE(settle_result(*second));
   EXPECT_EQ(second->result->value("code", ""), "c2");

@@ -235,10 +235,9 @@ TEST_F(GoogleFlow, ASecondPressCancelsTheFirstAttempt) {
   EXPECT_NE(first.at("state"), second.at("state"));
   services::http::Request late;
   late.url = first.at("redirect_uri") + "?code=c&state=" + first.at("state");
-  // The first server is gone (its port may even serve the second one by now).
-  if (first.at("redirect_uri") != second.at("redirect_uri")) {
-    EXPECT_FALSE(http->send(late).answered());
-  }
+  // The first server is gone (its port may serve something else by now).
+  const auto answer = http->send(late);
+  EXPECT_FALSE(answer.answered() && answer.body.find("Login complete") != std::string::npos);
   clock.advance(LOOPBACK_DEADLINE_SECONDS + 1);
   drain();
   // Only the second attempt ends, at its deadline.
