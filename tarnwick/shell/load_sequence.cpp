@@ -182,8 +182,7 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   locate_assets(facts);
   // Steps 21 to 23: settings, language, login flags, tunables and built-in game parameters.
   state.settings.set(
-      load_settings(*state.storage, ctx.debug,
-                    (facts.bgmusic_path / (std::string("bg_music") + SOUND_FILE_EXT)).string()));
+      load_settings(*state.storage, ctx.debug, default_music_file(facts.bgmusic_path)));
   server_steps(ctx, env, state);
   if (ctx.hooks.create_presence_manager) ctx.hooks.create_presence_manager(state);
   // Steps 31 to 33: table seats, records, texts.

@@ -1,6 +1,7 @@
 #include <tarnwick/shell/settings.h>
 
 #include <tarnlog/logger.h>
+#include <tarnwick/shell/gameplay_constants.h>
 
 #include <filesystem>
 #include <type_traits>
@@ -53,6 +54,10 @@ Record params_default(const std::string& music_file) {
   params["music_on"] = false;
   params["sound_effect_on"] = true;
   return params;
+}
+
+std::string default_music_file(const std::filesystem::path& bgmusic_path) {
+  return (bgmusic_path / (std::string("bg_music") + SOUND_FILE_EXT)).string();
 }
 
 std::string preferred_language_for(const std::string& language) {

@@ -5,6 +5,7 @@
 #include <packages/tarnwick_storage/storage.h>
 #include <tarnwick/shell/themes.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ const std::vector<std::string>& avatar_files_default();
 
 // A new record each call, so a change of the live record never reaches the defaults.
 Record params_default(const std::string& music_file);
+
+// The music of the default settings: "bg_music.ogg" in the music folder.
+std::string default_music_file(const std::filesystem::path& bgmusic_path);
 
 // "zh-hans" for "CHN", else "en": the language code the server speaks.
 std::string preferred_language_for(const std::string& language);

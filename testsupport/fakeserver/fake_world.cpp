@@ -1,6 +1,9 @@
 #include <testsupport/fakeserver/fake_jwt.h>
 #include <testsupport/fakeserver/fake_world.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <ctime>
 
 namespace testsupport {
@@ -124,6 +127,12 @@ ScriptedReply FakeWorld::answer(const HttpRequest& request) {
   const std::string& path = request.path;
   if (path == "/health/") return ScriptedReply::json(200, {{"status", "ok"}});
   if (path == "/version/") return ScriptedReply::text(200, server_version + "\n");
+  if (path == "/auth/password-reset/") {
+    // The site says the same whether or not an account has the address.
+    password_reset_requests.push_back(text_of(body_json(request), "email"));
+    return ScriptedReply::json(
+        200, {{"message", "If the address is registered, an e-mail is on its way."}});
+  }
   if (path.rfind(API + "/", 0) != 0) return not_found();
   const std::string route = path.substr(API.size());
   if (ScriptedReply r = account_route(request, route); r.status != 0) return r;
@@ -151,14 +160,27 @@ ScriptedReply FakeWorld::account_route(const HttpRequest& request, const std::st
                                      {"message", "Login successful."}});
   }
   if (route == "/register/") {
+    // Field errors come under "error", every field's messages at once.
     const std::string email = text_of(body, "email");
-    if (email.empty() || account_by_email(email)) {
-      return ScriptedReply::json(400, {{"email", {"An account with this e-mail already exists."}}});
+    const std::string password = text_of(body, "password");
+    Json errors = Json::object();
+    if (email.find('@') == std::string::npos) {
+      errors["email"] = {"Enter a valid email address."};
+    } else if (account_by_email(email)) {
+      errors["email"] = {"An account with this e-mail already exists."};
     }
-    if (text_of(body, "password").size() < 8) {
-      return ScriptedReply::json(400, {{"password", {"This password is too short."}}});
+    if (password.size() < 8) {
+      errors["password"] = {"This password is too short. It must contain at least 8 characters."};
+    } else if (password.find_first_not_of("0123456789") == std::string::npos) {
+      errors["password"] = {"This password is entirely numeric."};
     }
-    add_account(email, text_of(body, "password"), text_of(body, "nickname"));
+    if (text_of(body, "nickname").size() > 20) {
+      errors["nickname"] = {"Ensure this field has no more than 20 characters."};
+    }
+    if (!errors.empty()) {
+      return ScriptedReply::json(400, {{"message", "Registration failed."}, {"error", errors}});
+    }
+    add_account(email, password, text_of(body, "nickname"));
     return ScriptedReply::json(201, {{"message", "Registration successful."}});
   }
   if (route == "/token/refresh/") {
@@ -174,17 +196,39 @@ ScriptedReply FakeWorld::account_route(const HttpRequest& request, const std::st
   if (const auto platform = id_after(route, "/auth/gclientid/")) {
     return ScriptedReply::json(200, {{"google_client_id", "fake-" + *platform + "-client-id"}});
   }
-  if (route == "/auth/google/callback/") {
-    if (text_of(body, "code").empty()) {
-      return ScriptedReply::json(400, {{"error", "Missing authorization code."}});
-    }
-    FakeAccount* a = account_by_email(google_email);
-    const int id = a ? a->id : add_account(google_email, "", "Google User");
-    const TokenPair pair = issue_tokens(id);
-    return ScriptedReply::json(200,
-                               {{"access_token", pair.access}, {"refresh_token", pair.refresh}});
-  }
+  if (route == "/auth/google/callback/") return google_exchange(body);
   return ScriptedReply::empty(0);
+}
+
+std::string FakeWorld::issue_google_code(const std::string& code_challenge,
+                                         const std::string& redirect_uri) {
+  const std::string code = "4/fake-google-code-" + std::to_string(next_google_code_++);
+  google_grants_[code] = {code_challenge, redirect_uri};
+  return code;
+}
+
+ScriptedReply FakeWorld::google_exchange(const Json& body) {
+  const std::string code = text_of(body, "code");
+  if (code.empty()) return ScriptedReply::json(400, {{"error", "Missing authorization code."}});
+  const auto grant = google_grants_.find(code);
+  if (grant == google_grants_.end()) return ScriptedReply::json(400, {{"error", "invalid_grant"}});
+  const GoogleGrant expected = grant->second;
+  google_grants_.erase(grant);  // a code is good for one exchange
+  const QByteArray verifier = QByteArray::fromStdString(text_of(body, "code_verifier"));
+  const std::string challenge =
+      QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+          .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+          .toStdString();
+  if (verifier.isEmpty() || challenge != expected.code_challenge) {
+    return ScriptedReply::json(400, {{"error", "invalid_grant: the code verifier does not match"}});
+  }
+  if (text_of(body, "redirect_uri") != expected.redirect_uri) {
+    return ScriptedReply::json(400, {{"error", "redirect_uri_mismatch"}});
+  }
+  FakeAccount* a = account_by_email(google_email);
+  const int id = a ? a->id : add_account(google_email, "", "Google User");
+  const TokenPair pair = issue_tokens(id);
+  return ScriptedReply::json(200, {{"access_token", pair.access}, {"refresh_token", pair.refresh}});
 }
 
 ScriptedReply FakeWorld::user_route(const HttpRequest& request, const std::string& route,

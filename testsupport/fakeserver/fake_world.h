@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -47,10 +48,17 @@ class FakeWorld {
   // The default answer of the endpoint (404 for an unknown path).
   ScriptedReply answer(const HttpRequest& request);
 
+  // The provider's side of Google sign-in: the code the provider would send back after the user
+  // agreed, bound to the request's PKCE challenge and redirect URI. The code exchange accepts it
+  // once, with a verifier whose SHA-256 (Base64url) is that challenge and the same redirect URI.
+  std::string issue_google_code(const std::string& code_challenge, const std::string& redirect_uri);
+
   std::string jwt_secret;
   std::chrono::seconds access_lifetime{300};
   std::string server_version = "1.0.0";
   std::string google_email = "google.user@example.com";
+  // The addresses the password-reset endpoint was asked for, in order.
+  std::vector<std::string> password_reset_requests;
   // The answers of the friends listings, as the server would send them.
   nlohmann::ordered_json friends_answer = {{"friends", nlohmann::ordered_json::array()},
                                            {"table_available", nlohmann::ordered_json::object()}};
@@ -62,7 +70,15 @@ class FakeWorld {
   ScriptedReply account_route(const HttpRequest& request, const std::string& route);
   ScriptedReply user_route(const HttpRequest& request, const std::string& route, FakeAccount& user);
 
+  struct GoogleGrant {
+    std::string code_challenge;
+    std::string redirect_uri;
+  };
+  ScriptedReply google_exchange(const nlohmann::ordered_json& body);
+
   std::map<int, FakeAccount> accounts_;
+  std::map<std::string, GoogleGrant> google_grants_;
+  int next_google_code_ = 1;
   std::set<std::string> live_refresh_tokens_;
   int next_user_id_ = 1;
   int next_session_ = 1;

@@ -137,8 +137,9 @@ TEST_F(ApiFixture, RegisterReturnsTheAnswerAndLogsItsOutcome) {
   log.clear();
   r = api->register_account("bo@example.com", "long enough pw");
   EXPECT_EQ(r.status_code, 400);
-  EXPECT_TRUE(r.value("email").is_array());
-  EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("ERROR Registration failed: {'email': [")));
+  EXPECT_TRUE(r.value("error")["email"].is_array());
+  EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("ERROR Registration failed: {'message': "
+                                                 "'Registration failed.', 'error': {'email': [")));
   EXPECT_EQ(server.requests_to("/api/register/").back().json()["nickname"], nullptr);
 
   log.clear();
