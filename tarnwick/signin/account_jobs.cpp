@@ -33,7 +33,7 @@ void AccountJobs::start_next() {
     std::lock_guard lock(worker_->mutex);
     worker_->working = true;
   }
-  backendlink::run_async(
+  const bool started = backendlink::run_async(
       [work = std::move(job.work), worker = worker_] {
         try {
           if (work) work();
@@ -53,6 +53,15 @@ void AccountJobs::start_next() {
         start_next();
       },
       this);
+  if (!started) {
+    // The service layer has stopped: nothing more will run, so the queue ends here.
+    TARN_LOG_WARN("A sign-in request was not started: the services have stopped.");
+    queue_.clear();
+    running_ = false;
+    std::lock_guard lock(worker_->mutex);
+    worker_->working = false;
+    worker_->idle.notify_all();
+  }
 }
 
 }  // namespace tarnwick::signin

@@ -1,4 +1,3 @@
-#include <packages/asset_path/asset_path.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/login_popup.h>
@@ -115,7 +114,7 @@ void start_login(const State& st, const std::string& email, const std::string& p
         return app.api_client->login(email, password, language, install_id);
       },
       [st](backendlink::ApiResponse response) {
-        const Json answer = response.json().is_object() ? response.json() : Json::object();
+        const Json answer = response.json().is_object() ? Json(response.json()) : Json::object();
         if (const auto error = sign_in_error_text(answer)) {
           st->show(*error);
           return;
@@ -292,10 +291,10 @@ widgetry::Popup* build_login_popup(const State& st) {
   widgetry::set_pos_hint(reg, widgetry::PosHint());
   auto* google = new widgetry::ImageButton;
   google->setObjectName("button_Google");
-  const auto image =
-      asset_path::find(st->signin->state().facts.img_path / texts::GOOGLE_IMAGE.in(st->chinese));
-  if (image) {
-    google->set_source(QString::fromStdString(image->string()));
+  const auto image = st->signin->state().facts.img_path / texts::GOOGLE_IMAGE.in(st->chinese);
+  std::error_code missing;
+  if (std::filesystem::is_regular_file(image, missing)) {
+    google->set_source(QString::fromStdString(image.string()));
   } else {
     TARN_LOG_WARN("The Google sign-in image is missing: {}", texts::GOOGLE_IMAGE.in(st->chinese));
   }

@@ -1,4 +1,6 @@
 #include <services/backendlink/json_log_text.h>
+#include <tarnjson/json_limits.h>
+#include <tarnjson/log_form.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/signin/password_reset.h>
 
@@ -25,13 +27,14 @@ bool request_password_reset(const shell::HttpSend& send, const std::string& site
     const services::http::Response r = send(request);
     if (!r.answered()) throw std::runtime_error(r.error.empty() ? "no answer" : r.error);
     if (r.status != 200) {
-      TARN_LOG_WARN("Password reset failed: {} {}", r.status, r.body);
+      TARN_LOG_WARN("Password reset failed: {} {}", r.status,
+                    tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
       return false;
     }
     // The site took the request; its answer is only logged.
     sent = true;
-    const auto answer = nlohmann::ordered_json::parse(r.body);
-    TARN_LOG_INFO("Password reset email sent: {}", backendlink::json_log_text(answer));
+    TARN_LOG_INFO("Password reset email sent: {}",
+                  tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("Error: {}", e.what());
   }

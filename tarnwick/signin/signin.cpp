@@ -266,7 +266,7 @@ void Signin::login_with_google(const std::string& platform, const Json& callback
                                                             install_id);
       },
       [this](backendlink::ApiResponse response) {
-        const Json answer = response.json().is_object() ? response.json() : Json::object();
+        const Json answer = response.json().is_object() ? Json(response.json()) : Json::object();
         if (const auto error = answer.find("error"); error != answer.end()) {
           show_message(error_value_text(*error));
           return;

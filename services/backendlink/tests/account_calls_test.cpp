@@ -138,8 +138,8 @@ TEST_F(ApiFixture, RegisterReturnsTheAnswerAndLogsItsOutcome) {
   r = api->register_account("bo@example.com", "long enough pw");
   EXPECT_EQ(r.status_code, 400);
   EXPECT_TRUE(r.value("error")["email"].is_array());
-  EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("ERROR Registration failed: {'message': "
-                                                 "'Registration failed.', 'error': {'email': [")));
+  EXPECT_THAT(log.lines(),
+              ElementsAre(HasSubstr("ERROR Registration failed: {'error': {'email': [")));
   EXPECT_EQ(server.requests_to("/api/register/").back().json()["nickname"], nullptr);
 
   log.clear();

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace tarnwick::signin;
+using tarnwick::signin::testing::send_from_worker;
 using tarnwick::signin::testing::SigninTest;
 
 // A browser that follows the provider's redirect to the loopback server.
@@ -47,7 +48,7 @@ class DesktopSigninTest : public SigninTest {
     services::http::Request r;
     r.url = base + path_and_query;
     r.timeout = std::chrono::milliseconds(3000);
-    return http->send(r);
+    return send_from_worker(*http, r);
   }
 
   // True when a sign-in callback server answered. A closed server's port is free again, and on a
@@ -134,7 +135,7 @@ TEST_F(DesktopSigninTest, OnlyGetIsServed) {
   services::http::Request r;
   r.method = "POST";
   r.url = a->signin->redirect_uri() + "?code=c&state=" + a->query.at("state");
-  EXPECT_EQ(http->send(r).status, 501);
+  EXPECT_EQ(send_from_worker(*http, r).status, 501);
   drain();
   EXPECT_FALSE(a->result);
 }
@@ -159,7 +160,7 @@ TEST_F(DesktopSigninTest, ANewAttemptCancelsTheOldOne) {
   first->signin.reset();  // what Signin does when the user starts again
   services::http::Request r;
   r.url = first_uri + "?code=c&state=" + first_state;
-  EXPECT_FALSE(served(http->send(r)));
+  EXPECT_FALSE(served(send_from_worker(*http, r)));
   EXPECT_EQ(browse(*second, "/callback?code=c2&state=" + second->query.at("state")).status, 200);
   ASSERT_TRUE(settle_result(*second));
   EXPECT_EQ(second->result->value("code", ""), "c2");

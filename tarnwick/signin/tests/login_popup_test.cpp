@@ -249,7 +249,8 @@ TEST_F(LoginPopupTest, PasswordResetSaysWhetherTheRequestWentThrough) {
     click("button_forgot");
     ASSERT_TRUE(settle_jobs());
     EXPECT_EQ(message().toStdString(), std::string(texts::RESET_FAILED.english)) << status;
-    EXPECT_TRUE(log.contains("Password reset failed: " + std::to_string(status) + " oops"));
+    EXPECT_TRUE(
+        log.contains("Password reset failed: " + std::to_string(status) + " <4 bytes, not JSON>"));
   }
   server.stop();
   clock.advance(FORGOT_DEBOUNCE + 0.1);

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 using namespace tarnwick::signin;
@@ -21,7 +23,8 @@ class SessionStartTest : public SigninTest {
     };
     deps.presence.start = [this] { presence.add("start"); };
     deps.today_utc = [this] { return today; };
-    return check_user_info(state, deps);
+    // The start-up worker runs it; the GUI thread may not block on the network.
+    return std::async(std::launch::async, [&] { return check_user_info(state, deps); }).get();
   }
   void set_profile(const nlohmann::ordered_json& changes) {
     server.with_world(

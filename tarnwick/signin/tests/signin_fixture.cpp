@@ -1,3 +1,4 @@
+#include <services/host/service_host.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
 
@@ -64,13 +65,13 @@ SigninTest::SigninTest() {
       shell::load_settings(*state.storage, false, shell::default_music_file(facts.bgmusic_path)));
   state.texts.with(
       [](shell::LanguageTexts& t) { t.assign_from(shell::testing::language_file("ENG"), true); });
-  state.http = http;
-  state.send = shell::send_through(*http);
-  state.token_manager = std::make_unique<credstore::Credstore>(
-      facts.endpoints.API_BASE_URL, http, std::make_unique<MemoryTokenStore>());
-  state.token_source = std::make_unique<backendlink::CredstoreTokenSource>(*state.token_manager);
-  state.api_client = std::make_unique<backendlink::Backendlink>(facts.endpoints.API_BASE_URL,
-                                                                *state.token_source, http);
+  auto host = std::make_shared<services::ServiceHost>();
+  services::ClientOptions clients;
+  clients.api_base_url = facts.endpoints.API_BASE_URL;
+  clients.platform_name = "linux";
+  clients.store = std::make_unique<MemoryTokenStore>();
+  host->start_clients(std::move(clients));
+  state.adopt_services(std::move(host));
   state.api_client->set_timeout(std::chrono::milliseconds(3000));
 
   SigninHooks hooks;
@@ -98,6 +99,7 @@ SigninTest::SigninTest() {
 SigninTest::~SigninTest() {
   signin.reset();
   state.stop_services();
+  backendlink::set_job_runner({});
 }
 
 bool SigninTest::settle(const std::function<bool()>& done) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,15 @@ struct PresenceLog {
   mutable std::mutex mutex;
   std::vector<std::string> entries;
 };
+
+// A blocking request as a browser or the start-up worker would send it: off the GUI thread, which
+// the HTTP layer refuses to block.
+inline services::http::Response send_from_worker(services::http::HttpClient& http,
+                                                 services::http::Request request) {
+  return std::async(std::launch::async,
+                    [&http, request = std::move(request)] { return http.send(request); })
+      .get();
+}
 
 class SigninTest : public widgetry_test::GuiTest {
  protected:

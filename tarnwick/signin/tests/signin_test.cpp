@@ -8,6 +8,7 @@
 namespace {
 
 using namespace tarnwick::signin;
+using tarnwick::signin::testing::send_from_worker;
 using tarnwick::signin::testing::SigninTest;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -161,7 +162,7 @@ TEST_F(GoogleFlow, DesktopSignInFromTheButtonToTheSession) {
   services::http::Request back;
   back.url =
       q.at("redirect_uri") + "?code=" + form_encode(provider_code(q)) + "&state=" + q.at("state");
-  EXPECT_EQ(http->send(back).status, 200);
+  EXPECT_EQ(send_from_worker(*http, back).status, 200);
   ASSERT_TRUE(settle([&] { return signed_in() && !signin->jobs().busy(); }));
   EXPECT_EQ(state.session.get().LOGGED_IN_METHOD, "oauth");
   EXPECT_THAT(messages, Contains("Login successful."));
@@ -236,7 +237,7 @@ TEST_F(GoogleFlow, ASecondPressCancelsTheFirstAttempt) {
   services::http::Request late;
   late.url = first.at("redirect_uri") + "?code=c&state=" + first.at("state");
   // The first server is gone (its port may serve something else by now).
-  const auto answer = http->send(late);
+  const auto answer = send_from_worker(*http, late);
   EXPECT_FALSE(answer.answered() && answer.body.find("Login complete") != std::string::npos);
   clock.advance(LOOPBACK_DEADLINE_SECONDS + 1);
   drain();
