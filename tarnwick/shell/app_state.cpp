@@ -3,6 +3,9 @@
 namespace tarnwick::shell {
 
 void AppState::stop_services() {
+  // The channels use the API client until their threads are joined.
+  table_ws.reset();
+  ws_mgr.reset();
   api_client.reset();
   token_source.reset();
   token_manager.reset();

@@ -7,6 +7,8 @@
 #include <services/backendlink/credstore_token_source.h>
 #include <services/credstore/credstore.h>
 #include <services/http/http_client.h>
+#include <services/livewire/presence_manager.h>
+#include <services/livewire/table_manager.h>
 #include <tarnwick/shell/device_class.h>
 #include <tarnwick/shell/endpoints.h>
 #include <tarnwick/shell/game_params.h>
@@ -16,6 +18,7 @@
 #include <tarnwick/shell/language_texts.h>
 #include <tarnwick/shell/round_state.h>
 #include <tarnwick/shell/settings.h>
+#include <tarnwick/shell/sign_in_redirect.h>
 
 #include <filesystem>
 #include <memory>
@@ -52,6 +55,8 @@ struct StartFacts {
   std::string language_file_eng, language_file_chn, language_file, icon_file;
   std::string EMPTY_IMAGE, CARD_BACK;
   Endpoints endpoints;
+  std::string
+      ca_bundle_path;  // the HTTP layer's CA bundle ("" : the system's), for the channels too
   bool isConnected = false;
 };
 
@@ -85,13 +90,19 @@ class AppState {
   // The shell's plain requests (health, version, ping): through `http` unless a test set another.
   HttpSend send;
   // The one token manager and the one API client of the process (the client reads the tokens
-  // through `token_source`). The presence channel manager `ws_mgr` joins through LoadHooks.
+  // through `token_source`).
   std::unique_ptr<credstore::Credstore> token_manager;
   std::unique_ptr<backendlink::CredstoreTokenSource> token_source;
   std::unique_ptr<backendlink::Backendlink> api_client;
+  // The presence channel (created at load, never replaced) and the channel of the joined table
+  // (none while no table is joined); both used on the GUI thread.
+  std::unique_ptr<livewire::PresenceWebSocketManager> ws_mgr;
+  std::unique_ptr<livewire::GameTableWebSocketManager> table_ws;
+  // The mobile sign-in's waiting redirect, which a resume picks up.
+  SignInRedirect sign_in_redirect;
 
-  // Ends the service objects and the HTTP layer's worker; the application calls it before its
-  // QCoreApplication goes. Safe to call twice.
+  // Ends the channels (joining their threads), the service objects and the HTTP layer's worker;
+  // the application calls it before its QCoreApplication goes. Safe to call twice.
   void stop_services();
 };
 

@@ -89,6 +89,7 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
     options.ca_bundle_path = bundle;
   else if (!bundle.empty())
     TARN_LOG_WARN("CA bundle not found: {}; using the system's certificates", bundle);
+  facts.ca_bundle_path = options.ca_bundle_path;
   state.http = std::make_shared<services::http::HttpClient>(options);
   state.send = ctx.http ? ctx.http : send_through(*state.http);
   facts.isConnected = is_connected(state.send, facts.endpoints.SITE_BASE_URL, ctx.probe_timeout);
