@@ -4,6 +4,7 @@
 #include <tarnlog/logger.h>
 
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThread>
 #include <QUrl>
 #include <QWebSocket>
@@ -41,7 +42,8 @@ ChannelCore::Worker::~Worker() {
 
 bool ChannelCore::Worker::stopping() const {
   std::lock_guard lock(core_.control_);
-  return core_.stop_requested_ || core_.hard_stop_;
+  // A pending restart ends this run too; end_run then begins the next at once.
+  return core_.stop_requested_ || core_.hard_stop_ || core_.restart_pending_;
 }
 
 void ChannelCore::Worker::set_hard_stop() {
@@ -226,8 +228,9 @@ void ChannelCore::Worker::on_socket_error(QWebSocket* ws) {
   // socket has settled.
   QMetaObject::invokeMethod(
       this,
-      [this, ws] {
-        if (ws == ws_ && ws->state() == QAbstractSocket::UnconnectedState) on_disconnected(ws);
+      [this, socket = QPointer<QWebSocket>(ws)] {
+        if (socket && socket == ws_ && socket->state() == QAbstractSocket::UnconnectedState)
+          on_disconnected(socket);
       },
       Qt::QueuedConnection);
 }

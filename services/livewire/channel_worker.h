@@ -33,6 +33,7 @@ class ChannelCore::Worker : public QObject {
   void enqueue(std::uint64_t generation, std::string frame);
 
  private:
+  // A stop or a restart was asked: the current run is over.
   bool stopping() const;
   void set_hard_stop();
 

@@ -178,13 +178,18 @@ TEST_F(PresenceTest, WithoutAnEventCallbackFramesAreDroppedUntilOneIsSet) {
   auto ws = presence(std::move(options));
   connect(*ws);
   channels->send_text(FakeChannel::presence, R"({"type":"early"})");
-  ws->send_json({{"type", "mark"}});  // the server has the early frame sent before it reads this
-  ASSERT_TRUE(channels->wait_for_frames(FakeChannel::presence, 1, LIMIT));
+  EXPECT_TRUE(ws->is_connected());
+  // The close is read after the frame, so once it is reported the frame has been read too.
+  channels->close(FakeChannel::presence, 4000);
+  ASSERT_TRUE(deliver_status("disconnected"));
   ws->set_on_event([this](const PresenceEvent& e) { presence_events.push_back(e); });
+  ASSERT_TRUE(clock->fire_next(TimerUse::back_off));
+  ASSERT_TRUE(deliver_status("connected", 2));
+  ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 1, LIMIT));
   channels->send_text(FakeChannel::presence, R"({"type":"late"})");
   ASSERT_TRUE(deliver_until([&] { return !presence_events.empty(); }));
+  ASSERT_EQ(presence_events.size(), 1u);
   EXPECT_EQ(presence_events.front().type, "late");
-  EXPECT_TRUE(ws->is_connected());
 }
 
 TEST_F(PresenceTest, TwoStartsStartOneThread) {
@@ -197,6 +202,17 @@ TEST_F(PresenceTest, TwoStartsStartOneThread) {
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 1, LIMIT));
   EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 1u);
   EXPECT_EQ(count_of("connecting"), 1u);
+}
+
+TEST_F(PresenceTest, StartedFromAWorkerThreadStoppedFromThisOne) {
+  auto ws = presence();
+  ws->set_session_id("s-1");
+  std::thread([&] { ws->start(); }).join();  // as the start-up worker's session start does
+  ASSERT_TRUE(deliver_status("connected"));
+  ws->stop();
+  ASSERT_TRUE(ended(*ws));
+  ws->start();
+  ASSERT_TRUE(deliver_status("connected", 2));
 }
 
 // A stop in every state of the channel ends its thread without waiting for any timer.
@@ -287,12 +303,11 @@ TEST_F(PresenceTest, FramesOfARunDoNotReachTheNext) {
   ws->set_session_id("s-1");
   ws->start();
   ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 1));
-  ws->send_json({{"type", "old"}});
-  ws->stop();
-  ws->start();
-  ws->send_json({{"type", "new"}});
+  ws->send_json({{"type", "old"}});  // queued in this run
   channels->script(FakeChannel::presence, ChannelScript{});
-  ASSERT_TRUE(clock->fire_next(TimerUse::back_off));
+  ws->stop();
+  ws->start();  // a new run, with an empty queue, connects at once
+  ws->send_json({{"type", "new"}});
   ASSERT_TRUE(channels->wait_for_frames(FakeChannel::presence, 1, LIMIT));
   ws->send_json({{"type", "mark"}});
   ASSERT_TRUE(channels->wait_for_frames(FakeChannel::presence, 2, LIMIT));

@@ -1,7 +1,6 @@
+#include <packages/tests/temp_dir.h>
 #include <services/http/tests/tls_test_server.h>
 #include <services/livewire/tests/channel_fixture.h>
-
-#include <fstream>
 
 namespace livewire::testing {
 namespace {
@@ -149,11 +148,9 @@ TEST_F(TableTest, ATableIdMustBeAPlainToken) {
 TEST_F(TableTest, TlsTrustsOnlyTheBundleAndChecksTheHost) {
   services::http::testing::TlsTestServer tls;  // answers every request with 200
   services::http::testing::TlsTestServer stranger;
-  const std::string dir = ::testing::TempDir();
-  const std::string bundle = dir + "/channel-ca.pem";
-  const std::string other = dir + "/other-ca.pem";
-  std::ofstream(bundle) << tls.certificate_pem();
-  std::ofstream(other) << stranger.certificate_pem();
+  const packages::testing::TempDir dir;
+  const std::string bundle = dir.write("channel-ca.pem", tls.certificate_pem()).string();
+  const std::string other = dir.write("other-ca.pem", stranger.certificate_pem()).string();
   const std::string https = tls.url("/api");  // https://127.0.0.1:<port>/api
 
   const auto attempt = [&](const std::string& base, const std::string& ca) {
@@ -173,7 +170,7 @@ TEST_F(TableTest, TlsTrustsOnlyTheBundleAndChecksTheHost) {
   localhost.replace(localhost.find("127.0.0.1"), 9, "localhost");
   attempt(localhost, bundle);  // the certificate names 127.0.0.1 only
   EXPECT_EQ(tls.handshakes_completed(), 1);
-  attempt(https, dir + "/missing.pem");
+  attempt(https, (dir / "missing.pem").string());
   EXPECT_EQ(tls.handshakes_completed(), 1);
 }
 
