@@ -33,6 +33,21 @@ TEST_F(TableTest, ConnectsToItsTableAndAsksForTheState) {
   EXPECT_TRUE(server.requests_to("/api/session/activate/").empty());
 }
 
+TEST_F(TableTest, AnUpgradeWithoutTokenIsRefusedAndTheNextAttemptReadsTheTokenAgain) {
+  const std::string access = tokens.access_token();
+  tokens.set("", tokens.refresh_token());
+  auto ws = table();
+  ws->start();
+  ASSERT_TRUE(deliver_status("auth_failed"));
+  EXPECT_EQ(channels->handshakes(FakeChannel::table).at(0).status, 401);
+  EXPECT_EQ(channels->handshakes(FakeChannel::table).at(0).request.header("Authorization"), "");
+  tokens.set(access, tokens.refresh_token());
+  ASSERT_TRUE(clock->fire_next(TimerUse::back_off));
+  ASSERT_TRUE(deliver_status("connected"));
+  EXPECT_EQ(channels->handshakes(FakeChannel::table).at(1).request.header("Authorization"),
+            "Bearer " + access);
+}
+
 TEST_F(TableTest, FramesQueuedWhileDownGoOutBeforeTheStateRequest) {
   channels->script_once(FakeChannel::table, ChannelScript::refuse(503));
   auto ws = table();
