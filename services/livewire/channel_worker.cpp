@@ -48,7 +48,8 @@ bool ChannelCore::Worker::stopping() const {
 
 void ChannelCore::Worker::set_hard_stop() {
   std::lock_guard lock(core_.control_);
-  core_.hard_stop_ = true;
+  // A start that came meanwhile asked for a new run; the give-up ends only this one.
+  if (!core_.restart_pending_) core_.hard_stop_ = true;
 }
 
 void ChannelCore::Worker::begin_run() {

@@ -2,6 +2,8 @@
 #include <testsupport/log_capture.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace livewire::testing {
@@ -295,6 +297,60 @@ TEST_F(PresenceTest, StartAfterStopRestartsAtOnce) {
   ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 2));
   EXPECT_EQ(clock->started(TimerUse::back_off), (std::vector<double>{1.0, 1.0}));
   EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 3u);
+}
+
+// A token source whose first check waits until the test lets it answer "refused"; later checks
+// find the pair the test gave.
+class GatedTokens : public backendlink::testing::MemoryTokens {
+ public:
+  bool refresh_if_needed() override {
+    std::unique_lock lock(mutex_);
+    if (calls_++ > 0) {
+      set(next_.first, next_.second);  // the new sign-in's pair
+      return true;
+    }
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+    set("", "");  // the server refused the refresh token and the pair was cleared
+    return false;
+  }
+  bool wait_entered() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, LIMIT, [&] { return entered_; });
+  }
+  void open(const std::string& access, const std::string& refresh) {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    next_ = {access, refresh};
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int calls_ = 0;
+  bool entered_ = false;
+  bool open_ = false;
+  std::pair<std::string, std::string> next_;
+};
+
+TEST_F(PresenceTest, AStartDuringARefusedRefreshStillStartsANewRun) {
+  GatedTokens gated;
+  gated.set(tokens.access_token(), tokens.refresh_token());
+  backendlink::Backendlink client(server.api_base_url(), gated, http, "en");
+  PresenceWebSocketManager ws(client, "install-1", presence_options(), setup());
+  ws.set_session_id("s-1");
+  ws.start();
+  ASSERT_TRUE(gated.wait_entered());
+  ws.stop();
+  ws.start();  // a sign-out and a new sign-in while the old check is still out
+  const std::string access = tokens.access_token();
+  gated.open(access, tokens.refresh_token());
+  ASSERT_TRUE(deliver_status("connected"));
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{"connecting", "auth_failed", "connecting", "connected"}));
+  EXPECT_TRUE(ws.is_thread_alive());
 }
 
 TEST_F(PresenceTest, FramesOfARunDoNotReachTheNext) {
