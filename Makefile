@@ -1,5 +1,5 @@
 # The two commands: 'make run' installs, builds and starts the game; 'make test' installs, builds and
-# runs every test. 'make bench' runs the benchmarks.
+# runs every test. 'make bench' runs the benchmarks, 'make fuzz' the fuzz targets.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
@@ -11,12 +11,14 @@ else
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 RELEASE_DIR ?= build/release
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
 
 export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:detect_odr_violation=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps build test run bench longrun release clean
+.PHONY: deps build test run bench longrun fuzz release clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +44,14 @@ run: release
 
 bench: release
 	@bash scripts/run-bench.sh $(RELEASE_DIR)
+
+# Every fuzz target (libFuzzer, clang, address and undefined-behaviour sanitizers) in its own build
+# tree, each run for FUZZ_SECONDS from its seed corpus.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

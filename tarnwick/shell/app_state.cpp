@@ -17,6 +17,9 @@ void AppState::adopt_services(std::shared_ptr<services::ServiceHost> host) {
 }
 
 bool AppState::stop_services() {
+  // The channels use the API client until their threads are joined.
+  table_ws.reset();
+  ws_mgr.reset();
   if (!service_host) return true;
   widgetry::set_web_image_loader({});
   // While a call still runs it may read these members; they stay as long as the parts do.

@@ -7,6 +7,8 @@
 #include <services/credstore/credstore.h>
 #include <services/host/service_host.h>
 #include <services/http/http_client.h>
+#include <services/livewire/presence_manager.h>
+#include <services/livewire/table_manager.h>
 #include <tarnwick/shell/device_class.h>
 #include <tarnwick/shell/endpoints.h>
 #include <tarnwick/shell/game_params.h>
@@ -16,6 +18,7 @@
 #include <tarnwick/shell/language_texts.h>
 #include <tarnwick/shell/round_state.h>
 #include <tarnwick/shell/settings.h>
+#include <tarnwick/shell/sign_in_redirect.h>
 
 #include <filesystem>
 #include <memory>
@@ -52,6 +55,8 @@ struct StartFacts {
   std::string language_file_eng, language_file_chn, language_file, icon_file;
   std::string EMPTY_IMAGE, CARD_BACK;
   Endpoints endpoints;
+  std::string
+      ca_bundle_path;  // the HTTP layer's CA bundle ("" : the system's), for the channels too
   bool isConnected = false;
 };
 
@@ -90,12 +95,20 @@ class AppState {
   backendlink::Backendlink* api_client = nullptr;
   // The shell's plain requests (health, version, ping): through `http` unless a test set another.
   HttpSend send;
+  // The presence channel (created at load, never replaced) and the channel of the joined table
+  // (none while no table is joined); both used on the GUI thread.
+  std::unique_ptr<livewire::PresenceWebSocketManager> ws_mgr;
+  std::unique_ptr<livewire::GameTableWebSocketManager> table_ws;
+  // The mobile sign-in's waiting redirect, which a resume picks up.
+  SignInRedirect sign_in_redirect;
+
 
   // Makes `host` the service layer of the process: its parts become the members above and it runs
   // every run_async call. Its clients must have started.
   void adopt_services(std::shared_ptr<services::ServiceHost> host);
-  // Stops the service layer (see ServiceHost::stop) and clears the members above; the application
-  // calls it after the channels and the round have stopped and before its QCoreApplication goes.
+  // Ends the channels (joining their threads), then stops the service layer (see
+  // ServiceHost::stop) and clears the members above; the application calls it after the round has
+  // stopped and before its QCoreApplication goes.
   // False when background calls still run after the host's wait: the parts then stay for them.
   // Safe to call twice.
   bool stop_services();

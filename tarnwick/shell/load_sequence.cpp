@@ -91,6 +91,7 @@ void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
     options.ca_bundle_path = bundle;
   else if (!bundle.empty())
     TARN_LOG_WARN("CA bundle not found: {}; using the system's certificates", bundle);
+  facts.ca_bundle_path = options.ca_bundle_path;
   auto host = std::make_shared<services::ServiceHost>(services::HostOptions{options});
   state.send = ctx.http ? ctx.http : send_through(*host->http());
   // The load waits for the probe, as it always has, but the probe runs on a thread of its own:

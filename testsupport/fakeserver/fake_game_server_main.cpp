@@ -1,5 +1,7 @@
-// fake-game-server [port] [email password]: runs the fake game server for manual tries of the
-// client against a local server, with one account when given. Stops on Ctrl+C or SIGTERM.
+// fake-game-server [port] [email password]: runs the fake game server (HTTP and both channels)
+// for manual tries of the client against a local server, with one account when given. Stops on
+// Ctrl+C or SIGTERM.
+#include <testsupport/fakeserver/fake_channels.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 
 #include <QCoreApplication>
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv) {
   // Blocked before the server thread starts, so only sigwait below sees them.
@@ -24,11 +27,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc > 3) server.add_account(argv[2], argv[3], "Tester");
+  auto channels = std::make_unique<testsupport::FakeChannels>(server);
   std::printf("fake-game-server: site %s, API %s\n", server.base_url().c_str(),
               server.api_base_url().c_str());
   std::fflush(stdout);
   int received = 0;
   sigwait(&stop_signals, &received);
+  channels.reset();
   server.stop();
   return 0;
 }

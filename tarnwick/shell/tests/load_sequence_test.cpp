@@ -3,6 +3,7 @@
 #include <packages/tests/temp_dir.h>
 #include <services/http/tests/loopback_server.h>
 #include <tarnwick/shell/load_sequence.h>
+#include <tarnwick/shell/presence_wiring.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/log_capture.h>
 #include <widgetry/web_image_loader.h>
@@ -299,6 +300,21 @@ TEST_F(LoadSequenceTest, HooksRunAtTheirPlaces) {
   EXPECT_EQ(order, (std::vector<std::string>{"services after the token manager",
                                              "presence before the texts", "window after the tables",
                                              "classes after the sizes"}));
+}
+
+TEST_F(LoadSequenceTest, WithNoNetworkTheLoadStillCreatesThePresenceChannelUnstarted) {
+  env.set("TARNWICK_SERVER_URL", server.url("/"));
+  server.set_fallback(answer(503, "down"));
+  auto ctx = context();
+  ctx.hooks.create_presence_manager = tarnwick::shell::presence_manager_hook({});
+  AppState state;
+  tarnwick::shell::run_load_sequence(ctx, state);
+  ASSERT_TRUE(state.ws_mgr);
+  EXPECT_FALSE(state.ws_mgr->is_thread_alive());
+  EXPECT_EQ(state.ws_mgr->device_id(), state.facts.INSTALL_ID);
+  EXPECT_FALSE(state.table_ws);
+  state.stop_services();
+  EXPECT_FALSE(state.ws_mgr);
 }
 
 // The folder the asset generator writes beside the binaries: every name the load asks for is there.
