@@ -76,7 +76,7 @@ class Popup : public Widget {
   QString title_;
   Rgba title_color_{1, 1, 1, 1};
   HAlign title_align_ = HAlign::left;
-  QString title_font_ = QString::fromLatin1(DEFAULT_FONT_FAMILY);
+  QString title_font_;  // the default family when the popup is built
   double title_size_;
   Rgba separator_color_{47 / 255.0, 167 / 255.0, 212 / 255.0, 1};
   Rgba background_color_{0.17, 0.17, 0.18, 0.97};

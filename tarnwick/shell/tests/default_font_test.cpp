@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/shell/default_font.h>
 #include <testsupport/log_capture.h>
+#include <widgetry/font_family.h>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -9,7 +10,21 @@
 
 namespace {
 
-TEST(ApplyDefaultFont, TheNotoFacesBecomeTheApplicationFont) {
+TEST(SimplifiedChineseFamily, TakesTheScFamilyOfTheCollection) {
+  using tarnwick::shell::simplified_chinese_family;
+  const QStringList collection = {"Noto Sans CJK JP",      "Noto Sans CJK KR",
+                                  "Noto Sans CJK SC",      "Noto Sans CJK TC",
+                                  "Noto Sans CJK HK",      "Noto Sans Mono CJK JP",
+                                  "Noto Sans Mono CJK SC", "Noto Sans Mono CJK TC"};
+  EXPECT_EQ(simplified_chinese_family(collection), "Noto Sans CJK SC");
+  EXPECT_EQ(simplified_chinese_family({"Noto Sans Mono CJK JP", "Noto Sans Mono CJK SC"}),
+            "Noto Sans Mono CJK SC");
+  EXPECT_EQ(simplified_chinese_family({"Noto Sans SC"}), "Noto Sans SC");
+  EXPECT_EQ(simplified_chinese_family({"Other Sans", "Other Serif"}), "Other Sans");
+  EXPECT_EQ(simplified_chinese_family({}), "");
+}
+
+TEST(ApplyDefaultFont, TheSimplifiedChineseFaceBecomesTheApplicationAndWidgetFont) {
   int argc = 1;
   char name[] = "default_font_test";
   char* argv[] = {name, nullptr};
@@ -24,12 +39,14 @@ TEST(ApplyDefaultFont, TheNotoFacesBecomeTheApplicationFont) {
   const auto regular = asset_path::find("fonts/NotoSansSC-Regular.ttf");
   const auto bold = asset_path::find("fonts/NotoSansSC-Bold.ttf");
   if (!regular || !bold) GTEST_SKIP() << "no Noto CJK fonts on this machine";
+  widgetry::set_default_font_family(QStringLiteral("Placeholder"));
   tarnwick::shell::FontSetup font;
   font.regular = font.italic = regular->string();
   font.bold = font.bold_italic = bold->string();
   const auto family = tarnwick::shell::apply_default_font(font);
-  EXPECT_FALSE(family.empty());
+  EXPECT_EQ(family, "Noto Sans CJK SC");
   EXPECT_EQ(QGuiApplication::font().family().toStdString(), family);
+  EXPECT_EQ(widgetry::default_font_family().toStdString(), family);
 }
 
 }  // namespace
