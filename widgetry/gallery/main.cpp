@@ -155,13 +155,15 @@ void buttons_and_labels(Gallery& g, GridLayout* grid, const Assets& a) {
 }
 
 void bars_switches_boxes(GridLayout* grid) {
-  BoxLayout* row = cell(grid, QStringLiteral("LabeledProgressBar: 30 of 120; 150 of 100; max 0"));
+  BoxLayout* row =
+      cell(grid, QStringLiteral("LabeledProgressBar: 30 of 120; 150 of 100, past its end; max 0"));
   row->set_orientation(Orientation::vertical);
   row->set_spacing(dp(8));
   const std::pair<Number, Number> bars[] = {{30LL, 120LL}, {150LL, 100LL}, {35LL, 0LL}};
   for (const auto& [value, max] : bars) {
     auto* bar = new LabeledProgressBar;
-    set_size_hint(bar, 0.8, std::nullopt);
+    // 150 of 100 draws half again as wide as the bar: room for it inside the cell.
+    set_size_hint(bar, 0.6, std::nullopt);
     bar->set_box_size(QSize(10, px(24)));
     bar->set_max(max);
     bar->set_value(value);
