@@ -10,8 +10,13 @@ for b in "$dir"/bin/bench_*; do
   ran=1
 done
 if [ -x "$dir/bin/rulewright-selfplay" ]; then
+  # Rounds per second untimed; then the same rounds with every decision timed (the clock
+  # readings slow that run down, so its rounds per second are not the figure to quote).
   echo "== rulewright-selfplay --rounds 20000"
   taskset -c 0 "$dir/bin/rulewright-selfplay" --rounds 20000 --seed 1 --log-level none
+  echo "== rulewright-selfplay --rounds 20000 --decision-times"
+  taskset -c 0 "$dir/bin/rulewright-selfplay" --rounds 20000 --seed 1 --log-level none \
+    --decision-times
   ran=1
 fi
 [ "$ran" = 1 ] || echo "no benchmarks are built yet"

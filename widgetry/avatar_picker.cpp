@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QThreadPool>
 
 namespace widgetry {
 
@@ -45,7 +46,8 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
       btn_cancel_(new RoundedButton(language_ == u"CHN" ? QStringLiteral("取消")
                                                         : QStringLiteral("Cancel"))),
       btn_use_(new RoundedButton(language_ == u"CHN" ? QStringLiteral("选用")
-                                                     : QStringLiteral("Select"))) {
+                                                     : QStringLiteral("Select"))),
+      self_(std::make_shared<AvatarPicker*>(this)) {
   set_title(options.title.isEmpty() ? QStringLiteral("Choose an avatar image") : options.title);
   set_auto_dismiss(false);
   const double font_size = options.font_size < 0 ? sp(16) : options.font_size;
@@ -59,6 +61,13 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
   if (!options.start_path.isEmpty() && QFileInfo(options.start_path).isDir()) {
     fc_->set_path(options.start_path);
   }
+  fc_->set_look({.font_size = font_size,
+                 .row_padding = dp(4),
+                 .background = {0.12, 0.12, 0.13, 1},
+                 .text = {0.92, 0.92, 0.92, 1},
+                 .selected = DEFAULT_SEPARATOR,
+                 .hover = {0.22, 0.22, 0.24, 1},
+                 .scroll_bar_width = dp(10)});
   connect(fc_, &FileChooserList::selection_changed, this,
           [this](const QStringList& s) { on_selection_change(s); });
   connect(fc_, &FileChooserList::submitted, this,
@@ -107,6 +116,8 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
   info_label_->set_text(info_text_);
 }
 
+AvatarPicker::~AvatarPicker() = default;
+
 void AvatarPicker::set_info_text(const QString& text) {
   info_text_ = text;
   info_label_->set_text(text);
@@ -118,11 +129,37 @@ void AvatarPicker::set_preview(bool visible, const QString& source) {
     preview_img_->set_opacity(visible ? 1.0 : 0.25);
     btn_use_->setEnabled(visible);
   }
-  if (source != preview_source_) {
-    preview_source_ = source;
-    preview_img_->set_source(source);
+  preview_source_ = source;
+  ++generation_;
+  decoded_ = false;
+  dimensions_due_ = false;
+  full_size_ = QSize();
+  preview_img_->set_texture(QImage());
+  if (!source.isEmpty()) start_decode(source);
+}
+
+void AvatarPicker::start_decode(const QString& file) {
+  const qreal ratio = preview_img_->devicePixelRatioF();
+  QSize bound = (QSizeF(preview_img_->box().size()) * ratio).toSize();
+  if (bound.width() < 8 || bound.height() < 8) {
+    bound = QSize(static_cast<int>(dp(512)), static_cast<int>(dp(512)));
   }
-  preview_img_->reload();
+  std::weak_ptr<AvatarPicker*> weak = self_;
+  const quint64 generation = generation_;
+  QThreadPool::globalInstance()->start([weak, file, bound, generation] {
+    const PreviewPicture picture = decode_preview(file, bound);
+    clock::schedule_once([weak, generation, picture] {
+      if (auto self = weak.lock()) (*self)->preview_decoded(generation, picture);
+    });
+  });
+}
+
+void AvatarPicker::preview_decoded(quint64 generation, const PreviewPicture& picture) {
+  if (generation != generation_) return;
+  decoded_ = true;
+  full_size_ = picture.full_size;
+  preview_img_->set_texture(picture.image);
+  if (dimensions_due_) add_dimensions();
 }
 
 void AvatarPicker::on_selection_change(const QStringList& selection) {
@@ -138,15 +175,26 @@ void AvatarPicker::on_selection_change(const QStringList& selection) {
   // The file name is the user's text: it must not act as markup.
   set_info_text(QStringLiteral("[b]") + escape_markup(info.fileName()) + QStringLiteral("[/b]\n") +
                 size);
+  const quint64 generation = generation_;
   clock::schedule_once_for(
-      this, [this] { update_dimensions_later(); }, 0.1);
+      this, [this, generation] { update_dimensions_later(generation); }, 0.1);
 }
 
-void AvatarPicker::update_dimensions_later() {
-  const QImage& texture = preview_img_->texture();
-  if (texture.isNull() || texture.width() == 0 || texture.height() == 0) return;
+// The pixel line comes 0.1 s after the selection, or when the picture is decoded if that is later.
+void AvatarPicker::update_dimensions_later(quint64 generation) {
+  if (generation != generation_) return;
+  if (decoded_) {
+    add_dimensions();
+  } else {
+    dimensions_due_ = true;
+  }
+}
+
+void AvatarPicker::add_dimensions() {
+  dimensions_due_ = false;
+  if (preview_img_->texture().isNull() || full_size_.isEmpty()) return;
   set_info_text(info_text_ +
-                QStringLiteral("\n%1x%2 px").arg(texture.width()).arg(texture.height()));
+                QStringLiteral("\n%1x%2 px").arg(full_size_.width()).arg(full_size_.height()));
 }
 
 void AvatarPicker::on_submit_double_click(const QStringList& selection) {

@@ -1,13 +1,17 @@
 // A modal popup to browse the local files for a picture, preview it with its name, its size in
 // KB and in pixels, and choose it. It only reports the choice (chosen, the "on_choose" event)
-// and stays open; the listener closes it. Cancel closes it; a touch outside does not.
+// and stays open; the listener closes it. Cancel closes it; a touch outside does not. The
+// picture is decoded once per selection, on a worker, at the preview's size.
 #pragma once
 
 #include <widgetry/file_chooser_list.h>
 #include <widgetry/image.h>
 #include <widgetry/label.h>
 #include <widgetry/popup.h>
+#include <widgetry/preview_decode.h>
 #include <widgetry/rounded_button.h>
+
+#include <memory>
 
 namespace widgetry {
 
@@ -23,6 +27,7 @@ class AvatarPicker : public Popup {
 
  public:
   explicit AvatarPicker(const AvatarPickerOptions& options = {}, QWidget* parent = nullptr);
+  ~AvatarPicker() override;
 
   const QString& selected_path() const { return selected_path_; }
   const QString& preview_source() const { return preview_source_; }
@@ -51,7 +56,10 @@ class AvatarPicker : public Popup {
   void on_submit_double_click(const QStringList& selection);
   void set_info_text(const QString& text);
   void set_preview(bool visible, const QString& source);
-  void update_dimensions_later();
+  void start_decode(const QString& file);
+  void preview_decoded(quint64 generation, const PreviewPicture& picture);
+  void update_dimensions_later(quint64 generation);
+  void add_dimensions();
 
   QString language_;
   QString selected_path_;
@@ -59,11 +67,18 @@ class AvatarPicker : public Popup {
   QString info_text_;
   QString info_text_default_;
   bool preview_visible_ = false;
+  // Each selection's decode and pixel line; results of an earlier selection are dropped.
+  quint64 generation_ = 0;
+  bool decoded_ = false;
+  bool dimensions_due_ = false;
+  QSize full_size_;
   FileChooserList* fc_;
   Image* preview_img_;
   Label* info_label_;
   RoundedButton* btn_cancel_;
   RoundedButton* btn_use_;
+  // Workers hold it weakly: a result for a closed picker is dropped.
+  std::shared_ptr<AvatarPicker*> self_;
 };
 
 }  // namespace widgetry

@@ -4,8 +4,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 namespace widgetry {
 
 namespace {
@@ -94,33 +92,24 @@ void CustomTabbedPanel::set_button_active(RoundedButtonSimple* btn, bool active)
 }
 
 void CustomTabbedPanel::clear_content_area() {
-  for (QWidget* child : content_->managed_children()) {
-    const bool is_content =
-        std::find(tab_contents_.begin(), tab_contents_.end(), child) != tab_contents_.end();
-    // Stored content and the placeholder wait, hidden, under the panel.
-    child->hide();
-    child->setParent(this);
-    Container::set_unmanaged(child, true);
-    if (!is_content && child != placeholder_) child->deleteLater();
-  }
+  for (QWidget* child : content_->managed_children()) park(child);
 }
 
-void CustomTabbedPanel::retire(QWidget* widget) {
+void CustomTabbedPanel::park(QWidget* widget) {
   widget->hide();
-  widget->setParent(this);
+  if (widget->parentWidget() != this) widget->setParent(this);
   Container::set_unmanaged(widget, true);
-  widget->deleteLater();
 }
 
 void CustomTabbedPanel::build_tabs() {
   // Old tab buttons may be mid-signal (a tab's release handler can rebuild the tabs).
-  for (QWidget* old : header_->managed_children()) retire(old);
+  for (QWidget* old : header_->managed_children()) {
+    park(old);
+    old->deleteLater();
+  }
   clear_content_area();
   tab_buttons_.clear();
   if (tab_contents_.size() != static_cast<std::size_t>(tab_names_.size())) {
-    for (QWidget* w : tab_contents_) {
-      if (w != nullptr) retire(w);
-    }
     tab_contents_.assign(static_cast<std::size_t>(tab_names_.size()), nullptr);
   }
   set_size_hint(header_, 1.0, std::nullopt);
@@ -146,13 +135,9 @@ void CustomTabbedPanel::select_tab(int index, bool dispatch) {
   for (std::size_t i = 0; i < tab_buttons_.size(); ++i) {
     set_button_active(tab_buttons_[i], static_cast<int>(i) == index);
   }
-  QWidget*& entry = tab_contents_[static_cast<std::size_t>(index)];
-  if (!cache_contents_ && entry != nullptr) {
-    clear_content_area();
-    retire(entry);
-    entry = nullptr;
-  }
-  if (entry != nullptr) {
+  QPointer<QWidget>& entry = tab_contents_[static_cast<std::size_t>(index)];
+  if (!cache_contents_) entry = nullptr;
+  if (entry) {
     show_content(entry);
     return;
   }
@@ -165,19 +150,16 @@ void CustomTabbedPanel::select_tab(int index, bool dispatch) {
 
 void CustomTabbedPanel::set_tab_content(int index, QWidget* widget) {
   if (index < 0 || index >= static_cast<int>(tab_contents_.size())) return;
-  QWidget*& entry = tab_contents_[static_cast<std::size_t>(index)];
-  if (entry != widget && entry != nullptr) {
-    if (index == selected_tab_index_) clear_content_area();
-    retire(entry);
-    entry = nullptr;
+  tab_contents_[static_cast<std::size_t>(index)] = widget;
+  if (widget == nullptr) {
+    if (index == selected_tab_index_) show_placeholder();
+    return;
   }
-  entry = widget;
-  if (widget != nullptr && widget->parentWidget() != content_) {
-    widget->hide();
-    widget->setParent(this);
-    Container::set_unmanaged(widget, true);
+  if (index == selected_tab_index_) {
+    show_content(widget);
+  } else if (widget->parentWidget() != content_) {
+    park(widget);
   }
-  if (index == selected_tab_index_ && widget != nullptr) show_content(widget);
 }
 
 void CustomTabbedPanel::show_content(QWidget* widget) {

@@ -1,13 +1,22 @@
 // A vertical panel with a row of tab buttons on top and one content area below. The selected
 // tab's content is shown; a tab without content shows "Loading..." and tells the listeners
 // (tab_switched and the on_switch callback) so they can hand the content in with
-// set_tab_content. The panel owns every content widget handed in; with cache_contents off a
-// tab's content is dropped each time the tab is selected again.
+// set_tab_content. With cache_contents off a tab's content is dropped each time the tab is
+// selected again, and the listeners hand it in again (the same widget or a new one).
+//
+// Ownership: the panel never deletes a content widget. A widget handed in becomes a Qt child of
+// the panel, so it goes with the panel; when the panel drops it (replaced by set_tab_content,
+// dropped with cache_contents off, or left out when build_tabs changes the number of tabs) it
+// is hidden and stays a child of the panel, as a widget taken out of a QStackedWidget does.
+// The owner may delete a content widget at any time (its tab then has no content), hand it in
+// again, or give it another parent. An owner that builds new content for every selection
+// deletes the old widget itself.
 #pragma once
 
 #include <widgetry/box_layout.h>
 #include <widgetry/button.h>
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -64,6 +73,8 @@ class CustomTabbedPanel : public BoxLayout {
 
   void build_tabs();
   void select_tab(int index, bool dispatch = true);
+  // Stores `widget` (or no content, for nullptr) as the tab's content and shows it when the tab
+  // is selected. A widget replaced here is dropped, not deleted.
   void set_tab_content(int index, QWidget* widget);
   void set_content_background_color(const Rgba& rgba);
 
@@ -80,8 +91,8 @@ class CustomTabbedPanel : public BoxLayout {
   void show_content(QWidget* widget);
   void show_placeholder();
   void clear_content_area();
-  // Takes a widget out of use; it is deleted later, a hidden child of the panel until then.
-  void retire(QWidget* widget);
+  // Hides a widget and keeps it, out of the layout, as a child of the panel.
+  void park(QWidget* widget);
   static void set_button_active(RoundedButtonSimple* btn, bool active);
 
   QStringList tab_names_;
@@ -90,7 +101,7 @@ class CustomTabbedPanel : public BoxLayout {
   int selected_tab_index_ = 0;
   bool cache_contents_ = true;
   SwitchCallback on_switch_;
-  std::vector<QWidget*> tab_contents_;
+  std::vector<QPointer<QWidget>> tab_contents_;
   std::vector<RoundedButtonSimple*> tab_buttons_;
   BoxLayout* header_;
   BoxLayout* content_;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace widgetry {
 
 namespace {
@@ -11,7 +13,11 @@ constexpr int IS_DIR_ROLE = Qt::UserRole + 1;
 }  // namespace
 
 FileChooserList::FileChooserList(const QStringList& filters, QWidget* parent)
-    : QListWidget(parent), filters_(filters), path_(QDir::currentPath()) {
+    : QListWidget(parent), path_(QDir::currentPath()) {
+  for (const QString& f : filters) {
+    filters_.emplace_back(QRegularExpression::wildcardToRegularExpression(f),
+                          QRegularExpression::CaseInsensitiveOption);
+  }
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     if (item->data(IS_DIR_ROLE).toBool()) set_path(item->data(PATH_ROLE).toString());
@@ -47,7 +53,29 @@ void FileChooserList::select_path(const QString& file) {
   clearSelection();
 }
 
+void FileChooserList::set_look(const Look& look) {
+  const auto css = [](const Rgba& c) { return to_qcolor(c).name(QColor::HexArgb); };
+  QFont f = font();
+  f.setPixelSize(std::max(1, static_cast<int>(look.font_size + 0.5)));
+  setFont(f);
+  setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; border: none; "
+                               "outline: none; }"
+                               "QListWidget::item { padding: %3px; }"
+                               "QListWidget::item:hover { background: %4; }"
+                               "QListWidget::item:selected { background: %5; color: %2; }"
+                               "QScrollBar:vertical { background: %1; width: %6px; }"
+                               "QScrollBar::handle:vertical { background: %4; "
+                               "min-height: %6px; border-radius: %7px; }"
+                               "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                    .arg(css(look.background), css(look.text))
+                    .arg(static_cast<int>(look.row_padding + 0.5))
+                    .arg(css(look.hover), css(look.selected))
+                    .arg(static_cast<int>(look.scroll_bar_width + 0.5))
+                    .arg(static_cast<int>(look.scroll_bar_width / 2)));
+}
+
 void FileChooserList::refresh() {
+  setUpdatesEnabled(false);
   clear();
   const QDir dir(path_);
   auto add = [this](const QString& label, const QString& target, bool is_dir) {
@@ -60,18 +88,17 @@ void FileChooserList::refresh() {
   for (const QFileInfo& d : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     add(d.fileName() + QLatin1Char('/'), d.absoluteFilePath(), true);
   }
-  for (const QFileInfo& f :
-       dir.entryInfoList(filters_, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
-    add(f.fileName(), f.absoluteFilePath(), false);
+  // One pass over the files: each name is matched once against the filters.
+  for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name)) {
+    const QString name = f.fileName();
+    for (const QRegularExpression& filter : filters_) {
+      if (filter.match(name).hasMatch()) {
+        add(name, f.absoluteFilePath(), false);
+        break;
+      }
+    }
   }
-  // Filters match without regard to case: add what the case-sensitive pass left out.
-  QStringList lower;
-  for (const QString& f : filters_) lower << f.toLower() << f.toUpper();
-  for (const QFileInfo& f : dir.entryInfoList(lower, QDir::Files, QDir::Name)) {
-    bool listed = false;
-    for (int i = 0; i < count() && !listed; ++i) listed = item(i)->text() == f.fileName();
-    if (!listed) add(f.fileName(), f.absoluteFilePath(), false);
-  }
+  setUpdatesEnabled(true);
 }
 
 }  // namespace widgetry

@@ -3,8 +3,13 @@
 // selects it; a double click on a file submits it.
 #pragma once
 
+#include <widgetry/rgba.h>
+
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <vector>
 
 namespace widgetry {
 
@@ -12,8 +17,21 @@ class FileChooserList : public QListWidget {
   Q_OBJECT
 
  public:
+  // How the list is drawn: pixel sizes (the caller's dp and sp) and colours.
+  struct Look {
+    double font_size = 16;
+    double row_padding = 4;
+    Rgba background{1, 1, 1, 1};
+    Rgba text{0, 0, 0, 1};
+    Rgba selected{0.2, 0.5, 0.9, 1};
+    Rgba hover{0.9, 0.9, 0.9, 1};
+    double scroll_bar_width = 10;
+  };
+
   // Filters are shell patterns ("*.png"), matched without regard to case.
   explicit FileChooserList(const QStringList& filters, QWidget* parent = nullptr);
+
+  void set_look(const Look& look);
 
   const QString& path() const { return path_; }
   void set_path(const QString& folder);
@@ -29,7 +47,7 @@ class FileChooserList : public QListWidget {
  private:
   void refresh();
 
-  QStringList filters_;
+  std::vector<QRegularExpression> filters_;
   QString path_;
 };
 

@@ -1,3 +1,4 @@
+#include <widgetry/font_family.h>
 #include <widgetry/label.h>
 #include <widgetry/markup.h>
 #include <widgetry/metrics.h>
@@ -10,7 +11,8 @@
 
 namespace widgetry {
 
-Label::Label(QWidget* parent) : Widget(parent), font_size_(sp(15)) {}
+Label::Label(QWidget* parent)
+    : Widget(parent), font_size_(sp(15)), font_name_(default_font_family()) {}
 
 Label::~Label() = default;
 

@@ -33,6 +33,7 @@ class Label : public Widget {
   void set_font_size(double pixels);
   bool bold() const { return bold_; }
   virtual void set_bold(bool bold);
+  // A font family name (default_font_family() unless set).
   const QString& font_name() const { return font_name_; }
   void set_font_name(const QString& family);
   const Rgba& color() const { return color_; }
@@ -79,7 +80,8 @@ class Label : public Widget {
   QString text_;
   double font_size_;
   bool bold_ = false;
-  QString font_name_ = QString::fromLatin1(DEFAULT_FONT_FAMILY);
+  // The default family when the label is built.
+  QString font_name_;
   Rgba color_{1, 1, 1, 1};
   Rgba disabled_color_{1, 1, 1, 0.3};
   HAlign halign_ = HAlign::left;

@@ -1,4 +1,5 @@
 #include <widgetry/container.h>
+#include <widgetry/font_family.h>
 #include <widgetry/layout_math.h>
 #include <widgetry/metrics.h>
 #include <widgetry/popup.h>
@@ -34,7 +35,11 @@ QWidget* pick_window(QWidget* requested) {
 }
 }  // namespace
 
-Popup::Popup(QWidget* parent) : Widget(parent), title_size_(sp(14)), panel_size_(dp(400), dp(300)) {
+Popup::Popup(QWidget* parent)
+    : Widget(parent),
+      title_font_(default_font_family()),
+      title_size_(sp(14)),
+      panel_size_(dp(400), dp(300)) {
   hide();
   setFocusPolicy(Qt::StrongFocus);
 }

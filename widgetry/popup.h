@@ -16,6 +16,9 @@ class Popup : public Widget {
   Q_OBJECT
 
  public:
+  static constexpr Rgba DEFAULT_BACKGROUND{0.17, 0.17, 0.18, 0.97};
+  static constexpr Rgba DEFAULT_SEPARATOR{47 / 255.0, 167 / 255.0, 212 / 255.0, 1};
+
   explicit Popup(QWidget* parent = nullptr);
 
   const QString& title() const { return title_; }
@@ -76,10 +79,10 @@ class Popup : public Widget {
   QString title_;
   Rgba title_color_{1, 1, 1, 1};
   HAlign title_align_ = HAlign::left;
-  QString title_font_ = QString::fromLatin1(DEFAULT_FONT_FAMILY);
+  QString title_font_;  // the default family when the popup is built
   double title_size_;
-  Rgba separator_color_{47 / 255.0, 167 / 255.0, 212 / 255.0, 1};
-  Rgba background_color_{0.17, 0.17, 0.18, 0.97};
+  Rgba separator_color_ = DEFAULT_SEPARATOR;
+  Rgba background_color_ = DEFAULT_BACKGROUND;
   Rgba overlay_color_{0, 0, 0, 0.7};
   bool auto_dismiss_ = true;
   std::optional<double> hint_x_ = 1.0;

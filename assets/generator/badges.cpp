@@ -21,6 +21,17 @@ constexpr std::array<QRgb, 10> BELT_COLORS = {0xf4f4f0, 0xf7d330, 0xf39a1e, 0x3f
 
 }  // namespace
 
+std::vector<double> belt_tail_stripes(int count) {
+  // From the middle of the tail down, 0.12 apart, moved up as far as the last one needs.
+  constexpr double STEP = 0.12;
+  constexpr double LAST_END = 0.94;
+  std::vector<double> starts;
+  if (count <= 0) return starts;
+  const double first = std::min(0.55, LAST_END - BELT_STRIPE_WIDTH - STEP * (count - 1));
+  for (int s = 0; s < count; ++s) starts.push_back(first + STEP * s);
+  return starts;
+}
+
 QImage level_star() {
   QImage image = transparent_image(256, 256);
   QPainter p(&image);
@@ -66,12 +77,12 @@ QImage title_belt(int number) {
     tail.closeSubpath();
     p.setBrush(cloth.darker(106));
     p.drawPath(tail);
-    for (int s = 0; s < stripes; ++s) {
-      const double t = 0.55 + 0.12 * s;
+    for (const double t : belt_tail_stripes(stripes)) {
+      const double u = t + BELT_STRIPE_WIDTH;
       QPainterPath stripe;
       stripe.moveTo(192 + side * (8 + 62 * t), 96 + 76 * t);
-      stripe.lineTo(192 + side * (8 + 62 * (t + 0.06)), 96 + 76 * (t + 0.06));
-      stripe.lineTo(192 + side * (-14 + 52 * (t + 0.06)), 106 + 78 * (t + 0.06));
+      stripe.lineTo(192 + side * (8 + 62 * u), 96 + 76 * u);
+      stripe.lineTo(192 + side * (-14 + 52 * u), 106 + 78 * u);
       stripe.lineTo(192 + side * (-14 + 52 * t), 106 + 78 * t);
       stripe.closeSubpath();
       p.fillPath(stripe, golden ? QColor(0xc8, 0x20, 0x2e) : GOLD);

@@ -11,13 +11,15 @@ namespace assetgen {
 namespace {
 
 constexpr double CORNER_RADIUS = CARD_WIDTH * 0.07;
-// The corner index: the rank's ink and the suit sign below it, centred in the hand's strip.
+// The corner index: the rank's ink and the suit sign below it, centred in the hand's strip and
+// as large as the strip allows. A phone's table shows a card about 52 dp high, where a rank of
+// 16% of the card's height is some 8 dp tall, the capitals of 12 sp text.
 constexpr double INDEX_CENTER_X = STRIP_WIDTH * 0.5;
-constexpr double RANK_TOP = 10;
-constexpr double RANK_HEIGHT = 64;
-constexpr double RANK_MAX_WIDTH = STRIP_WIDTH - 20;
-constexpr double INDEX_SUIT_TOP = RANK_TOP + RANK_HEIGHT + 6;
-constexpr double INDEX_SUIT_SIZE = 40;
+constexpr double RANK_TOP = 8;
+constexpr double RANK_HEIGHT = 96;
+constexpr double RANK_MAX_WIDTH = STRIP_WIDTH - 16;
+constexpr double INDEX_SUIT_TOP = RANK_TOP + RANK_HEIGHT + 8;
+constexpr double INDEX_SUIT_SIZE = INDEX_BOTTOM - INDEX_SUIT_TOP;
 
 // The pip area of number cards; the left column stays right of the index strip.
 constexpr double PIP_LEFT = CARD_WIDTH * 0.325;

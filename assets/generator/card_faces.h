@@ -19,6 +19,9 @@ inline constexpr int CARD_HEIGHT = 600;
 // its height: the corner index must sit inside both strips.
 inline constexpr double STRIP_WIDTH = CARD_WIDTH * 30.0 / 130.0;
 inline constexpr double STRIP_HEIGHT = CARD_HEIGHT * 30.0 / 200.0;
+// The top-left index (rank over suit) fills the strip's width down to here; the figures of the
+// court cards stay right of the strip.
+inline constexpr double INDEX_BOTTOM = 174;
 
 enum class Joker { small, big };
 

@@ -9,7 +9,10 @@
 namespace assetgen {
 namespace {
 
-const QRectF FRAME(36, 124, CARD_WIDTH - 72, CARD_HEIGHT - 248);
+// Right of the index strip, and by the card's half-turn symmetry left of the other one.
+constexpr double FRAME_LEFT = STRIP_WIDTH + 6;
+constexpr double FRAME_TOP = 100;
+const QRectF FRAME(FRAME_LEFT, FRAME_TOP, CARD_WIDTH - 2 * FRAME_LEFT, CARD_HEIGHT - 2 * FRAME_TOP);
 const QColor GOLD(0xe0, 0xa8, 0x2e);
 const QColor GOLD_DARK(0x9c, 0x6c, 0x12);
 const QColor SKIN(0xf6, 0xd3, 0xae);

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 namespace assetgen {
 
 // 256 x 256 icons of the calling buttons and status boxes.
@@ -23,6 +25,10 @@ QImage app_logo(double spread, double glow);
 QImage level_star();
 // Belt `number` (1 = the first title); later belts are darker, then black with gold stripes.
 QImage title_belt(int number);
+// Where `count` stripes start along a belt's tail, from 0 at the knot to 1 at its end; each is
+// BELT_STRIPE_WIDTH long and all lie inside the tail.
+inline constexpr double BELT_STRIPE_WIDTH = 0.06;
+std::vector<double> belt_tail_stripes(int count);
 
 // 128 x 128 eye icons of the password field.
 QImage eye_icon(bool open);

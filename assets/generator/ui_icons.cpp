@@ -74,15 +74,22 @@ QImage eye_icon(bool open) {
   QImage image = transparent_image(128, 128);
   QPainter p(&image);
   prepare_painter(p);
-  const QColor ink(0x3c, 0x44, 0x50);
-  QPainterPath lid;
-  lid.moveTo(12, 64);
-  lid.quadTo(64, open ? 10 : 40, 116, 64);
+  // Dark ink on a white halo: one of the two stands out on every popup, light or dark.
+  const QColor ink(0x1f, 0x24, 0x2c);
+  const QColor halo(0xff, 0xff, 0xff);
+  constexpr double INK_WIDTH = 8;
+  constexpr double HALO_WIDTH = INK_WIDTH + 10;
+  const auto stroke_twice = [&](const QPainterPath& path) {
+    p.strokePath(path, QPen(halo, HALO_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(path, QPen(ink, INK_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  };
   if (open) {
+    QPainterPath lid;
+    lid.moveTo(12, 64);
+    lid.quadTo(64, 10, 116, 64);
     lid.quadTo(64, 118, 12, 64);
-    p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(0xff, 0xff, 0xff));
-    p.drawPath(lid);
+    p.fillPath(lid, halo);
+    stroke_twice(lid);
     p.setBrush(QColor(0x3a, 0x7b, 0xd5));
     p.setPen(QPen(ink, 5));
     p.drawEllipse(QPointF(64, 64), 20, 20);
@@ -93,17 +100,17 @@ QImage eye_icon(bool open) {
     p.drawEllipse(QPointF(58, 57), 5, 5);
   } else {
     // A closed lid with lashes, and a stroke across.
-    p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath closed;
-    closed.moveTo(12, 56);
-    closed.quadTo(64, 100, 116, 56);
-    p.drawPath(closed);
+    QPainterPath marks;
+    marks.moveTo(12, 56);
+    marks.quadTo(64, 100, 116, 56);
     for (double x : {30.0, 52.0, 76.0, 98.0}) {
       const double y = 56 + 44 * (1 - std::pow((x - 64) / 52, 2)) * 0.5;
-      p.drawLine(QPointF(x, y), QPointF(x + (x - 64) * 0.25, y + 18));
+      marks.moveTo(x, y);
+      marks.lineTo(x + (x - 64) * 0.25, y + 18);
     }
-    p.drawLine(QPointF(22, 22), QPointF(106, 106));
+    marks.moveTo(22, 22);
+    marks.lineTo(106, 106);
+    stroke_twice(marks);
   }
   return image;
 }

@@ -20,4 +20,30 @@ TEST(BadgesTest, EachTitleHasItsOwnBelt) {
   EXPECT_EQ(assetgen::title_belt(assets::TITLE_BELT_COUNT + 5), belts.back());
 }
 
+// Belts past the tenth title add a gold stripe each to both tails; every stripe stays inside its
+// tail, the fifth of the fifteenth belt too.
+TEST(BadgesTest, TailStripesLieInsideTheTail) {
+  for (int count = 0; count <= 6; ++count) {
+    const auto starts = assetgen::belt_tail_stripes(count);
+    ASSERT_EQ(starts.size(), static_cast<std::size_t>(count));
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+      EXPECT_GT(starts[s], 0.0) << count << " stripes, stripe " << s;
+      EXPECT_LE(starts[s] + assetgen::BELT_STRIPE_WIDTH, 1.0) << count << " stripes, stripe " << s;
+      if (s > 0) {
+        EXPECT_GT(starts[s], starts[s - 1] + assetgen::BELT_STRIPE_WIDTH);
+      }
+    }
+  }
+  assettest::ensure_gui_app();
+  // The tails end at y 184 of the picture; nothing gold hangs below them.
+  const QImage belt = assetgen::title_belt(15).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 185; y < belt.height(); ++y) {
+    for (int x = 0; x < belt.width(); ++x) {
+      const QColor c = belt.pixelColor(x, y);
+      ASSERT_FALSE(c.alpha() > 60 && c.red() > 150 && c.green() > 110 && c.blue() < 90)
+          << "gold at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace

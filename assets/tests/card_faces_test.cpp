@@ -22,11 +22,31 @@ bool colourful(QRgb c) {
   return qAlpha(c) > 200 && high - low > 60;
 }
 
-// The part of a card a hand leaves visible when the next card covers it: the left strip, and
-// of that the top where a column of cards overlaps too.
+// The index a fanned hand leaves visible when the next card covers the rest: the left strip,
+// down to the end of the index.
 QImage strip(const QImage& card) {
   return card.copy(0, 0, static_cast<int>(assetgen::STRIP_WIDTH),
-                   static_cast<int>(assetgen::STRIP_HEIGHT * 1.3));
+                   static_cast<int>(assetgen::INDEX_BOTTOM) + 4);
+}
+
+// The runs of rows of the strip that hold ink: the rank, then the suit sign.
+std::vector<std::pair<int, int>> ink_runs(const QImage& strip_image) {
+  const QImage argb = strip_image.convertToFormat(QImage::Format_ARGB32);
+  std::vector<std::pair<int, int>> runs;
+  for (int y = 0; y < argb.height(); ++y) {
+    bool ink = false;
+    for (int x = 6; x < argb.width() && !ink; ++x) {
+      const QRgb c = argb.pixel(x, y);
+      ink = qAlpha(c) > 200 && qRed(c) + qGreen(c) + qBlue(c) < 3 * 160;
+    }
+    if (!ink) continue;
+    if (!runs.empty() && runs.back().second == y - 1) {
+      runs.back().second = y;
+    } else {
+      runs.emplace_back(y, y);
+    }
+  }
+  return runs;
 }
 
 int count_pixels(const QImage& image, bool (*test)(QRgb)) {
@@ -55,6 +75,20 @@ TEST_F(CardFacesTest, IndexStripShowsTheSuitColour) {
         EXPECT_GT(count_pixels(visible, dark), 400);
         EXPECT_EQ(count_pixels(visible, reddish), 0);
       }
+    }
+  }
+}
+
+// A phone's table shows a card about 52 dp high: the rank must stay some 8 dp tall there (16%
+// of the card's height) and the suit sign about 5 dp (10%), the "10" as much as the others.
+TEST_F(CardFacesTest, IndexIsLargeEnoughToReadOnAPhone) {
+  for (Suit suit : SUITS) {
+    for (std::string_view rank : assets::RANKS) {
+      SCOPED_TRACE(std::string(rank) + " of suit " + std::to_string(static_cast<int>(suit)));
+      const auto runs = ink_runs(strip(assetgen::card_face(rank, suit)));
+      ASSERT_EQ(runs.size(), 2u);
+      EXPECT_GE(runs[0].second - runs[0].first + 1, 0.15 * assetgen::CARD_HEIGHT);
+      EXPECT_GE(runs[1].second - runs[1].first + 1, 0.09 * assetgen::CARD_HEIGHT);
     }
   }
 }

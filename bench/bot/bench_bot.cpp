@@ -1,8 +1,11 @@
-// How long the computer player takes for one lead, one follow and one whole round.
+// How long the computer player takes for one lead, one follow and one whole round, each from a
+// state two packs can deal.
 #include <rulewright/bot/rule_based_bot.h>
 #include <rulewright/bot/self_play.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/deck.h>
+
+#include <bench/two_packs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,7 @@ void BM_LeadDecisionAllTries(benchmark::State& state) {
             {"Q", "♣"},   {"10", "♣"},  {"8", "♣"}, {"6", "♣"}, {"4", "♣"}, {"2", "♣"}, {"Q", "♦"},
             {"J", "♦"},   {"9", "♦"},   {"5", "♦"}, {"3", "♦"}},
       "♥", "7");
+  bench::require_two_packs(state, {&bot.hand});
   for (auto _ : state) benchmark::DoNotOptimize(bot.play({}));
 }
 BENCHMARK(BM_LeadDecisionAllTries);
@@ -49,13 +53,15 @@ void BM_FollowDecision(benchmark::State& state) {
   bot.hand = rulewright::sort_cards(
       Cards{{"RJ", "RJ"}, {"BJ", "BJ"}, {"7", "♠"}, {"7", "♠"}, {"7", "♣"}, {"A", "♥"},  {"A", "♥"},
             {"K", "♥"},   {"K", "♥"},   {"Q", "♥"}, {"Q", "♥"}, {"J", "♥"}, {"10", "♥"}, {"9", "♥"},
-            {"8", "♥"},   {"5", "♥"},   {"4", "♥"}, {"A", "♠"}, {"K", "♣"}, {"Q", "♣"},  {"J", "♦"},
+            {"8", "♥"},   {"5", "♥"},   {"7", "♦"}, {"A", "♠"}, {"K", "♣"}, {"Q", "♣"},  {"J", "♦"},
             {"9", "♦"},   {"5", "♦"},   {"4", "♦"}, {"3", "♦"}},
       "♥", "7");
   const rulewright::Trick trick = {
       {0, Cards{{"4", "♥"}, {"4", "♥"}, {"3", "♥"}, {"3", "♥"}, {"2", "♥"}, {"2", "♥"}}},
       {1, Cards{{"6", "♥"}, {"6", "♥"}, {"8", "♥"}, {"9", "♥"}, {"10", "♥"}, {"J", "♥"}}},
       {2, Cards{{"2", "♠"}, {"3", "♠"}, {"4", "♠"}, {"5", "♠"}, {"6", "♠"}, {"8", "♠"}}}};
+  bench::require_two_packs(state,
+                           {&bot.hand, &trick[0].second, &trick[1].second, &trick[2].second});
   for (auto _ : state) benchmark::DoNotOptimize(bot.play(trick));
 }
 BENCHMARK(BM_FollowDecision);

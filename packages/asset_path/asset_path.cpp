@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 
 #include <tarnlog/logger.h>
+#include <widgetry/resource_paths/resource_paths.h>
 
 #include <array>
 #include <cstdlib>
@@ -15,6 +16,8 @@ namespace {
 
 std::mutex base_mutex;
 std::optional<fs::path> chosen_base;
+// The folder init_resources gave the widgets' image search, replaced when the base changes.
+std::optional<QString> registered_folder;
 
 constexpr std::array<const char*, 8> kAssetFolders = {"images",  "cards", "avatars", "sound",
                                                       "bgmusic", "fonts", "locales", "data"};
@@ -62,6 +65,14 @@ fs::path default_base() {
 
 void init_resources() {
   const auto b = base();
+  const QString folder = QString::fromStdString(b.string());
+  {
+    std::lock_guard lock(base_mutex);
+    if (registered_folder && *registered_folder != folder)
+      widgetry::remove_resource_path(*registered_folder);
+    registered_folder = folder;
+  }
+  widgetry::prepend_resource_path(folder);
   TARN_LOG_DEBUG("Asset base: {}", b.string());
 }
 

@@ -18,7 +18,9 @@ class AssetMissing : public std::runtime_error {
 // TARNWICK_ASSET_DIR when set and non-empty, else "<executable folder>/../assets".
 std::filesystem::path default_base();
 
-// Settles the asset base (the default unless set_base chose one) and logs it at debug level.
+// Settles the asset base (the default unless set_base chose one), makes it the first folder of
+// the widgets' search for relative image paths ("images/eye_open.png"), in place of the base an
+// earlier call registered, and logs it at debug level.
 void init_resources();
 
 // The asset base in use (`_BASE`); the default base until one is set.

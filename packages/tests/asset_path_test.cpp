@@ -1,5 +1,6 @@
 #include <packages/asset_path/asset_path.h>
 #include <packages/tests/temp_dir.h>
+#include <widgetry/resource_paths/resource_paths.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,20 @@ TEST_F(AssetPathTest, FontsFallBackToTheSystemNotoFonts) {
   assets.write("fonts/NotoSansSC-Regular.ttf", "font");
   EXPECT_EQ(asset_path::must_find("fonts/NotoSansSC-Regular.ttf"),
             (assets.path() / "fonts/NotoSansSC-Regular.ttf").string());
+}
+
+TEST_F(AssetPathTest, TheBaseLeadsTheWidgetsImageSearch) {
+  asset_path::init_resources();
+  const QString base = QString::fromStdString(assets.path().string());
+  EXPECT_EQ(widgetry::resolve_resource(QStringLiteral("images/icon.png")),
+            QString::fromStdString((assets.path() / "images/icon.png").string()));
+  TempDir other;
+  asset_path::set_base(other.path());
+  asset_path::init_resources();
+  const QStringList folders = widgetry::resource_paths();
+  ASSERT_FALSE(folders.isEmpty());
+  EXPECT_EQ(folders.front(), QString::fromStdString(other.path().string()));
+  EXPECT_FALSE(folders.contains(base)) << "the earlier base stays registered";
 }
 
 TEST(AssetBase, EnvironmentOverridesTheExecutableFolder) {

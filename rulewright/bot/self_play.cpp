@@ -92,6 +92,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   TARN_LOG_DEBUG("Defense: Players {}, Attack: Players {}", tarnlog::text(defense_team),
                  tarnlog::text(attack_team));
   if (observer) observer->on_round_start(bots, discards);
+  const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
   while (every_hand_holds_cards(bots)) {
     Trick trick;
@@ -101,15 +102,15 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
       Cards cards_played;
-      if (observer) {
-        const auto start = std::chrono::steady_clock::now();
+      DecisionTime took;
+      if (clock) {
+        const DecisionClock::Mark start = clock->start();
         cards_played = bot.play(trick);
-        const auto took = std::chrono::steady_clock::now() - start;
-        observer->on_decision(bot, trick, cards_played,
-                              std::chrono::duration_cast<std::chrono::nanoseconds>(took));
+        took = clock->since(start);
       } else {
         cards_played = bot.play(trick);
       }
+      if (observer) observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
         expected_card_count = cards_played.size();
       } else if (cards_played.size() > *expected_card_count) {

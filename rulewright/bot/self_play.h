@@ -3,12 +3,12 @@
 // writing each step to the "tarnwick" logger.
 #pragma once
 
+#include <rulewright/bot/decision_clock.h>
 #include <rulewright/bot/rule_based_bot.h>
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
 #include <rulewright/rules/trump.h>
 
-#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -31,10 +31,13 @@ class RoundObserver {
   // After the burial: the four players with their playing hands, and the buried cards.
   virtual void on_round_start(const std::vector<RuleBasedBot>& /*bots*/,
                               const Cards& /*discards*/) {}
+  // The clock that times each decision for on_decision; none (the default) leaves the rounds
+  // untimed, so an observer that reports no times adds no clock readings to them.
+  virtual const DecisionClock* decision_clock() const { return nullptr; }
   // After each decision, before the cards leave the hand: the trick it was asked about, what
-  // `play` returned (before any cut) and how long it took.
+  // `play` returned (before any cut) and, with a decision clock, how long it took (else zero).
   virtual void on_decision(const RuleBasedBot& /*bot*/, const Trick& /*trick*/,
-                           const Cards& /*returned*/, std::chrono::nanoseconds /*took*/) {}
+                           const Cards& /*returned*/, DecisionTime /*took*/) {}
   // After each trick, the played cards taken out of the hands.
   virtual void on_trick(const std::vector<RuleBasedBot>& /*bots*/, const Trick& /*trick*/,
                         int /*winner*/, int /*score*/) {}

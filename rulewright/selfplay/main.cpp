@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   }
 
   std::mt19937_64 rng(options.seed);
-  SelfPlayStats stats;
+  SelfPlayStats stats(options.decision_times);
   const auto start = std::chrono::steady_clock::now();
   try {
     if (options.deck_file) {

@@ -18,7 +18,9 @@ bool parse_number(std::string_view text, T& out) {
 
 std::string usage() {
   return "usage: rulewright-selfplay [--rounds N] [--seed S] [--log-level none|info|debug] "
-         "[--deck FILE]";
+         "[--deck FILE] [--decision-times]\n"
+         "  --decision-times  time every decision and print the slowest and the 99.9th "
+         "percentile of their own processor time, and the slowest by the wall clock";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
@@ -29,6 +31,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     if (flag == "--help" || flag == "-h") {
       parsed.help = true;
       return parsed;
+    }
+    if (flag == "--decision-times") {
+      options.decision_times = true;
+      continue;
     }
     if (flag != "--rounds" && flag != "--seed" && flag != "--log-level" && flag != "--deck") {
       parsed.error = "unknown argument: " + flag;

@@ -1,4 +1,5 @@
-// The command line of rulewright-selfplay: rounds, seed, log level and an optional deck file.
+// The command line of rulewright-selfplay: rounds, seed, log level, an optional deck file, and
+// whether to time the decisions.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct Options {
   std::uint64_t seed = 1;
   LogLevel log_level = LogLevel::info;
   std::optional<std::string> deck_file;  // one round per line instead of shuffled decks
+  bool decision_times = false;           // time every decision and print the figures
 };
 
 struct ParsedOptions {

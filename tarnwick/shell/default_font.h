@@ -8,8 +8,9 @@
 
 namespace tarnwick::shell {
 
-// Registers the font files and makes their family the application's font; answers the family
-// name Qt gives the regular face (empty when it could not be loaded). Needs a QGuiApplication.
+// Registers the regular and bold font files and makes the Simplified Chinese family of the
+// collection the application's font and the family of every widget built afterwards; answers
+// that family (empty when it could not be loaded). Needs a QGuiApplication.
 std::string apply_default_font(const FontSetup& font);
 
 }  // namespace tarnwick::shell

@@ -2,14 +2,22 @@
 
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
+#include <widgetry/metrics.h>
 
 namespace tarnwick::shell {
 
-DeviceInfo classify_device(const std::string& platform_name, platform::DeviceBridge& bridge,
-                           const platform::ScreenMetrics& metrics) {
+using widgetry::dp;
+using widgetry::sp;
+
+void apply_screen_metrics(const platform::ScreenMetrics& metrics) {
+  widgetry::set_density(metrics.density);
+  widgetry::set_font_scale(metrics.font_scale);
+}
+
+DeviceInfo classify_device(const std::string& platform_name, platform::DeviceBridge& bridge) {
   DeviceInfo d;
-  d.DESIRED_WINDOW_SIZE = {dp(1600, metrics), dp(1200, metrics)};
-  d.INITIAL_WINDOW_SIZE = {dp(800, metrics), dp(600, metrics)};
+  d.DESIRED_WINDOW_SIZE = {dp(1600), dp(1200)};
+  d.INITIAL_WINDOW_SIZE = {dp(800), dp(600)};
   d.RUNNING_WINDOW_SIZE = {800, 600};
   d.SIZE_SCALE = d.INITIAL_WINDOW_SIZE.width / d.DESIRED_WINDOW_SIZE.width;
   d.DEVICE_TYPE = "desktop";
@@ -25,17 +33,17 @@ DeviceInfo classify_device(const std::string& platform_name, platform::DeviceBri
   return d;
 }
 
-SizeConstants size_constants(const DeviceInfo& device, const platform::ScreenMetrics& metrics) {
+SizeConstants size_constants(const DeviceInfo& device) {
   const double s = device.SIZE_SCALE;
   SizeConstants c;
   c.CARD_DISPLAY_SCALE = 0.8;
   c.SPACING_SIZE = 20 * s;
-  c.FONT_SIZE = sp(25 * s, metrics);
-  c.CARD_WIDTH = dp(130 * s, metrics);
-  c.CARD_HEIGHT = dp(200 * s, metrics);
+  c.FONT_SIZE = sp(25 * s);
+  c.CARD_WIDTH = dp(130 * s);
+  c.CARD_HEIGHT = dp(200 * s);
   if (device.DEVICE_TYPE == "phone") c.CARD_HEIGHT *= 0.8;
-  c.overlap_step_width = dp(30 * s, metrics);
-  c.overlap_step_height = dp(30 * s, metrics);
+  c.overlap_step_width = dp(30 * s);
+  c.overlap_step_height = dp(30 * s);
   return c;
 }
 

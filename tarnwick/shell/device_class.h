@@ -33,16 +33,15 @@ struct SizeConstants {
   double overlap_step_height = 0;
 };
 
-inline double dp(double x, const platform::ScreenMetrics& m) { return x * m.density; }
-inline double sp(double x, const platform::ScreenMetrics& m) {
-  return x * m.density * m.font_scale;
-}
+// Gives the widget library the screen's density and font scale, so that its dp and sp and every
+// size of the shell measure alike.
+void apply_screen_metrics(const platform::ScreenMetrics& metrics);
 
 // Asks the Android or iOS bridge for the smallest width or the idiom; a failing bridge throws.
-// Logs the "==== Device type: ..." banner.
-DeviceInfo classify_device(const std::string& platform_name, platform::DeviceBridge& bridge,
-                           const platform::ScreenMetrics& metrics);
+// Logs the "==== Device type: ..." banner. Window sizes are in the widget library's dp.
+DeviceInfo classify_device(const std::string& platform_name, platform::DeviceBridge& bridge);
 
-SizeConstants size_constants(const DeviceInfo& device, const platform::ScreenMetrics& metrics);
+// The base sizes in the widget library's dp and sp.
+SizeConstants size_constants(const DeviceInfo& device);
 
 }  // namespace tarnwick::shell

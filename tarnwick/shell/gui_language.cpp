@@ -1,6 +1,8 @@
 #include <tarnwick/shell/gui_language.h>
 
+#include <services/backendlink/run_async.h>
 #include <tarnwick/shell/health_probe.h>
+#include <tarnwick/shell/service_calls.h>
 
 namespace tarnwick::shell {
 
@@ -13,6 +15,10 @@ void set_gui_language(AppState& state, const std::string& to_language, bool is_i
     s.language = chinese ? "CHN" : "ENG";
     s.preferred_language = preferred_language_for(s.language);
   });
+  // The probe and the profile update block; the switch itself must not wait for them.
+  if (state.session.get().IS_LOGGED_IN) {
+    backendlink::run_async([&state] { return push_preferred_language(state); }, [](bool) {});
+  }
 }
 
 bool push_preferred_language(

@@ -11,7 +11,9 @@ namespace tarnwick::shell {
 
 // "CHN" selects Chinese, anything else English. Reads the language file and takes its texts (the
 // start-up-only ones too when `is_initialization`), then sets `language` and `preferred_language`.
-// A missing, unreadable or incomplete file throws LanguageFileError and changes nothing.
+// A missing, unreadable or incomplete file throws LanguageFileError and changes nothing. When
+// signed in, it then tells the server (push_preferred_language) on a worker and returns at once;
+// `state` must outlive that call (the shell waits for its workers before it goes).
 void set_gui_language(AppState& state, const std::string& to_language,
                       bool is_initialization = false);
 

@@ -6,6 +6,7 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
 #include <tarnwick/shell/gui_language.h>
+#include <widgetry/metrics.h>
 
 #include <QString>
 
@@ -174,7 +175,9 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   platform::DeviceBridge& device = ctx.device ? *ctx.device : platform::device_bridge();
   const bool mobile = facts.PLAT_FORM == "android" || facts.PLAT_FORM == "ios";
   facts.metrics = mobile ? device.screen_metrics() : platform::ScreenMetrics{};
-  facts.device = classify_device(facts.PLAT_FORM, device, facts.metrics);
+  apply_screen_metrics(facts.metrics);
+  facts.device = classify_device(facts.PLAT_FORM, device);
+  widgetry::set_size_scale(facts.device.SIZE_SCALE);
   if (facts.device.IS_MOBILE) facts.NO_AUDIO_DRIVER = false;
   // Step 16: audio providers.
   TARN_LOG_INFO("==== Audio providers: {} ====", tarnlog::text(ctx.audio_providers));
@@ -196,7 +199,7 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   facts.CARD_BACK = asset_path::must_find("images/cardback.png");
   if (ctx.hooks.bind_window_events) ctx.hooks.bind_window_events(state);
   // Step 36: size constants.
-  facts.sizes = size_constants(facts.device, facts.metrics);
+  facts.sizes = size_constants(facts.device);
   if (ctx.hooks.create_classes) ctx.hooks.create_classes(state);
 }
 

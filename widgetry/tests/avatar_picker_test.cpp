@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ class AvatarPickerTest : public widgetry_test::GuiTest {
   void click(const QString& name) {
     QTest::mouseClick(picker->fc()->viewport(), Qt::LeftButton, {}, row_of(name));
   }
+  // The pixel line's 0.1 s, the decode on the worker, and its result on the GUI thread.
+  void settle() {
+    clock.advance(0.1);
+    QThreadPool::globalInstance()->waitForDone();
+    clock.run_due();
+  }
   testsupport::VirtualClock clock;
   QTemporaryDir dir;
   widgetry::FloatLayout window;
@@ -74,13 +81,34 @@ TEST_F(AvatarPickerTest, SelectingAPicturePreviewsItAndAnotherEntryResetsThePrev
   EXPECT_EQ(picker->preview_source(), dir.filePath(QStringLiteral("cat.png")));
   EXPECT_TRUE(picker->info_text().startsWith(QStringLiteral("[b]cat.png[/b]\n")));
   EXPECT_TRUE(picker->info_text().endsWith(QStringLiteral(" KB")));
-  clock.advance(0.1);
+  settle();
   EXPECT_TRUE(picker->info_text().endsWith(QStringLiteral(" KB\n640x480 px")));
   click(QStringLiteral("old.png"));
   EXPECT_FALSE(picker->btn_use()->isEnabled());
   EXPECT_EQ(picker->preview_img()->opacity(), 0.25);
   EXPECT_TRUE(picker->preview_source().isEmpty());
   EXPECT_EQ(picker->info_text(), picker->info_text_default());
+}
+
+// A large photo is decoded off the GUI thread, once, at the preview's size; its pixel line gives
+// the photo's own size, whether the decode ends before or after the 0.1 s of the line.
+TEST_F(AvatarPickerTest, APhotoIsDecodedInTheBackgroundAtThePreviewsSize) {
+  QImage photo(3000, 2000, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  photo.save(dir.filePath(QStringLiteral("photo.jpg")));
+  picker->fc()->set_path(dir.path());
+  click(QStringLiteral("photo.jpg"));
+  EXPECT_TRUE(picker->preview_img()->texture().isNull()) << "decoded on the GUI thread";
+  settle();
+  const QImage& shown = picker->preview_img()->texture();
+  const QSize box = picker->preview_img()->box().size() * picker->preview_img()->devicePixelRatio();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_LE(shown.width(), std::max(box.width(), 8));
+  EXPECT_LE(shown.height(), std::max(box.height(), 8));
+  EXPECT_LT(shown.width(), 3000);
+  EXPECT_TRUE(picker->info_text().endsWith(QStringLiteral(" KB\n3000x2000 px")))
+      << picker->info_text().toStdString();
+  EXPECT_EQ(picker->info_text().count(QStringLiteral(" px")), 1);
 }
 
 TEST_F(AvatarPickerTest, DoubleClickAndSelectReportPicturesAndLeaveThePopupOpen) {

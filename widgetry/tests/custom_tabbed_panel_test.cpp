@@ -4,6 +4,7 @@
 
 #include "gui_app.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,6 +100,54 @@ TEST_F(CustomTabbedPanelTest, WithoutCacheEverySelectionAsksAgain) {
   EXPECT_TRUE(shows_placeholder());
   EXPECT_EQ(panel.tab_content(0), nullptr);
   EXPECT_EQ(heard, std::vector<std::string>{"0:Stats"});
+}
+
+// With the cache off a listener hands the same widget back in on every selection; the panel
+// never deletes what it was handed, so the widget outlives its drops and deferred deletes.
+TEST_F(CustomTabbedPanelTest, ContentHandedBackInWithoutCacheStaysAlive) {
+  panel.set_cache_contents(false);
+  auto* stats = new QWidget;
+  QPointer<QWidget> alive(stats);
+  panel.set_on_switch([&](CustomTabbedPanel& p, int index, const QString&) {
+    if (index == 0) p.set_tab_content(0, stats);
+  });
+  panel.set_tab_content(0, stats);
+  for (int round = 0; round < 2; ++round) {
+    panel.select_tab(1);
+    panel.select_tab(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive) << "round " << round;
+    EXPECT_EQ(shown(), stats);
+  }
+}
+
+// Content replaced by set_tab_content, or left out when the tabs change, belongs to its owner
+// still; an owner that deletes a stored widget leaves the tab without content.
+TEST_F(CustomTabbedPanelTest, ReplacedContentIsDroppedNotDeleted) {
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  QPointer<QWidget> first_alive(first);
+  QPointer<QWidget> second_alive(second);
+  panel.set_tab_content(0, first);
+  panel.set_tab_content(0, second);
+  panel.set_tab_names({QStringLiteral("Stats"), QStringLiteral("Board")});
+  panel.build_tabs();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(first_alive);
+  ASSERT_TRUE(second_alive);
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_EQ(first->parentWidget(), &panel);
+
+  panel.set_tab_content(1, second);
+  panel.select_tab(1);
+  EXPECT_EQ(shown(), second);
+  delete second;
+  EXPECT_EQ(panel.tab_content(1), nullptr);
+  panel.select_tab(1);
+  EXPECT_TRUE(shows_placeholder());
+  // The rebuilt tabs start without content, so tab 0 asked first.
+  EXPECT_EQ(heard, (std::vector<std::string>{"0:Stats", "1:Board"}));
+  delete first;
 }
 
 TEST_F(CustomTabbedPanelTest, EmptyPanelAndContentBackgroundColour) {

@@ -35,7 +35,7 @@ class RoundInvariants : public RoundObserver {
   }
 
   void on_decision(const RuleBasedBot& bot, const Trick& trick, const Cards& returned,
-                   std::chrono::nanoseconds) override {
+                   DecisionTime) override {
     ++decisions;
     const auto where = [&] {
       return "player " + std::to_string(bot.player_id) + " hand " +

@@ -6,9 +6,12 @@ namespace rulewright::selfplay {
 namespace {
 
 TEST(SelfplayOptions, ReadsEveryFlag) {
-  const auto parsed = parse_options({"--rounds", "20000", "--seed", "18446744073709551615",
-                                     "--log-level", "debug", "--deck", "d"});
+  const auto parsed =
+      parse_options({"--rounds", "20000", "--decision-times", "--seed", "18446744073709551615",
+                     "--log-level", "debug", "--deck", "d"});
   ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_TRUE(parsed.options->decision_times);
+  EXPECT_FALSE(parse_options({}).options->decision_times);
   EXPECT_EQ(parsed.options->rounds, 20000);
   EXPECT_EQ(parsed.options->seed, 18446744073709551615ull);
   EXPECT_EQ(parsed.options->log_level, LogLevel::debug);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace rulewright::selfplay {
 namespace {
 
@@ -11,22 +13,43 @@ TEST(SelfplayStats, CountsAttackWinsAboveEightyAndTheMean) {
   EXPECT_EQ(stats.rounds(), 4);
   EXPECT_EQ(stats.attack_wins(), 2);
   const std::string line = stats.summary(std::chrono::seconds(2));
-  EXPECT_NE(line.find("4 rounds, attack wins 2, mean attack score 70.25, 2 rounds/s"),
-            std::string::npos)
-      << line;
+  EXPECT_EQ(line, "Self-play: 4 rounds, attack wins 2, mean attack score 70.25, 2 rounds/s");
 }
 
-// A decision that only looked slow (the thread was preempted) is played again and counts at
-// its own cost; the wall-clock figure is kept beside it.
-TEST(SelfplayStats, ASlowLookingDecisionIsTimedAgain) {
-  SelfPlayStats stats;
-  RuleBasedBot bot(0, "♥", "7");
-  bot.hand = {Card("A", "♠")};
-  stats.on_decision(bot, {}, bot.hand, std::chrono::milliseconds(50));
-  EXPECT_EQ(stats.slowest_wall_clock(), std::chrono::milliseconds(50));
-  EXPECT_LT(stats.slowest_decision(), std::chrono::milliseconds(50));
-  stats.on_decision(bot, {}, bot.hand, std::chrono::microseconds(3));
-  EXPECT_EQ(stats.slowest_wall_clock(), std::chrono::milliseconds(50));
+// Untimed, the rounds carry no clock readings; timed, every decision counts at its own cost,
+// and its wall-clock time stands beside it.
+TEST(SelfplayStats, DecisionsAreTimedOnlyWhenAsked) {
+  SelfPlayStats untimed;
+  EXPECT_EQ(untimed.decision_clock(), nullptr);
+  std::mt19937_64 rng(3);
+  play_game(2, rng, &untimed);
+  EXPECT_EQ(untimed.own_times().count(), 0);
+
+  SelfPlayStats timed(true);
+  ASSERT_NE(timed.decision_clock(), nullptr);
+  std::mt19937_64 same(3);
+  play_game(2, same, &timed);
+  EXPECT_GE(timed.own_times().count(), 100);
+  EXPECT_GT(timed.slowest_wall_clock().count(), 0);
+  EXPECT_GT(timed.own_times().max().count(), 0);
+  EXPECT_LE(timed.own_times().quantile(0.999), timed.own_times().max());
+  const std::string line = timed.summary(std::chrono::seconds(1));
+  EXPECT_NE(line.find("decisions by their own processor time: slowest "), std::string::npos)
+      << line;
+  EXPECT_NE(line.find(" ms, 99.9th percentile "), std::string::npos) << line;
+  EXPECT_NE(line.find("(slowest by the wall clock "), std::string::npos) << line;
+}
+
+// What a timed decision reports is the decision's time: a silent stretch before it is not in it.
+TEST(DecisionClock, MeasuresTheWorkBetweenItsReadings) {
+  const DecisionClock clock;
+  const auto mark = clock.start();
+  volatile double sink = 0;
+  for (int i = 0; i < 2'000'000; ++i) sink = sink + i * 0.5;
+  const DecisionTime t = clock.since(mark);
+  EXPECT_GT(t.own.count(), 0);
+  EXPECT_GT(t.wall.count(), 0);
+  EXPECT_GE(clock.reading_cost().count(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/shell/default_font.h>
 #include <testsupport/log_capture.h>
+#include <widgetry/font_family.h>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(ApplyDefaultFont, TheNotoFacesBecomeTheApplicationFont) {
+TEST(ApplyDefaultFont, TheSimplifiedChineseFaceBecomesTheApplicationAndWidgetFont) {
   int argc = 1;
   char name[] = "default_font_test";
   char* argv[] = {name, nullptr};
@@ -24,12 +25,14 @@ TEST(ApplyDefaultFont, TheNotoFacesBecomeTheApplicationFont) {
   const auto regular = asset_path::find("fonts/NotoSansSC-Regular.ttf");
   const auto bold = asset_path::find("fonts/NotoSansSC-Bold.ttf");
   if (!regular || !bold) GTEST_SKIP() << "no Noto CJK fonts on this machine";
+  widgetry::set_default_font_family(QStringLiteral("Placeholder"));
   tarnwick::shell::FontSetup font;
   font.regular = font.italic = regular->string();
   font.bold = font.bold_italic = bold->string();
   const auto family = tarnwick::shell::apply_default_font(font);
-  EXPECT_FALSE(family.empty());
+  EXPECT_EQ(family, "Noto Sans CJK SC");
   EXPECT_EQ(QGuiApplication::font().family().toStdString(), family);
+  EXPECT_EQ(widgetry::default_font_family().toStdString(), family);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <tarnwick/shell/device_class.h>
 #include <testsupport/log_capture.h>
+#include <widgetry/metrics.h>
 
 #include <gtest/gtest.h>
 
@@ -51,10 +52,10 @@ TEST(DeviceClass, ClassAndSizesPerPlatform) {
     facts.smallest_width_dp = c.smallest_width;
     facts.idiom = c.idiom;
     device.set_facts(facts);
-    const platform::ScreenMetrics unit;
+    tarnwick::shell::apply_screen_metrics({});
     testsupport::LogCapture cap;
-    const auto d = tarnwick::shell::classify_device(c.platform, device, unit);
-    const auto s = tarnwick::shell::size_constants(d, unit);
+    const auto d = tarnwick::shell::classify_device(c.platform, device);
+    const auto s = tarnwick::shell::size_constants(d);
     const std::string label = std::string(c.platform) + " " + c.type;
     EXPECT_EQ(d.DEVICE_TYPE, c.type) << label;
     EXPECT_EQ(d.IS_MOBILE,
@@ -72,17 +73,21 @@ TEST(DeviceClass, ClassAndSizesPerPlatform) {
   }
 }
 
+// The shell's sizes and the widgets' dp and sp are one measure.
 TEST(DeviceClass, DensityScalesDpAndSpButNotSpacing) {
   MobileStandIn device;
-  const platform::ScreenMetrics dense{2.0, 1.5};
-  const auto d = tarnwick::shell::classify_device("linux", device, dense);
-  const auto s = tarnwick::shell::size_constants(d, dense);
+  tarnwick::shell::apply_screen_metrics({2.0, 1.5});
+  const auto d = tarnwick::shell::classify_device("linux", device);
+  const auto s = tarnwick::shell::size_constants(d);
+  EXPECT_DOUBLE_EQ(widgetry::dp(65), 130);
+  EXPECT_DOUBLE_EQ(widgetry::sp(10), 30);
   EXPECT_DOUBLE_EQ(d.SIZE_SCALE, 0.5);
   EXPECT_DOUBLE_EQ(d.INITIAL_WINDOW_SIZE.width, 1600);
   EXPECT_EQ(d.RUNNING_WINDOW_SIZE, (std::pair<int, int>{800, 600}));
   EXPECT_DOUBLE_EQ(s.SPACING_SIZE, 10);
   EXPECT_DOUBLE_EQ(s.CARD_WIDTH, 130);
   EXPECT_DOUBLE_EQ(s.FONT_SIZE, 37.5);
+  tarnwick::shell::apply_screen_metrics({});
 }
 
 TEST(DeviceClass, AFailingMobileBridgeEndsTheClassification) {
@@ -90,9 +95,8 @@ TEST(DeviceClass, AFailingMobileBridgeEndsTheClassification) {
   MobileStandIn::Facts facts;
   facts.fail_bridge = true;
   device.set_facts(facts);
-  EXPECT_THROW(tarnwick::shell::classify_device("android", device, {}),
-               platform::BridgeUnavailable);
-  EXPECT_NO_THROW(tarnwick::shell::classify_device("linux", device, {}));
+  EXPECT_THROW(tarnwick::shell::classify_device("android", device), platform::BridgeUnavailable);
+  EXPECT_NO_THROW(tarnwick::shell::classify_device("linux", device));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <tarnwick/shell/presence_wiring.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/log_capture.h>
+#include <widgetry/metrics.h>
 #include <widgetry/web_image_loader.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ class LoadSequenceTest : public ::testing::Test {
   void TearDown() override {
     kv_bootstrap::restore();
     asset_path::set_base({});
+    tarnwick::shell::apply_screen_metrics({});
+    widgetry::set_size_scale(1.0);
   }
 
   LoadContext context(const std::string& platform_name = "linux") {
@@ -186,6 +189,27 @@ TEST_F(LoadSequenceTest, MobileStandInAndChineseOfflineText) {
   state.token_manager->save_tokens("A", "R");
   EXPECT_TRUE(std::filesystem::exists(data / "auth_secure.json"));
   EXPECT_FALSE(std::filesystem::exists(data / "home" / ".secure_tokens.dat"));
+}
+
+// A phone of density 2.75: the widgets' dp and sp and the shell's sizes measure alike, so a card
+// and a widget of the same dp are the same size on the screen.
+TEST_F(LoadSequenceTest, ThePhonesDensityReachesTheWidgets) {
+  env.set("TARNWICK_SERVER_URL", server.url("/"));
+  server.set_fallback(answer(503, "down"));
+  platform::MobileStandIn::Facts facts;
+  facts.smallest_width_dp = 411;
+  facts.metrics = {2.75, 1.2};
+  device.set_facts(facts);
+  auto ctx = context("android");
+  AppState state;
+  tarnwick::shell::run_load_sequence(ctx, state);
+  EXPECT_DOUBLE_EQ(widgetry::density(), 2.75);
+  EXPECT_DOUBLE_EQ(widgetry::font_scale(), 1.2);
+  EXPECT_DOUBLE_EQ(widgetry::size_scale(), 0.5);
+  EXPECT_DOUBLE_EQ(state.facts.sizes.CARD_WIDTH, widgetry::dp(65));
+  EXPECT_DOUBLE_EQ(state.facts.sizes.CARD_WIDTH, 178.75);
+  EXPECT_DOUBLE_EQ(state.facts.sizes.FONT_SIZE, widgetry::sp(12.5));
+  EXPECT_DOUBLE_EQ(state.facts.device.INITIAL_WINDOW_SIZE.width, widgetry::dp(800));
 }
 
 TEST_F(LoadSequenceTest, VersionFileAndAudioDriverEdgeCases) {

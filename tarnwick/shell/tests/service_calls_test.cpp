@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +84,38 @@ TEST_F(ServiceCallsTest, ProfileAvatarRepairAndLanguageReachTheServer) {
   const auto pushed = server.requests_to("/api/profile/update/");
   ASSERT_EQ(pushed.size(), 1u);
   EXPECT_EQ(pushed[0].json(), (nlohmann::ordered_json{{"language", "zh-hans"}}));
+}
+
+// Signed in, a language switch probes the server and sends the preferred language, both on a
+// worker; signed out it sends nothing at all.
+TEST_F(ServiceCallsTest, ALanguageSwitchReachesTheServerFromAWorker) {
+  tarnwick::shell::testing::write_assets(dir / "assets");
+  state.facts.language_file_chn = (dir / "assets/locales/language_chn.json").string();
+  state.facts.language_file_eng = (dir / "assets/locales/language_eng.json").string();
+  std::vector<bool> on_gui_thread;
+  std::mutex mutex;
+  state.send = [&, send = state.send](const services::http::Request& request) {
+    {
+      std::lock_guard lock(mutex);
+      on_gui_thread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+    }
+    return send(request);
+  };
+
+  tarnwick::shell::set_gui_language(state, "CHN");
+  ASSERT_TRUE(backendlink::wait_for_async_calls(std::chrono::seconds(5)));
+  EXPECT_TRUE(server.requests().empty()) << "signed out: neither probe nor update";
+
+  sign_in();
+  tarnwick::shell::set_gui_language(state, "CHN");
+  EXPECT_EQ(state.settings.get().language, "CHN");
+  ASSERT_TRUE(backendlink::wait_for_async_calls(std::chrono::seconds(10)));
+  const auto pushed = server.requests_to("/api/profile/update/");
+  ASSERT_EQ(pushed.size(), 1u);
+  EXPECT_EQ(pushed[0].json(), (nlohmann::ordered_json{{"language", "zh-hans"}}));
+  std::lock_guard lock(mutex);
+  ASSERT_FALSE(on_gui_thread.empty()) << "the probe goes through the shell's requests";
+  for (bool gui : on_gui_thread) EXPECT_FALSE(gui);
 }
 
 TEST_F(ServiceCallsTest, StartChecksRunOffTheGuiThreadAndReportBack) {
