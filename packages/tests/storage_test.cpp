@@ -6,6 +6,7 @@
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,6 +6,8 @@
 #include <tarnjson/log_form.h>
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 

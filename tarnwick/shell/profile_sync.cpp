@@ -2,6 +2,8 @@
 
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::shell {
 
 namespace {

@@ -1,6 +1,8 @@
 #include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/signin_texts.h>
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 namespace tarnwick::signin {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::signin {
 
 GoogleOAuthMobile::GoogleOAuthMobile(std::string backend_base, ProviderConfig provider,

@@ -1,5 +1,7 @@
 #include <testsupport/fakeserver/fake_channels.h>
 
+#include <testsupport/fakeserver/fake_world.h>
+
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>

@@ -7,6 +7,7 @@
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace credstore {
 namespace {

@@ -9,6 +9,7 @@
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <fstream>

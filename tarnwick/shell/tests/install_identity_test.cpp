@@ -2,6 +2,7 @@
 #include <tarnwick/shell/install_identity.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 

@@ -2,6 +2,7 @@
 #include <platform/platform_name.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
 #include <tarnwick/signin/url_form.h>
+#include <testsupport/fakeserver/fake_world.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
