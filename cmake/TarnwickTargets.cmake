@@ -52,3 +52,45 @@ function(tarnwick_test)
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                        LABELS "${T_LABELS}")
 endfunction()
+
+# Precompiled headers: the standard and third-party headers that most files of a target include,
+# parsed once per target instead of once per file. Only third-party headers, so a file that
+# forgets an include of ours still fails to build; TARNWICK_PCH=OFF builds without them. They pay
+# where the headers are most of a file's work (the widgets: half the compile time); in the files
+# that read JSON the code generation dominates and a precompiled header saved nothing (measured).
+option(TARNWICK_PCH "Precompile the common third-party headers of the widget targets" ON)
+set(TARNWICK_PCH_STD <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <string>
+    <string_view> <utility> <vector>)
+
+# tarnwick_precompile(<target> [LOG] [JSON] [QT] [WIDGETS] [GTEST])
+# tarnwick_precompile(<target> REUSE_FROM <other>)
+# LOG: spdlog and fmt; JSON: nlohmann::json; QT: Qt Core and Gui; WIDGETS: Qt Widgets too;
+# GTEST: GoogleTest and GoogleMock. REUSE_FROM shares the header of a target compiled with the
+# same flags (the tests of one folder); a mismatch fails the build (-Winvalid-pch is an error).
+function(tarnwick_precompile target)
+  cmake_parse_arguments(P "LOG;JSON;QT;WIDGETS;GTEST" "REUSE_FROM" "" ${ARGN})
+  if(NOT TARNWICK_PCH OR NOT TARGET ${target})
+    return()
+  endif()
+  if(P_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
+    return()
+  endif()
+  set(headers ${TARNWICK_PCH_STD})
+  if(P_LOG)
+    list(APPEND headers <spdlog/logger.h> <fmt/format.h>)
+  endif()
+  if(P_JSON)
+    list(APPEND headers <nlohmann/json.hpp>)
+  endif()
+  if(P_QT OR P_WIDGETS)
+    list(APPEND headers <QByteArray> <QImage> <QObject> <QPainter> <QString> <QTimer>)
+  endif()
+  if(P_WIDGETS)
+    list(APPEND headers <QMouseEvent> <QWidget>)
+  endif()
+  if(P_GTEST)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
