@@ -3,7 +3,7 @@
 #include <testsupport/log_capture.h>
 #include <widgetry/image.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ using widgetry::Image;
 // Frames told apart by their colour.
 const std::vector<QColor> COLORS = {Qt::red, Qt::green, Qt::blue};
 
-class ImageAnimationTest : public widgetry_test::GuiTest {
+class ImageAnimationTest : public testsupport::GuiTest {
  protected:
   ImageAnimationTest() {
     std::vector<QImage> frames;

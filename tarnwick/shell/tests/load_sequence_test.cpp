@@ -1,11 +1,11 @@
 #include <packages/asset_path/asset_path.h>
 #include <packages/kv_bootstrap/kv_bootstrap.h>
-#include <packages/tests/temp_dir.h>
 #include <services/http/tests/loopback_server.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/presence_wiring.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 #include <widgetry/metrics.h>
 #include <widgetry/web_image_loader.h>
 
@@ -16,13 +16,13 @@
 
 namespace {
 
-using packages::testing::read_text;
-using packages::testing::TempDir;
 using services::http::testing::LoopbackServer;
 using services::http::testing::ScriptedAnswer;
 using tarnwick::shell::AppState;
 using tarnwick::shell::LoadContext;
 using tarnwick::shell::ScriptedEnvironment;
+using testsupport::read_text;
+using testsupport::TempDir;
 
 ScriptedAnswer answer(int status, std::string body) {
   ScriptedAnswer a;
