@@ -4,11 +4,10 @@
 #include <packages/kv_bootstrap/kv_bootstrap.h>
 #include <platform/platform_name.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 #include <tarnlog/text_form.h>
 #include <tarnwick/shell/gui_language.h>
 #include <widgetry/metrics.h>
-
-#include <QString>
 
 #include <fstream>
 #include <sstream>
@@ -20,13 +19,6 @@ namespace fs = std::filesystem;
 namespace tarnwick::shell {
 
 namespace {
-
-std::string strip(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Steps 3 to 5: Qt's logging tied to DEBUG, and the audio-driver check.
 void toolkit_environment(const LoadContext& ctx, Environment& env, StartFacts& facts) {
@@ -134,10 +126,9 @@ std::string read_app_version(const fs::path& version_file) {
   text << in.rdbuf();
   if (!in) throw std::runtime_error("cannot read the version file " + version_file.string());
   const std::string bytes = text.str();
-  const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (decoded.toUtf8().toStdString() != bytes)
+  if (!tarnlog::is_utf8(bytes))
     throw std::runtime_error("the version file is not UTF-8: " + version_file.string());
-  return strip(bytes);
+  return tarnlog::strip(bytes);
 }
 
 void restart_log_file(const std::string& log_file) {

@@ -49,13 +49,6 @@ bool is_valid_email(const std::string& email) {
   return at != std::string::npos && email.find('.', at + 1) != std::string::npos;
 }
 
-std::string strip(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::string registration_nickname(const Json& params, const std::string& email) {
   const std::string nickname = text_member(params, "nickname");
   if (!nickname.empty() && nickname != "Player") return nickname;
