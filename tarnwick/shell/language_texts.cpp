@@ -3,6 +3,7 @@
 #include <assets/language_keys.h>
 #include <platform/secure/private_file.h>
 #include <tarnjson/json_limits.h>
+#include <tarnjson/member.h>
 #include <tarnwick/shell/round_state.h>
 
 namespace tarnwick::shell {
@@ -34,11 +35,9 @@ std::string LanguageTexts::level_title(long long level) const {
 }
 
 std::string LanguageTexts::suit_name(std::string_view code) const {
-  const auto it = values_.find("suit_names");
-  if (it != values_.end() && it->is_object()) {
-    const auto name = it->find(code);
-    if (name != it->end() && name->is_string()) return name->get<std::string>();
-  }
+  const nlohmann::json* names = tarnjson::member(values_, "suit_names");
+  const nlohmann::json* name = names ? tarnjson::member(*names, std::string(code)) : nullptr;
+  if (name && name->is_string()) return name->get<std::string>();
   return std::string(code);
 }
 
