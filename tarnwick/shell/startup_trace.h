@@ -1,0 +1,12 @@
+// Start-up milestones for the start-up benchmark: with TARNWICK_STARTUP_TRACE set, each is
+// written to standard error as "tarnwick-startup <event> <wall clock ns> <resident KiB>".
+#pragma once
+
+namespace tarnwick::shell {
+
+void startup_trace(const char* event);
+
+// The resident memory of the process in KiB (0 where it cannot be read).
+long resident_kib();
+
+}  // namespace tarnwick::shell
