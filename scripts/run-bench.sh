@@ -14,4 +14,9 @@ if [ -x "$dir/bin/rulewright-selfplay" ]; then
   taskset -c 0 "$dir/bin/rulewright-selfplay" --rounds 20000 --seed 1 --log-level none
   ran=1
 fi
+if [ -x "$dir/bin/tarnwick" ]; then
+  echo "== start-up of the program"
+  bash "$(dirname "$0")/../bench/startup/startup_bench.sh" "$dir/bin/tarnwick"
+  ran=1
+fi
 [ "$ran" = 1 ] || echo "no benchmarks are built yet"

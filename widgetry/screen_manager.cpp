@@ -84,13 +84,16 @@ void ScreenManager::place_sliding(double progress) {
 void ScreenManager::step() {
   if (!in_transition()) return;
   const double p = progress();
-  if (p >= 1.0) {
+  // The last frame falls on the slide's end, not up to a frame after it; what is left below a
+  // millisecond is the end.
+  const double left = (1.0 - p) * duration_;
+  if (left < 0.001) {
     finish_transition();
     return;
   }
   place_sliding(p);
   frame_ = clock::schedule_once_for(
-      this, [this] { step(); }, FRAME_SECONDS);
+      this, [this] { step(); }, std::min(FRAME_SECONDS, left));
 }
 
 void ScreenManager::finish_transition() {

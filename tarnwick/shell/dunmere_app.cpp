@@ -108,7 +108,6 @@ widgetry::FloatLayout* DunmereApp::build() {
   icon = QString::fromStdString(state_.facts.icon_file);
   window_ = std::make_unique<AppWindow>();
   window_->setWindowTitle(title);
-  window_->setWindowIcon(QIcon(icon));
   if (!state_.facts.device.IS_MOBILE)
     window_->resize(state_.facts.device.RUNNING_WINDOW_SIZE.first,
                     state_.facts.device.RUNNING_WINDOW_SIZE.second);
@@ -136,7 +135,12 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (tour_overlay != nullptr) root_layout->add_widget(tour_overlay);
   }
   window_->on_size_changed = [this] { on_window_resize(); };
-  window_->on_first_frame = [] { startup_trace("splash_first_frame"); };
+  window_->on_first_frame = [this] {
+    startup_trace("splash_first_frame");
+    // Decoding the icon is the window's first picture; it need not hold up the splash.
+    window_->setWindowIcon(QIcon(icon));
+    if (options_.after_first_frame) options_.after_first_frame();
+  };
   widgetry::Popup::set_default_window(window_.get());
 
   startup_.start([this](std::stop_token stop) { initialize_game_screen(stop); });

@@ -67,6 +67,8 @@ struct AppOptions {
   bool first_run_language = true;
   // The system's language on a first run; empty: the platform's own sources.
   std::function<std::string()> detect_language;
+  // Runs once the window has shown its first frame (work that need not hold up the splash).
+  std::function<void()> after_first_frame;
 };
 
 class DunmereApp : public QObject {

@@ -5,7 +5,10 @@
 #include <tarnwick/shell/program.h>
 #include <tarnwick/shell/screenshot_mode.h>
 
+#include <widgetry/label.h>
+
 #include <QApplication>
+#include <QFontDatabase>
 
 #include <cstdio>
 #include <exception>
@@ -35,12 +38,19 @@ int run_program(int argc, char** argv) {
     std::fprintf(stderr, "tarnwick: the game cannot start: %s\n", e.what());
     return 1;
   }
-  apply_default_font(state.facts.default_font);
+  // The font files are large collections. When the system already has their family (the
+  // packaged fonts), the splash draws without them and they are registered after its first frame.
+  const bool family_known =
+      QFontDatabase::hasFamily(QString::fromLatin1(widgetry::DEFAULT_FONT_FAMILY));
+  if (!family_known || parsed.screenshot) apply_default_font(state.facts.default_font);
   if (parsed.screenshot) return take_screenshot(state, *parsed.screenshot);
   TARN_LOG_INFO("==== Starting Dunmere... ====");
   int code = 0;
   {
-    DunmereApp app(state);
+    AppOptions options;
+    if (family_known)
+      options.after_first_frame = [&state] { apply_default_font(state.facts.default_font); };
+    DunmereApp app(state, {}, std::move(options));
     code = app.run();
   }
   TARN_LOG_INFO("==== Dunmere has exited. ====");

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace tarnwick::shell {
 
 long resident_kib() {
@@ -23,8 +25,11 @@ void startup_trace(const char* event) {
   const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-  std::fprintf(stderr, "tarnwick-startup %s %lld %ld\n", event, static_cast<long long>(now),
-               resident_kib());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  std::fprintf(stderr, "tarnwick-startup %s %lld %ld %.1f\n", event, static_cast<long long>(now),
+               resident_kib(), ms(usage.ru_utime) + ms(usage.ru_stime));
   std::fflush(stderr);
 }
 
