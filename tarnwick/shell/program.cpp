@@ -30,6 +30,15 @@ int run_program(int argc, char** argv) {
   QApplication qapp(argc, argv);
 
   AppState& state = app_state();
+  // The state lives until exit, the logger's own statics not: the log file leaves the logger, and
+  // the services end, when the run does.
+  struct EndOfRun {
+    AppState& state;
+    ~EndOfRun() {
+      state.stop_services();
+      state.storage.reset();
+    }
+  } end_of_run{state};
   try {
     LoadContext ctx;
     run_load_sequence(ctx, state);
