@@ -257,8 +257,15 @@ class HttpClient::Worker {
   }
 
   // Worker thread. False (with the reason) when the configured CA bundle holds no certificate:
-  // falling back to the system's CAs would silently widen whom we trust.
-  bool ssl_configuration(QSslConfiguration& out, std::string& reason) {
+  // falling back to the system's CAs would silently widen whom we trust. A plain-http request
+  // trusts no certificate at all, so the bundle is read only for the first https one.
+  bool ssl_configuration(bool https, QSslConfiguration& out, std::string& reason) {
+    if (!https) {
+      out = QSslConfiguration::defaultConfiguration();
+      out.setPeerVerifyMode(QSslSocket::VerifyPeer);
+      out.setCaCertificates({});
+      return true;
+    }
     std::string path;
     {
       std::lock_guard lock(mutex_);
@@ -300,7 +307,7 @@ class HttpClient::Worker {
     q.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QSslConfiguration ssl;
     std::string reason;
-    if (!ssl_configuration(ssl, reason)) {
+    if (!ssl_configuration(q.url().scheme() == QStringLiteral("https"), ssl, reason)) {
       TARN_LOG_WARN("HTTP {} {} failed: {}", request.method, log_path(request.url), reason);
       settle(job, failed(Failure::tls, reason));
       return;

@@ -30,12 +30,15 @@ bool push_preferred_language(AppState& state) {
 }
 
 void start_checks_async(AppState& state, std::function<void(StartChecksResult)> on_done,
-                        QObject* context) {
-  backendlink::run_async([&state] { return apply_start_checks(state); },
-                         [on_done = std::move(on_done)](StartChecksResult result) {
-                           if (on_done) on_done(std::move(result));
-                         },
-                         context);
+                        QObject* context, std::function<void()> on_settled) {
+  backendlink::run_async(
+      [&state, on_settled = std::move(on_settled)] {
+        return apply_start_checks(state, on_settled);
+      },
+      [on_done = std::move(on_done)](StartChecksResult result) {
+        if (on_done) on_done(std::move(result));
+      },
+      context);
 }
 
 }  // namespace tarnwick::shell
