@@ -4,6 +4,7 @@
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/program.h>
 #include <tarnwick/shell/screenshot_mode.h>
+#include <tarnwick/tour/single_player_tour.h>
 
 #include <widgetry/label.h>
 
@@ -59,7 +60,10 @@ int run_program(int argc, char** argv) {
     AppOptions options;
     if (family_known)
       options.after_first_frame = [&state] { apply_default_font(state.facts.default_font); };
-    DunmereApp app(state, {}, std::move(options));
+    AppHooks hooks;
+    hooks.create_tour_overlay = tour::create_tour_overlay;
+    hooks.start_single_player_tour = tour::start_tour_on;
+    DunmereApp app(state, std::move(hooks), std::move(options));
     code = app.run();
   }
   TARN_LOG_INFO("==== Dunmere has exited. ====");
