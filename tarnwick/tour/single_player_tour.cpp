@@ -7,7 +7,6 @@
 
 #include <QPointer>
 
-#include <cstring>
 #include <vector>
 
 namespace tarnwick::tour {
@@ -15,67 +14,52 @@ namespace tarnwick::tour {
 namespace {
 
 using table::GameScreen;
-using Pick = QWidget* (*)(const GameScreen&);
 
 constexpr PanelLocation BELOW = PanelLocation::bottom;
 constexpr PanelLocation ABOVE = PanelLocation::top;
 
+template <auto member>
+QWidget* pick(const GameScreen& root) {
+  return root.*member;
+}
+
 constexpr std::array<SinglePlayerStep, 14> STEPS{{
-    {"language_button", BELOW, "Tap to change language.", "点击切换语言。"},
-    {"new_button", BELOW, "Tap to start a new game.", "点击开始新一局游戏。"},
-    {"load_button", BELOW, "Load a saved game state.", "加载已保存的游戏状态。"},
-    {"save_button", BELOW, "Save current game state.", "保存当前游戏状态。"},
-    {"history_button", BELOW, "View the trick history of the current round.",
-     "查看当前这一局的出牌历史记录。"},
-    {"called_box", BELOW,
+    {"language_button", pick<&GameScreen::language_button>, BELOW, "Tap to change language.",
+     "点击切换语言。"},
+    {"new_button", pick<&GameScreen::new_button>, BELOW, "Tap to start a new game.",
+     "点击开始新一局游戏。"},
+    {"load_button", pick<&GameScreen::load_button>, BELOW, "Load a saved game state.",
+     "加载已保存的游戏状态。"},
+    {"save_button", pick<&GameScreen::save_button>, BELOW, "Save current game state.",
+     "保存当前游戏状态。"},
+    {"history_button", pick<&GameScreen::history_button>, BELOW,
+     "View the trick history of the current round.", "查看当前这一局的出牌历史记录。"},
+    {"called_box", pick<&GameScreen::called_box>, BELOW,
      "Shows the suit called by the host. The player with the other 7 of the same suit is the "
      "host's partner.",
      "显示庄家叫牌花色。有另外一张同花色7的玩家是庄家的队友。"},
-    {"trump_box", BELOW,
+    {"trump_box", pick<&GameScreen::trump_box>, BELOW,
      "Trump suit, if no anti-call, trump is same as called suit. If anti-called, trump is the "
      "final anti-called suit.",
      "主牌花色，如果没有反主，则与叫牌花色相同。如果有反主，由最终反主的花色决定。"},
-    {"score_box", BELOW, "Score of the attack team, only shown after host's partner is revealed.",
+    {"score_box", pick<&GameScreen::score_box>, BELOW,
+     "Score of the attack team, only shown after host's partner is revealed.",
      "闲家队伍得分，只有在庄家队友明确身份后才显示。"},
-    {"friend_button", BELOW, "Quick button to open friend panel.", "快捷按钮，打开好友面板。"},
-    {"calling_buttons", ABOVE, "When conditions allow, tap to call or anti-call.",
+    {"friend_button", pick<&GameScreen::friend_button>, BELOW, "Quick button to open friend panel.",
+     "快捷按钮，打开好友面板。"},
+    {"calling_buttons", nullptr, ABOVE, "When conditions allow, tap to call or anti-call.",
      "条件许可时，点击叫牌或反主。"},
-    {"reselect_button", ABOVE, "Tap to give up current selection and re-select cards.",
-     "点击放弃当前的选牌，重新选牌。"},
-    {"assign_button", ABOVE, "If you call or anti-call, tap to put down 8 cards to bottom.",
+    {"reselect_button", pick<&GameScreen::reselect_button>, ABOVE,
+     "Tap to give up current selection and re-select cards.", "点击放弃当前的选牌，重新选牌。"},
+    {"assign_button", pick<&GameScreen::assign_button>, ABOVE,
+     "If you call or anti-call, tap to put down 8 cards to bottom.",
      "如果你叫牌或反主，点击放下8张底牌。"},
-    {"play_button", ABOVE, "Tap to play the selected card, selection must follow the patterns.",
+    {"play_button", pick<&GameScreen::play_button>, ABOVE,
+     "Tap to play the selected card, selection must follow the patterns.",
      "点击打出你所选的牌，选牌需要遵循组合规则。"},
-    {"auto_play_button", ABOVE, "Let the bot automatically select and play cards for you.",
-     "交给系统帮你自动选牌和打牌。"},
+    {"auto_play_button", pick<&GameScreen::auto_play_button>, ABOVE,
+     "Let the bot automatically select and play cards for you.", "交给系统帮你自动选牌和打牌。"},
 }};
-
-struct Target {
-  const char* name;
-  Pick pick;
-};
-
-const std::array<Target, 13> TARGETS{{
-    {"language_button", [](const GameScreen& r) -> QWidget* { return r.language_button; }},
-    {"new_button", [](const GameScreen& r) -> QWidget* { return r.new_button; }},
-    {"load_button", [](const GameScreen& r) -> QWidget* { return r.load_button; }},
-    {"save_button", [](const GameScreen& r) -> QWidget* { return r.save_button; }},
-    {"history_button", [](const GameScreen& r) -> QWidget* { return r.history_button; }},
-    {"called_box", [](const GameScreen& r) -> QWidget* { return r.called_box; }},
-    {"trump_box", [](const GameScreen& r) -> QWidget* { return r.trump_box; }},
-    {"score_box", [](const GameScreen& r) -> QWidget* { return r.score_box; }},
-    {"friend_button", [](const GameScreen& r) -> QWidget* { return r.friend_button; }},
-    {"reselect_button", [](const GameScreen& r) -> QWidget* { return r.reselect_button; }},
-    {"assign_button", [](const GameScreen& r) -> QWidget* { return r.assign_button; }},
-    {"play_button", [](const GameScreen& r) -> QWidget* { return r.play_button; }},
-    {"auto_play_button", [](const GameScreen& r) -> QWidget* { return r.auto_play_button; }},
-}};
-
-Pick pick_for(const char* name) {
-  for (const Target& t : TARGETS)
-    if (std::strcmp(t.name, name) == 0) return t.pick;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -90,7 +74,7 @@ std::vector<TourStep> single_player_tour_steps(GameScreen* root, const std::stri
     TourStep step;
     step.text = QString::fromUtf8(chinese ? row.chinese : row.english);
     step.location = row.location;
-    if (std::strcmp(row.target, "calling_buttons") == 0) {
+    if (row.widget == nullptr) {
       step.get_rect = [table]() -> std::optional<widgetry::BoxF> {
         const GameScreen* r = table.data();
         if (r == nullptr) return std::nullopt;
@@ -98,9 +82,9 @@ std::vector<TourStep> single_player_tour_steps(GameScreen* root, const std::stri
             std::vector<QWidget*>(r->calling_buttons.begin(), r->calling_buttons.end()));
       };
     } else {
-      step.get_widget = [table, pick = pick_for(row.target)]() -> QWidget* {
+      step.get_widget = [table, widget = row.widget]() -> QWidget* {
         const GameScreen* r = table.data();
-        return r != nullptr ? pick(*r) : nullptr;
+        return r != nullptr ? widget(*r) : nullptr;
       };
     }
     steps.push_back(std::move(step));

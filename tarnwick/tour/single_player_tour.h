@@ -22,7 +22,9 @@ namespace tarnwick::tour {
 class TourOverlay;
 
 struct SinglePlayerStep {
-  const char* target;  // the table widget's name; "calling_buttons" is the whole row
+  const char* target;  // the table widget's name
+  // The widget on the table; none for the row of calling buttons, which is one rectangle.
+  QWidget* (*widget)(const table::GameScreen& root);
   PanelLocation location;
   const char* english;
   const char* chinese;

@@ -42,8 +42,10 @@ using widgetry::BoxF;
 TEST(SinglePlayerTourTable, FourteenStepsBelowTheTopBarThenAboveTheTable) {
   const auto& table = single_player_tour_table();
   ASSERT_EQ(table.size(), 14u);
-  for (std::size_t n = 0; n < table.size(); ++n)
+  for (std::size_t n = 0; n < table.size(); ++n) {
     EXPECT_EQ(table[n].location, n < 9 ? PanelLocation::bottom : PanelLocation::top) << n + 1;
+    EXPECT_EQ(table[n].widget == nullptr, n == 9) << "only the calling row is a rectangle";
+  }
   EXPECT_STREQ(table[0].target, "language_button");
   EXPECT_STREQ(table[9].target, "calling_buttons");
   EXPECT_STREQ(table[13].english, "Let the bot automatically select and play cards for you.");
@@ -251,6 +253,7 @@ TEST_F(TourAppTest, AStartDuringATourTakesItOverWithoutStacking) {
   clock.advance(0.25);
   EXPECT_EQ(text(), "Tap to change language.") << "the second call's tour starts over";
   EXPECT_EQ(overlay()->findChildren<TourController*>().size(), 1u);
+  EXPECT_EQ(app->window()->findChildren<TourOverlay*>().size(), 1u);
   next_step();
   EXPECT_EQ(text(), "Tap to start a new game.");
   resize_window(1024, 600);
