@@ -178,7 +178,7 @@ TEST_F(TourControllerTest, SkipAndNextDropWhatTheOldStepHadWaiting) {
   std::vector<TourStep> steps = three_steps();
   steps[0].get_widget = [&] { return missing; };
   controller->start(steps);
-  clock.run_due();  // step 1 waits for its widget
+  clock.run_due();  // the first step waits for its widget
   controller->next();
   clock.run_due();
   EXPECT_EQ(shown(), "step 2");
@@ -216,7 +216,7 @@ TEST_F(TourControllerTest, AResizeShowsTheStepAgainOnceTheLayoutHasSettled) {
 TEST_F(TourControllerTest, AStartDuringATourBeginsAgainAtTheFirstStep) {
   controller->start(three_steps());
   clock.run_due();
-  controller->next();  // step 2 due at the next turn
+  controller->next();  // the second step is due at the next turn
   std::vector<TourStep> again = three_steps();
   again[0].text = QStringLiteral("again");
   controller->start(again);
