@@ -1,42 +1,29 @@
-#include <packages/asset_path/asset_path.h>
-#include <packages/tarnwick_storage/storage.h>
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/screens/table_screens.h>
-#include <tarnwick/shell/dunmere_app.h>
-#include <tarnwick/shell/load_sequence.h>
+#include <tarnwick/shell/tests/app_start_fixture.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/tour/single_player_tour.h>
 #include <tarnwick/tour/tour_controller.h>
 #include <tarnwick/tour/tour_overlay.h>
 #include <tarnwick/tour/window_rect.h>
-#include <testsupport/clock/eventually.h>
-#include <testsupport/clock/virtual_clock.h>
 #include <widgetry/metrics.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 using tarnwick::shell::AppHooks;
-using tarnwick::shell::AppOptions;
-using tarnwick::shell::AppState;
-using tarnwick::shell::DunmereApp;
 using tarnwick::table::GameScreen;
 using tarnwick::tour::PanelLocation;
 using tarnwick::tour::single_player_tour_table;
 using tarnwick::tour::TourController;
 using tarnwick::tour::TourOverlay;
 using tarnwick::tour::window_box_of;
-using testsupport::eventually;
 using widgetry::BoxF;
 
 TEST(SinglePlayerTourTable, FourteenStepsBelowTheTopBarThenAboveTheTable) {
@@ -52,65 +39,29 @@ TEST(SinglePlayerTourTable, FourteenStepsBelowTheTopBarThenAboveTheTable) {
   EXPECT_STREQ(table[13].chinese, "交给系统帮你自动选牌和打牌。");
 }
 
-// The application as the program makes it, with the tour's two hooks, started under the
-// virtual clock with the server unreachable, up to its single-player table.
-class TourAppTest : public widgetry_test::GuiTest {
+// The application with the tour's two hooks, started under the virtual clock with the server
+// unreachable, up to its single-player table.
+class TourAppTest : public tarnwick::shell::testing::AppStartTest {
  protected:
-  ~TourAppTest() override {
-    app.reset();
-    if (state) state->stop_services();
-    GameScreen::state() = {};
-  }
-
   void start_app(bool first_run) {
-    env.set("TARNWICK_SERVER_URL", "http://127.0.0.1:1");
-    if (!first_run) {
-      auto params = tarnwick::shell::params_default(
-          (asset_path::default_base() / "bgmusic" / "bg_music.ogg").string());
-      params["first_time_run"] = false;
-      tarnwick_storage::Storage(data.path()).save_params(params);
-    }
-    tarnwick::shell::LoadContext ctx;
-    ctx.env = &env;
-    ctx.data_dir = data.path();
-    ctx.home_dir = data / "home";
-    std::filesystem::create_directories(ctx.home_dir);
-    ctx.platform_name = "linux";
-    ctx.device = &device;
-    ctx.probe_timeout = std::chrono::milliseconds(2000);
-    state = std::make_unique<AppState>();
-    tarnwick::shell::run_load_sequence(ctx, *state);
-
+    load(Server::unreachable, first_run);
     AppHooks hooks;
     hooks.create_tour_overlay = tarnwick::tour::create_tour_overlay;
     hooks.start_single_player_tour = tarnwick::tour::start_tour_on;
-    AppOptions options;
-    options.make_sound_output = [] {
-      return std::make_unique<tarnwick::shell::SilentSoundOutput>();
-    };
-    options.detect_language = [] { return std::string("CHN"); };
-    options.join_bound = std::chrono::milliseconds(300);
-    app = std::make_unique<DunmereApp>(*state, std::move(hooks), options);
-    app->build();
+    make_app(std::move(hooks));
+    start();
+    // The table is in its place the moment it shows.
     app->sm->set_transition_duration(0);
-    app->window()->resize(1280, 720);
-    app->window()->show();
-    app->on_start();
-
-    const double wait = first_run ? 1.5 : 1.0;
-    ASSERT_TRUE(eventually([&] { return clock.has_call_due_at(wait); }));
-    clock.advance(wait - clock.now());
-    ASSERT_TRUE(eventually([&] { return !app->startup_worker_running(); }));
-    clock.advance(0.1);
+    run_worker_to_table(first_run ? 1.5 : 1.0);
     ASSERT_EQ(app->sm->current(), QStringLiteral("single_player"));
     QCoreApplication::processEvents();
   }
 
   TourOverlay* overlay() const { return qobject_cast<TourOverlay*>(app->tour_overlay); }
   GameScreen& root() const {
-    const auto* screen = app->single_player_screen.data();
-    if (screen == nullptr || screen->root == nullptr) throw std::logic_error("no table");
-    return *screen->root;
+    GameScreen* table = table_root();
+    if (table == nullptr) throw std::logic_error("no table");
+    return *table;
   }
   TourController* controller() const { return overlay()->findChild<TourController*>(); }
   std::string text() const { return overlay()->showing() ? overlay()->text().toStdString() : ""; }
@@ -128,13 +79,6 @@ class TourAppTest : public widgetry_test::GuiTest {
     QTest::mouseClick(app->window()->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
   }
-
-  packages::testing::TempDir data;
-  tarnwick::shell::ScriptedEnvironment env;
-  platform::MobileStandIn device;
-  std::unique_ptr<AppState> state;
-  testsupport::VirtualClock clock;
-  std::unique_ptr<DunmereApp> app;
 };
 
 TEST_F(TourAppTest, AFirstRunShowsTheTourASecondAfterTheTable) {
