@@ -22,7 +22,7 @@ void set_gui_language(AppState& state, const std::string& to_language, bool is_i
                            [](bool sent) {
                              if (!sent)
                                TARN_LOG_INFO(
-                                   "The preferred language stays on this device: the "
+                                   "The preferred language was not sent: signed out, or the "
                                    "server cannot be reached.");
                            });
   }
