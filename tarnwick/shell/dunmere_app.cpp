@@ -66,6 +66,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  unwire_settings();
   table::GameScreen::state().game_app = nullptr;
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
@@ -144,6 +145,7 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (options_.after_first_frame) options_.after_first_frame();
   };
   widgetry::Popup::set_default_window(window_.get());
+  wire_settings();
 
   startup_.start([this](std::stop_token stop) { initialize_game_screen(stop); });
   return root_layout;
