@@ -204,7 +204,10 @@ SettingsPopupRef open_settings_popup(QObject*) {
   widgetry::set_pos_hint(button_close, widgetry::PosHint().with_center_x(0.5));
   content->add_widget(button_close);
 
-  auto* popup = named(themed_popup(look, look.text("游戏设置", "Game Settings"), content, 0.3, 0.7),
+  // A phone's short landscape window leaves a third of its width too narrow for the row captions.
+  const bool phone = app.facts.device.DEVICE_TYPE == "phone";
+  auto* popup = named(themed_popup(look, look.text("游戏设置", "Game Settings"), content,
+                                   phone ? 0.5 : 0.3, phone ? 0.9 : 0.7),
                       "settings_popup");
   st->settings_popup = popup;
   QObject::connect(button_close, &widgetry::RoundedButton::released, popup,
