@@ -9,16 +9,16 @@ else()
       -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
 endif()
 
-# g++ 12 at -O3 reports -Wrestrict (and, along with it, -Wstringop-overflow) inside libstdc++'s
-# own string code once it is inlined into ours (GCC bug 105329). At -O2 it does not. So Release
-# builds with g++ 12 turn the two warnings off in the files that trip them, and nowhere else:
+# g++ 12 at -O3 reports -Wrestrict inside libstdc++'s own string code once it is inlined into ours
+# (GCC bug 105329). At -O2 it does not. So Release builds with g++ 12 turn the warning off in the
+# files that trip it, and nowhere else:
 # tarnwick_no_restrict_warning(<target> <files of the target>...), called where the files are
 # listed.
 set(TARNWICK_GCC12_O3
     "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>")
 function(tarnwick_no_restrict_warning target)
   set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY
-               COMPILE_OPTIONS "$<${TARNWICK_GCC12_O3}:-Wno-restrict;-Wno-stringop-overflow>")
+               COMPILE_OPTIONS "$<${TARNWICK_GCC12_O3}:-Wno-restrict>")
 endfunction()
 
 if(TARNWICK_SANITIZE)

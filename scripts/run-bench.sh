@@ -19,4 +19,9 @@ if [ -x "$dir/bin/rulewright-selfplay" ]; then
     --decision-times
   ran=1
 fi
+if [ -x "$dir/bin/tarnwick" ]; then
+  echo "== start-up of the program"
+  bash "$(dirname "$0")/../bench/startup/startup_bench.sh" "$dir/bin/tarnwick"
+  ran=1
+fi
 [ "$ran" = 1 ] || echo "no benchmarks are built yet"

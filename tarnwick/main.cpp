@@ -1,7 +1,4 @@
-// The game's entry point. The window and the table are not built yet.
-#include <cstdio>
+// The game's entry point.
+#include <tarnwick/shell/program.h>
 
-int main() {
-  std::puts("Tarnwick: the game window is not built yet; try 'make bench' for the card rules.");
-  return 0;
-}
+int main(int argc, char** argv) { return tarnwick::shell::run_program(argc, argv); }

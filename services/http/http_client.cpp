@@ -8,7 +8,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -20,6 +19,7 @@
 #include <exception>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -97,6 +97,23 @@ long long elapsed_ms(const Job& job) {
 }
 
 // A blocking call there would freeze every widget for up to the time-out.
+// A thread that deletes the objects it was handed on itself, as its event loop ends: Qt objects
+// with timers (the network manager has some) may only be destroyed on their own thread, and once
+// the application has gone no deferred delete would ever run.
+class OwningThread : public QThread {
+ public:
+  void adopt(std::unique_ptr<QObject> object) { owned_ = std::move(object); }
+
+ protected:
+  void run() override {
+    exec();
+    owned_.reset();
+  }
+
+ private:
+  std::unique_ptr<QObject> owned_;
+};
+
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && app->inherits("QGuiApplication") &&
@@ -171,9 +188,6 @@ class HttpClient::Worker {
     }
     thread_.quit();
     thread_.wait();
-    // Without an application the thread's deferred deletes are dropped; the thread has ended, so
-    // nothing else can touch its objects now.
-    delete context_guard_.data();
     std::lock_guard lock(mutex_);
     joined_ = true;
   }
@@ -231,10 +245,8 @@ class HttpClient::Worker {
     if (QCoreApplication::instance() == nullptr) return false;
     auto context = std::make_unique<QObject>();
     context->moveToThread(&thread_);
-    // The context (and the manager, its child) is deleted on the worker thread as it ends.
-    QObject::connect(&thread_, &QThread::finished, context.get(), &QObject::deleteLater);
-    context_ = context.release();
-    context_guard_ = context_;
+    context_ = context.get();
+    thread_.adopt(std::move(context));
     thread_.setObjectName(QStringLiteral("tarnwick-http"));
     thread_.start();
     QMetaObject::invokeMethod(
@@ -245,8 +257,15 @@ class HttpClient::Worker {
   }
 
   // Worker thread. False (with the reason) when the configured CA bundle holds no certificate:
-  // falling back to the system's CAs would silently widen whom we trust.
-  bool ssl_configuration(QSslConfiguration& out, std::string& reason) {
+  // falling back to the system's CAs would silently widen whom we trust. A plain-http request
+  // trusts no certificate at all, so the bundle is read only for the first https one.
+  bool ssl_configuration(bool https, QSslConfiguration& out, std::string& reason) {
+    if (!https) {
+      out = QSslConfiguration::defaultConfiguration();
+      out.setPeerVerifyMode(QSslSocket::VerifyPeer);
+      out.setCaCertificates({});
+      return true;
+    }
     std::string path;
     {
       std::lock_guard lock(mutex_);
@@ -288,7 +307,7 @@ class HttpClient::Worker {
     q.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QSslConfiguration ssl;
     std::string reason;
-    if (!ssl_configuration(ssl, reason)) {
+    if (!ssl_configuration(q.url().scheme() == QStringLiteral("https"), ssl, reason)) {
       TARN_LOG_WARN("HTTP {} {} failed: {}", request.method, log_path(request.url), reason);
       settle(job, failed(Failure::tls, reason));
       return;
@@ -394,9 +413,8 @@ class HttpClient::Worker {
   bool stopped_ = false;                 // guarded by mutex_
   bool joined_ = false;                  // guarded by mutex_
   std::set<std::shared_ptr<Job>> live_;  // posted, not yet settled; guarded by mutex_
-  QThread thread_;
-  QObject* context_ = nullptr;                              // lives on thread_
-  QPointer<QObject> context_guard_;                         // null once the thread deleted it
+  OwningThread thread_;
+  QObject* context_ = nullptr;                              // lives on thread_, owned by it
   QNetworkAccessManager* manager_ = nullptr;                // child of context_
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
   std::string active_ca_path_;                              // worker thread only

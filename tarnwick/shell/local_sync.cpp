@@ -30,7 +30,17 @@ void set_game_parameters(AppState& state,
   state.game.with([&](GameParams& g) { g = with_server_game_params(g, server); });
 }
 
-StartChecksResult apply_start_checks(AppState& state) {
+StartChecksResult apply_start_checks(AppState& state, const std::function<void()>& on_settled) {
+  // Whatever happens, whoever waits for the notice is let go.
+  struct Settle {
+    const std::function<void()>& fn;
+    bool done = false;
+    void operator()() {
+      if (!done && fn) fn();
+      done = true;
+    }
+    ~Settle() { (*this)(); }
+  } settle{on_settled};
   StartChecksInput input;
   input.site_base = state.facts.endpoints.SITE_BASE_URL;
   input.api_base = state.facts.endpoints.API_BASE_URL;
@@ -38,10 +48,11 @@ StartChecksResult apply_start_checks(AppState& state) {
   input.app_version = state.facts.APP_VERSION;
   input.language = state.settings.get().language;
   input.install_meta = state.facts.install_meta;
-  const auto result = run_start_checks(state.send, input);
-  if (result.app_version_msg)
-    state.messages.with([&](Messages& m) { m.app_version_msg = *result.app_version_msg; });
-  return result;
+  return run_start_checks(state.send, input, [&](const StartChecksResult& partial) {
+    if (partial.app_version_msg)
+      state.messages.with([&](Messages& m) { m.app_version_msg = *partial.app_version_msg; });
+    settle();
+  });
 }
 
 }  // namespace tarnwick::shell

@@ -29,7 +29,8 @@ void set_game_parameters(AppState& state,
                          const std::function<std::optional<nlohmann::json>()>& fetch);
 
 // The application's start checks (probe, version, install ping) with the state's endpoints; a
-// version notice replaces `app_version_msg`.
-StartChecksResult apply_start_checks(AppState& state);
+// version notice replaces `app_version_msg`. `on_settled` runs once the notice is in place (the
+// ping may still be under way), and also when a check throws.
+StartChecksResult apply_start_checks(AppState& state, const std::function<void()>& on_settled = {});
 
 }  // namespace tarnwick::shell

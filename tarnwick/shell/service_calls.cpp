@@ -1,6 +1,7 @@
 #include <tarnwick/shell/service_calls.h>
 
 #include <services/backendlink/run_async.h>
+#include <tarnlog/logger.h>
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/local_sync.h>
 
@@ -25,17 +26,24 @@ bool push_preferred_language(AppState& state) {
   return push_preferred_language(state, [&state](const std::string& code) {
     backendlink::ProfileSettings settings;
     settings.language = code;
-    state.api_client->update_profile_settings(settings);
+    if (state.api_client->update_profile_settings(settings)) {
+      TARN_LOG_INFO("The server took the preferred language {}.", code);
+    } else {
+      TARN_LOG_WARN("The server did not take the preferred language {}.", code);
+    }
   });
 }
 
 void start_checks_async(AppState& state, std::function<void(StartChecksResult)> on_done,
-                        QObject* context) {
-  backendlink::run_async([&state] { return apply_start_checks(state); },
-                         [on_done = std::move(on_done)](StartChecksResult result) {
-                           if (on_done) on_done(std::move(result));
-                         },
-                         context);
+                        QObject* context, std::function<void()> on_settled) {
+  backendlink::run_async(
+      [&state, on_settled = std::move(on_settled)] {
+        return apply_start_checks(state, on_settled);
+      },
+      [on_done = std::move(on_done)](StartChecksResult result) {
+        if (on_done) on_done(std::move(result));
+      },
+      context);
 }
 
 }  // namespace tarnwick::shell

@@ -20,8 +20,9 @@ void update_local_params(AppState& state, const nlohmann::json& profile);
 bool push_preferred_language(AppState& state);
 
 // The application's start checks (probe, version notice, install ping) on a worker; `on_done`
-// runs on the GUI thread, skipped when `context` is gone by then.
+// runs on the GUI thread, skipped when `context` is gone by then. `on_settled` runs on the worker
+// as soon as `app_version_msg` is settled, before the ping.
 void start_checks_async(AppState& state, std::function<void(StartChecksResult)> on_done,
-                        QObject* context = nullptr);
+                        QObject* context = nullptr, std::function<void()> on_settled = {});
 
 }  // namespace tarnwick::shell

@@ -84,13 +84,19 @@ PingOutcome ping_install(const HttpSend& send, const std::string& api_base,
   }
 }
 
-StartChecksResult run_start_checks(const HttpSend& send, const StartChecksInput& input) {
+StartChecksResult run_start_checks(
+    const HttpSend& send, const StartChecksInput& input,
+    const std::function<void(const StartChecksResult&)>& on_version_settled) {
   StartChecksResult result;
   result.connected = is_connected(send, input.site_base, input.probe_timeout);
-  if (!result.connected) return result;
+  if (!result.connected) {
+    if (on_version_settled) on_version_settled(result);
+    return result;
+  }
   const auto server_version = fetch_server_version(send, input.version_url);
   if (server_version && !server_version->empty())
     result.app_version_msg = version_message(*server_version, input.app_version, input.language);
+  if (on_version_settled) on_version_settled(result);
   result.ping = ping_install(send, input.api_base, input.install_meta);
   return result;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,10 @@ struct StartChecksResult {
 };
 
 // Probe, then (when connected) the version check and the install ping, in that order.
-StartChecksResult run_start_checks(const HttpSend& send, const StartChecksInput& input);
+// `on_version_settled` runs as soon as the notice is known (after the version check, or after a
+// failed probe), before the ping.
+StartChecksResult run_start_checks(
+    const HttpSend& send, const StartChecksInput& input,
+    const std::function<void(const StartChecksResult&)>& on_version_settled = {});
 
 }  // namespace tarnwick::shell

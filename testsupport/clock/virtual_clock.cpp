@@ -75,4 +75,12 @@ std::size_t VirtualClock::pending() const {
   return n;
 }
 
+bool VirtualClock::has_call_due_at(double due) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, call] : queue_) {
+    if (!call->settled.load() && std::abs(key.first - due) < 1e-6) return true;
+  }
+  return false;
+}
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include <widgetry/clock/schedule_once.h>
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -32,6 +33,9 @@ class VirtualClock final : public widgetry::clock::ClockBackend {
   void run_due();
   // Calls waiting, cancelled ones not counted.
   std::size_t pending() const;
+  // Whether a call waits that falls due at `due` (within a microsecond), so a test knows another
+  // thread has scheduled it before moving time on.
+  bool has_call_due_at(double due) const;
 
  private:
   using Key = std::pair<double, std::uint64_t>;

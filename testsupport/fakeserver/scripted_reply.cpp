@@ -4,8 +4,6 @@
 
 namespace testsupport {
 
-namespace {
-
 const char* reason_phrase(int status) {
   switch (status) {
     case 200:
@@ -46,8 +44,6 @@ const char* reason_phrase(int status) {
       return "Status";
   }
 }
-
-}  // namespace
 
 ScriptedReply ScriptedReply::json(int status, const nlohmann::ordered_json& body) {
   ScriptedReply r;

@@ -4,10 +4,9 @@
 #include <widgetry/image.h>
 
 #include <testsupport/gui_app.h>
+#include <testsupport/temp_dir.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,15 +32,12 @@ class ImageAnimationTest : public testsupport::GuiTest {
     image.resize(40, 40);
   }
   QString write(const QString& name, const QByteArray& bytes) {
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
+    return QString::fromStdString(dir.write(name.toStdString(), bytes.toStdString()).string());
   }
   QColor shown() const { return image.texture().pixelColor(0, 0); }
 
   testsupport::VirtualClock clock;
-  QTemporaryDir dir;
+  testsupport::TempDir dir;
   QString archive;
   Image image;
 };
@@ -106,6 +102,25 @@ TEST_F(ImageAnimationTest, TheGeneratedAnimationsHaveTheirFrames) {
     EXPECT_GT(image.frame_count(), 1) << name;
     EXPECT_FALSE(image.texture().isNull()) << name;
   }
+}
+
+// Frames larger than their box are decoded at the size they are drawn, and again after a resize.
+TEST_F(ImageAnimationTest, LargeFramesAreDecodedAtTheDrawnSize) {
+  std::vector<QImage> frames;
+  for (const QColor& c : COLORS) {
+    QImage f(64, 32, QImage::Format_ARGB32);
+    f.fill(c);
+    frames.push_back(f);
+  }
+  image.resize(20, 20);
+  image.set_source(write(QStringLiteral("large.zip"), assetgen::frame_archive(frames)));
+  EXPECT_EQ(image.texture().size(), QSize(20, 10)) << "contained in 20 x 20, aspect kept";
+  image.show();
+  image.resize(100, 100);
+  EXPECT_EQ(image.texture().size(), QSize(64, 32)) << "never larger than stored";
+  clock.advance(Image::DEFAULT_ANIM_DELAY);
+  EXPECT_EQ(shown(), COLORS[1]);
+  EXPECT_EQ(image.texture().size(), QSize(64, 32));
 }
 
 }  // namespace

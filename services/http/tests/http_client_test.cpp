@@ -192,6 +192,20 @@ TEST(HttpClient, AnUnreadableCaBundleFailsHttpsInsteadOfTrustingTheSystem) {
   EXPECT_EQ(r.failure, Failure::tls);
 }
 
+// A plain-http call (the loopback servers of development and tests) needs no certificate, so a
+// bundle that holds none does not fail it, and the bundle is not even read for it.
+TEST(HttpClient, APlainHttpCallDoesNotDependOnTheCaBundle) {
+  LoopbackServer server;
+  server.set_fallback({200, "ok", {}, {}, {}});
+  const std::string empty = write_bundle("tarnwick-empty-ca.pem", "");
+  HttpClient client({empty});
+  const Response r = client.send({"GET", server.url("/health/"), {}, {}, 5s});
+  EXPECT_EQ(r.status, 200) << r.error;
+  EXPECT_EQ(client.send({"GET", "https://127.0.0.1:1/", {}, {}, 2s}).failure, Failure::tls)
+      << "an https call still needs the bundle's certificates";
+  std::remove(empty.c_str());
+}
+
 TEST(HttpClient, ServesManyThreadsAtOnce) {
   LoopbackServer server;
   server.set_fallback({200, "ok", {}, 20ms, {}});

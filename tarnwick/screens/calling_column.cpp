@@ -1,0 +1,101 @@
+#include <assets/asset_names.h>
+#include <tarnwick/screens/table_builders.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <widgetry/debounce.h>
+
+namespace tarnwick::screens {
+
+namespace {
+
+using RootCommand = std::function<void(table::GameScreen&, QObject*)> TableHandlers::*;
+
+constexpr double CALLING_DEBOUNCE = 0.5;
+
+widgetry::RoundedButton* action_button(const char* name, const char* text_key, double size_x,
+                                       const ScreenContext& ctx) {
+  auto* button = named(new widgetry::RoundedButton(qtext(ctx.text(text_key))), name);
+  widgetry::set_size_hint(button, size_x, 1.0);
+  button->set_font_size(table::GameScreen::state().font_size);
+  // A long caption (another language, a narrow window) shrinks rather than being cut.
+  button->set_fit_width(true);
+  button->set_text_color(ctx.bn_text_color);
+  button->set_bg_color(ctx.button_color);
+  button->setDisabled(true);
+  return button;
+}
+
+void bind_root_command(widgetry::RoundedButton* button, table::GameScreen& root,
+                       RootCommand member) {
+  QPointer<table::GameScreen> target(&root);
+  widgetry::bind_debounced_once(button, "on_release",
+                                widgetry::DebouncedHandler1([target, member](QObject* instance) {
+                                  const auto& handler = table_handlers().*member;
+                                  if (handler && target) handler(*target, instance);
+                                }),
+                                CALLING_DEBOUNCE);
+}
+
+}  // namespace
+
+widgetry::GridLayout* build_calling_column(table::GameScreen& root, const ScreenContext& ctx,
+                                           TableKind kind) {
+  const bool single = kind == TableKind::single_player;
+  root.calling_layout = named(new widgetry::GridLayout(single ? 10 : 9), "calling_layout");
+  root.calling_layout->set_padding(widgetry::Padding::all(ctx.gap()));
+  root.calling_layout->set_spacing(ctx.gap());
+  widgetry::set_size_hint(root.calling_layout, 0.6, 0.06);
+  widgetry::set_pos_hint(root.calling_layout, widgetry::PosHint().with_center_x(0.5).with_y(0.25));
+
+  for (int i = 0; i < 6; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    auto* button = new widgetry::ImageButton();
+    button->setObjectName(QStringLiteral("calling_button_%1").arg(i));
+    widgetry::set_size_hint(button, 0.06, 1.0);
+    button->setDisabled(true);
+    button->set_source(picture(ctx.card_path, assets::SUIT_ICON_FILES[n], ctx));
+    root.calling_buttons[n] = button;
+    const auto member =
+        single ? &TableHandlers::calling_trump : &TableHandlers::calling_trump_multi;
+    widgetry::bind_debounced_once(button, "on_release",
+                                  widgetry::DebouncedHandler1([member, i](QObject* instance) {
+                                    const auto& handler = table_handlers().*member;
+                                    if (handler) handler(instance, i);
+                                  }),
+                                  CALLING_DEBOUNCE);
+    root.calling_layout->add_widget(button);
+  }
+  root.reselect_button = action_button("reselect_button", "reselect_button_text", 0.2, ctx);
+  bind_root_command(root.reselect_button, root, &TableHandlers::reselect_cards);
+  root.assign_button = action_button("assign_button", "assign_button_text", 0.2, ctx);
+  bind_root_command(root.assign_button, root, &TableHandlers::confirm_assign);
+  root.play_button = action_button("play_button", "play_button_text", 0.2, ctx);
+  bind_root_command(root.play_button, root, &TableHandlers::confirm_play);
+  if (single) {
+    root.auto_play_button = action_button("auto_play_button", "auto_button_text", 0.25, ctx);
+    bind_command(root.auto_play_button, &TableHandlers::auto_play_toggle, CALLING_DEBOUNCE);
+  }
+  root.calling_layout->add_widget(root.reselect_button);
+  root.calling_layout->add_widget(root.assign_button);
+  root.calling_layout->add_widget(root.play_button);
+  if (single) root.calling_layout->add_widget(root.auto_play_button);
+  return root.calling_layout;
+}
+
+widgetry::GridLayout* build_bottom_bar(table::GameScreen& root, const ScreenContext& ctx) {
+  root.bottom_bar = named(new widgetry::GridLayout(4), "bottom_bar");
+  widgetry::set_size_hint(root.bottom_bar, 1.0, 0.2);
+  root.bottom_bar->set_padding(widgetry::Padding::all(ctx.gap()));
+  root.bottom_bar->set_spacing(ctx.gap());
+  widgetry::set_pos_hint(root.bottom_bar,
+                         widgetry::PosHint().with_center_x(0.5).with_center_y(0.1));
+  root.hand_layout = named(new widgetry::FloatLayout(), "hand_layout");
+  widgetry::set_size_hint(root.hand_layout, 0.75, 1.0);
+  widgetry::set_pos_hint(root.hand_layout, widgetry::CENTERED);
+  widgetry::BoxLayout* own_seat = build_seat_panel(root, ctx, 0);
+  root.bottom_bar->add_widget(root.hand_layout);
+  root.bottom_bar->add_widget(spacer("bottom_bar_spacer", 0.35, 1.0));
+  root.bottom_bar->add_widget(own_seat);
+  return root.bottom_bar;
+}
+
+}  // namespace tarnwick::screens

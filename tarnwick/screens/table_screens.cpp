@@ -1,0 +1,19 @@
+#include <tarnwick/screens/table_builders.h>
+#include <tarnwick/screens/table_screens.h>
+
+namespace tarnwick::screens {
+
+SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, const QString& name,
+                                       QWidget* parent)
+    : table::TableScreen(name, parent) {
+  root = build_table(ctx, TableKind::single_player);
+  add_widget(root);
+}
+
+MultiPlayerScreen::MultiPlayerScreen(const ScreenContext& ctx, const QString& name, QWidget* parent)
+    : table::TableScreen(name, parent) {
+  root = build_table(ctx, TableKind::multi_player);
+  add_widget(root);
+}
+
+}  // namespace tarnwick::screens

@@ -1,0 +1,487 @@
+#include <packages/asset_path/asset_path.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/screens/table_screens.h>
+#include <tarnwick/shell/window_resize.h>
+#include <tarnwick/table/game_screen.h>
+#include <testsupport/clock/virtual_clock.h>
+#include <testsupport/gui_app.h>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using tarnwick::screens::MultiPlayerScreen;
+using tarnwick::screens::ScreenContext;
+using tarnwick::screens::SinglePlayerScreen;
+using tarnwick::screens::table_handlers;
+using tarnwick::table::GameScreen;
+using widgetry::PosHint;
+
+std::optional<double> none() { return std::nullopt; }
+
+class TableScreensTest : public testsupport::GuiTest {
+ protected:
+  ~TableScreensTest() override {
+    table_handlers() = {};
+    GameScreen::state().game_app = nullptr;
+  }
+
+  ScreenContext context(QSize window, const std::string& file = "locales/language_eng.json") {
+    ScreenContext ctx;
+    ctx.texts.assign_from(tarnwick::shell::read_language_file(asset_path::must_find(file)), true);
+    ctx.window_text_color = {0.9, 0.9, 0.9, 1};
+    ctx.button_color = {0.45, 0.35, 0.25, 1};
+    ctx.bn_text_color = {0.9, 0.1, 0.1, 1};
+    ctx.avatar_files = {"avatar_47.png", "avatar_22.png", "avatar_48.png", "avatar_26.png"};
+    ctx.nickname = "Mei";
+    ctx.window = window;
+    ctx.img_path = asset_path::join("images");
+    ctx.card_path = asset_path::join("cards");
+    ctx.avatar_path = asset_path::join("avatars");
+    ctx.empty_image = asset_path::must_find("images/empty.png");
+    ctx.card_back = asset_path::must_find("images/cardback.png");
+    return ctx;
+  }
+
+  // The table sizes a window of this size gives, as the resize handler writes them.
+  static void size_table_for(QSize window) {
+    tarnwick::shell::SizeConstants base;
+    base.FONT_SIZE = 12.5;
+    base.CARD_WIDTH = 65;
+    base.CARD_HEIGHT = 100;
+    base.overlap_step_width = base.overlap_step_height = 15;
+    static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) =
+        *tarnwick::shell::resized_table_sizes(
+            {static_cast<double>(window.width()), static_cast<double>(window.height())}, {800, 600},
+            base);
+  }
+
+  template <class ScreenT>
+  ScreenT* show(const ScreenContext& ctx) {
+    size_table_for(ctx.window);
+    host = std::make_unique<widgetry::FloatLayout>();
+    host->resize(ctx.window);
+    auto* screen = new ScreenT(ctx);
+    host->add_widget(screen);
+    host->show();
+    QCoreApplication::processEvents();
+    return screen;
+  }
+
+  QWidget* id(const char* name) const {
+    auto* w = host->findChild<QWidget*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  // The widget's box in the window, y upwards, as fractions of the window.
+  struct Frac {
+    double x, y, w, h;
+  };
+  Frac frac(const char* name) const {
+    QWidget* w = id(name);
+    const QRect g = widgetry::box_geometry_of(w);
+    const QPoint tl = w->parentWidget()->mapTo(host.get(), g.topLeft());
+    const double W = host->width(), H = host->height();
+    return {tl.x() / W, (H - tl.y() - g.height()) / H, g.width() / W, g.height() / H};
+  }
+
+  testsupport::VirtualClock clock;
+  std::unique_ptr<widgetry::FloatLayout> host;
+};
+
+// id, parent id, place among the parent's children, size hint, position hint.
+struct Placed {
+  const char* id;
+  const char* parent;
+  int index;
+  std::optional<double> sx, sy;
+  PosHint pos;
+};
+
+const PosHint CENTER = widgetry::CENTERED;
+
+const std::vector<Placed> SINGLE_PLAYER_TREE = {
+    {"top_bar", "root", 0, 1.0, 0.15, PosHint().with_top(1)},
+    {"player2_trick_box", "root", 1, 0.3, 0.16, PosHint().with_center_x(0.5).with_y(0.9)},
+    {"table_layout", "root", 2, 1.0, 0.45, PosHint().with_x(0).with_y(0.4)},
+    {"player0_trick_box", "root", 3, 0.3, 0.16, PosHint().with_center_x(0.5).with_center_y(0.35)},
+    {"message_bar", "root", 4, 1.0, none(), PosHint().with_center_x(0.5).with_y(0.295)},
+    {"calling_layout", "root", 5, 0.6, 0.06, PosHint().with_center_x(0.5).with_y(0.25)},
+    {"bottom_bar", "root", 6, 1.0, 0.2, PosHint().with_center_x(0.5).with_center_y(0.1)},
+    // The top bar, left to right.
+    {"help_box", "top_bar", 0, 0.08, 1.0, {}},
+    {"called_box", "top_bar", 1, 0.06, 1.0, {}},
+    {"trump_box", "top_bar", 2, 0.06, 1.0, {}},
+    {"score_box", "top_bar", 3, 0.06, 1.0, {}},
+    {"top_bar_spacer_1", "top_bar", 4, 0.22, 1.0, {}},
+    {"player2_box", "top_bar", 5, 0.2, 1.0, CENTER},
+    {"top_bar_spacer_2", "top_bar", 6, none(), 1.0, {}},
+    {"new_box", "top_bar", 7, 0.075, 1.0, {}},
+    {"save_box", "top_bar", 8, 0.075, 1.0, {}},
+    {"history_box", "top_bar", 9, 0.1, 1.0, {}},
+    {"login_box", "top_bar", 10, 0.1, 1.0, {}},
+    {"help_button", "help_box", 0, 1.0, 0.45, CENTER},
+    {"friend_button", "help_box", 1, 1.0, 0.45, CENTER},
+    {"called_label", "called_box", 0, 1.0, 0.5, CENTER},
+    {"called_img", "called_box", 1, 1.0, 0.5, CENTER},
+    {"trump_label", "trump_box", 0, 1.0, 0.5, CENTER},
+    {"trump_img", "trump_box", 1, 1.0, 0.5, CENTER},
+    {"score_label", "score_box", 0, 1.0, 0.5, CENTER},
+    {"score_label_2", "score_box", 1, 1.0, 0.5, CENTER},
+    {"new_button", "new_box", 0, 1.0, 0.45, CENTER},
+    {"load_button", "new_box", 1, 1.0, 0.45, CENTER},
+    {"save_button", "save_box", 0, 1.0, 0.45, CENTER},
+    {"settings_button", "save_box", 1, 1.0, 0.45, CENTER},
+    {"history_button", "history_box", 0, 1.0, 0.45, CENTER},
+    {"language_button", "history_box", 1, 1.0, 0.45, CENTER},
+    {"login_button", "login_box", 0, 1.0, 0.45, CENTER},
+    {"dashboard_button", "login_box", 1, 1.0, 0.45, CENTER},
+    // Seats: the panel, its avatar and its column of lines.
+    {"player2_img", "player2_box", 0, 0.5, 1.0, {}},
+    {"player2_info_box", "player2_box", 1, 0.5, 0.8, CENTER},
+    {"player2_infor_box_spacer1", "player2_info_box", 0, 1.0, 0.05, {}},
+    {"player2_nickname_label", "player2_info_box", 1, 1.0, 0.3, CENTER},
+    {"player2_title_label", "player2_info_box", 2, 1.0, 0.3, CENTER},
+    {"player2_host_label", "player2_info_box", 3, 1.0, 0.3, CENTER},
+    {"player2_infor_box_spacer2", "player2_info_box", 4, 1.0, 0.05, {}},
+    // The middle row.
+    {"table_layout_spacer_1", "table_layout", 0, 0.02, 1.0, {}},
+    {"player3_box", "table_layout", 1, 0.2, 0.8, CENTER},
+    {"player3_trick_box", "table_layout", 2, 0.1, 1.0, CENTER},
+    {"bottom_card_box", "table_layout", 3, 0.3, 1.0, CENTER},
+    {"player1_trick_box", "table_layout", 4, 0.1, 1.0, CENTER},
+    {"player1_box", "table_layout", 5, 0.22, 0.8, CENTER},
+    {"table_layout_spacer_2", "table_layout", 6, 0.05, 1.0, {}},
+    {"player3_info_box", "player3_box", 0, 0.5, 0.3, CENTER},
+    {"player3_img", "player3_box", 1, 0.5, 1.0, {}},
+    {"player3_nickname_label", "player3_info_box", 1, 1.0, 0.3,
+     PosHint().with_center_x(0.4).with_center_y(0.5)},
+    {"player1_img", "player1_box", 0, 0.5, 1.0, {}},
+    {"player1_info_box", "player1_box", 1, 0.5, 0.3, CENTER},
+    {"player1_host_label", "player1_info_box", 3, 1.0, 0.3,
+     PosHint().with_center_x(0.6).with_center_y(0.5)},
+    {"deck_img", "bottom_card_box", -1, none(), none(), {}},
+    // The message bar.
+    {"message_bar_spacer_1", "message_bar", 0, 0.3, 1.0, PosHint().with_center_x(0.5).with_y(0.5)},
+    {"message_label", "message_bar", 1, 0.4, 1.0, PosHint().with_center_x(0.5).with_y(0.5)},
+    {"message_bar_spacer_2", "message_bar", 2, 0.3, 1.0, PosHint().with_center_x(0.5).with_y(0.5)},
+    // The calling column: ♠ ♥ ♣ ♦ BJ RJ, then the actions.
+    {"calling_button_0", "calling_layout", 0, 0.06, 1.0, {}},
+    {"calling_button_5", "calling_layout", 5, 0.06, 1.0, {}},
+    {"reselect_button", "calling_layout", 6, 0.2, 1.0, CENTER},
+    {"assign_button", "calling_layout", 7, 0.2, 1.0, CENTER},
+    {"play_button", "calling_layout", 8, 0.2, 1.0, CENTER},
+    {"auto_play_button", "calling_layout", 9, 0.25, 1.0, CENTER},
+    // The bottom bar: the hand, a spacer, the own seat; its fourth column stays empty.
+    {"hand_layout", "bottom_bar", 0, 0.75, 1.0, CENTER},
+    {"bottom_bar_spacer", "bottom_bar", 1, 0.35, 1.0, {}},
+    {"player0_box", "bottom_bar", 2, 0.25, 1.0, CENTER},
+    {"player0_img", "player0_box", 0, 0.5, 1.0, {}},
+    {"player0_info_box", "player0_box", 1, 0.5, 0.8, CENTER},
+};
+
+int managed_index(QWidget* w) {
+  auto* parent = dynamic_cast<widgetry::Container*>(w->parentWidget());
+  if (parent == nullptr) return -2;
+  const auto kids = parent->managed_children();
+  const auto it = std::find(kids.begin(), kids.end(), w);
+  return it == kids.end() ? -1 : static_cast<int>(it - kids.begin());
+}
+
+void expect_tree(QWidget* host, const std::vector<Placed>& tree) {
+  for (const auto& p : tree) {
+    auto* w = host->findChild<QWidget*>(QString::fromLatin1(p.id));
+    ASSERT_NE(w, nullptr) << p.id;
+    EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(p.parent)) << p.id;
+    EXPECT_EQ(managed_index(w), p.index) << p.id;
+    const widgetry::Hints h = widgetry::hints_of(w);
+    EXPECT_EQ(h.size.x.has_value(), p.sx.has_value()) << p.id;
+    EXPECT_EQ(h.size.y.has_value(), p.sy.has_value()) << p.id;
+    EXPECT_NEAR(h.size.x.value_or(-1), p.sx.value_or(-1), 1e-9) << p.id;
+    EXPECT_NEAR(h.size.y.value_or(-1), p.sy.value_or(-1), 1e-9) << p.id;
+    EXPECT_EQ(h.pos, p.pos) << p.id;
+  }
+}
+
+TEST_F(TableScreensTest, EveryNamedWidgetOfTheSinglePlayerTableHasItsPlace) {
+  auto* screen = show<SinglePlayerScreen>(context({1280, 720}));
+  expect_tree(host.get(), SINGLE_PLAYER_TREE);
+  EXPECT_EQ(screen->name(), QStringLiteral("single_player"));
+  EXPECT_EQ(screen->root->managed_children().size(), 7u) << "exactly the seven regions";
+  EXPECT_EQ(screen->root->top_bar->managed_children().size(), 11u);
+  EXPECT_EQ(screen->root->calling_layout->managed_children().size(), 10u);
+  EXPECT_EQ(screen->root->bottom_bar->managed_children().size(), 3u);
+  EXPECT_EQ(screen->root->bottom_bar->cols(), 4);
+}
+
+TEST_F(TableScreensTest, TheMultiplayerTableHasItsTableCommandsAndNoMenu) {
+  auto* screen = show<MultiPlayerScreen>(context({1280, 720}));
+  expect_tree(host.get(), {
+                              {"called_box", "top_bar", 0, 0.06, 1.0, {}},
+                              {"top_bar_spacer_1", "top_bar", 3, 0.25, 1.0, {}},
+                              {"player2_box", "top_bar", 4, 0.2, 1.0, CENTER},
+                              {"top_bar_spacer_2", "top_bar", 5, none(), 1.0, {}},
+                              {"start_box", "top_bar", 6, 0.075, 1.0, {}},
+                              {"chat_box", "top_bar", 7, 0.1, 1.0, {}},
+                              {"leave_box", "top_bar", 8, 0.1, 1.0, {}},
+                              {"start_button", "start_box", 0, 1.0, 0.45, CENTER},
+                              {"start_label", "start_box", 1, 1.0, 0.45, {}},
+                              {"chat_button", "chat_box", 0, 1.0, 0.45, CENTER},
+                              {"leave_label", "leave_box", 1, 1.0, 0.45, {}},
+                              {"play_button", "calling_layout", 8, 0.2, 1.0, CENTER},
+                          });
+  GameScreen& root = *screen->root;
+  EXPECT_EQ(root.top_bar->managed_children().size(), 9u);
+  EXPECT_EQ(root.calling_layout->managed_children().size(), 9u);
+  for (const char* absent : {"help_button", "new_button", "login_button", "auto_play_button"})
+    EXPECT_EQ(host->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
+  EXPECT_EQ(root.auto_play_button, nullptr);
+  EXPECT_TRUE(root.start_button->isEnabled());
+  EXPECT_TRUE(root.chat_button->isEnabled());
+  EXPECT_TRUE(root.leave_button->isEnabled());
+  const std::vector<widgetry::Label*> expected = {
+      root.called_label, root.trump_label,     root.score_label,   root.start_button,
+      root.leave_button, root.reselect_button, root.assign_button, root.play_button};
+  EXPECT_EQ(root.translatable_widgets, expected) << "the chat button is not in the list";
+}
+
+// The seven regions by the Part's fractions of the window, at a desktop and a phone size.
+TEST_F(TableScreensTest, TheRegionsLieWhereThePartsPutThemAtTwoWindowSizes) {
+  struct Region {
+    const char* id;
+    double x, y, w, h;
+  };
+  const Region regions[] = {
+      {"top_bar", 0, 0.85, 1, 0.15},
+      {"player2_trick_box", 0.35, 0.9, 0.3, 0.16},
+      {"table_layout", 0, 0.4, 1, 0.45},
+      {"player0_trick_box", 0.35, 0.27, 0.3, 0.16},
+      {"calling_layout", 0.2, 0.25, 0.6, 0.06},
+      {"bottom_bar", 0, 0, 1, 0.2},
+  };
+  for (const QSize window : {QSize(1280, 720), QSize(720, 1280)}) {
+    SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height());
+    show<SinglePlayerScreen>(context(window));
+    const double px_x = 1.5 / window.width(), px_y = 1.5 / window.height();
+    for (const auto& r : regions) {
+      const Frac f = frac(r.id);
+      EXPECT_NEAR(f.x, r.x, px_x) << r.id;
+      EXPECT_NEAR(f.y, r.y, px_y) << r.id;
+      EXPECT_NEAR(f.w, r.w, px_x) << r.id;
+      EXPECT_NEAR(f.h, r.h, px_y) << r.id;
+    }
+    // The message bar keeps the toolkit's default height from 0.295 of the window upwards.
+    const Frac bar = frac("message_bar");
+    EXPECT_NEAR(bar.y, 0.295, px_y);
+    EXPECT_NEAR(bar.h * window.height(), 100, 1);
+    // The card back: right edge on the vertical centre line, lower edge 0.32 card heights above
+    // the horizontal one.
+    const Frac deck = frac("deck_img");
+    const double card_height = GameScreen::state().card_height;
+    EXPECT_NEAR((deck.x + deck.w) * window.width(), window.width() / 2.0, 1.5);
+    EXPECT_NEAR(deck.y * window.height(), window.height() / 2.0 + 0.32 * card_height, 1.5);
+    EXPECT_NEAR(deck.w * window.width(), 0.8 * GameScreen::state().card_width, 1);
+    // Grids and command boxes keep a gap of a hundredth of the smaller side.
+    auto* help_box = dynamic_cast<widgetry::BoxLayout*>(id("help_box"));
+    ASSERT_NE(help_box, nullptr);
+    EXPECT_DOUBLE_EQ(help_box->spacing(), 7.2);
+    // Left to right in the middle row; the bottom pile takes the middle cell.
+    EXPECT_LT(frac("player3_box").x, frac("player3_trick_box").x);
+    EXPECT_LT(frac("player3_trick_box").x, frac("bottom_card_box").x);
+    EXPECT_LT(frac("bottom_card_box").x, frac("player1_trick_box").x);
+    EXPECT_LT(frac("player1_trick_box").x, frac("player1_box").x);
+  }
+}
+
+TEST_F(TableScreensTest, ALaterResizeKeepsTheGapsButNotTheirWindow) {
+  auto* screen = show<SinglePlayerScreen>(context({800, 600}));
+  host->resize(1600, 1200);
+  EXPECT_DOUBLE_EQ(screen->root->help_box->spacing(), 6.0);
+  EXPECT_NEAR(frac("top_bar").h, 0.15, 1e-3) << "the hints still hold";
+}
+
+TEST_F(TableScreensTest, TheSeatListsHoldTheNamedSeatWidgets) {
+  auto* screen = show<SinglePlayerScreen>(context({1280, 720}));
+  GameScreen& root = *screen->root;
+  for (int n = 0; n < 4; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    const auto name = [n](const char* part) {
+      return QStringLiteral("player%1%2").arg(n).arg(part);
+    };
+    EXPECT_EQ(root.player_img[i], host->findChild<QWidget*>(name("_img")));
+    EXPECT_EQ(root.player_name_label[i], host->findChild<QWidget*>(name("_nickname_label")));
+    EXPECT_EQ(root.player_title_label[i], host->findChild<QWidget*>(name("_title_label")));
+    EXPECT_EQ(root.player_host_label[i], host->findChild<QWidget*>(name("_host_label")));
+    EXPECT_EQ(root.player_trick_box[i], host->findChild<QWidget*>(name("_trick_box")));
+    EXPECT_TRUE(root.player_host_label[i]->text().isEmpty());
+  }
+  EXPECT_EQ(root.player_name_label[0]->text(), QStringLiteral("Mei"));
+  EXPECT_EQ(root.player_name_label[1]->text(), QStringLiteral("Bot 1"));
+  EXPECT_EQ(root.player_name_label[3]->text(), QStringLiteral("Bot 3"));
+  EXPECT_EQ(root.player_title_label[0]->text(), QStringLiteral("Novice"));
+  EXPECT_TRUE(root.player_title_label[2]->text().isEmpty());
+  EXPECT_EQ(root.player_name_label[3]->halign(), widgetry::HAlign::right);
+  EXPECT_EQ(root.player_name_label[1]->halign(), widgetry::HAlign::left);
+  EXPECT_TRUE(root.player_img[3]->fallback_source().endsWith("avatars/avatar_26.png"));
+  for (QWidget* records : std::initializer_list<QWidget*>{
+           root.level_star, root.title_belt, root.level_up_img, root.title_up_img,
+           root.exp_progress_bar, root.level_value_label, root.title_value_label,
+           root.win_value_label, root.lose_value_label, root.best_value_label,
+           root.worst_value_label}) {
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(records->isHidden()) << records->objectName().toStdString() << " is not placed";
+  }
+  EXPECT_TRUE(root.title_belt->source().endsWith("title_belt_1.png"));
+  EXPECT_EQ(root.level_up_img->box().size(),
+            QSize(static_cast<int>(300 * GameScreen::state().scale_x),
+                  static_cast<int>(300 * GameScreen::state().scale_y)));
+}
+
+TEST_F(TableScreensTest, AServerValueThatIsNoPlainNameOrLevelShowsTheDefaultPicture) {
+  ScreenContext ctx = context({1280, 720});
+  ctx.avatar_files = {"../../secret.png", "https://example.com/a.png", "avatar_05.png", ""};
+  ctx.current_title_level = 99;
+  auto* screen = show<SinglePlayerScreen>(ctx);
+  GameScreen& root = *screen->root;
+  EXPECT_TRUE(root.player_img[0]->source().endsWith("avatars/avatar_47.png"));
+  EXPECT_TRUE(root.player_img[1]->source().endsWith("avatars/avatar_22.png"));
+  EXPECT_TRUE(root.player_img[2]->source().endsWith("avatars/avatar_05.png"));
+  EXPECT_TRUE(root.player_img[3]->source().endsWith("avatars/avatar_26.png"));
+  EXPECT_TRUE(root.title_belt->source().endsWith("title_belt_1.png"));
+  EXPECT_EQ(root.player_title_label[0]->text(), QStringLiteral("Novice"));
+}
+
+TEST_F(TableScreensTest, TitleLevelThreeShowsTheFourthBeltAndTheFourthTitle) {
+  ScreenContext ctx = context({1280, 720});
+  ctx.current_title_level = 3;
+  auto* screen = show<SinglePlayerScreen>(ctx);
+  EXPECT_TRUE(screen->root->title_belt->source().endsWith("title_belt_4.png"));
+  EXPECT_EQ(screen->root->player_title_label[0]->text(), QStringLiteral("Adept"));
+}
+
+TEST_F(TableScreensTest, StartStatesFollowTheSignIn) {
+  for (const bool signed_in : {false, true}) {
+    ScreenContext ctx = context({1280, 720});
+    ctx.is_logged_in = signed_in;
+    GameScreen& root = *show<SinglePlayerScreen>(ctx)->root;
+    EXPECT_EQ(root.friend_button->isEnabled(), signed_in);
+    EXPECT_EQ(root.load_button->isEnabled(), signed_in);
+    EXPECT_EQ(root.dashboard_button->isEnabled(), signed_in);
+    EXPECT_EQ(root.login_button->text().toStdString(),
+              ctx.text(signed_in ? "logout_button_text" : "login_button_text"));
+    EXPECT_FALSE(root.save_button->isEnabled());
+    EXPECT_FALSE(root.history_button->isEnabled());
+    EXPECT_TRUE(root.new_button->isEnabled());
+    EXPECT_TRUE(root.help_button->isEnabled());
+    for (auto* b : root.calling_buttons) EXPECT_FALSE(b->isEnabled());
+    for (auto* b :
+         {root.reselect_button, root.assign_button, root.play_button, root.auto_play_button})
+      EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(root.auto_play_button->text().toStdString(), ctx.text("auto_button_text"));
+    // Captions take the theme's button colours; the history button keeps its colour stored.
+    EXPECT_EQ(root.history_button->text_color(), (widgetry::Rgba{0.9, 0.1, 0.1, 1}));
+    EXPECT_EQ(root.called_label->bg_color_value(), (widgetry::Rgba{0.45, 0.35, 0.25, 1}));
+    EXPECT_TRUE(root.called_img->source().endsWith("empty.png"));
+    EXPECT_TRUE(root.score_label_2->text().isEmpty());
+  }
+}
+
+TEST_F(TableScreensTest, TheSinglePlayerLanguageListHoldsItsSeventeenCaptions) {
+  GameScreen& root = *show<SinglePlayerScreen>(context({1280, 720}))->root;
+  const std::vector<widgetry::Label*> expected = {
+      root.called_label,     root.trump_label,     root.score_label,     root.help_button,
+      root.friend_button,    root.new_button,      root.load_button,     root.save_button,
+      root.settings_button,  root.history_button,  root.language_button, root.login_button,
+      root.dashboard_button, root.reselect_button, root.assign_button,   root.play_button,
+      root.auto_play_button};
+  EXPECT_EQ(root.translatable_widgets, expected);
+  EXPECT_TRUE(GameScreen::state().trump_rank == "7") << "the class-level state is untouched";
+}
+
+TEST_F(TableScreensTest, TheMessageLineStartsWithTheApplicationNoticeElseTheBonus) {
+  const struct {
+    const char* app;
+    const char* bonus;
+    const char* shown;
+  } cases[] = {{"", "", ""}, {"", "+30 EXP", "+30 EXP"}, {"New version", "+30 EXP", "New version"}};
+  for (const auto& c : cases) {
+    ScreenContext ctx = context({1280, 720});
+    ctx.first_message = *c.app ? c.app : c.bonus;
+    EXPECT_EQ(show<SinglePlayerScreen>(ctx)->root->message_label->text(),
+              QString::fromUtf8(c.shown));
+  }
+}
+
+TEST_F(TableScreensTest, ChineseCaptionsComeFromTheChineseFile) {
+  GameScreen& root =
+      *show<SinglePlayerScreen>(context({1280, 720}, "locales/language_chn.json"))->root;
+  EXPECT_EQ(root.language_button->text(), QStringLiteral("English"));
+  EXPECT_FALSE(root.new_button->text().isEmpty());
+  EXPECT_NE(root.new_button->text(), QStringLiteral("New"));
+}
+
+// A press and release inside the button's box, as a user's tap.
+void tap(QWidget* w) {
+  const QRect box = widgetry::box_geometry_of(w).translated(-w->pos());
+  QTest::mouseClick(w, Qt::LeftButton, {}, box.center());
+}
+
+TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst) {
+  std::vector<std::string> calls;
+  auto& h = table_handlers();
+  h.start_new_game = [&](QObject* b) { calls.push_back("new " + b->objectName().toStdString()); };
+  h.save_game_state_local = [&](QObject*) { calls.push_back("save"); };
+  h.calling_trump = [&](QObject*, int suit) { calls.push_back("call " + std::to_string(suit)); };
+  h.confirm_play = [&](GameScreen& root, QObject*) {
+    calls.push_back("play on " + root.objectName().toStdString());
+  };
+  GameScreen& root = *show<SinglePlayerScreen>(context({1280, 720}))->root;
+  tap(root.new_button);
+  tap(root.save_button);  // disabled at the start
+  root.calling_buttons[2]->setDisabled(false);
+  tap(root.calling_buttons[2]);
+  root.play_button->setDisabled(false);
+  tap(root.play_button);
+  clock.advance(0.3);
+  tap(root.play_button);  // within the half second: the same burst
+  clock.advance(0.3);
+  tap(root.play_button);
+  tap(root.settings_button);  // no handler yet: nothing happens
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"new new_button", "call 2", "play on root", "play on root"}));
+}
+
+TEST_F(TableScreensTest, AResizeUpdateReachesTheShownTableOnly) {
+  int hands = 0, bottoms = 0;
+  GameScreen::redraw_hand() = [&] { ++hands; };
+  GameScreen::redraw_bottom() = [&](int) { ++bottoms; };
+  GameScreen::update_ui(false);  // no table shown yet: nothing
+  EXPECT_EQ(hands, 0);
+  auto* screen = show<SinglePlayerScreen>(context({800, 600}));
+  GameScreen::state().game_app = screen;
+  static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) = {2.0,   2.0,   1.0,  25.0,
+                                                                    130.0, 100.0, 30.0, 15.0};
+  GameScreen::update_ui(false);
+  GameScreen& root = *screen->root;
+  for (auto* w : root.translatable_widgets) EXPECT_EQ(w->font_size(), 25.0);
+  EXPECT_EQ(root.message_label->font_size(), 25.0);
+  EXPECT_EQ(root.player_host_label[2]->font_size(), 25.0);
+  EXPECT_EQ(root.deck_img->box().size(), QSize(83, 64)) << "card size times 0.8 squared";
+  EXPECT_EQ(hands, 1);
+  EXPECT_EQ(bottoms, 1);
+  GameScreen::state().is_showing_bottom = 0;
+  GameScreen::update_ui(false);
+  EXPECT_EQ(bottoms, 1) << "a bottom in a hand is not redrawn";
+  GameScreen::state().is_showing_bottom = 1;
+  GameScreen::redraw_hand() = nullptr;
+  GameScreen::redraw_bottom() = nullptr;
+}
+
+}  // namespace

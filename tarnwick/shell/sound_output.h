@@ -1,0 +1,50 @@
+// Where the application's sounds play: Qt Multimedia on a machine with an audio device, or a
+// silent output (no device, as on a build machine) that keeps a log of what it was asked to do.
+// Every sound is made, played and released on the GUI thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnwick::shell {
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  virtual void play() = 0;
+  virtual void stop() = 0;
+  virtual void set_loop(bool on) = 0;
+  virtual void set_volume(double volume) = 0;  // 0 to 1
+  // Releases the decoded sound and the device; nothing plays afterwards.
+  virtual void unload() = 0;
+};
+
+class SoundOutput {
+ public:
+  virtual ~SoundOutput() = default;
+  // No sound when the file cannot be loaded (missing, unreadable, not a sound it can play).
+  virtual std::unique_ptr<Sound> load_effect(const std::string& path) = 0;
+  virtual std::unique_ptr<Sound> load_music(const std::string& path) = 0;
+};
+
+// Qt Multimedia's output when the system has an audio device, else the silent one.
+std::unique_ptr<SoundOutput> make_sound_output();
+
+// Loads what the Qt output would load (effects: WAV files; music: any readable file) and plays
+// nothing; each call on its sounds is logged as
+// "<file name> <call>", in order ("deal.ogg play", "bg_music.ogg loop on").
+class SilentSoundOutput : public SoundOutput {
+ public:
+  std::unique_ptr<Sound> load_effect(const std::string& path) override;
+  std::unique_ptr<Sound> load_music(const std::string& path) override;
+  const std::vector<std::string>& calls() const { return *calls_; }
+
+ private:
+  std::shared_ptr<std::vector<std::string>> calls_ = std::make_shared<std::vector<std::string>>();
+};
+
+// True when the file begins as a RIFF/WAVE file does (what the effects player decodes).
+bool is_wave_file(const std::string& path);
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,13 @@
+// Waits of a worker thread measured on the GUI clock, so a virtual clock drives them in tests as
+// it drives schedule_once, and a stop request ends them at once.
+#pragma once
+
+#include <stop_token>
+
+namespace widgetry::clock {
+
+// Sleeps `seconds` of the clock in use; true when they have passed, false when `stop` was
+// requested first. Never call it on the GUI thread: the clock's calls run there.
+bool sleep_for(double seconds, const std::stop_token& stop);
+
+}  // namespace widgetry::clock
