@@ -246,7 +246,7 @@ void DunmereApp::on_window_resize() {
 void DunmereApp::on_stop() {
   if (stopped_) return;
   stopped_ = true;
-  state_.shutdown_flag.set();
+  state_.shutdown_flag.request_stop();
   for (const auto& request : hooks_.stop_requests) guarded("stop request", request);
   startup_.request_stop();
   // Now rather than on a later turn: the event loop may end before one comes.

@@ -97,27 +97,28 @@ const std::array<std::string_view, 6>& suit_and_jokers() {
   return order;
 }
 
-void StopEvent::set() {
-  {
-    std::lock_guard lock(mutex_);
-    set_ = true;
-  }
-  changed_.notify_all();
+void clear_round_state(RoundState& round) {
+  RoundState fresh;
+  fresh.defense_team = std::move(round.defense_team);
+  fresh.attack_team = std::move(round.attack_team);
+  fresh.non_trump_suits = std::move(round.non_trump_suits);
+  fresh.is_auto_play = round.is_auto_play;
+  fresh.trump_suit = std::move(round.trump_suit);
+  fresh.trump_rank = std::move(round.trump_rank);
+  fresh.is_showing_bottom = round.is_showing_bottom;
+  fresh.current_player = round.current_player;
+  fresh.assign_bottom_msg = std::move(round.assign_bottom_msg);
+  fresh.flush_msg = std::move(round.flush_msg);
+  round = std::move(fresh);
 }
 
-void StopEvent::clear() {
-  std::lock_guard lock(mutex_);
-  set_ = false;
-}
-
-bool StopEvent::is_set() const {
-  std::lock_guard lock(mutex_);
-  return set_;
-}
-
-bool StopEvent::wait_for(std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [this] { return set_; });
+bool claim_call(RoundState& round, int seat, const std::string& suit) {
+  if (round.is_called) return false;
+  round.is_called = true;
+  round.host_player = seat;
+  round.called_suit = suit;
+  round.trump_suit = suit;
+  return true;
 }
 
 }  // namespace tarnwick::shell

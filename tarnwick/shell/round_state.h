@@ -2,41 +2,82 @@
 // with their values at start-up, and the look-up tables of suits and card images the table uses.
 #pragma once
 
+#include <rulewright/bot/player_record.h>
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
+#include <tarnwick/shell/gameplay_constants.h>
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnwick::shell {
 
+// What a seat may anti-call with: the calling-card keys it holds twice, in the seat's key order.
+using AntiCallKeys = std::vector<std::string>;
+
+// The single-player round's state, shared by the round's thread and the GUI thread behind
+// AppState's mutex. The first part holds the round's own values; the second the table values that
+// the GUI's input handlers and the round both change (the human's call, the burial notice).
+// clear_round_state() puts back every value a new round starts from.
 struct RoundState {
+  bool is_game_over = false;
+  std::vector<rulewright::Trick> trick_history;
   std::optional<std::string> called_suit;
   bool is_anti_called = false;
   std::optional<int> last_anti_called_player;
   std::optional<std::string> anti_called_trump;  // a suit symbol, "BJ" or "RJ"
+  int anti_called_trump_value = 0;
+  // Seat and keys, in the order the seats are asked.
+  std::vector<std::pair<int, AntiCallKeys>> anti_player_able_list;
+  bool is_partner_revealed = false;
+  std::array<int, 4> saved_scores{};
+  // None: the next round is a new deal.
+  std::optional<std::array<rulewright::Cards, 4>> saved_hands;
+  std::array<std::vector<int>, 4> saved_partners;
+  std::array<std::vector<int>, 2> saved_teams;  // defence, attack
+  std::optional<int> saved_trick_winner;
+  // The players known to be void in each plain suit, in SUITS order.
+  rulewright::SuitEmptyPlayers suit_empty_players;
+  // Kept from one round to the next (not reset).
   std::vector<int> defense_team;
   std::vector<int> attack_team;
-  std::map<int, bool> anti_player_able_list;
-  int anti_called_trump_value = 0;
-  bool is_auto_play = false;
-  std::vector<rulewright::Trick> trick_history;
-  // The players known to be void in each plain suit, in SUITS order.
-  std::array<std::vector<int>, 4> suit_empty_players;
   std::vector<std::string> non_trump_suits;
-  std::optional<std::array<rulewright::Cards, 4>> saved_hands;
-  bool is_game_over = false;
-  bool is_partner_revealed = false;
+  bool is_auto_play = false;
+
+  // Table values.
+  bool is_called = false;
+  std::optional<int> host_player;
+  std::optional<int> host_partner;
+  std::optional<std::string> trump_suit;  // a suit symbol, "BJ" or "RJ"
+  std::string trump_rank{rulewright::LEAD_RANK};
+  double deal_wait_time = DEAL_WAIT_TIME;
+  int total_attack_score = 0;
+  rulewright::Cards bottom_cards;
+  int is_showing_bottom = 1;
+  rulewright::Trick trick_in_progress;
+  std::optional<int> current_player;
+  std::string assign_bottom_msg;
+  std::string flush_msg;
+  // The newest snapshot record and the attacking side's total when it was built.
+  std::shared_ptr<const nlohmann::ordered_json> game_state;
+  int game_state_total_score = 0;
 };
+
+// The reset of a new game: every value above back to its start, except the four kept ones and
+// is_auto_play, trump_suit, trump_rank, is_showing_bottom, current_player and the two notices,
+// which the next round sets.
+void clear_round_state(RoundState& round);
+
+// The first call of the round wins, whoever makes it: under the state's lock, a call stands only
+// while no call exists. True when this call is the round's call.
+bool claim_call(RoundState& round, int seat, const std::string& suit);
 
 using SeatTable = nlohmann::ordered_json;
 
@@ -82,20 +123,5 @@ std::string_view suit_icon(std::optional<std::string_view> suit);
 int suit_index(std::string_view suit);
 // SUITS then JOKERS: the position is the index of a calling button.
 const std::array<std::string_view, 6>& suit_and_jokers();
-
-// The process-wide stop event of a round thread (set / clear / is-set, and a stop-aware wait).
-class StopEvent {
- public:
-  void set();
-  void clear();
-  bool is_set() const;
-  // Waits until set or the time passes; answers whether it is set.
-  bool wait_for(std::chrono::milliseconds timeout) const;
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  bool set_ = false;
-};
 
 }  // namespace tarnwick::shell
