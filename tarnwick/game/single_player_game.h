@@ -3,8 +3,8 @@
 #pragma once
 
 #include <tarnwick/game/game_snapshot.h>
-#include <tarnwick/game/round_control.h>
 #include <tarnwick/game/round_driver.h>
+#include <tarnwick/game/round_thread.h>
 
 #include <functional>
 #include <memory>
@@ -38,7 +38,7 @@ class SinglePlayerGame {
   // The save button: the snapshot of the trick under way, kept locally and on the server.
   void save_game_state_local();
 
-  RoundControl& control() { return control_; }
+  RoundThread& control() { return control_; }
 
  private:
   void start_round();
@@ -49,7 +49,7 @@ class SinglePlayerGame {
   GameSetup setup_;
   shell::AppState& app_;
   RoundView& view_;
-  RoundControl control_;
+  RoundThread control_;
   std::uint64_t command_ = 0;  // the newest command; an older one's pending step is dropped
   bool save_in_flight_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -32,7 +32,7 @@ class RoundDriverTest : public ::testing::Test {
   tarnwick::shell::AppState app;
   RecordingView view{app};
   AutoSeats seats{app};
-  RoundControl control;
+  RoundThread control;
   RoundServices services{app,
                          view,
                          seats.factory(),

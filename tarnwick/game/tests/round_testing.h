@@ -3,8 +3,8 @@
 // drives the virtual clock while the round's thread runs.
 #pragma once
 
-#include <tarnwick/game/round_control.h>
 #include <tarnwick/game/round_seats.h>
+#include <tarnwick/game/round_thread.h>
 #include <tarnwick/game/round_view.h>
 #include <tarnwick/shell/app_state.h>
 
@@ -145,7 +145,7 @@ struct AutoSeats {
 // Qt's events are handled meanwhile when an application exists.
 class RoundPump {
  public:
-  RoundPump(testsupport::VirtualClock& clock, RoundControl& control)
+  RoundPump(testsupport::VirtualClock& clock, RoundThread& control)
       : clock_(clock), control_(control) {}
   // Until `done` holds or the clock has moved `max_seconds`; false when it never held.
   bool until(const std::function<bool()>& done, double max_seconds = 100000);
@@ -154,7 +154,7 @@ class RoundPump {
 
  private:
   testsupport::VirtualClock& clock_;
-  RoundControl& control_;
+  RoundThread& control_;
 };
 
 }  // namespace tarnwick::game::testing

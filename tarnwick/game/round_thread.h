@@ -19,13 +19,13 @@
 
 namespace tarnwick::game {
 
-class RoundControl {
+class RoundThread {
  public:
   // `app_stop`: the application's stop, which stops the running round too.
-  explicit RoundControl(std::stop_token app_stop = {});
-  ~RoundControl();  // stops the running round and joins its thread
-  RoundControl(const RoundControl&) = delete;
-  RoundControl& operator=(const RoundControl&) = delete;
+  explicit RoundThread(std::stop_token app_stop = {});
+  ~RoundThread();  // stops the running round and joins its thread
+  RoundThread(const RoundThread&) = delete;
+  RoundThread& operator=(const RoundThread&) = delete;
 
   // Runs `body` on a new round thread with a pacer of its own. False, and nothing started, while
   // the previous round's thread still runs or once the application stops. An exception that

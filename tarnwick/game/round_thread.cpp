@@ -1,4 +1,4 @@
-#include <tarnwick/game/round_control.h>
+#include <tarnwick/game/round_thread.h>
 
 #include <tarnlog/logger.h>
 #include <widgetry/clock/schedule_once.h>
@@ -13,7 +13,7 @@ namespace {
 constexpr double STOP_POLL_SECONDS = 0.02;
 }  // namespace
 
-struct RoundControl::Run {
+struct RoundThread::Run {
   std::stop_source stop;
   std::shared_ptr<RoundPacer> pacer;
   std::mutex mutex;
@@ -22,12 +22,12 @@ struct RoundControl::Run {
   std::thread thread;
 };
 
-RoundControl::RoundControl(std::stop_token app_stop) : app_stop_(std::move(app_stop)) {
+RoundThread::RoundThread(std::stop_token app_stop) : app_stop_(std::move(app_stop)) {
   if (app_stop_.stop_possible())
     on_app_stop_.emplace(app_stop_, std::function<void()>([this] { request_stop(); }));
 }
 
-RoundControl::~RoundControl() {
+RoundThread::~RoundThread() {
   on_app_stop_.reset();
   request_stop();
   std::shared_ptr<Run> run;
@@ -38,7 +38,7 @@ RoundControl::~RoundControl() {
   if (run && run->thread.joinable()) run->thread.join();
 }
 
-bool RoundControl::start(std::function<void(RoundPacer&)> body) {
+bool RoundThread::start(std::function<void(RoundPacer&)> body) {
   if (app_stop_.stop_requested()) return false;
   std::lock_guard lock(mutex_);
   if (run_) {
@@ -66,32 +66,32 @@ bool RoundControl::start(std::function<void(RoundPacer&)> body) {
   return true;
 }
 
-void RoundControl::request_stop() {
+void RoundThread::request_stop() {
   std::lock_guard lock(mutex_);
   if (run_) run_->stop.request_stop();
 }
 
-bool RoundControl::running() const {
+bool RoundThread::running() const {
   std::lock_guard lock(mutex_);
   if (!run_) return false;
   std::lock_guard ended(run_->mutex);
   return !run_->ended;
 }
 
-std::shared_ptr<RoundPacer> RoundControl::pacer() const {
+std::shared_ptr<RoundPacer> RoundThread::pacer() const {
   std::lock_guard lock(mutex_);
   if (!run_) return nullptr;
   std::lock_guard ended(run_->mutex);
   return run_->ended ? nullptr : run_->pacer;
 }
 
-void RoundControl::stop_then(std::function<void()> then) {
+void RoundThread::stop_then(std::function<void()> then) {
   request_stop();
   auto pending = std::make_shared<PendingStop>(PendingStop{++stop_request_, std::move(then)});
   schedule_poll(std::move(pending), 0.0);
 }
 
-void RoundControl::schedule_poll(std::shared_ptr<PendingStop> pending, double delay) {
+void RoundThread::schedule_poll(std::shared_ptr<PendingStop> pending, double delay) {
   std::weak_ptr<int> alive = alive_;
   widgetry::clock::schedule_once(
       [this, alive, pending = std::move(pending)]() mutable {
@@ -107,7 +107,7 @@ void RoundControl::schedule_poll(std::shared_ptr<PendingStop> pending, double de
       delay);
 }
 
-bool RoundControl::join_for(std::chrono::milliseconds timeout) {
+bool RoundThread::join_for(std::chrono::milliseconds timeout) {
   std::shared_ptr<Run> run;
   {
     std::lock_guard lock(mutex_);
