@@ -97,6 +97,34 @@ const std::array<std::string_view, 6>& suit_and_jokers() {
   return order;
 }
 
+std::vector<std::string>* AntiPlayerAbleList::find(int player) {
+  for (auto& [seat, suits] : entries_)
+    if (seat == player) return &suits;
+  return nullptr;
+}
+
+const std::vector<std::string>* AntiPlayerAbleList::find(int player) const {
+  for (const auto& [seat, suits] : entries_)
+    if (seat == player) return &suits;
+  return nullptr;
+}
+
+void AntiPlayerAbleList::set(int player, std::vector<std::string> suits) {
+  if (auto* list = find(player)) {
+    *list = std::move(suits);
+  } else {
+    entries_.emplace_back(player, std::move(suits));
+  }
+}
+
+void AntiPlayerAbleList::erase(int player) {
+  std::erase_if(entries_, [player](const Entry& e) { return e.first == player; });
+}
+
+void AntiPlayerAbleList::remove_suit(int player, std::string_view suit) {
+  if (auto* list = find(player)) std::erase(*list, std::string(suit));
+}
+
 void StopEvent::set() {
   {
     std::lock_guard lock(mutex_);
