@@ -15,11 +15,11 @@ using rulewright::Cards;
 
 namespace {
 
-std::string able_list_text(const std::vector<std::pair<int, shell::AntiCallKeys>>& able) {
+std::string able_list_text(const shell::AntiPlayerAbleList& able) {
   std::string out = "{";
-  for (std::size_t i = 0; i < able.size(); ++i) {
-    if (i) out += ", ";
-    out += std::to_string(able[i].first) + ": " + tarnlog::repr(able[i].second);
+  for (const auto& [seat, keys] : able.entries()) {
+    if (out.size() > 1) out += ", ";
+    out += std::to_string(seat) + ": " + tarnlog::repr(keys);
   }
   return out + "}";
 }

@@ -1,6 +1,7 @@
 // The host takes the bottom and buries eight cards: the user through the table, a computer host
 // by the rules.
 #include <tarnwick/game/calling_rules.h>
+#include <tarnwick/game/calls.h>
 #include <tarnwick/game/round_runner.h>
 
 #include <rulewright/rules/bottom.h>

@@ -50,23 +50,16 @@ std::array<std::optional<bool>, 4> calling_button_states(const CallingCardCounts
   return states;
 }
 
-bool check_baguo(const rulewright::Cards& hand, const std::optional<std::string>& called_suit,
-                 std::string_view trump_rank) {
-  if (!called_suit) return false;
-  const rulewright::Card called(trump_rank, *called_suit);
-  return std::count(hand.begin(), hand.end(), called) >= 2;
-}
-
-std::vector<std::pair<int, shell::AntiCallKeys>> anti_able_list(
+shell::AntiPlayerAbleList anti_able_list(
     const std::array<int, 4>& order, const std::array<const rulewright::PlayerRecord*, 4>& seats) {
-  std::vector<std::pair<int, shell::AntiCallKeys>> able;
+  shell::AntiPlayerAbleList able;
   for (int seat : order) {
-    shell::AntiCallKeys keys;
+    std::vector<std::string> keys;
     for (std::string_view key : CallingCardCounts::KEYS) {
       if (seats.at(static_cast<std::size_t>(seat))->calling_card_counts[key] == 2)
         keys.emplace_back(key);
     }
-    if (!keys.empty()) able.emplace_back(seat, std::move(keys));
+    if (!keys.empty()) able.set(seat, std::move(keys));
   }
   return able;
 }

@@ -38,13 +38,9 @@ std::optional<std::pair<int, std::string>> assign_host(
 std::array<std::optional<bool>, 4> calling_button_states(
     const rulewright::CallingCardCounts& counts);
 
-// The hand holds both copies of the called card (trump rank, called suit).
-bool check_baguo(const rulewright::Cards& hand, const std::optional<std::string>& called_suit,
-                 std::string_view trump_rank);
-
 // The seats, in `order`, that hold a calling-card key exactly twice, each with those keys in key
 // order; seats without one are left out.
-std::vector<std::pair<int, shell::AntiCallKeys>> anti_able_list(
+shell::AntiPlayerAbleList anti_able_list(
     const std::array<int, 4>& order, const std::array<const rulewright::PlayerRecord*, 4>& seats);
 
 }  // namespace tarnwick::game

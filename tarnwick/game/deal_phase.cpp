@@ -1,5 +1,6 @@
 // The setup of a new round, the deal and the trump calling.
 #include <tarnwick/game/calling_rules.h>
+#include <tarnwick/game/calls.h>
 #include <tarnwick/game/round_runner.h>
 
 #include <rulewright/rules/card_strength.h>
@@ -75,7 +76,7 @@ void RoundRunner::computer_calls(int seat, int dealing_round, int& called_round)
   const std::optional<std::string> suit = computer_call(seats_[seat]);
   if (!suit) return;
   // The user may call at this very moment: only one of the two calls stands.
-  if (!with_round([&](shell::RoundState& r) { return shell::claim_call(r, seat, *suit); })) return;
+  if (!with_round([&](shell::RoundState& r) { return claim_call(r, seat, *suit); })) return;
   called_round = dealing_round;
   view_.set_host_label(seat, text("player_host_text"));
   const std::string n = std::to_string(seat);
@@ -140,7 +141,7 @@ bool RoundRunner::deal_cards_gui(Cards& deck) {
 bool RoundRunner::assign_the_host() {
   const auto assigned = assign_host(std::as_const(seats_).records());
   if (!assigned || !with_round([&](shell::RoundState& r) {
-        return shell::claim_call(r, assigned->first, assigned->second);
+        return claim_call(r, assigned->first, assigned->second);
       })) {
     if (!assigned) {
       view_.set_message(text("no_call_message"));

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <tarnwick/game/round_pacer.h>
+#include <tarnwick/game/table_view.h>
 #include <tarnwick/shell/round_state.h>
-#include <tarnwick/shell/sounds.h>
+#include <tarnwick/shell/sound_slot.h>
 
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace tarnwick::game {
-
-// The buttons of the single-player table a round enables and disables.
-enum class TableButton {
-  login,
-  help,
-  reselect,
-  assign,
-  save,
-  load,
-  history,
-  play,
-  auto_play,
-  new_game
-};
 
 // What the records update of a round end is given.
 struct RoundRecordsInput {

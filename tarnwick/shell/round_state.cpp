@@ -97,12 +97,41 @@ const std::array<std::string_view, 6>& suit_and_jokers() {
   return order;
 }
 
+std::vector<std::string>* AntiPlayerAbleList::find(int player) {
+  for (auto& [seat, suits] : entries_)
+    if (seat == player) return &suits;
+  return nullptr;
+}
+
+const std::vector<std::string>* AntiPlayerAbleList::find(int player) const {
+  for (const auto& [seat, suits] : entries_)
+    if (seat == player) return &suits;
+  return nullptr;
+}
+
+void AntiPlayerAbleList::set(int player, std::vector<std::string> suits) {
+  if (auto* list = find(player)) {
+    *list = std::move(suits);
+  } else {
+    entries_.emplace_back(player, std::move(suits));
+  }
+}
+
+void AntiPlayerAbleList::erase(int player) {
+  std::erase_if(entries_, [player](const Entry& e) { return e.first == player; });
+}
+
+void AntiPlayerAbleList::remove_suit(int player, std::string_view suit) {
+  if (auto* list = find(player)) std::erase(*list, std::string(suit));
+}
+
 void clear_round_state(RoundState& round) {
   RoundState fresh;
   fresh.defense_team = std::move(round.defense_team);
   fresh.attack_team = std::move(round.attack_team);
   fresh.non_trump_suits = std::move(round.non_trump_suits);
   fresh.is_auto_play = round.is_auto_play;
+  fresh.human_player = std::move(round.human_player);
   fresh.trump_suit = std::move(round.trump_suit);
   fresh.trump_rank = std::move(round.trump_rank);
   fresh.is_showing_bottom = round.is_showing_bottom;
@@ -110,15 +139,6 @@ void clear_round_state(RoundState& round) {
   fresh.assign_bottom_msg = std::move(round.assign_bottom_msg);
   fresh.flush_msg = std::move(round.flush_msg);
   round = std::move(fresh);
-}
-
-bool claim_call(RoundState& round, int seat, const std::string& suit) {
-  if (round.is_called) return false;
-  round.is_called = true;
-  round.host_player = seat;
-  round.called_suit = suit;
-  round.trump_suit = suit;
-  return true;
 }
 
 }  // namespace tarnwick::shell

@@ -17,14 +17,39 @@
 #include <utility>
 #include <vector>
 
+namespace tarnwick::game {
+class HumanPlayer;
+}
+
 namespace tarnwick::shell {
 
-// What a seat may anti-call with: the calling-card keys it holds twice, in the seat's key order.
-using AntiCallKeys = std::vector<std::string>;
+// The seats that may still anti-call, each with the suits and jokers it may anti-call with, in
+// the order the seats are asked.
+class AntiPlayerAbleList {
+ public:
+  using Entry = std::pair<int, std::vector<std::string>>;
 
-// The single-player round's state, shared by the round's thread and the GUI thread behind
-// AppState's mutex. The first part holds the round's own values; the second the table values that
-// the GUI's input handlers and the round both change (the human's call, the burial notice).
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  const std::vector<Entry>& entries() const { return entries_; }
+  // The seat's list; null when the seat has no entry.
+  std::vector<std::string>* find(int player);
+  const std::vector<std::string>* find(int player) const;
+  // A new seat goes last; a seat already there keeps its place and takes the new list.
+  void set(int player, std::vector<std::string> suits);
+  void erase(int player);
+  // Takes `suit` out of the seat's list (the entry stays, even when it is then empty).
+  void remove_suit(int player, std::string_view suit);
+
+  bool operator==(const AntiPlayerAbleList&) const = default;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// The single-player round's globals and the table attributes that the round's thread and the
+// GUI thread share; one object behind one mutex (AppState::round), so that a change of several
+// of them, a call claimed or an anti-call window closed, is one step for both threads.
 // clear_round_state() puts back every value a new round starts from.
 struct RoundState {
   bool is_game_over = false;
@@ -34,8 +59,7 @@ struct RoundState {
   std::optional<int> last_anti_called_player;
   std::optional<std::string> anti_called_trump;  // a suit symbol, "BJ" or "RJ"
   int anti_called_trump_value = 0;
-  // Seat and keys, in the order the seats are asked.
-  std::vector<std::pair<int, AntiCallKeys>> anti_player_able_list;
+  AntiPlayerAbleList anti_player_able_list;
   bool is_partner_revealed = false;
   std::array<int, 4> saved_scores{};
   // None: the next round is a new deal.
@@ -51,33 +75,36 @@ struct RoundState {
   std::vector<std::string> non_trump_suits;
   bool is_auto_play = false;
 
-  // Table values.
+  // The table's attributes of the round.
+  // The human seat of the current round or table.
+  std::shared_ptr<game::HumanPlayer> human_player;
+  std::optional<int> current_player;
+  std::optional<int> host_player;   // the seat that called, 0 to 3
+  std::optional<int> host_partner;  // online only
+  rulewright::Trick trick_in_progress;
   bool is_called = false;
-  std::optional<int> host_player;
-  std::optional<int> host_partner;
   std::optional<std::string> trump_suit;  // a suit symbol, "BJ" or "RJ"
   std::string trump_rank{rulewright::LEAD_RANK};
+  rulewright::Cards bottom_cards;
+  // The bottom area: 0 empty, 1 the bottom face down, 2 its faces.
+  int is_showing_bottom = 1;
   double deal_wait_time = DEAL_WAIT_TIME;
   int total_attack_score = 0;
-  rulewright::Cards bottom_cards;
-  int is_showing_bottom = 1;
-  rulewright::Trick trick_in_progress;
-  std::optional<int> current_player;
-  std::string assign_bottom_msg;
-  std::string flush_msg;
-  // The newest snapshot record and the attacking side's total when it was built.
+  // The latest single-player snapshot record, and the attacking side's total when it was built.
   std::shared_ptr<const nlohmann::ordered_json> game_state;
   int game_state_total_score = 0;
+  // Texts a GUI handler leaves for the waiting round to show.
+  std::string assign_bottom_msg;
+  std::string flush_msg;
+  // While the user may anti-call: the suits and jokers the calling buttons were enabled for. The
+  // first to close it wins: the user's press, or the end of the user's thinking time.
+  std::optional<std::vector<std::string>> anti_call_window;
 };
 
-// The reset of a new game: every value above back to its start, except the four kept ones and
-// is_auto_play, trump_suit, trump_rank, is_showing_bottom, current_player and the two notices,
-// which the next round sets.
+// The reset of a new game: every value above back to its start, except the kept ones
+// (defense_team, attack_team, non_trump_suits), is_auto_play and the values the next round sets
+// (human_player, trump_suit, trump_rank, is_showing_bottom, current_player, the two notices).
 void clear_round_state(RoundState& round);
-
-// The first call of the round wins, whoever makes it: under the state's lock, a call stands only
-// while no call exists. True when this call is the round's call.
-bool claim_call(RoundState& round, int seat, const std::string& suit);
 
 using SeatTable = nlohmann::ordered_json;
 

@@ -1,3 +1,4 @@
+#include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_screen.h>
 
@@ -29,16 +30,6 @@ GameScreenState& GameScreen::state() {
   return shared;
 }
 
-std::function<void()>& GameScreen::redraw_hand() {
-  static std::function<void()> redraw;
-  return redraw;
-}
-
-std::function<void(int)>& GameScreen::redraw_bottom() {
-  static std::function<void(int)> redraw;
-  return redraw;
-}
-
 GameScreen* GameScreen::current_root() {
   TableScreen* screen = state().game_app.data();
   return screen != nullptr ? screen->root : nullptr;
@@ -63,8 +54,6 @@ void GameScreen::update_ui(bool is_multi) {
         QSize(static_cast<int>(s.card_width * squared), static_cast<int>(s.card_height * squared)));
   }
   set_font(is_multi ? root->chat_button : root->auto_play_button, s.font_size);
-  if (redraw_hand()) redraw_hand()();
-  if (s.is_showing_bottom > 0 && redraw_bottom()) redraw_bottom()(s.is_showing_bottom);
 }
 
 void GameScreen::park(QWidget* records_widget) {
@@ -72,5 +61,7 @@ void GameScreen::park(QWidget* records_widget) {
   records_widget->setParent(this);
   widgetry::Container::set_unmanaged(records_widget, true);
 }
+
+void GameScreen::resizeEvent(QResizeEvent* e) { widgetry::FloatLayout::resizeEvent(e); }
 
 }  // namespace tarnwick::table

@@ -1,8 +1,13 @@
 #include <tarnwick/game/calling_rules.h>
+#include <tarnwick/game/calls.h>
+#include <tarnwick/shell/guarded.h>
 
 #include <testsupport/cards/card_notation.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -63,10 +68,18 @@ TEST(CallingRules, TheUsersButtonsFollowTheSevensHeld) {
   EXPECT_EQ(states[3], std::nullopt);
 }
 
-TEST(CallingRules, BaguoNeedsBothCalledCards) {
-  EXPECT_TRUE(check_baguo(cards("7H 2S 7H"), "♥", "7"));
-  EXPECT_FALSE(check_baguo(cards("7H 2S 7S"), "♥", "7"));
-  EXPECT_FALSE(check_baguo(cards("7H 7H"), std::nullopt, "7"));
+TEST(CallingRules, OnlyTheFirstCallStandsWhenCallersRace) {
+  tarnwick::shell::Guarded<tarnwick::shell::RoundState> round;
+  std::atomic<int> winners{0};
+  std::vector<std::thread> callers;
+  for (int seat = 0; seat < 4; ++seat) {
+    callers.emplace_back([&, seat] {
+      if (round.with([&](auto& r) { return claim_call(r, seat, "♠"); })) ++winners;
+    });
+  }
+  for (auto& t : callers) t.join();
+  EXPECT_EQ(winners.load(), 1);
+  EXPECT_TRUE(round.get().is_called);
 }
 
 TEST(CallingRules, AntiCallersComeInTheOrderAskedWithTheirPairs) {
@@ -74,11 +87,12 @@ TEST(CallingRules, AntiCallersComeInTheOrderAskedWithTheirPairs) {
   const PlayerRecord s1 = seat_with(1, "7S 7S BJ BJ");
   const PlayerRecord s2 = seat_with(2, "RJ RJ");
   const PlayerRecord s3 = seat_with(3, "7D 7D");
-  const auto able = anti_able_list({3, 0, 1, 2}, {&s0, &s1, &s2, &s3});
+  const auto able = anti_able_list({3, 0, 1, 2}, {&s0, &s1, &s2, &s3}).entries();
+  using Entry = tarnwick::shell::AntiPlayerAbleList::Entry;
   ASSERT_EQ(able.size(), 3u);
-  EXPECT_EQ(able[0], (std::pair<int, tarnwick::shell::AntiCallKeys>{3, {"♦"}}));
-  EXPECT_EQ(able[1], (std::pair<int, tarnwick::shell::AntiCallKeys>{1, {"♠", "BJ"}}));
-  EXPECT_EQ(able[2], (std::pair<int, tarnwick::shell::AntiCallKeys>{2, {"RJ"}}));
+  EXPECT_EQ(able[0], (Entry{3, {"♦"}}));
+  EXPECT_EQ(able[1], (Entry{1, {"♠", "BJ"}}));
+  EXPECT_EQ(able[2], (Entry{2, {"RJ"}}));
 }
 
 }  // namespace

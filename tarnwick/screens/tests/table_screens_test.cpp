@@ -402,7 +402,8 @@ TEST_F(TableScreensTest, TheSinglePlayerLanguageListHoldsItsSeventeenCaptions) {
       root.dashboard_button, root.reselect_button, root.assign_button,   root.play_button,
       root.auto_play_button};
   EXPECT_EQ(root.translatable_widgets, expected);
-  EXPECT_TRUE(GameScreen::state().trump_rank == "7") << "the class-level state is untouched";
+  EXPECT_EQ(tarnwick::shell::app_state().round.with([](auto& r) { return r.trump_rank; }), "7")
+      << "the shared table state is untouched";
 }
 
 TEST_F(TableScreensTest, TheMessageLineStartsWithTheApplicationNoticeElseTheBonus) {
@@ -459,11 +460,7 @@ TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst
 }
 
 TEST_F(TableScreensTest, AResizeUpdateReachesTheShownTableOnly) {
-  int hands = 0, bottoms = 0;
-  GameScreen::redraw_hand() = [&] { ++hands; };
-  GameScreen::redraw_bottom() = [&](int) { ++bottoms; };
   GameScreen::update_ui(false);  // no table shown yet: nothing
-  EXPECT_EQ(hands, 0);
   auto* screen = show<SinglePlayerScreen>(context({800, 600}));
   GameScreen::state().game_app = screen;
   static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) = {2.0,   2.0,   1.0,  25.0,
@@ -474,14 +471,6 @@ TEST_F(TableScreensTest, AResizeUpdateReachesTheShownTableOnly) {
   EXPECT_EQ(root.message_label->font_size(), 25.0);
   EXPECT_EQ(root.player_host_label[2]->font_size(), 25.0);
   EXPECT_EQ(root.deck_img->box().size(), QSize(83, 64)) << "card size times 0.8 squared";
-  EXPECT_EQ(hands, 1);
-  EXPECT_EQ(bottoms, 1);
-  GameScreen::state().is_showing_bottom = 0;
-  GameScreen::update_ui(false);
-  EXPECT_EQ(bottoms, 1) << "a bottom in a hand is not redrawn";
-  GameScreen::state().is_showing_bottom = 1;
-  GameScreen::redraw_hand() = nullptr;
-  GameScreen::redraw_bottom() = nullptr;
 }
 
 }  // namespace

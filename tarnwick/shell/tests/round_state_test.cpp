@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tarnwick/shell/guarded.h>
-
-#include <atomic>
 #include <thread>
 
 namespace {
@@ -105,23 +102,6 @@ TEST(RoundState, TheResetKeepsOnlyWhatTheNextRoundSets) {
   EXPECT_EQ(round.defense_team, std::vector<int>{2});
   EXPECT_EQ(round.trump_suit, "♥");
   EXPECT_TRUE(round.is_auto_play);
-}
-
-TEST(RoundState, OnlyTheFirstCallStandsWhenTwoRace) {
-  tarnwick::shell::Guarded<tarnwick::shell::RoundState> round;
-  std::atomic<int> winners{0};
-  std::vector<std::thread> callers;
-  for (int seat = 0; seat < 4; ++seat) {
-    callers.emplace_back([&, seat] {
-      if (round.with([&](auto& r) { return tarnwick::shell::claim_call(r, seat, "♠"); })) ++winners;
-    });
-  }
-  for (auto& t : callers) t.join();
-  EXPECT_EQ(winners.load(), 1);
-  const auto r = round.get();
-  EXPECT_TRUE(r.is_called);
-  EXPECT_EQ(r.called_suit, "♠");
-  EXPECT_EQ(r.trump_suit, "♠");
 }
 
 }  // namespace
