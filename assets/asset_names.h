@@ -40,6 +40,8 @@ inline constexpr std::string_view SPLASH_ANIMATION_FILE = "images/icon.zip";
 inline constexpr std::string_view LEVEL_STAR_FILE = "images/level_star.png";
 inline constexpr std::string_view LEVEL_UP_ANIMATION_FILE = "images/level_up.zip";
 inline constexpr std::string_view TITLE_UP_ANIMATION_FILE = "images/title_up.zip";
+// The frame animations are drawn to be played at 8 frames a second.
+inline constexpr double ANIMATION_FRAME_SECONDS = 0.125;
 inline constexpr std::string_view GOOGLE_SIGNIN_FILE = "images/google_signin.png";
 inline constexpr std::string_view GOOGLE_SIGNIN_CN_FILE = "images/google_signin_cn.png";
 inline constexpr std::string_view EYE_OPEN_FILE = "images/eye_open.png";

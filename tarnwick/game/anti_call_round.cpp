@@ -131,7 +131,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
 
   view_.set_message(language_text("wait_assign_bottom_message"));
   human.ready_to_assign_bottom.clear();
-  human.open_turn();
+  human.open_turn(HumanPlayer::Decision::burial);
   view_.set_button_disabled(TableButton::assign, false);
   const std::string count_head = pick("你选了 ", "You've selected ");
   const std::string count_tail =

@@ -79,9 +79,10 @@ void HumanPlayer::set_anti_suits(std::vector<std::string> suits) {
   anti_suits_ = std::move(suits);
 }
 
-void HumanPlayer::open_turn() {
+void HumanPlayer::open_turn(Decision decision) {
   std::lock_guard lock(mutex_);
   turn_hand_ = hand;
+  decision_ = decision;
 }
 
 void HumanPlayer::close_turn() {
@@ -92,6 +93,11 @@ void HumanPlayer::close_turn() {
 std::optional<Cards> HumanPlayer::turn_hand() const {
   std::lock_guard lock(mutex_);
   return turn_hand_;
+}
+
+bool HumanPlayer::awaits_play() const {
+  std::lock_guard lock(mutex_);
+  return turn_hand_.has_value() && decision_ == Decision::play;
 }
 
 Cards HumanPlayer::automatic_play(const Trick& trick) const {

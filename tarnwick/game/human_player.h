@@ -69,12 +69,16 @@ class HumanPlayer : public rulewright::PlayerRecord,
   std::vector<std::string> anti_suits() const;
   void set_anti_suits(std::vector<std::string> suits);
 
-  // A turn of the user: open from its start until its play is taken, with a copy of the hand it
-  // plays from (taken on the caller's thread, which owns the hand). The play check reads it.
-  void open_turn();
+  // What an open turn waits for.
+  enum class Decision { play, burial };
+  // A turn of the user: open from its start until its decision is taken, with a copy of the hand
+  // it is made from (taken on the caller's thread, which owns the hand). The play and burial
+  // checks read it; the play button may be pressed only while a play is awaited.
+  void open_turn(Decision decision = Decision::play);
   void close_turn();
   // None while no turn is open.
   std::optional<rulewright::Cards> turn_hand() const;
+  bool awaits_play() const;
 
   // The user's turn on the round's thread: waits up to a minute for the confirmed play, serves
   // trick replays meanwhile, plays the forced cards of a failed throw, and lets the computer play
@@ -95,6 +99,7 @@ class HumanPlayer : public rulewright::PlayerRecord,
   bool has_anti_called_ = false;
   std::vector<std::string> anti_suits_;
   std::optional<rulewright::Cards> turn_hand_;
+  Decision decision_ = Decision::play;
 };
 
 }  // namespace tarnwick::game

@@ -50,7 +50,7 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, const Screen
     button->setObjectName(QStringLiteral("calling_button_%1").arg(i));
     widgetry::set_size_hint(button, 0.06, 1.0);
     button->setDisabled(true);
-    button->set_source(picture(ctx.card_path / std::string(assets::SUIT_ICON_FILES[n]), ctx));
+    button->set_source(picture(ctx.card_path, assets::SUIT_ICON_FILES[n], ctx));
     root.calling_buttons[n] = button;
     const auto member =
         single ? &TableHandlers::calling_trump : &TableHandlers::calling_trump_multi;

@@ -26,18 +26,18 @@ widgetry::RoundedLabel* records_label(table::GameScreen& root, const char* name)
 void build_records_widgets(table::GameScreen& root, const ScreenContext& ctx) {
   using widgetry::FitMode;
   const auto& sizes = table::GameScreen::state();
-  root.level_star = records_image(root, "level_star", picture(ctx.img_path / "level_star.png", ctx),
+  root.level_star = records_image(root, "level_star", picture(ctx.img_path, "level_star.png", ctx),
                                   FitMode::contain);
   root.title_belt = records_image(
       root, "title_belt",
-      picture(ctx.img_path / table::title_belt_file_name(ctx.current_title_level), ctx),
+      picture(ctx.img_path, table::title_belt_file_name(ctx.current_title_level), ctx),
       FitMode::contain);
   const QSize animation(static_cast<int>(widgetry::dp(300 * sizes.scale_x)),
                         static_cast<int>(widgetry::dp(300 * sizes.scale_y)));
   root.level_up_img = records_image(root, "level_up_img",
-                                    picture(ctx.img_path / "level_up.zip", ctx), FitMode::fill);
+                                    picture(ctx.img_path, "level_up.zip", ctx), FitMode::fill);
   root.title_up_img = records_image(root, "title_up_img",
-                                    picture(ctx.img_path / "title_up.zip", ctx), FitMode::fill);
+                                    picture(ctx.img_path, "title_up.zip", ctx), FitMode::fill);
   for (widgetry::Image* img : {root.level_up_img, root.title_up_img}) {
     widgetry::set_size_hint(img, std::nullopt, std::nullopt);
     img->set_box_size(animation);

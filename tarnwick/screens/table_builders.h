@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarnwick::screens {
 
@@ -28,8 +29,10 @@ QString qtext(const std::string& text);
 // An empty label that only takes room.
 widgetry::Label* spacer(const char* name, std::optional<double> size_x,
                         std::optional<double> size_y);
-// The path of a picture among the assets; the blank picture, with a warning, when it is missing.
-QString picture(const std::filesystem::path& name, const ScreenContext& ctx);
+// The picture `file` (a plain file name) of an asset folder; the blank picture, with a warning,
+// when it is missing.
+QString picture(const std::filesystem::path& folder, std::string_view file,
+                const ScreenContext& ctx);
 
 // Records popup widgets: made, not placed.
 void build_records_widgets(table::GameScreen& root, const ScreenContext& ctx);

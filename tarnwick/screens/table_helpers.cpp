@@ -1,6 +1,6 @@
-#include <packages/asset_path/asset_path.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/screens/table_builders.h>
+#include <tarnwick/table/seat_pictures.h>
 
 namespace tarnwick::screens {
 
@@ -14,9 +14,13 @@ widgetry::Label* spacer(const char* name, std::optional<double> size_x,
   return label;
 }
 
-QString picture(const std::filesystem::path& name, const ScreenContext& ctx) {
-  if (auto found = asset_path::find(name)) return QString::fromStdString(found->string());
-  TARN_LOG_WARN("Picture not found: {}; showing none", name.string());
+QString picture(const std::filesystem::path& folder, std::string_view file,
+                const ScreenContext& ctx) {
+  const std::filesystem::path path = folder / std::string(file);
+  std::error_code ec;
+  if (table::is_plain_file_name(file) && std::filesystem::is_regular_file(path, ec))
+    return QString::fromStdString(path.string());
+  TARN_LOG_WARN("Picture not found: {}; showing none", path.string());
   return qtext(ctx.empty_image);
 }
 

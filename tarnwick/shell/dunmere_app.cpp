@@ -8,6 +8,7 @@
 #include <tarnwick/shell/language_detect.h>
 #include <tarnwick/shell/service_calls.h>
 #include <tarnwick/shell/startup_trace.h>
+#include <tarnwick/shell/table_wiring.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/theme_rgba.h>
@@ -49,6 +50,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       options_(std::move(options)),
       sounds_(options_.make_sound_output) {
   running_app() = this;
+  wire_table(*this);
   static_cast<TableSizes&>(table::GameScreen::state()) = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
@@ -66,6 +68,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  unwire_table();
   table::GameScreen::state().game_app = nullptr;
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
@@ -220,6 +223,20 @@ void DunmereApp::show_multi_player() {
   table::GameScreen::state().game_app = multi_player_screen.data();
 }
 
+void DunmereApp::show_table_screen(bool multi_player) {
+  if (sm == nullptr) return;
+  sm->set_slide_direction(multi_player ? widgetry::SlideDirection::up
+                                       : widgetry::SlideDirection::down);
+  if (multi_player) {
+    show_multi_player();
+  } else if (single_player_screen) {
+    sm->set_current(QStringLiteral("single_player"));
+    table::GameScreen::state().game_app = single_player_screen.data();
+  } else {
+    load_gui_single();
+  }
+}
+
 void DunmereApp::load_sounds_async() {
   const Settings settings = state_.settings.get();
   sounds_.load_sounds(settings.music_file, state_.facts.sound_path, settings.music_on);
@@ -248,6 +265,7 @@ void DunmereApp::on_stop() {
   stopped_ = true;
   state_.shutdown_flag.request_stop();
   for (const auto& request : hooks_.stop_requests) guarded("stop request", request);
+  guarded("trick replay", [] { table::GameScreen::stop_trick_replay(); });
   startup_.request_stop();
   // Now rather than on a later turn: the event loop may end before one comes.
   stop_sounds();

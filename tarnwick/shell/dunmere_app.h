@@ -100,6 +100,9 @@ class DunmereApp : public QObject {
   void load_gui_single();
   // GUI thread: the multiplayer table becomes current (built the first time).
   void show_multi_player();
+  // GUI thread: the multiplayer table slides up, or the single-player table down, and becomes
+  // the current table.
+  void show_table_screen(bool multi_player);
   void load_sounds_async();
   void stop_sounds();
   std::unique_ptr<Sound> preload_sound(const std::filesystem::path& file);

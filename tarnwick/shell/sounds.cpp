@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <optional>
+
 namespace tarnwick::shell {
 
 namespace {
@@ -19,6 +21,15 @@ std::size_t index_of(SoundSlot slot) { return static_cast<std::size_t>(slot); }
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app == nullptr || QThread::currentThread() == app->thread();
+}
+
+// The file a sound name stands for: a full path as it stands (the asset folders and the settings
+// hold full paths), a relative name through the asset search.
+std::optional<std::filesystem::path> sound_file(const std::filesystem::path& name) {
+  if (!name.is_absolute()) return asset_path::find(name);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(name, ec)) return name;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -68,7 +79,7 @@ void Sounds::on_gui(std::function<void(State&)> work) {
 }
 
 std::unique_ptr<Sound> Sounds::preload_sound(const std::filesystem::path& file) {
-  const auto found = asset_path::find(file);
+  const auto found = sound_file(file);
   if (!found) {
     TARN_LOG_WARN("Sound file not found: {}", file.string());
     return nullptr;
@@ -80,7 +91,7 @@ std::unique_ptr<Sound> Sounds::preload_sound(const std::filesystem::path& file) 
 
 bool Sounds::load_music(const std::string& music_file) {
   std::unique_ptr<Sound> music;
-  if (const auto found = asset_path::find(music_file)) {
+  if (const auto found = sound_file(music_file)) {
     music = state_->out().load_music(found->string());
     if (!music) TARN_LOG_WARN("Music file could not be loaded: {}", found->string());
   } else {

@@ -28,8 +28,9 @@ class Sounds {
   Sounds& operator=(const Sounds&) = delete;
 
   // GUI thread. Fills every slot: the music from `music_file` (looping at 0.8 and playing when
-  // `music_on`), then each effect from `sound_folder`/<key>.ogg. A file that cannot be loaded
-  // leaves its slot empty and the others load.
+  // `music_on`), then each effect from `sound_folder`/<key>.ogg. A full path is taken as it
+  // stands, a relative name among the assets. A file that cannot be loaded leaves its slot empty
+  // and the others load.
   void load_sounds(const std::string& music_file, const std::filesystem::path& sound_folder,
                    bool music_on);
   // GUI thread. Loads one effect file; none when it cannot be loaded.

@@ -1,4 +1,5 @@
-#include <packages/asset_path/asset_path.h>
+#include <assets/asset_names.h>
+#include <tarnlog/logger.h>
 #include <tarnwick/shell/splash_screen.h>
 #include <tarnwick/table/spill_label.h>
 #include <widgetry/box_layout.h>
@@ -6,6 +7,8 @@
 #include <widgetry/hyperlink_label.h>
 #include <widgetry/markup.h>
 #include <widgetry/metrics.h>
+
+#include <filesystem>
 
 namespace tarnwick::shell {
 
@@ -70,8 +73,13 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
 
   logo_splash = new widgetry::Image();
   logo_splash->setObjectName(QStringLiteral("logo_splash"));
-  if (auto logo = asset_path::find(facts.img_path / "icon.zip"))
-    logo_splash->set_source(QString::fromStdString(logo->string()));
+  const std::filesystem::path logo = facts.img_path / "icon.zip";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(logo, ec))
+    logo_splash->set_source(QString::fromStdString(logo.string()));
+  else
+    TARN_LOG_WARN("Splash animation not found: {}", logo.string());
+  logo_splash->set_anim_delay(assets::ANIMATION_FRAME_SECONDS);
   widgetry::set_size_hint(logo_splash, std::nullopt, std::nullopt);
   logo_splash->set_box_size(QSize(static_cast<int>(dp(200)), static_cast<int>(dp(200))));
   widgetry::set_pos_hint(logo_splash, widgetry::CENTERED);

@@ -1,9 +1,10 @@
-#include <tarnwick/shell/app_state.h>
+#include <tarnwick/game/calls.h>
+#include <tarnwick/table/card_layer.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/gui_thread.h>
+#include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/table_parts.h>
 #include <tarnwick/table/table_screen.h>
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include <cassert>
 
@@ -11,18 +12,18 @@ namespace tarnwick::table {
 
 namespace {
 
-[[maybe_unused]] bool on_gui_thread() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app == nullptr || QThread::currentThread() == app->thread();
-}
-
 void set_font(widgetry::Label* label, double font_size) {
   if (label != nullptr) label->set_font_size(font_size);
 }
 
 }  // namespace
 
-GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {}
+GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
+  hand_fan = new HandFan(this);
+  card_layer = new CardLayer(this);
+  widgetry::Container::set_unmanaged(hand_fan, true);
+  widgetry::Container::set_unmanaged(card_layer, true);
+}
 
 GameScreenState& GameScreen::state() {
   static GameScreenState shared;
@@ -33,6 +34,18 @@ GameScreenState& GameScreen::state() {
 GameScreen* GameScreen::current_root() {
   TableScreen* screen = state().game_app.data();
   return screen != nullptr ? screen->root : nullptr;
+}
+
+void GameScreen::keep_layers_on_top() {
+  hand_fan->raise();
+  card_layer->raise();
+}
+
+void GameScreen::resizeEvent(QResizeEvent* e) {
+  widgetry::FloatLayout::resizeEvent(e);
+  hand_fan->relayout();
+  card_layer->relayout();
+  keep_layers_on_top();
 }
 
 void GameScreen::update_ui(bool is_multi) {
@@ -54,6 +67,12 @@ void GameScreen::update_ui(bool is_multi) {
         QSize(static_cast<int>(s.card_width * squared), static_cast<int>(s.card_height * squared)));
   }
   set_font(is_multi ? root->chat_button : root->auto_play_button, s.font_size);
+  // The hand the fan shows, at the new card size.
+  root->hand_fan->relayout();
+  root->hand_fan->update();
+  const int showing =
+      TableParts::round().with([](const shell::RoundState& r) { return r.is_showing_bottom; });
+  if (showing > 0) update_bottom_display(showing);
 }
 
 void GameScreen::park(QWidget* records_widget) {
@@ -62,6 +81,16 @@ void GameScreen::park(QWidget* records_widget) {
   widgetry::Container::set_unmanaged(records_widget, true);
 }
 
-void GameScreen::resizeEvent(QResizeEvent* e) { widgetry::FloatLayout::resizeEvent(e); }
+std::optional<game::AntiCallOutcome> GameScreen::anti_calling(const game::Seats& bots,
+                                                              int host_player, int round,
+                                                              const game::RoundControl& control) {
+  return game::anti_calling(bots, host_player, round, control);
+}
+
+bool GameScreen::check_baguo(const rulewright::Cards& hand,
+                             const std::optional<std::string>& called_suit,
+                             std::string_view trump_rank) {
+  return game::check_baguo(hand, called_suit, trump_rank);
+}
 
 }  // namespace tarnwick::table

@@ -234,6 +234,11 @@ class GameScreen : public widgetry::FloatLayout {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // The hand and the card layer stay above every widget added to the root.
+  void keep_layers_on_top();
+  friend struct TableParts;
 };
 
 }  // namespace tarnwick::table

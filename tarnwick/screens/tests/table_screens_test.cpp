@@ -374,8 +374,8 @@ TEST_F(TableScreensTest, StartStatesFollowTheSignIn) {
     EXPECT_EQ(root.friend_button->isEnabled(), signed_in);
     EXPECT_EQ(root.load_button->isEnabled(), signed_in);
     EXPECT_EQ(root.dashboard_button->isEnabled(), signed_in);
-    EXPECT_EQ(root.login_button->text(),
-              signed_in ? QStringLiteral("Logout") : QStringLiteral("Login"));
+    EXPECT_EQ(root.login_button->text().toStdString(),
+              ctx.text(signed_in ? "logout_button_text" : "login_button_text"));
     EXPECT_FALSE(root.save_button->isEnabled());
     EXPECT_FALSE(root.history_button->isEnabled());
     EXPECT_TRUE(root.new_button->isEnabled());
@@ -384,7 +384,7 @@ TEST_F(TableScreensTest, StartStatesFollowTheSignIn) {
     for (auto* b :
          {root.reselect_button, root.assign_button, root.play_button, root.auto_play_button})
       EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_EQ(root.auto_play_button->text(), QStringLiteral("Auto"));
+    EXPECT_EQ(root.auto_play_button->text().toStdString(), ctx.text("auto_button_text"));
     // Captions take the theme's button colours; the history button keeps its colour stored.
     EXPECT_EQ(root.history_button->text_color(), (widgetry::Rgba{0.9, 0.1, 0.1, 1}));
     EXPECT_EQ(root.called_label->bg_color_value(), (widgetry::Rgba{0.45, 0.35, 0.25, 1}));

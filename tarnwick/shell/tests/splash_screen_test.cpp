@@ -1,4 +1,6 @@
+#include <packages/asset_path/asset_path.h>
 #include <tarnwick/shell/splash_screen.h>
+#include <testsupport/clock/virtual_clock.h>
 #include <widgetry/hyperlink_label.h>
 #include <widgetry/metrics.h>
 #include <widgetry/tests/gui_app.h>
@@ -59,6 +61,22 @@ TEST_F(SplashScreenTest, OnIosTheSiteIsPlainTextOfTheTableFont) {
   EXPECT_EQ(splash.msg_label->text(),
             QStringLiteral("Cannot connect to server. \nPlay in offline mode."));
   EXPECT_TRUE(splash.logo_splash->source().isEmpty()) << "no logo archive in this folder";
+}
+
+TEST_F(SplashScreenTest, TheLogoPlaysTheImageFolderArchiveAtItsFrameRate) {
+  testsupport::VirtualClock clock;
+  SplashFacts f = facts("linux", "ENG", true);
+  f.img_path = asset_path::join("images");
+  SplashScreen splash(f);
+  splash.resize(800, 600);
+  splash.show();
+  widgetry::Image& logo = *splash.logo_splash;
+  EXPECT_EQ(logo.source().toStdString(), (f.img_path / "icon.zip").string());
+  ASSERT_GT(logo.frame_count(), 1);
+  EXPECT_EQ(logo.anim_delay(), 0.125);
+  EXPECT_EQ(logo.frame_index(), 0);
+  clock.advance(0.125);
+  EXPECT_EQ(logo.frame_index(), 1);
 }
 
 }  // namespace
