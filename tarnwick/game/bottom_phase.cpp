@@ -77,7 +77,7 @@ bool RoundRunner::human_burial() {
   HumanSeat& human = *seats_.human;
   view_.update_hand_display(0.1, human_hand());
   view_.set_disabled(TableButton::assign, false);
-  human.clear_ready_to_assign_bottom();
+  human.begin_burial();
   const std::string before = pick("你选了 ", "You've selected ");
   const std::string after = pick(" 张牌，点击“确定”按钮将其放到底牌。",
                                  " cards, click the 'Assign' button to put them to the bottom.");
@@ -86,13 +86,13 @@ bool RoundRunner::human_burial() {
   Cards buried;
   const auto accepted = [&] {
     if (!human.ready_to_assign_bottom()) return false;
-    buried = human.selected_cards();
+    buried = human.buried_cards();
     if (acceptable_burial(seats_[0].hand, buried, called_card, called_suit.has_value()))
       return true;
     TARN_LOG_ERROR("The burial {} is not 8 cards of the hand; the user chooses again.",
                    tarnlog::text(buried));
-    human.clear_selected_cards();
-    human.clear_ready_to_assign_bottom();
+    human.end_burial();
+    human.begin_burial();
     view_.set_disabled(TableButton::assign, false);
     view_.update_hand_display(0.1, human_hand());
     return false;
@@ -103,7 +103,10 @@ bool RoundRunner::human_burial() {
     view_.set_message(notice.empty() ? before + std::to_string(human.selected_count()) + after
                                      : notice);
   };
-  if (!pacer_.wait_until(accepted, 0.1, show_count)) return false;
+  if (!pacer_.wait_until(accepted, 0.1, show_count)) {
+    human.end_burial();
+    return false;
+  }
   human_burial_result(std::move(buried));
   return true;
 }
@@ -121,7 +124,7 @@ void RoundRunner::human_burial_result(Cards buried) {
   }
   remove_each_once(host_record.hand, buried);
   with_round([&](shell::RoundState& s) { s.bottom_cards = std::move(buried); });
-  seats_.human->clear_selected_cards();
+  seats_.human->end_burial();
   view_.update_hand_display(0.1, human_hand());
 }
 

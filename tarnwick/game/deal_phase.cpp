@@ -36,7 +36,7 @@ bool RoundRunner::new_round() {
   Cards deck = rulewright::create_deck(shell::NUM_DECKS);
   trump_rank_ = std::string(rulewright::LEAD_RANK);
   with_round([&](shell::RoundState& r) { r.trump_rank = trump_rank_; });
-  seats_ = Seats::make(services_.make_human_seat, rulewright::NO_TRUMP_SUIT, trump_rank_);
+  seats_ = RoundSeats::make(services_.make_human_seat, rulewright::NO_TRUMP_SUIT, trump_rank_);
   TARN_LOG_INFO("------------ Dealing cards ------------");
   if (sound_effect_on() && view_.sound_loaded(SoundSlot::sound_deal_cards)) {
     view_.set_sound_loop(SoundSlot::sound_deal_cards, true);

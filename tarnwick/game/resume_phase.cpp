@@ -15,7 +15,7 @@ bool RoundRunner::resume_phase() {
   const shell::RoundState r = round();
   trump_rank_ = r.trump_rank;
   const rulewright::TrumpSuit trump_suit(r.trump_suit);
-  seats_ = Seats::make(services_.make_human_seat, trump_suit, trump_rank_);
+  seats_ = RoundSeats::make(services_.make_human_seat, trump_suit, trump_rank_);
   for (int i = 0; i < 4 && r.saved_hands; ++i) {
     const auto n = static_cast<std::size_t>(i);
     rulewright::PlayerRecord& record = seats_[i];

@@ -66,7 +66,7 @@ class RoundRunner {
   RoundView& view_;
 
   // The round's working values.
-  Seats seats_;
+  RoundSeats seats_;
   rulewright::Cards bottom_cards_;
   bool is_baguo_ = false;
   std::array<int, 4> anti_player_list_{};

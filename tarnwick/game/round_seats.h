@@ -26,11 +26,13 @@ class HumanSeat {
   virtual rulewright::PlayerRecord& record() = 0;
   // The user's turn: the cards to play; empty when the round stops meanwhile.
   virtual rulewright::Cards play(const rulewright::Trick& trick, RoundPacer& pacer) = 0;
-  // The burial: the round clears the request, waits until it is set, then takes the selection.
-  virtual void clear_ready_to_assign_bottom() = 0;
+  // The burial: the round opens it (the request cleared), waits until the user has chosen, takes
+  // the chosen cards and closes it (the selection emptied).
+  virtual void begin_burial() = 0;
   virtual bool ready_to_assign_bottom() = 0;
+  virtual rulewright::Cards buried_cards() = 0;
+  virtual void end_burial() = 0;
   virtual std::size_t selected_count() = 0;
-  virtual rulewright::Cards selected_cards() = 0;
   virtual void clear_selected_cards() = 0;
   // The user asked to see past tricks again.
   virtual bool ready_to_show_trick_history() = 0;
@@ -40,13 +42,13 @@ class HumanSeat {
 using HumanSeatFactory = std::function<std::shared_ptr<HumanSeat>(
     int player_id, rulewright::TrumpSuit trump_suit, rulewright::TrumpRank trump_rank)>;
 
-struct Seats {
+struct RoundSeats {
   std::shared_ptr<HumanSeat> human;
   std::array<std::unique_ptr<rulewright::RuleBasedBot>, 3> bots;  // seats 1 to 3
 
   // Seat 0 from `make_human`, seats 1 to 3 new computer players, all with the trump given.
-  static Seats make(const HumanSeatFactory& make_human, rulewright::TrumpSuit trump_suit,
-                    rulewright::TrumpRank trump_rank);
+  static RoundSeats make(const HumanSeatFactory& make_human, rulewright::TrumpSuit trump_suit,
+                         rulewright::TrumpRank trump_rank);
 
   rulewright::PlayerRecord& operator[](int seat);
   const rulewright::PlayerRecord& operator[](int seat) const;
@@ -58,7 +60,7 @@ struct Seats {
 
 // Anti-call round `round` (1 or 2) of the round hosted by `host_player`: the bottom after it, or
 // none when the round stops meanwhile.
-using AntiCalling = std::function<std::optional<rulewright::Cards>(Seats& seats, int host_player,
-                                                                   int round, RoundPacer& pacer)>;
+using AntiCalling = std::function<std::optional<rulewright::Cards>(
+    RoundSeats& seats, int host_player, int round, RoundPacer& pacer)>;
 
 }  // namespace tarnwick::game

@@ -12,10 +12,8 @@ namespace tarnwick::game {
 
 namespace {
 
-// The most of the attacking side's points a save records.
+// The most of the attacking side's points a saved game records.
 constexpr int MAX_SAVED_TOTAL = 200;
-
-enum class SaveOutcome { failed, saved, no_network, server_refused, not_written };
 
 std::optional<std::string> text_member(const nlohmann::json& record, const char* key) {
   const auto it = record.find(key);
@@ -189,68 +187,6 @@ void SinglePlayerGame::start_load_game(const Snapshot& saved_state) {
         });
       });
   if (!started) message("无法获取存档资料.", "Cannot retrieve saved game state.");
-}
-
-void SinglePlayerGame::save_game_state_local() {
-  const shell::RoundState round = app_.round.get();
-  if (!round.game_state) {
-    TARN_LOG_WARN("No game state to save.");
-    return;
-  }
-  if (save_in_flight_) {
-    TARN_LOG_INFO("A save is under way; this press is left out.");
-    return;
-  }
-  save_in_flight_ = true;
-  const Snapshot snapshot = *round.game_state;
-  const int total = std::min(round.game_state_total_score, MAX_SAVED_TOTAL);
-  const bool signed_in = app_.session.get().IS_LOGGED_IN;
-  shell::AppState& app = app_;
-  const std::function<bool()> probe = setup_.services.is_connected;
-  const auto work = [&app, probe, snapshot, total, signed_in] {
-    const bool connected =
-        probe ? probe() : shell::is_connected(app.send, app.facts.endpoints.SITE_BASE_URL);
-    if (!connected) return SaveOutcome::no_network;
-    if (!app.storage) return SaveOutcome::not_written;
-    TARN_LOG_INFO("Saving game state locally");
-    try {
-      app.storage->stage_game_state(snapshot);
-      if (signed_in) {
-        std::optional<std::string> id = snapshot.value("game_state_id", std::string());
-        if (id->empty()) id.reset();
-        if (app.api_client == nullptr ||
-            !app.api_client->update_game_state({id, 0, total}).has_value()) {
-          app.storage->discard_staged_game_state();
-          return SaveOutcome::server_refused;
-        }
-      }
-      app.storage->commit_staged_game_state();
-      return SaveOutcome::saved;
-    } catch (const tarnwick_storage::StorageError& e) {
-      TARN_LOG_ERROR("The game state could not be saved: {}", e.what());
-      try {
-        app.storage->discard_staged_game_state();
-      } catch (const tarnwick_storage::StorageError&) {
-        // Start-up removes what is left.
-      }
-      return SaveOutcome::not_written;
-    }
-  };
-  const auto done = [this, alive = std::weak_ptr<int>(alive_)](SaveOutcome outcome) {
-    if (!alive.lock()) return;
-    save_in_flight_ = false;
-    if (outcome == SaveOutcome::saved) return;
-    const bool local_failure = outcome == SaveOutcome::not_written;
-    const std::string title = local_failure
-                                  ? (chinese() ? "保存失败" : "Save Failed")
-                                  : (chinese() ? "没有连接网络" : "No Network Connection");
-    view_.open_warning_popup(
-        0.1, title, chinese() ? "无法保存游戏状态。" : "Unable to save game state.", false);
-  };
-  if (!backendlink::run_async(work, done)) {
-    save_in_flight_ = false;
-    done(SaveOutcome::failed);
-  }
 }
 
 }  // namespace tarnwick::game

@@ -1,4 +1,4 @@
-// The commands that start, stop, save and load single-player rounds, with the one round control
+// The commands that start, stop and load single-player rounds, with the one round control
 // of the table. GUI thread only; every server call runs on a worker (backendlink::run_async).
 #pragma once
 
@@ -35,8 +35,6 @@ class SinglePlayerGame {
   void load_game();
   // The checks against the server, the load count, and the resumed round.
   void start_load_game(const Snapshot& saved_state);
-  // The save button: the snapshot of the trick under way, kept locally and on the server.
-  void save_game_state_local();
 
   RoundThread& control() { return control_; }
 
@@ -51,7 +49,6 @@ class SinglePlayerGame {
   RoundView& view_;
   RoundThread control_;
   std::uint64_t command_ = 0;  // the newest command; an older one's pending step is dropped
-  bool save_in_flight_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

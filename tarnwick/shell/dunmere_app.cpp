@@ -7,6 +7,7 @@
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/language_detect.h>
 #include <tarnwick/shell/service_calls.h>
+#include <tarnwick/shell/single_player_wiring.h>
 #include <tarnwick/shell/startup_trace.h>
 #include <tarnwick/shell/table_wiring.h>
 #include <tarnwick/shell/window_resize.h>
@@ -51,6 +52,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       sounds_(options_.make_sound_output) {
   running_app() = this;
   wire_table(*this);
+  single_player_ = std::make_unique<SinglePlayerWiring>(*this);
   static_cast<TableSizes&>(table::GameScreen::state()) = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
@@ -68,6 +70,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  single_player_.reset();
   unwire_table();
   table::GameScreen::state().game_app = nullptr;
   widgetry::Popup::set_default_window(nullptr);
@@ -291,6 +294,9 @@ void DunmereApp::shutdown() {
   on_stop();
   join_within_bounds("The start-up worker",
                      [this](std::chrono::milliseconds bound) { return startup_.join_for(bound); });
+  join_within_bounds("The round", [this](std::chrono::milliseconds bound) {
+    return single_player_->game().control().join_for(bound);
+  });
   join_within_bounds("A server call", [](std::chrono::milliseconds bound) {
     return backendlink::wait_for_async_calls(bound);
   });

@@ -33,9 +33,9 @@ SaveOutcome save_now(const nlohmann::ordered_json& snapshot, const SaveRecord& r
     return SaveOutcome::no_connection;
   if (!app.storage || app.api_client == nullptr) return SaveOutcome::not_saved;
   TARN_LOG_INFO("Saving game state locally");
-  const std::optional<tarnwick_storage::Record> previous = app.storage->load_game_state();
+  // The new save waits beside the last good one until the server has taken its id.
   try {
-    app.storage->save_game_state(snapshot);
+    app.storage->stage_game_state(snapshot);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The game cannot be saved: {}", e.what());
     return SaveOutcome::not_saved;
@@ -44,14 +44,14 @@ SaveOutcome save_now(const nlohmann::ordered_json& snapshot, const SaveRecord& r
   update.game_state_id = record.game_state_id;
   update.load_count = record.load_count;
   update.game_state_total_score = record.game_state_total_score;
-  if (app.api_client->update_game_state(update)) return SaveOutcome::saved;
-  // The server keeps the last good save's id: so does the file.
-  if (previous) {
-    try {
-      app.storage->save_game_state(*previous);
-    } catch (const std::exception& e) {
-      TARN_LOG_ERROR("The last saved game cannot be put back: {}", e.what());
+  try {
+    if (app.api_client->update_game_state(update)) {
+      app.storage->commit_staged_game_state();
+      return SaveOutcome::saved;
     }
+    app.storage->discard_staged_game_state();
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The game cannot be saved: {}", e.what());
   }
   return SaveOutcome::not_saved;
 }
@@ -71,7 +71,8 @@ void save_game_state_local(QObject* instance) { save_game_state_local(instance, 
 
 void save_game_state_local(QObject*, std::function<void(SaveOutcome)> on_done) {
   const auto [snapshot, score] = TableParts::round().with([](const shell::RoundState& r) {
-    return std::pair(r.game_state, r.total_attack_score);
+    // The total of the snapshot's own moment, not one that counts the trick after it.
+    return std::pair(r.game_state, r.game_state_total_score);
   });
   if (!snapshot) {
     TARN_LOG_WARN("No game state to save.");

@@ -218,7 +218,7 @@ rulewright::Cards AutoHumanSeat::play(const rulewright::Trick& trick, RoundPacer
   return rulewright::RuleBasedBot(record_).play(trick);
 }
 
-void AutoHumanSeat::clear_ready_to_assign_bottom() {
+void AutoHumanSeat::begin_burial() {
   std::lock_guard lock(mutex_);
   burial_ready_ = false;
   burial_looks_ = 0;
@@ -254,9 +254,14 @@ std::size_t AutoHumanSeat::selected_count() {
   return selected_.size();
 }
 
-rulewright::Cards AutoHumanSeat::selected_cards() {
+rulewright::Cards AutoHumanSeat::buried_cards() {
   std::lock_guard lock(mutex_);
   return selected_;
+}
+
+void AutoHumanSeat::end_burial() {
+  clear_selected_cards();
+  begin_burial();
 }
 
 void AutoHumanSeat::clear_selected_cards() {

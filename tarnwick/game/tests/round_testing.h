@@ -106,10 +106,11 @@ class AutoHumanSeat : public HumanSeat {
 
   rulewright::PlayerRecord& record() override { return record_; }
   rulewright::Cards play(const rulewright::Trick& trick, RoundPacer& pacer) override;
-  void clear_ready_to_assign_bottom() override;
+  void begin_burial() override;
   bool ready_to_assign_bottom() override;
+  rulewright::Cards buried_cards() override;
+  void end_burial() override;
   std::size_t selected_count() override;
-  rulewright::Cards selected_cards() override;
   void clear_selected_cards() override;
   bool ready_to_show_trick_history() override { return history_requested; }
   void clear_ready_to_show_trick_history() override { history_requested = false; }
