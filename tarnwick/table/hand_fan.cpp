@@ -53,10 +53,9 @@ void HandFan::set_raised(int position, bool raised) {
 void HandFan::relayout() {
   if (parentWidget() != nullptr && geometry() != parentWidget()->rect())
     setGeometry(parentWidget()->rect());
-  geometry_ = hand_geometry(static_cast<int>(hand_.size()),
-                            {static_cast<double>(width()), static_cast<double>(height())},
-                            GameScreen::state(), shell::app_state().facts.device.IS_MOBILE,
-                            raise_now());
+  geometry_ = hand_geometry(
+      static_cast<int>(hand_.size()), {static_cast<double>(width()), static_cast<double>(height())},
+      GameScreen::state(), shell::app_state().facts.device.IS_MOBILE, raise_now());
   update_mask();
 }
 
@@ -81,7 +80,8 @@ void HandFan::paintEvent(QPaintEvent* e) {
   for (int i = 0; i < static_cast<int>(hand_.size()); ++i) {
     const QRectF r = widget_rect(i);
     if (!e->region().intersects(outer(r))) continue;
-    const auto drawn = pictures.face(hand_[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
+    const auto drawn =
+        pictures.face(hand_[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
     if (drawn.pixmap != nullptr) {
       p.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
     } else {
