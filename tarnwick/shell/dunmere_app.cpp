@@ -72,6 +72,7 @@ DunmereApp::~DunmereApp() {
   shutdown();
   single_player_.reset();
   unwire_table();
+  unwire_settings();
   table::GameScreen::state().game_app = nullptr;
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
@@ -143,11 +144,14 @@ widgetry::FloatLayout* DunmereApp::build() {
   window_->on_size_changed = [this] { on_window_resize(); };
   window_->on_first_frame = [this] {
     startup_trace("splash_first_frame");
-    // Decoding the icon is the window's first picture; it need not hold up the splash.
+    // The logo's archive and the window icon are the window's first pictures; they need not
+    // hold up the splash.
+    splash_screen->load_logo();
     window_->setWindowIcon(QIcon(icon));
     if (options_.after_first_frame) options_.after_first_frame();
   };
   widgetry::Popup::set_default_window(window_.get());
+  wire_settings();
 
   startup_.start([this](std::stop_token stop) { initialize_game_screen(stop); });
   return root_layout;

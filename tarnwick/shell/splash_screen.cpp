@@ -95,12 +95,7 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
 
   logo_splash = new widgetry::Image();
   logo_splash->setObjectName(QStringLiteral("logo_splash"));
-  const std::filesystem::path logo = facts.img_path / "icon.zip";
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(logo, ec))
-    logo_splash->set_source(QString::fromStdString(logo.string()));
-  else
-    TARN_LOG_WARN("Splash animation not found: {}", logo.string());
+  logo_file_ = facts.img_path / "icon.zip";
   logo_splash->set_anim_delay(assets::ANIMATION_FRAME_SECONDS);
   widgetry::set_size_hint(logo_splash, std::nullopt, std::nullopt);
   logo_splash->set_box_size(QSize(static_cast<int>(dp(200)), static_cast<int>(dp(200))));
@@ -119,6 +114,15 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
 
   root->add_widget(container);
   add_widget(root);
+}
+
+void SplashScreen::load_logo() {
+  if (!logo_splash->source().isEmpty()) return;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(logo_file_, ec))
+    logo_splash->set_source(QString::fromStdString(logo_file_.string()));
+  else
+    TARN_LOG_WARN("Splash animation not found: {}", logo_file_.string());
 }
 
 }  // namespace tarnwick::shell

@@ -32,6 +32,8 @@ TEST_F(AppStartTest, UnreachableServerShowsTheSplashThenTheTableSignedOut) {
   EXPECT_EQ(app->window()->windowTitle(), QStringLiteral("Tarnwick"));
   EXPECT_EQ(app->splash_screen->msg_label->text(),
             QStringLiteral("Cannot connect to server. \nPlay in offline mode."));
+  EXPECT_TRUE(eventually([&] { return app->splash_screen->logo_splash->frame_count() > 1; }))
+      << "the logo's animation comes after the first frame";
   run_worker_to_table(1.0);
   EXPECT_EQ(app->sm->current(), QStringLiteral("single_player"));
   EXPECT_EQ(GameScreen::state().game_app.data(), app->single_player_screen.data());
