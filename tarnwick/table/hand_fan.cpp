@@ -45,7 +45,6 @@ void HandFan::set_raised(int position, bool raised) {
   if (raised_[i] == raised) return;
   const QRect before = outer(widget_rect(position));
   raised_[i] = raised;
-  update_mask();
   // The cards to its right lie over it: they are drawn again inside this rectangle.
   update(before.united(outer(widget_rect(position))));
 }
@@ -61,16 +60,23 @@ void HandFan::relayout() {
 
 QRectF HandFan::widget_rect(int position) const {
   const auto i = static_cast<std::size_t>(position);
-  const QRectF up = geometry_.card_rect(position, i < raised_.size() && raised_[i]);
+  return widget_rect(position, i < raised_.size() && raised_[i]);
+}
+
+QRectF HandFan::widget_rect(int position, bool raised) const {
+  const QRectF up = geometry_.card_rect(position, raised);
   return QRectF(up.x(), height() - up.y() - up.height(), up.width(), up.height());
 }
 
 void HandFan::update_mask() {
+  // Every card's place both lowered and raised: a raise leaves the mask as it is, since a new
+  // mask repaints all that lies beneath the fan, that is the whole table.
   QRegion region;
-  for (int i = 0; i < static_cast<int>(hand_.size()); ++i) region += outer(widget_rect(i));
+  for (int i = 0; i < static_cast<int>(hand_.size()); ++i)
+    region += outer(widget_rect(i, false).united(widget_rect(i, true)));
   // An empty mask would show the whole widget: a hand of no cards takes no taps at all.
   if (region.isEmpty()) region = QRegion(-2, -2, 1, 1);
-  setMask(region);
+  if (region != mask()) setMask(region);
 }
 
 void HandFan::paintEvent(QPaintEvent* e) {
