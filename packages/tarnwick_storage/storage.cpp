@@ -98,11 +98,16 @@ std::string Storage::ensure_dir() {
 }
 
 void Storage::remove_interrupted_saves() const {
-  for (const auto& path : {params_path(), meta_data_path(), game_state_path()}) {
+  for (const auto& path :
+       {params_path(), meta_data_path(), game_state_path(), staged_game_state_path()}) {
     if (const auto n = platform::remove_interrupted_writes(path)) {
       TARN_LOG_INFO("Removed {} temporary files of interrupted saves of {}", n, path);
     }
   }
+  // A save that was never completed is no save.
+  std::error_code ec;
+  if (fs::remove(staged_game_state_path(), ec))
+    TARN_LOG_INFO("Removed the unfinished save {}", staged_game_state_path());
 }
 
 void Storage::setup_file_logging(spdlog::level::level_enum level) {
@@ -145,5 +150,25 @@ std::optional<Record> Storage::load_game_state() const {
   return read_record(game_state_path(), tarnjson::SAVED_GAME);
 }
 void Storage::save_game_state(const Record& state) const { write_record(game_state_path(), state); }
+
+std::string Storage::staged_game_state_path() const {
+  return (dir_ / "game_state.staged.json").string();
+}
+
+void Storage::stage_game_state(const Record& state) const {
+  write_record(staged_game_state_path(), state);
+}
+
+void Storage::commit_staged_game_state() const {
+  std::error_code ec;
+  fs::rename(staged_game_state_path(), game_state_path(), ec);
+  if (ec) throw StorageError("cannot put the new save in place: " + ec.message());
+}
+
+void Storage::discard_staged_game_state() const {
+  std::error_code ec;
+  fs::remove(staged_game_state_path(), ec);
+  if (ec) throw StorageError("cannot drop the unfinished save: " + ec.message());
+}
 
 }  // namespace tarnwick_storage

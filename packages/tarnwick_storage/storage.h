@@ -53,6 +53,14 @@ class Storage {
   void save_install_meta(const Record& meta) const;
   std::optional<Record> load_game_state() const;
   void save_game_state(const Record& state) const;
+  // A save in two steps, so the last good save stays until a new one is complete (written and,
+  // when the user is signed in, registered with the server): the record goes to a file of its
+  // own, which the commit puts in the saved game's place at once, or which the discard drops.
+  // Both throw StorageError; a failed commit leaves the last good save.
+  void stage_game_state(const Record& state) const;
+  void commit_staged_game_state() const;
+  void discard_staged_game_state() const;
+  std::string staged_game_state_path() const;
 
  private:
   std::filesystem::path dir_;

@@ -45,7 +45,7 @@ void rewrite_composed_texts(table::GameScreen& root, const shell::LanguageTexts&
 
   const shell::RoundState round = app.round.get();
   const auto markers = seat_marker_texts(
-      {table::GameScreen::state().host_player, round.is_partner_revealed, round.defense_team},
+      {round.host_player, round.is_partner_revealed, round.defense_team},
       {texts.get_text("player_host_text"), texts.get_text("player_partner_text_1"),
        texts.get_text("player_partner_text_2")});
   for (std::size_t i = 0; i < markers.size(); ++i)

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace tarnwick::shell {
@@ -81,7 +82,9 @@ class AppState {
   Guarded<TableState> table;
   Guarded<PlayerRecords> player_records;
   Guarded<LanguageTexts> texts;
-  StopEvent shutdown_flag;
+  // The application's stop: requested once, when the application stops. Every round and worker
+  // links its own stop to it.
+  std::stop_source shutdown_flag;
 
   // The local files; set by the load sequence.
   std::unique_ptr<tarnwick_storage::Storage> storage;

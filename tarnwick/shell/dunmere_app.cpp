@@ -7,7 +7,9 @@
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/language_detect.h>
 #include <tarnwick/shell/service_calls.h>
+#include <tarnwick/shell/single_player_wiring.h>
 #include <tarnwick/shell/startup_trace.h>
+#include <tarnwick/shell/table_wiring.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/theme_rgba.h>
@@ -49,6 +51,8 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       options_(std::move(options)),
       sounds_(options_.make_sound_output) {
   running_app() = this;
+  wire_table(*this);
+  single_player_ = std::make_unique<SinglePlayerWiring>(*this);
   static_cast<TableSizes&>(table::GameScreen::state()) = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
@@ -66,6 +70,8 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  single_player_.reset();
+  unwire_table();
   unwire_settings();
   table::GameScreen::state().game_app = nullptr;
   widgetry::Popup::set_default_window(nullptr);
@@ -224,6 +230,20 @@ void DunmereApp::show_multi_player() {
   table::GameScreen::state().game_app = multi_player_screen.data();
 }
 
+void DunmereApp::show_table_screen(bool multi_player) {
+  if (sm == nullptr) return;
+  sm->set_slide_direction(multi_player ? widgetry::SlideDirection::up
+                                       : widgetry::SlideDirection::down);
+  if (multi_player) {
+    show_multi_player();
+  } else if (single_player_screen) {
+    sm->set_current(QStringLiteral("single_player"));
+    table::GameScreen::state().game_app = single_player_screen.data();
+  } else {
+    load_gui_single();
+  }
+}
+
 void DunmereApp::load_sounds_async() {
   const Settings settings = state_.settings.get();
   sounds_.load_sounds(settings.music_file, state_.facts.sound_path, settings.music_on);
@@ -250,8 +270,9 @@ void DunmereApp::on_window_resize() {
 void DunmereApp::on_stop() {
   if (stopped_) return;
   stopped_ = true;
-  state_.shutdown_flag.set();
+  state_.shutdown_flag.request_stop();
   for (const auto& request : hooks_.stop_requests) guarded("stop request", request);
+  guarded("trick replay", [] { table::GameScreen::stop_trick_replay(); });
   startup_.request_stop();
   // Now rather than on a later turn: the event loop may end before one comes.
   stop_sounds();
@@ -277,6 +298,9 @@ void DunmereApp::shutdown() {
   on_stop();
   join_within_bounds("The start-up worker",
                      [this](std::chrono::milliseconds bound) { return startup_.join_for(bound); });
+  join_within_bounds("The round", [this](std::chrono::milliseconds bound) {
+    return single_player_->game().control().join_for(bound);
+  });
   join_within_bounds("A server call", [](std::chrono::milliseconds bound) {
     return backendlink::wait_for_async_calls(bound);
   });

@@ -30,6 +30,10 @@ class TableScreen;
 }
 
 namespace tarnwick::shell {
+class SinglePlayerWiring;
+}
+
+namespace tarnwick::shell {
 
 // Where later subsystems join the application. Every hook may stay empty.
 struct AppHooks {
@@ -100,6 +104,9 @@ class DunmereApp : public QObject {
   void load_gui_single();
   // GUI thread: the multiplayer table becomes current (built the first time).
   void show_multi_player();
+  // GUI thread: the multiplayer table slides up, or the single-player table down, and becomes
+  // the current table.
+  void show_table_screen(bool multi_player);
   void load_sounds_async();
   void stop_sounds();
   std::unique_ptr<Sound> preload_sound(const std::filesystem::path& file);
@@ -109,6 +116,8 @@ class DunmereApp : public QObject {
   void on_window_resize();
 
   AppState& state() { return state_; }
+  // The single-player game's commands (made with the application).
+  SinglePlayerWiring& single_player() { return *single_player_; }
   Sounds& sounds() { return sounds_; }
   AppWindow* window() const { return window_.get(); }
   bool startup_worker_running() const { return startup_.running(); }
@@ -139,6 +148,7 @@ class DunmereApp : public QObject {
   AppOptions options_;
   Sounds sounds_;
   std::unique_ptr<AppWindow> window_;
+  std::unique_ptr<SinglePlayerWiring> single_player_;
   WorkerThread startup_;
   std::shared_ptr<Gate> version_settled_ = std::make_shared<Gate>();
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -188,7 +188,7 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   state.player_records.set({});
   set_gui_language(state, state.settings.get().language, true);
   // The stop event starts clear; the images of the table.
-  state.shutdown_flag.clear();
+  state.shutdown_flag = std::stop_source();
   facts.EMPTY_IMAGE = asset_path::must_find("images/empty.png");
   facts.CARD_BACK = asset_path::must_find("images/cardback.png");
   if (ctx.hooks.bind_window_events) ctx.hooks.bind_window_events(state);

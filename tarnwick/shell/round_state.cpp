@@ -97,27 +97,48 @@ const std::array<std::string_view, 6>& suit_and_jokers() {
   return order;
 }
 
-void StopEvent::set() {
-  {
-    std::lock_guard lock(mutex_);
-    set_ = true;
+std::vector<std::string>* AntiPlayerAbleList::find(int player) {
+  for (auto& [seat, suits] : entries_)
+    if (seat == player) return &suits;
+  return nullptr;
+}
+
+const std::vector<std::string>* AntiPlayerAbleList::find(int player) const {
+  for (const auto& [seat, suits] : entries_)
+    if (seat == player) return &suits;
+  return nullptr;
+}
+
+void AntiPlayerAbleList::set(int player, std::vector<std::string> suits) {
+  if (auto* list = find(player)) {
+    *list = std::move(suits);
+  } else {
+    entries_.emplace_back(player, std::move(suits));
   }
-  changed_.notify_all();
 }
 
-void StopEvent::clear() {
-  std::lock_guard lock(mutex_);
-  set_ = false;
+void AntiPlayerAbleList::erase(int player) {
+  std::erase_if(entries_, [player](const Entry& e) { return e.first == player; });
 }
 
-bool StopEvent::is_set() const {
-  std::lock_guard lock(mutex_);
-  return set_;
+void AntiPlayerAbleList::remove_suit(int player, std::string_view suit) {
+  if (auto* list = find(player)) std::erase(*list, std::string(suit));
 }
 
-bool StopEvent::wait_for(std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [this] { return set_; });
+void clear_round_state(RoundState& round) {
+  RoundState fresh;
+  fresh.defense_team = std::move(round.defense_team);
+  fresh.attack_team = std::move(round.attack_team);
+  fresh.non_trump_suits = std::move(round.non_trump_suits);
+  fresh.is_auto_play = round.is_auto_play;
+  fresh.human_player = std::move(round.human_player);
+  fresh.trump_suit = std::move(round.trump_suit);
+  fresh.trump_rank = std::move(round.trump_rank);
+  fresh.is_showing_bottom = round.is_showing_bottom;
+  fresh.current_player = round.current_player;
+  fresh.assign_bottom_msg = std::move(round.assign_bottom_msg);
+  fresh.flush_msg = std::move(round.flush_msg);
+  round = std::move(fresh);
 }
 
 }  // namespace tarnwick::shell

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tarnwick/shell/sound_output.h>
+#include <tarnwick/shell/sound_slot.h>
 
 #include <array>
 #include <atomic>
@@ -14,20 +15,6 @@
 #include <string_view>
 
 namespace tarnwick::shell {
-
-enum class SoundSlot {
-  bg_music,
-  sound_deal_cards,
-  sound_call,
-  sound_anti_call,
-  sound_won,
-  sound_lost,
-  sound_level_up,
-  sound_tractor,
-  sound_flush,
-  sound_play_card,
-};
-inline constexpr std::size_t SOUND_SLOT_COUNT = 10;
 
 // The file key of an effect slot ("deal" for sound_deal_cards); empty for the music.
 std::string_view sound_key(SoundSlot slot);

@@ -1,8 +1,10 @@
+#include <tarnwick/game/calls.h>
+#include <tarnwick/table/card_layer.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/gui_thread.h>
+#include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/table_parts.h>
 #include <tarnwick/table/table_screen.h>
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include <cassert>
 
@@ -10,18 +12,18 @@ namespace tarnwick::table {
 
 namespace {
 
-[[maybe_unused]] bool on_gui_thread() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app == nullptr || QThread::currentThread() == app->thread();
-}
-
 void set_font(widgetry::Label* label, double font_size) {
   if (label != nullptr) label->set_font_size(font_size);
 }
 
 }  // namespace
 
-GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {}
+GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
+  hand_fan = new HandFan(this);
+  card_layer = new CardLayer(this);
+  widgetry::Container::set_unmanaged(hand_fan, true);
+  widgetry::Container::set_unmanaged(card_layer, true);
+}
 
 GameScreenState& GameScreen::state() {
   static GameScreenState shared;
@@ -29,19 +31,21 @@ GameScreenState& GameScreen::state() {
   return shared;
 }
 
-std::function<void()>& GameScreen::redraw_hand() {
-  static std::function<void()> redraw;
-  return redraw;
-}
-
-std::function<void(int)>& GameScreen::redraw_bottom() {
-  static std::function<void(int)> redraw;
-  return redraw;
-}
-
 GameScreen* GameScreen::current_root() {
   TableScreen* screen = state().game_app.data();
   return screen != nullptr ? screen->root : nullptr;
+}
+
+void GameScreen::keep_layers_on_top() {
+  hand_fan->raise();
+  card_layer->raise();
+}
+
+void GameScreen::resizeEvent(QResizeEvent* e) {
+  widgetry::FloatLayout::resizeEvent(e);
+  hand_fan->relayout();
+  card_layer->relayout();
+  keep_layers_on_top();
 }
 
 void GameScreen::update_ui(bool is_multi) {
@@ -63,14 +67,30 @@ void GameScreen::update_ui(bool is_multi) {
         QSize(static_cast<int>(s.card_width * squared), static_cast<int>(s.card_height * squared)));
   }
   set_font(is_multi ? root->chat_button : root->auto_play_button, s.font_size);
-  if (redraw_hand()) redraw_hand()();
-  if (s.is_showing_bottom > 0 && redraw_bottom()) redraw_bottom()(s.is_showing_bottom);
+  // The hand the fan shows, at the new card size.
+  root->hand_fan->relayout();
+  root->hand_fan->update();
+  const int showing =
+      TableParts::round().with([](const shell::RoundState& r) { return r.is_showing_bottom; });
+  if (showing > 0) update_bottom_display(showing);
 }
 
 void GameScreen::park(QWidget* records_widget) {
   records_widget->hide();
   records_widget->setParent(this);
   widgetry::Container::set_unmanaged(records_widget, true);
+}
+
+std::optional<game::AntiCallOutcome> GameScreen::anti_calling(const game::Seats& bots,
+                                                              int host_player, int round,
+                                                              const game::RoundControl& control) {
+  return game::anti_calling(bots, host_player, round, control);
+}
+
+bool GameScreen::check_baguo(const rulewright::Cards& hand,
+                             const std::optional<std::string>& called_suit,
+                             std::string_view trump_rank) {
+  return game::check_baguo(hand, called_suit, trump_rank);
 }
 
 }  // namespace tarnwick::table

@@ -1,8 +1,20 @@
 // The table root of a table screen: a free-positioning layout that holds every widget of the
-// table under its name, and the class-level table state shared by both screens (state()). Every
-// widget carries its name as its object name, so tools and tests find it by id as well.
+// table under its name, and the table's operations: every view that draws the round (hand,
+// bottom, trick boxes, labels, flying cards, trick replay) and every input handler of the table
+// (card taps, calls, burial, play, table entry). Every widget carries its name as its object
+// name, so tools and tests find it by id as well.
+//
+// The views draw on the root of the table screen shown when they run. They may be called from
+// any thread: called off the GUI thread they run there at its next turn (in the order called);
+// update_trick_display always draws at the GUI thread's next turn. The handlers and the screen
+// switch run on the GUI thread.
 #pragma once
 
+#include <tarnwick/game/anti_call_round.h>
+#include <tarnwick/game/round_control.h>
+#include <tarnwick/game/table_view.h>
+#include <tarnwick/shell/gameplay_constants.h>
+#include <tarnwick/shell/sound_slot.h>
 #include <tarnwick/table/game_screen_state.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/float_layout.h>
@@ -15,34 +27,125 @@
 #include <widgetry/rounded_button.h>
 #include <widgetry/rounded_label.h>
 
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/trick.h>
+
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::table {
+
+class CardLayer;
+class HandFan;
 
 // No signals of its own (Qt's meta-object compiler cannot read the rules' headers).
 class GameScreen : public widgetry::FloatLayout {
  public:
   explicit GameScreen(QWidget* parent = nullptr);
 
-  // The one shared table state. GUI thread only (checked in debug builds).
+  // The table's GUI-thread state (sizes, the screen shown). GUI thread only (checked in debug
+  // builds). The round's shared attributes are shell::app_state().round.
   static GameScreenState& state();
-
-  // After a window resize: the current root's texts take the font size, the deck picture the
-  // bottom card size, then the hand and the bottom are redrawn. Nothing while no table screen
-  // is shown.
-  static void update_ui(bool is_multi = false);
-  // The hand and bottom redraws of update_ui; empty until the table view sets them.
-  static std::function<void()>& redraw_hand();
-  static std::function<void(int is_showing_bottom)>& redraw_bottom();
-
   // The root of the table screen shown now; null while none is.
   static GameScreen* current_root();
+
+  // Window and seats (GUI thread).
+  // After a window resize: the texts take the font size, the deck picture the bottom card size,
+  // then the hand and the bottom are drawn again at the new sizes.
+  static void update_ui(bool is_multi = false);
+  // One seat's nickname, avatar and title; none stands for the user's own settings and title 1.
+  static void update_player_local_display(int player_id = 0,
+                                          std::optional<std::string> nickname = std::nullopt,
+                                          std::optional<std::string> avatar_file = std::nullopt,
+                                          std::optional<long long> title_level = std::nullopt);
+
+  // Hand and bottom.
+  // The human seat's hand as it is now, read on the calling thread (the thread that changes it).
+  static void update_hand_display();
+  // 0 draws nothing, 1 the bottom face down, 2 its faces; any other value nothing.
+  static void update_bottom_display(int show_bottom = 0);
+  // Empties the bottom area (the bottom went into a hand).
+  static void clear_bottom_area();
+
+  // Labels, icons and buttons.
+  static void clear_host_label(bool is_multi = false);
+  static void update_host_label();
+  static void update_player_score(std::optional<std::array<int, 4>> scores = std::nullopt,
+                                  bool clear_score = false);
+  static void update_score_display(std::optional<int> score = std::nullopt);
+  static void update_trump_display(bool show_called, bool show_trump);
+  static void set_message(const std::string& text);
+  static void set_button_disabled(game::TableButton button, bool disabled);
+  static void set_button_text(game::TableButton button, const std::string& text);
+  static void set_calling_button_disabled(int suit_ind, bool disabled);
+  // Plays the effect when sound effects are on and it is loaded.
+  static void play_sound(shell::SoundSlot slot);
+
+  // Trick boxes.
+  static void clear_trick_display();
+  // The seat's play in `trick`, sorted for display under the trump as it stands now; with a
+  // called card (the trick not read), `card_status` 0 one back, 1 its face, 2 its face twice,
+  // anything else an empty box.
+  static void update_trick_display(const rulewright::Trick& trick, int player_id,
+                                   std::optional<rulewright::Card> called_card = std::nullopt,
+                                   std::optional<int> card_status = std::nullopt);
+  // Blocks the calling thread (never the GUI thread) through the replay; false when the
+  // control's stop ended it.
+  static bool replay_tricks(const std::vector<rulewright::Trick>& trick_history,
+                            const std::optional<rulewright::Trick>& trick_in_progress,
+                            const game::RoundControl& control);
+  // Ends a replay of a finished round (a new game, a load, a screen switch, the application's
+  // stop); returns once its thread has ended. GUI thread.
+  static void stop_trick_replay();
+
+  // Flying card backs on the card layer.
+  static void animate_pickup_bottom(int player_id, double duration = 2 * shell::DEAL_WAIT_TIME,
+                                    game::Transition t_mode = game::Transition::in_back);
+  static void animate_assign_bottom(int player_id);
+
+  // The views above as a round's thread sees them.
+  static game::TableView& view();
+
+  // The round's operations that are the table's.
+  static std::optional<game::AntiCallOutcome> anti_calling(const game::Seats& bots, int host_player,
+                                                           int round,
+                                                           const game::RoundControl& control);
+  static bool check_baguo(const rulewright::Cards& hand,
+                          const std::optional<std::string>& called_suit,
+                          std::string_view trump_rank);
+
+  // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
+  // trick boxes of the screen left, then the other screen with its labels reset. GUI thread.
+  static void screen_switch(bool single_to_multiple = true);
+
+  // Input handlers (GUI thread). `instance` is the pressed button, not used.
+  // A tap on the hand's card at `position` (0 the leftmost).
+  void toggle_card_selection(int position);
+  static void calling_trump(QObject* instance, int suit_ind);
+  static void calling_trump_multi(QObject* instance, int suit_ind);
+  static void reselect_cards(QObject* instance = nullptr);
+  static void confirm_assign(QObject* instance = nullptr);
+  static void confirm_play(QObject* instance = nullptr);
+  // From the friends panel: a new table with the friends ticked (user id to nickname), or a
+  // request to join an open table.
+  void create_table_callback(QObject* instance,
+                             std::optional<nlohmann::json> together_list = std::nullopt);
+  void join_table_callback(QObject* instance, std::optional<std::string> table_id = std::nullopt);
 
   // Takes back a records widget that a popup held: it has no place on the table and stays
   // hidden until the next popup.
   void park(QWidget* records_widget);
+
+  // Drawn over the table: the hand (taps go to its cards), and the layer of the bottom, the trick
+  // boxes' cards and the flying card backs (taps pass through it). Made with the root.
+  HandFan* hand_fan = nullptr;
+  CardLayer* card_layer = nullptr;
 
   // Records popup widgets: made once per screen, placed only while a popup shows them.
   widgetry::Image* level_star = nullptr;
@@ -128,6 +231,14 @@ class GameScreen : public widgetry::FloatLayout {
 
   // The fixed captions that follow the language, in the screen's order.
   std::vector<widgetry::Label*> translatable_widgets;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // The hand and the card layer stay above every widget added to the root.
+  void keep_layers_on_top();
+  friend struct TableParts;
 };
 
 }  // namespace tarnwick::table

@@ -83,4 +83,12 @@ bool VirtualClock::has_call_due_at(double due) const {
   return false;
 }
 
+std::optional<double> VirtualClock::next_due() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, call] : queue_) {
+    if (!call->settled.load()) return key.first;
+  }
+  return std::nullopt;
+}
+
 }  // namespace testsupport

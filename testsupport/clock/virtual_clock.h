@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace testsupport {
@@ -36,6 +37,8 @@ class VirtualClock final : public widgetry::clock::ClockBackend {
   // Whether a call waits that falls due at `due` (within a microsecond), so a test knows another
   // thread has scheduled it before moving time on.
   bool has_call_due_at(double due) const;
+  // The time the earliest waiting call falls due; none when no call waits.
+  std::optional<double> next_due() const;
 
  private:
   using Key = std::pair<double, std::uint64_t>;

@@ -21,7 +21,7 @@ struct Alarm {
 
 }  // namespace
 
-bool sleep_for(double seconds, const std::stop_token& stop) {
+bool sleep_for(double seconds, const std::stop_token& stop, std::atomic<int>* parked) {
   if (stop.stop_requested()) return false;
   if (QCoreApplication* app = QCoreApplication::instance();
       app != nullptr && QThread::currentThread() == app->thread())
@@ -34,8 +34,10 @@ bool sleep_for(double seconds, const std::stop_token& stop) {
         alarm->rung.notify_all();
       },
       seconds);
+  if (parked != nullptr) ++*parked;
   std::unique_lock lock(alarm->mutex);
   const bool passed = alarm->rung.wait(lock, stop, [&alarm] { return alarm->due; });
+  if (parked != nullptr) --*parked;
   if (!passed) call.cancel();
   return passed;
 }

@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
+#include <tarnwick/screens/tests/screen_test_context.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/virtual_clock.h>
@@ -33,34 +34,9 @@ class TableScreensTest : public testsupport::GuiTest {
   }
 
   ScreenContext context(QSize window, const std::string& file = "locales/language_eng.json") {
-    ScreenContext ctx;
-    ctx.texts.assign_from(tarnwick::shell::read_language_file(asset_path::must_find(file)), true);
-    ctx.window_text_color = {0.9, 0.9, 0.9, 1};
-    ctx.button_color = {0.45, 0.35, 0.25, 1};
-    ctx.bn_text_color = {0.9, 0.1, 0.1, 1};
-    ctx.avatar_files = {"avatar_47.png", "avatar_22.png", "avatar_48.png", "avatar_26.png"};
-    ctx.nickname = "Mei";
-    ctx.window = window;
-    ctx.img_path = asset_path::join("images");
-    ctx.card_path = asset_path::join("cards");
-    ctx.avatar_path = asset_path::join("avatars");
-    ctx.empty_image = asset_path::must_find("images/empty.png");
-    ctx.card_back = asset_path::must_find("images/cardback.png");
-    return ctx;
+    return screens_test::screen_context_for(window, file);
   }
-
-  // The table sizes a window of this size gives, as the resize handler writes them.
-  static void size_table_for(QSize window) {
-    tarnwick::shell::SizeConstants base;
-    base.FONT_SIZE = 12.5;
-    base.CARD_WIDTH = 65;
-    base.CARD_HEIGHT = 100;
-    base.overlap_step_width = base.overlap_step_height = 15;
-    static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) =
-        *tarnwick::shell::resized_table_sizes(
-            {static_cast<double>(window.width()), static_cast<double>(window.height())}, {800, 600},
-            base);
-  }
+  static void size_table_for(QSize window) { screens_test::size_table_for(window); }
 
   template <class ScreenT>
   ScreenT* show(const ScreenContext& ctx) {
@@ -402,7 +378,8 @@ TEST_F(TableScreensTest, TheSinglePlayerLanguageListHoldsItsSeventeenCaptions) {
       root.dashboard_button, root.reselect_button, root.assign_button,   root.play_button,
       root.auto_play_button};
   EXPECT_EQ(root.translatable_widgets, expected);
-  EXPECT_TRUE(GameScreen::state().trump_rank == "7") << "the class-level state is untouched";
+  EXPECT_EQ(tarnwick::shell::app_state().round.with([](auto& r) { return r.trump_rank; }), "7")
+      << "the shared table state is untouched";
 }
 
 TEST_F(TableScreensTest, TheMessageLineStartsWithTheApplicationNoticeElseTheBonus) {
@@ -459,11 +436,7 @@ TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst
 }
 
 TEST_F(TableScreensTest, AResizeUpdateReachesTheShownTableOnly) {
-  int hands = 0, bottoms = 0;
-  GameScreen::redraw_hand() = [&] { ++hands; };
-  GameScreen::redraw_bottom() = [&](int) { ++bottoms; };
   GameScreen::update_ui(false);  // no table shown yet: nothing
-  EXPECT_EQ(hands, 0);
   auto* screen = show<SinglePlayerScreen>(context({800, 600}));
   GameScreen::state().game_app = screen;
   static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) = {2.0,   2.0,   1.0,  25.0,
@@ -474,14 +447,6 @@ TEST_F(TableScreensTest, AResizeUpdateReachesTheShownTableOnly) {
   EXPECT_EQ(root.message_label->font_size(), 25.0);
   EXPECT_EQ(root.player_host_label[2]->font_size(), 25.0);
   EXPECT_EQ(root.deck_img->box().size(), QSize(83, 64)) << "card size times 0.8 squared";
-  EXPECT_EQ(hands, 1);
-  EXPECT_EQ(bottoms, 1);
-  GameScreen::state().is_showing_bottom = 0;
-  GameScreen::update_ui(false);
-  EXPECT_EQ(bottoms, 1) << "a bottom in a hand is not redrawn";
-  GameScreen::state().is_showing_bottom = 1;
-  GameScreen::redraw_hand() = nullptr;
-  GameScreen::redraw_bottom() = nullptr;
 }
 
 }  // namespace

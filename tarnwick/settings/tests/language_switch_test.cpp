@@ -155,8 +155,8 @@ TEST_F(LanguageSwitchTest, AnyLanguageButEnglishSwitchesToEnglish) {
 
 TEST_F(LanguageSwitchTest, HostAndPartnerMarkersAreWrittenInTheNewLanguage) {
   show_table();
-  tarnwick::table::GameScreen::state().host_player = 1;
   app().round.with([](tarnwick::shell::RoundState& r) {
+    r.host_player = 1;
     r.is_partner_revealed = true;
     r.defense_team = {1, 2};
   });

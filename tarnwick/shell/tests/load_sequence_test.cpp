@@ -106,7 +106,7 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   EXPECT_DOUBLE_EQ(f.sizes.CARD_HEIGHT, 100);
   EXPECT_EQ(state.game.get().tunables.NUM_TRICKS_TO_SHOW, 0);
   EXPECT_EQ(state.player_records.get().next_level_exp, 150);
-  EXPECT_FALSE(state.shutdown_flag.is_set());
+  EXPECT_FALSE(state.shutdown_flag.stop_requested());
   ASSERT_TRUE(state.token_manager);
   ASSERT_TRUE(state.api_client);
   EXPECT_EQ(state.api_client->base_url(), server.url("/api"));

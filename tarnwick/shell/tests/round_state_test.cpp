@@ -81,15 +81,27 @@ TEST(ClampIndex, KeepsIndexesInsideTheTable) {
     EXPECT_EQ(tarnwick::shell::clamp_index(index, size), expected) << index << "/" << size;
 }
 
-TEST(StopEvent, ASetEndsAWaitAtOnce) {
-  tarnwick::shell::StopEvent stop;
-  EXPECT_FALSE(stop.is_set());
-  EXPECT_FALSE(stop.wait_for(std::chrono::milliseconds(1)));
-  std::thread setter([&] { stop.set(); });
-  EXPECT_TRUE(stop.wait_for(std::chrono::seconds(30)));
-  setter.join();
-  stop.clear();
-  EXPECT_FALSE(stop.is_set());
+TEST(RoundState, TheResetKeepsOnlyWhatTheNextRoundSets) {
+  tarnwick::shell::RoundState round;
+  round.saved_hands.emplace();
+  round.trick_history.resize(3);
+  round.is_game_over = true;
+  round.host_player = 2;
+  round.host_partner = 1;
+  round.total_attack_score = 95;
+  round.defense_team = {2};
+  round.trump_suit = "♥";
+  round.is_auto_play = true;
+  tarnwick::shell::clear_round_state(round);
+  EXPECT_FALSE(round.saved_hands);
+  EXPECT_TRUE(round.trick_history.empty());
+  EXPECT_FALSE(round.is_game_over);
+  EXPECT_FALSE(round.host_player);
+  EXPECT_FALSE(round.host_partner);
+  EXPECT_EQ(round.total_attack_score, 0);
+  EXPECT_EQ(round.defense_team, std::vector<int>{2});
+  EXPECT_EQ(round.trump_suit, "♥");
+  EXPECT_TRUE(round.is_auto_play);
 }
 
 }  // namespace

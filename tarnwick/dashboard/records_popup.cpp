@@ -1,0 +1,287 @@
+#include <tarnwick/dashboard/player_levels.h>
+#include <tarnwick/dashboard/records_popup.h>
+
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/seat_pictures.h>
+#include <tarnwick/table/theme_rgba.h>
+#include <widgetry/clock/schedule_once.h>
+#include <widgetry/debounce.h>
+#include <widgetry/float_layout.h>
+#include <widgetry/label.h>
+#include <widgetry/metrics.h>
+#include <widgetry/rounded_button.h>
+#include <widgetry/rounded_label.h>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <iterator>
+
+namespace tarnwick::dashboard {
+
+namespace {
+
+QPointer<RecordsPopup>& last_popup() {
+  static QPointer<RecordsPopup> popup;
+  return popup;
+}
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+struct Look {
+  shell::Settings settings;
+  double font_size = 0;
+  double spacing = 0;
+  double half_spacing = 0;
+};
+
+Look look() {
+  shell::AppState& app = shell::app_state();
+  const auto& sizes = table::GameScreen::state();
+  Look l;
+  l.settings = app.settings.get();
+  l.font_size = sizes.font_size;
+  l.spacing = widgetry::dp(app.facts.sizes.SPACING_SIZE * sizes.scale);
+  l.half_spacing = widgetry::dp(0.5 * app.facts.sizes.SPACING_SIZE * sizes.scale);
+  return l;
+}
+
+widgetry::RoundedLabel* caption(const QString& text, double size_x, const Look& l) {
+  auto* label = new widgetry::RoundedLabel(text);
+  label->set_font_size(l.font_size);
+  widgetry::set_size_hint(label, size_x, 1.0);
+  label->set_text_color(table::rgba_of(l.settings.bn_text_color));
+  label->set_bg_color(table::rgba_of(l.settings.button_color));
+  return label;
+}
+
+void show_value(widgetry::RoundedLabel* label, const QString& text, double size_x, const Look& l) {
+  label->set_text(text);
+  label->set_bg_color(table::rgba_of(l.settings.button_color));
+  label->set_text_color(table::rgba_of(l.settings.window_text_color));
+  widgetry::set_size_hint(label, size_x, 1.0);
+  label->set_font_size(l.font_size);
+}
+
+bool is_borrowed(const QWidget* widget, const table::GameScreen* root) {
+  if (root == nullptr) return false;
+  const QWidget* borrowed[] = {
+      root->level_star,        root->title_belt,       root->level_up_img,
+      root->title_up_img,      root->exp_progress_bar, root->level_value_label,
+      root->title_value_label, root->win_value_label,  root->lose_value_label,
+      root->best_value_label,  root->worst_value_label};
+  return std::find(std::begin(borrowed), std::end(borrowed), widget) != std::end(borrowed);
+}
+
+// Places a widget of the table in the popup; parked on its table it is left out of layouts.
+void borrow(widgetry::Container* box, QWidget* widget) {
+  widgetry::Container::set_unmanaged(widget, false);
+  box->add_widget(widget);
+}
+
+// Empties a container of the popup: a borrowed widget goes back to its table, the popup's own
+// widgets are deleted.
+void empty_container(widgetry::Container* box, table::GameScreen* lender) {
+  for (QWidget* child : box->managed_children()) {
+    box->remove_widget(child);
+    if (is_borrowed(child, lender)) {
+      lender->park(child);
+    } else {
+      child->deleteLater();
+    }
+  }
+}
+
+QString number(int n) { return QString::number(n); }
+
+// A grid of the popup across its whole width, its bottom edge at `y`.
+widgetry::GridLayout* grid(const char* name, int cols, double size_y, double y, double spacing,
+                           double padding) {
+  auto* g = new widgetry::GridLayout(cols);
+  g->setObjectName(QString::fromLatin1(name));
+  widgetry::set_size_hint(g, 1.0, size_y);
+  widgetry::set_pos_hint(g, widgetry::PosHint().with_y(y).with_center_x(0.5));
+  g->set_spacing(spacing);
+  g->set_padding(widgetry::Padding::all(padding));
+  return g;
+}
+
+}  // namespace
+
+RecordsPopup* records_popup() { return last_popup().data(); }
+
+RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& language) {
+  if (RecordsPopup* previous = last_popup().data(); previous != nullptr && previous->is_open())
+    previous->dismiss();
+  table::GameScreen* t = table::GameScreen::current_root();
+  if (t == nullptr) return nullptr;
+  shell::AppState& app = shell::app_state();
+  const bool chinese = language == "CHN";
+  const auto zh_en = [chinese](const char* zh, const char* en) {
+    return QString::fromUtf8(chinese ? zh : en);
+  };
+  const Look l = look();
+  const shell::PlayerRecords records = app.player_records.get();
+
+  auto* content = new widgetry::FloatLayout();
+  content->setObjectName(QStringLiteral("records_content"));
+  widgetry::set_size_hint(content, 1.0, 1.0);
+
+  auto* message = new widgetry::Label();
+  message->setObjectName(QStringLiteral("congrats_message_label"));
+  message->set_text(is_in_winning_team ? zh_en("你赢得本局！", "You won this round!")
+                                       : zh_en("你输掉了本局。", "You lost this round."));
+  message->set_font_size(l.font_size);
+  message->set_color(table::rgba_of(l.settings.window_text_color));
+  widgetry::set_size_hint(message, 1.0, 0.1);
+  widgetry::set_pos_hint(message, widgetry::PosHint().with_top(1).with_center_x(0.5));
+  content->add_widget(message);
+
+  auto* level_bar = grid("level_bar", 4, 0.18, 0.75, l.spacing, l.spacing);
+  level_bar->add_widget(caption(zh_en("等级: ", "Level: "), 0.2, l));
+  widgetry::set_size_hint(t->level_star, 0.1, 1.0);
+  borrow(level_bar, t->level_star);
+  show_value(t->level_value_label, number(records.current_level), 0.2, l);
+  borrow(level_bar, t->level_value_label);
+  const LevelParams params = level_params(app.game.get().tunables);
+  t->exp_progress_bar->set_max(
+      static_cast<double>(calculate_next_level_exp(records.current_level, params.base_level_exp)));
+  t->exp_progress_bar->set_value(records.current_exp);
+  widgetry::set_size_hint(t->exp_progress_bar, 0.5, 1.0);
+  borrow(level_bar, t->exp_progress_bar);
+  content->add_widget(level_bar);
+
+  auto* title_bar = grid("title_bar", 3, 0.18, 0.62, l.spacing, l.spacing);
+  title_bar->add_widget(caption(zh_en("称号: ", "Title: "), 0.2, l));
+  widgetry::set_size_hint(t->title_belt, 0.2, 1.0);
+  borrow(title_bar, t->title_belt);
+  show_value(t->title_value_label, qtext(app.texts.get().level_title(records.current_title_level)),
+             0.7, l);
+  borrow(title_bar, t->title_value_label);
+  content->add_widget(title_bar);
+
+  auto* records_box = grid("records_box", 2, 0.5, 0.12, l.half_spacing, 0);
+  const std::pair<QString, std::pair<widgetry::RoundedLabel*, int>> rows[] = {
+      {zh_en("总赢牌轮数: ", "Total Winning Rounds: "),
+       {t->win_value_label, records.total_winning_rounds}},
+      {zh_en("总输牌轮数: ", "Total Losing Rounds: "),
+       {t->lose_value_label, records.total_losing_rounds}},
+      {zh_en("最佳赢牌分数: ", "Best Winning Score: "),
+       {t->best_value_label, records.best_winning_score}},
+      {zh_en("最差输牌分数: ", "Worst Losing Score: "),
+       {t->worst_value_label, records.worst_losing_score}},
+  };
+  for (const auto& [text, value] : rows) {
+    records_box->add_widget(caption(text, 0.7, l));
+    show_value(value.first, number(value.second), 0.3, l);
+    borrow(records_box, value.first);
+  }
+  // The grid keeps a fifth, empty row.
+  for (int blank = 0; blank < 2; ++blank) records_box->add_widget(new widgetry::Widget());
+  content->add_widget(records_box);
+
+  auto* close_btn = new widgetry::RoundedButton(zh_en("关闭", "Close"));
+  close_btn->setObjectName(QStringLiteral("records_close_button"));
+  close_btn->set_font_size(l.font_size);
+  widgetry::set_size_hint(close_btn, 0.5, 0.1);
+  widgetry::set_pos_hint(close_btn, widgetry::PosHint().with_y(0.02).with_center_x(0.5));
+  close_btn->set_text_color(table::rgba_of(l.settings.bn_text_color));
+  close_btn->set_bg_color(table::rgba_of(l.settings.button_color));
+  content->add_widget(close_btn);
+
+  auto* popup = new RecordsPopup();
+  popup->setObjectName(QStringLiteral("records_popup"));
+  popup->set_title(is_in_winning_team ? zh_en("恭喜!", "Congratulations!")
+                                      : zh_en("很遗憾!", "Oh no!"));
+  popup->set_title_color(table::rgba_of(l.settings.window_text_color));
+  popup->set_background_color(table::rgba_of(l.settings.background_color));
+  popup->set_title_align(widgetry::HAlign::center);
+  popup->set_title_size(l.font_size);
+  popup->set_content(content);
+  popup->set_size_hint(0.35, 0.7);
+  popup->lender = t;
+  popup->level_bar = level_bar;
+  popup->title_bar = title_bar;
+  popup->records_box = records_box;
+  last_popup() = popup;
+  QPointer<RecordsPopup> self(popup);
+  QObject::connect(close_btn, &widgetry::RoundedButton::released, popup, [self] {
+    if (self) self->dismiss();
+  });
+  widgetry::bind_debounced_once(popup, "on_dismiss",
+                                widgetry::DebouncedHandler1([self, content](QObject* instance) {
+                                  if (self) clear_popup_content(instance, self.data(), content);
+                                }),
+                                1);
+  QObject::connect(popup, &widgetry::Popup::dismissed, popup, &QObject::deleteLater);
+  popup->open();
+  widgetry::clock::schedule_once_for(
+      popup,
+      [self] {
+        if (self) self->dismiss();
+      },
+      5.0);
+  return popup;
+}
+
+void update_records_popup(bool is_level_up, bool is_title_level_up) {
+  table::GameScreen* t = table::GameScreen::current_root();
+  if (t == nullptr) return;
+  shell::AppState& app = shell::app_state();
+  const shell::PlayerRecords records = app.player_records.get();
+  t->exp_progress_bar->set_max(records.next_level_exp);
+  t->exp_progress_bar->set_value(records.current_exp);
+  t->win_value_label->set_text(number(records.total_winning_rounds));
+  t->lose_value_label->set_text(number(records.total_losing_rounds));
+  t->best_value_label->set_text(number(records.best_winning_score));
+  t->worst_value_label->set_text(number(records.worst_losing_score));
+  if (is_level_up) {
+    t->level_value_label->set_text(number(records.current_level));
+    widgetry::set_pos_hint(t->level_up_img,
+                           widgetry::PosHint().with_center_x(0.4).with_center_y(0.8));
+  }
+  if (is_title_level_up) {
+    const QString title = qtext(app.texts.get().level_title(records.current_title_level));
+    t->title_value_label->set_text(title);
+    if (t->player_title_label[0] != nullptr) t->player_title_label[0]->set_text(title);
+    widgetry::set_pos_hint(t->title_up_img,
+                           widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
+    t->title_belt->set_source(qtext(
+        (app.facts.img_path / table::title_belt_file_name(records.current_title_level)).string()));
+  }
+}
+
+void clear_popup_content(QObject* /*instance*/, RecordsPopup* popup, QWidget* content) {
+  table::GameScreen* lender = popup != nullptr ? popup->lender.data() : nullptr;
+  if (popup != nullptr) {
+    for (widgetry::GridLayout* grid :
+         {popup->records_box.data(), popup->level_bar.data(), popup->title_bar.data()}) {
+      if (grid != nullptr) empty_container(grid, lender);
+    }
+  }
+  if (auto* box = dynamic_cast<widgetry::Container*>(content)) empty_container(box, lender);
+}
+
+void show_records_picture(bool title_up, bool show) {
+  RecordsPopup* popup = records_popup();
+  table::GameScreen* t =
+      popup != nullptr && popup->lender ? popup->lender.data() : table::GameScreen::current_root();
+  if (t == nullptr) return;
+  QWidget* picture = title_up ? static_cast<QWidget*>(t->title_up_img) : t->level_up_img;
+  if (picture == nullptr) return;
+  auto* holder = dynamic_cast<widgetry::Container*>(picture->parentWidget());
+  if (!show) {
+    if (holder != nullptr && picture->parentWidget() != t) {
+      holder->remove_widget(picture);
+      t->park(picture);
+    }
+    return;
+  }
+  auto* content = popup != nullptr ? dynamic_cast<widgetry::Container*>(popup->content()) : nullptr;
+  if (content == nullptr || holder == content) return;
+  if (holder != nullptr) holder->remove_widget(picture);
+  borrow(content, picture);
+}
+
+}  // namespace tarnwick::dashboard

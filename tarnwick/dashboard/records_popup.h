@@ -1,0 +1,52 @@
+// The records popup at the end of every round: won or lost, the level with its experience bar,
+// the title with its belt, and the four counters. The widgets that show values belong to the
+// table screen shown (made once per screen); each popup borrows them while it is open and gives
+// them back when it closes. GUI thread only.
+#pragma once
+
+#include <tarnwick/table/game_screen.h>
+#include <widgetry/grid_layout.h>
+#include <widgetry/popup.h>
+
+#include <QObject>
+#include <QPointer>
+
+#include <string>
+
+namespace tarnwick::dashboard {
+
+// No Q_OBJECT: the meta-object compiler cannot read the table's headers, and it needs none.
+class RecordsPopup : public widgetry::Popup {
+ public:
+  using widgetry::Popup::Popup;
+
+  QPointer<widgetry::GridLayout> level_bar;
+  QPointer<widgetry::GridLayout> title_bar;
+  QPointer<widgetry::GridLayout> records_box;
+  // The table whose widgets the popup borrows.
+  QPointer<table::GameScreen> lender;
+};
+
+// Builds and opens the popup from the records as they stand, over the current table. A popup of
+// an earlier round that is still open is closed first, so the borrowed widgets are free. It
+// closes itself 5 s after it opened; its timer and its Close button close only this popup.
+RecordsPopup* open_records_popup(bool is_in_winning_team = false,
+                                 const std::string& language = "ENG");
+
+// Shows the records after the round's update: the bar and counters always, the level on a level
+// up (and places the level-up picture), the title and its belt on a title up (and places the
+// title-up picture). Works whether or not a popup is open.
+void update_records_popup(bool is_level_up, bool is_title_level_up);
+
+// The dismissal of a records popup: gives the borrowed widgets back to their table and empties
+// the popup. `instance` is not used; `popup` may be null.
+void clear_popup_content(QObject* instance, RecordsPopup* popup, QWidget* content);
+
+// The popup opened last; null before the first and once it is gone.
+RecordsPopup* records_popup();
+
+// Adds the level-up or title-up picture of the current table to the popup opened last, or takes
+// it back from there.
+void show_records_picture(bool title_up, bool show);
+
+}  // namespace tarnwick::dashboard

@@ -1,0 +1,8 @@
+#include <tarnwick/game/round_control.h>
+#include <widgetry/clock/pacer.h>
+
+namespace tarnwick::game {
+
+bool RoundControl::sleep(double seconds) const { return widgetry::clock::sleep_for(seconds, stop); }
+
+}  // namespace tarnwick::game

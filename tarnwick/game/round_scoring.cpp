@@ -1,0 +1,42 @@
+#include <tarnwick/game/round_scoring.h>
+
+#include <rulewright/rules/scoring.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace tarnwick::game {
+
+RoundScore score_round(int table_score, int trick_winner, const std::vector<int>& attack_team,
+                       const rulewright::Cards& bottom_cards,
+                       const std::vector<rulewright::Trick>& trick_history) {
+  RoundScore s;
+  s.table_score = table_score;
+  if (std::find(attack_team.begin(), attack_team.end(), trick_winner) != attack_team.end()) {
+    s.bottom_score = rulewright::calculate_score(rulewright::Trick{{trick_winner, bottom_cards}});
+    if (!trick_history.empty() && !trick_history.back().empty())
+      s.last_trick_length = static_cast<int>(trick_history.back().front().second.size());
+  }
+  s.progress = nlohmann::ordered_json::object();
+  if (s.table_score + s.bottom_score > MAX_ROUND_POINTS) {
+    s.abnormal = true;
+    s.total = 0;
+    s.progress["table_score"] = 0;
+    s.progress["bottom_score"] = 0;
+    s.progress["last_trick_length"] = 1;
+    return s;
+  }
+  const std::int64_t total =
+      rulewright::calculate_total_score(s.table_score, s.bottom_score, s.last_trick_length);
+  s.total = static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
+  s.progress["table_score"] = std::min(s.table_score, 200);
+  s.progress["bottom_score"] = std::min(s.bottom_score, 80);
+  s.progress["last_trick_length"] = std::min(s.last_trick_length, 10);
+  return s;
+}
+
+bool user_wins(int total, bool is_in_attack_team) {
+  return total >= WINNING_SCORE ? is_in_attack_team : !is_in_attack_team;
+}
+
+}  // namespace tarnwick::game

@@ -1,0 +1,48 @@
+#include <tarnwick/game/table_view.h>
+
+namespace tarnwick::game {
+
+std::string_view transition_name(Transition t) {
+  switch (t) {
+    case Transition::linear:
+      return "linear";
+    case Transition::in_back:
+      return "in_back";
+    case Transition::out_back:
+      return "out_back";
+  }
+  return "linear";
+}
+
+namespace {
+
+class NullTableView final : public TableView {
+ public:
+  void set_message(const std::string&) override {}
+  void set_button_disabled(TableButton, bool) override {}
+  void set_button_text(TableButton, const std::string&) override {}
+  void set_calling_button_disabled(int, bool) override {}
+  void play_sound(shell::SoundSlot) override {}
+  void clear_host_label(bool) override {}
+  void clear_trick_display() override {}
+  void clear_bottom_area() override {}
+  void update_bottom_display(int) override {}
+  void update_hand_display() override {}
+  void update_host_label() override {}
+  void update_trump_display(bool, bool) override {}
+  void update_trick_display(const rulewright::Trick&, int, std::optional<rulewright::Card>,
+                            std::optional<int>) override {}
+  void update_score_display(std::optional<int>) override {}
+  void update_player_score(std::optional<std::array<int, 4>>, bool) override {}
+  void animate_pickup_bottom(int, double, Transition) override {}
+  void animate_assign_bottom(int) override {}
+};
+
+}  // namespace
+
+TableView& null_table_view() {
+  static NullTableView view;
+  return view;
+}
+
+}  // namespace tarnwick::game

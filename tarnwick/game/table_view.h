@@ -1,0 +1,75 @@
+// What a round's thread may do to the table: write the message line and the buttons, play an
+// effect, and ask for the table's views. The table's own implementation (GameScreen::view())
+// hands every call to the GUI thread; a test's implementation records the calls. Any thread.
+#pragma once
+
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/trick.h>
+#include <tarnwick/shell/sound_slot.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwick::game {
+
+// The buttons of the table screens that a round enables, disables or relabels.
+enum class TableButton {
+  play,
+  assign,
+  reselect,
+  save,
+  load,
+  history,
+  auto_play,
+  new_game,
+  login,
+  help,
+};
+
+// How a flying card moves: evenly, or backing off before (in_back) or overshooting after
+// (out_back) its flight.
+enum class Transition { linear, in_back, out_back };
+
+// "linear", "in_back", "out_back".
+std::string_view transition_name(Transition t);
+
+class TableView {
+ public:
+  virtual ~TableView() = default;
+
+  virtual void set_message(const std::string& text) = 0;
+  virtual void set_button_disabled(TableButton button, bool disabled) = 0;
+  virtual void set_button_text(TableButton button, const std::string& text) = 0;
+  // `suit_ind` 0 to 5: ♠ ♥ ♣ ♦ BJ RJ.
+  virtual void set_calling_button_disabled(int suit_ind, bool disabled) = 0;
+  // Plays the effect when sound effects are on and it is loaded.
+  virtual void play_sound(shell::SoundSlot slot) = 0;
+
+  // The table's views; each draws on the table screen shown when it runs.
+  virtual void clear_host_label(bool is_multi) = 0;
+  virtual void clear_trick_display() = 0;
+  // Empties the bottom area (the bottom went into a hand).
+  virtual void clear_bottom_area() = 0;
+  // 0 nothing, 1 the bottom face down, 2 its faces.
+  virtual void update_bottom_display(int show_bottom) = 0;
+  // Draws the human seat's hand as it is now: called on the thread that changes the hand.
+  virtual void update_hand_display() = 0;
+  virtual void update_host_label() = 0;
+  virtual void update_trump_display(bool show_called, bool show_trump) = 0;
+  // With a called card the trick is not read: `card_status` 0 one back, 1 its face, 2 twice.
+  virtual void update_trick_display(const rulewright::Trick& trick, int player_id,
+                                    std::optional<rulewright::Card> called_card,
+                                    std::optional<int> card_status) = 0;
+  // No score: the round's attacking points.
+  virtual void update_score_display(std::optional<int> score) = 0;
+  virtual void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score) = 0;
+  virtual void animate_pickup_bottom(int player_id, double duration, Transition t_mode) = 0;
+  virtual void animate_assign_bottom(int player_id) = 0;
+};
+
+// A view that does nothing: the table of a round that has none.
+TableView& null_table_view();
+
+}  // namespace tarnwick::game

@@ -1,0 +1,323 @@
+#include <tarnwick/game/tests/round_testing.h>
+
+#include <tarnwick/dashboard/player_levels.h>
+
+#include <rulewright/bot/rule_based_bot.h>
+#include <rulewright/rules/bottom.h>
+#include <rulewright/rules/card.h>
+#include <tarnlog/text_form.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace tarnwick::game::testing {
+
+namespace {
+
+std::string cards_text(const rulewright::Cards& cards) { return tarnlog::repr(cards); }
+
+std::string opt_text(const std::optional<std::string>& s) { return s ? *s : "None"; }
+
+std::string slot_name(shell::SoundSlot slot) {
+  static const char* const names[] = {
+      "bg_music",   "sound_deal_cards", "sound_call",    "sound_anti_call", "sound_won",
+      "sound_lost", "sound_level_up",   "sound_tractor", "sound_flush",     "sound_play_card"};
+  return names[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace
+
+void RecordingView::add(std::string name, double delay, std::string args) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back({std::move(name), delay, std::move(args)});
+}
+
+std::vector<ViewCall> RecordingView::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<std::string> RecordingView::names() const {
+  std::vector<std::string> out;
+  for (const ViewCall& c : calls()) out.push_back(c.name);
+  return out;
+}
+
+std::vector<std::string> RecordingView::messages() const {
+  std::vector<std::string> out;
+  for (const ViewCall& c : calls())
+    if (c.name == "set_message") out.push_back(c.args);
+  return out;
+}
+
+std::size_t RecordingView::count(const std::string& name) const {
+  const auto all = names();
+  return static_cast<std::size_t>(std::count(all.begin(), all.end(), name));
+}
+
+bool RecordingView::disabled(TableButton button) const {
+  std::lock_guard lock(mutex_);
+  return buttons_.at(static_cast<std::size_t>(button)).value_or(false);
+}
+
+std::string RecordingView::host_label(int seat) const {
+  std::lock_guard lock(mutex_);
+  return host_labels_.at(static_cast<std::size_t>(seat));
+}
+
+rulewright::Cards RecordingView::last_hand() const {
+  std::lock_guard lock(mutex_);
+  return last_hand_;
+}
+
+std::optional<RecordsUpdate> RecordingView::records_update() const {
+  std::lock_guard lock(mutex_);
+  return records_update_;
+}
+
+void RecordingView::clear() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+}
+
+void RecordingView::clear_host_label(double delay, bool is_multi) {
+  add("clear_host_label", delay, is_multi ? "multi" : "");
+}
+void RecordingView::clear_trick_display(double delay) { add("clear_trick_display", delay); }
+void RecordingView::clear_bottom_box(double delay) { add("clear_bottom_box", delay); }
+void RecordingView::update_bottom_display(double delay, int show_bottom,
+                                          const rulewright::Cards& bottom_cards) {
+  add("update_bottom_display", delay, std::to_string(show_bottom) + " " + cards_text(bottom_cards));
+}
+void RecordingView::update_hand_display(double delay, const rulewright::Cards& hand) {
+  {
+    std::lock_guard lock(mutex_);
+    last_hand_ = hand;
+  }
+  add("update_hand_display", delay, std::to_string(hand.size()));
+}
+void RecordingView::update_host_label(double delay, int host_player) {
+  add("update_host_label", delay, std::to_string(host_player));
+}
+void RecordingView::update_trump_display(double delay, bool show_called, bool show_trump,
+                                         const std::optional<std::string>& called_suit,
+                                         const std::optional<std::string>& trump_suit) {
+  add("update_trump_display", delay,
+      tarnlog::repr(show_called) + " " + tarnlog::repr(show_trump) + " " + opt_text(called_suit) +
+          " " + opt_text(trump_suit));
+}
+void RecordingView::update_trick_display(double delay, const rulewright::Trick& trick,
+                                         int player_id, std::optional<rulewright::Card> called_card,
+                                         std::optional<int> card_status) {
+  std::string args = std::to_string(player_id);
+  if (called_card)
+    args += " " + tarnlog::repr(*called_card) + " " + std::to_string(*card_status);
+  else
+    args += " " + std::to_string(trick.size());
+  add("update_trick_display", delay, args);
+}
+void RecordingView::animate_pickup_bottom(double delay, int player_id, double duration,
+                                          const std::string& t_mode) {
+  add("animate_pickup_bottom", delay,
+      std::to_string(player_id) + " " + tarnlog::repr(duration) + " " + t_mode);
+}
+void RecordingView::animate_assign_bottom(double delay, int player_id) {
+  add("animate_assign_bottom", delay, std::to_string(player_id));
+}
+void RecordingView::set_message(const std::string& text) { add("set_message", -1, text); }
+void RecordingView::set_disabled(TableButton button, bool disabled) {
+  {
+    std::lock_guard lock(mutex_);
+    buttons_.at(static_cast<std::size_t>(button)) = disabled;
+  }
+  add("set_disabled", -1, std::to_string(static_cast<int>(button)) + " " + tarnlog::repr(disabled));
+}
+void RecordingView::set_calling_disabled(int index, bool disabled) {
+  add("set_calling_disabled", -1, std::to_string(index) + " " + tarnlog::repr(disabled));
+}
+void RecordingView::set_host_label(int seat, const std::string& text) {
+  {
+    std::lock_guard lock(mutex_);
+    host_labels_.at(static_cast<std::size_t>(seat)) = text;
+  }
+  add("set_host_label", -1, std::to_string(seat) + " " + text);
+}
+void RecordingView::update_score_display(int score) {
+  add("update_score_display", -1, std::to_string(score));
+}
+void RecordingView::update_player_score(const std::array<int, 4>& scores, bool clear_score,
+                                        std::optional<int>, std::optional<int>) {
+  add("update_player_score", -1, tarnlog::repr(scores) + " " + tarnlog::repr(clear_score));
+}
+void RecordingView::replay_tricks(const std::vector<rulewright::Trick>& tricks,
+                                  const std::optional<rulewright::Trick>& trick_in_progress,
+                                  RoundPacer& pacer) {
+  add("replay_tricks", -1,
+      std::to_string(tricks.size()) + " " +
+          (trick_in_progress ? std::to_string(trick_in_progress->size()) : std::string("None")));
+  // One second a play, as the table's replay takes.
+  std::size_t plays = trick_in_progress ? trick_in_progress->size() : 0;
+  for (const auto& t : tricks) plays += t.size();
+  for (std::size_t i = 0; i < plays; ++i)
+    if (!pacer.sleep(1)) return;
+}
+bool RecordingView::sound_loaded(shell::SoundSlot) { return sounds_loaded; }
+void RecordingView::play_sound(shell::SoundSlot slot) { add("play_sound", -1, slot_name(slot)); }
+void RecordingView::stop_sound(shell::SoundSlot slot) { add("stop_sound", -1, slot_name(slot)); }
+void RecordingView::set_sound_loop(shell::SoundSlot slot, bool on) {
+  add("set_sound_loop", -1, slot_name(slot) + " " + tarnlog::repr(on));
+}
+void RecordingView::open_records_popup(double delay, bool is_in_winning_team) {
+  add("open_records_popup", delay, tarnlog::repr(is_in_winning_team));
+}
+void RecordingView::update_player_records(const RoundRecordsInput& input,
+                                          std::function<void(RecordsUpdate)> done) {
+  add("update_player_records", -1,
+      tarnlog::repr(input.is_in_winning_team) + " " + tarnlog::repr(input.is_1v3) + " " +
+          std::to_string(input.total_score) + " " +
+          tarnlog::repr(input.server_records.has_value()));
+  const auto award = dashboard::update_player_records(app_, input.is_in_winning_team, input.is_1v3,
+                                                      input.total_score, 1, input.server_records);
+  const RecordsUpdate update{award.is_level_up, award.is_title_level_up};
+  {
+    std::lock_guard lock(mutex_);
+    records_update_ = update;
+  }
+  done(update);
+}
+void RecordingView::update_records_popup(double delay, RecordsUpdate update) {
+  add("update_records_popup", delay,
+      tarnlog::repr(update.is_level_up) + " " + tarnlog::repr(update.is_title_level_up));
+}
+void RecordingView::show_level_up_img(double delay, bool show) {
+  add("show_level_up_img", delay, tarnlog::repr(show));
+}
+void RecordingView::show_title_up_img(double delay, bool show) {
+  add("show_title_up_img", delay, tarnlog::repr(show));
+}
+void RecordingView::open_warning_popup(double delay, const std::string& title,
+                                       const std::string& message, bool disable_button) {
+  add("open_warning_popup", delay, title + "|" + message + "|" + tarnlog::repr(disable_button));
+}
+void RecordingView::open_login_popup(double delay) { add("open_login_popup", delay); }
+
+AutoHumanSeat::AutoHumanSeat(int player_id, rulewright::TrumpSuit trump_suit,
+                             rulewright::TrumpRank trump_rank, shell::AppState& app)
+    : record_(player_id, trump_suit, trump_rank), app_(app) {}
+
+rulewright::Cards AutoHumanSeat::play(const rulewright::Trick& trick, RoundPacer& pacer) {
+  ++turns;
+  if (hold_turns) {
+    pacer.wait_until([] { return false; });
+    return {};
+  }
+  if (!pacer.sleep(0.1)) return {};
+  return rulewright::RuleBasedBot(record_).play(trick);
+}
+
+void AutoHumanSeat::begin_burial() {
+  std::lock_guard lock(mutex_);
+  burial_ready_ = false;
+  burial_looks_ = 0;
+}
+
+bool AutoHumanSeat::ready_to_assign_bottom() {
+  if (hold_burial) return false;
+  std::lock_guard lock(mutex_);
+  // The "user" takes a few looks at the hand before choosing.
+  if (!burial_ready_ && ++burial_looks_ < 4) return false;
+  if (!burial_ready_) {
+    // The "user" chooses as a computer host would, keeping both called cards.
+    const std::optional<std::string> called = app_.round.get().called_suit;
+    selected_ = scripted_burial ? *scripted_burial
+                                : rulewright::discard_bottom(record_.hand, record_.trump_suit,
+                                                             record_.trump_rank)
+                                      .second;
+    if (called &&
+        std::count(selected_.begin(), selected_.end(),
+                   rulewright::Card(rulewright::LEAD_RANK, *called)) == 2 &&
+        !scripted_burial) {
+      selected_ = rulewright::discard_bottom(record_.hand, record_.trump_suit, record_.trump_rank,
+                                             true, *called)
+                      .second;
+    }
+    burial_ready_ = true;
+  }
+  return burial_ready_;
+}
+
+std::size_t AutoHumanSeat::selected_count() {
+  std::lock_guard lock(mutex_);
+  return selected_.size();
+}
+
+rulewright::Cards AutoHumanSeat::buried_cards() {
+  std::lock_guard lock(mutex_);
+  return selected_;
+}
+
+void AutoHumanSeat::end_burial() {
+  clear_selected_cards();
+  begin_burial();
+}
+
+void AutoHumanSeat::clear_selected_cards() {
+  std::lock_guard lock(mutex_);
+  selected_.clear();
+}
+
+HumanSeatFactory AutoSeats::factory() {
+  return [this](int player_id, rulewright::TrumpSuit trump_suit, rulewright::TrumpRank trump_rank) {
+    newest = std::make_shared<AutoHumanSeat>(player_id, trump_suit, trump_rank, app);
+    newest->hold_turns = hold_turns;
+    newest->hold_burial = hold_burial;
+    return newest;
+  };
+}
+
+bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
+  const double start = clock_.now();
+  int idle = 0;
+  while (!done()) {
+    if (clock_.now() - start > max_seconds) return false;
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+    const std::shared_ptr<RoundPacer> pacer = control_.pacer();
+    if (pacer == nullptr) {
+      clock_.advance(0.02);
+      continue;
+    }
+    const std::uint64_t sleep = pacer->sleeps();
+    const double wake = pacer->wakes_at();
+    if (pacer->parked()) {
+      // What the thread did before it parked is seen now: look again before time moves on, and
+      // only for the wait that was looked at.
+      if (done()) return true;
+      const double now = clock_.now();
+      if (pacer->sleeps() != sleep || !pacer->parked()) continue;
+      if (wake > now + 1e-9) {
+        clock_.advance(wake - now);
+        idle = 0;
+        continue;
+      }
+    }
+    // The thread works, or waits outside its pacer (a server call): time moves on slowly.
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    if (++idle > 400) {
+      clock_.advance(0.05);
+      idle = 0;
+    }
+  }
+  return true;
+}
+
+bool RoundPump::to_end(double max_seconds) {
+  const bool ended = until([this] { return !control_.running(); }, max_seconds);
+  clock_.advance(10);
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  return ended;
+}
+
+}  // namespace tarnwick::game::testing

@@ -1,0 +1,161 @@
+// Fixtures of the round's tests: a table view that records every call, a user's seat that plays
+// by the computer player's rules (and can be told to hold its turn or its burial), and a pump that
+// drives the virtual clock while the round's thread runs.
+#pragma once
+
+#include <tarnwick/game/round_seats.h>
+#include <tarnwick/game/round_thread.h>
+#include <tarnwick/game/round_view.h>
+#include <tarnwick/shell/app_state.h>
+
+#include <testsupport/clock/virtual_clock.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tarnwick::game::testing {
+
+// One call of the view, in the order made: its name, its delay (display calls; -1 for the
+// others) and its arguments as text.
+struct ViewCall {
+  std::string name;
+  double delay = -1;
+  std::string args;
+};
+
+class RecordingView : public RoundView {
+ public:
+  // The records update of the round end: by default the dashboard's, on `app`.
+  explicit RecordingView(shell::AppState& app) : app_(app) {}
+
+  std::vector<ViewCall> calls() const;
+  std::vector<std::string> names() const;
+  std::vector<std::string> messages() const;
+  std::size_t count(const std::string& name) const;
+  bool disabled(TableButton button) const;  // the last state written; false when never written
+  std::string host_label(int seat) const;
+  rulewright::Cards last_hand() const;
+  std::optional<RecordsUpdate> records_update() const;
+  void clear();
+
+  void clear_host_label(double delay, bool is_multi) override;
+  void clear_trick_display(double delay) override;
+  void clear_bottom_box(double delay) override;
+  void update_bottom_display(double delay, int show_bottom,
+                             const rulewright::Cards& bottom_cards) override;
+  void update_hand_display(double delay, const rulewright::Cards& hand) override;
+  void update_host_label(double delay, int host_player) override;
+  void update_trump_display(double delay, bool show_called, bool show_trump,
+                            const std::optional<std::string>& called_suit,
+                            const std::optional<std::string>& trump_suit) override;
+  void update_trick_display(double delay, const rulewright::Trick& trick, int player_id,
+                            std::optional<rulewright::Card> called_card,
+                            std::optional<int> card_status) override;
+  void animate_pickup_bottom(double delay, int player_id, double duration,
+                             const std::string& t_mode) override;
+  void animate_assign_bottom(double delay, int player_id) override;
+  void set_message(const std::string& text) override;
+  void set_disabled(TableButton button, bool disabled) override;
+  void set_calling_disabled(int index, bool disabled) override;
+  void set_host_label(int seat, const std::string& text) override;
+  void update_score_display(int score) override;
+  void update_player_score(const std::array<int, 4>& scores, bool clear_score,
+                           std::optional<int> host_player,
+                           std::optional<int> host_partner) override;
+  void replay_tricks(const std::vector<rulewright::Trick>& tricks,
+                     const std::optional<rulewright::Trick>& trick_in_progress,
+                     RoundPacer& pacer) override;
+  bool sound_loaded(shell::SoundSlot slot) override;
+  void play_sound(shell::SoundSlot slot) override;
+  void stop_sound(shell::SoundSlot slot) override;
+  void set_sound_loop(shell::SoundSlot slot, bool on) override;
+  void open_records_popup(double delay, bool is_in_winning_team) override;
+  void update_player_records(const RoundRecordsInput& input,
+                             std::function<void(RecordsUpdate)> done) override;
+  void update_records_popup(double delay, RecordsUpdate update) override;
+  void show_level_up_img(double delay, bool show) override;
+  void show_title_up_img(double delay, bool show) override;
+  void open_warning_popup(double delay, const std::string& title, const std::string& message,
+                          bool disable_button) override;
+  void open_login_popup(double delay) override;
+
+  std::atomic<bool> sounds_loaded{true};
+
+ private:
+  void add(std::string name, double delay, std::string args = {});
+
+  shell::AppState& app_;
+  mutable std::mutex mutex_;
+  std::vector<ViewCall> calls_;
+  std::array<std::optional<bool>, 10> buttons_{};
+  std::array<std::string, 4> host_labels_;
+  rulewright::Cards last_hand_;
+  std::optional<RecordsUpdate> records_update_;
+};
+
+// The user's seat, played by the computer player's rules. The burial buries what a computer host
+// would (never both called cards); `hold_turns` and `hold_burial` make the seat wait (on the
+// round's pacer) until the round stops, for the tests of a stop while the user is awaited.
+class AutoHumanSeat : public HumanSeat {
+ public:
+  AutoHumanSeat(int player_id, rulewright::TrumpSuit trump_suit, rulewright::TrumpRank trump_rank,
+                shell::AppState& app);
+
+  rulewright::PlayerRecord& record() override { return record_; }
+  rulewright::Cards play(const rulewright::Trick& trick, RoundPacer& pacer) override;
+  void begin_burial() override;
+  bool ready_to_assign_bottom() override;
+  rulewright::Cards buried_cards() override;
+  void end_burial() override;
+  std::size_t selected_count() override;
+  void clear_selected_cards() override;
+  bool ready_to_show_trick_history() override { return history_requested; }
+  void clear_ready_to_show_trick_history() override { history_requested = false; }
+
+  std::atomic<bool> hold_turns{false};
+  std::atomic<bool> hold_burial{false};
+  std::atomic<bool> history_requested{false};
+  std::atomic<int> turns{0};
+  // What the burial selects instead of the computer's choice (cards the tests name).
+  std::optional<rulewright::Cards> scripted_burial;
+
+ private:
+  rulewright::PlayerRecord record_;
+  shell::AppState& app_;
+  std::mutex mutex_;
+  rulewright::Cards selected_;
+  bool burial_ready_ = false;
+  int burial_looks_ = 0;
+};
+
+// A factory of AutoHumanSeat that keeps the newest seat for the test.
+struct AutoSeats {
+  explicit AutoSeats(shell::AppState& app_) : app(app_) {}
+  shell::AppState& app;
+  std::shared_ptr<AutoHumanSeat> newest;
+  bool hold_turns = false;
+  bool hold_burial = false;
+  HumanSeatFactory factory();
+};
+
+// Drives the virtual clock while a round runs: whenever the round's thread is parked in one of
+// its pacer's sleeps, the clock moves on to that sleep's end (running every GUI call due before).
+// Qt's events are handled meanwhile when an application exists.
+class RoundPump {
+ public:
+  RoundPump(testsupport::VirtualClock& clock, RoundThread& control)
+      : clock_(clock), control_(control) {}
+  // Until `done` holds or the clock has moved `max_seconds`; false when it never held.
+  bool until(const std::function<bool()>& done, double max_seconds = 100000);
+  // Until the round's thread has ended, then the clock a little further for the late calls.
+  bool to_end(double max_seconds = 100000);
+
+ private:
+  testsupport::VirtualClock& clock_;
+  RoundThread& control_;
+};
+
+}  // namespace tarnwick::game::testing

@@ -1,0 +1,58 @@
+// The user's hand drawn as one fan over the whole table: every card painted in one pass from the
+// scaled card pictures, a selected card standing raised. Only the cards' places, lowered and
+// raised, take taps (the rest of the widget lets them through to the table beneath); a tap on a
+// card goes to its table root, debounced per card.
+#pragma once
+
+#include <tarnwick/table/table_geometry.h>
+
+#include <rulewright/rules/card.h>
+
+#include <QWidget>
+
+#include <vector>
+
+namespace tarnwick::table {
+
+class GameScreen;
+
+class HandFan : public QWidget {
+  // No Q_OBJECT: Qt's meta-object compiler cannot read the rules' headers.
+
+ public:
+  // A second tap of the same card within this time is dropped.
+  static constexpr double TAP_DEBOUNCE = 0.15;
+
+  explicit HandFan(GameScreen* root);
+
+  // Shows `hand` in this order; the cards of `selection` stand raised (those raised before keep
+  // their place while they are still selected).
+  void set_hand(rulewright::Cards hand, const rulewright::Cards& selection);
+  // Raises or lowers the card at `position` and redraws only what it covered.
+  void set_raised(int position, bool raised);
+  const rulewright::Cards& hand() const { return hand_; }
+  const std::vector<bool>& raised() const { return raised_; }
+  // The card pictures' places (window coordinates, y upwards) after the latest layout.
+  const HandGeometry& geometry_now() const { return geometry_; }
+  // Lays the fan out again for the root's size and the table's card size.
+  void relayout();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QRectF widget_rect(int position) const;
+  QRectF widget_rect(int position, bool raised) const;
+  void update_mask();
+
+  GameScreen* root_;
+  rulewright::Cards hand_;
+  std::vector<bool> raised_;
+  HandGeometry geometry_;
+  std::vector<double> last_tap_;  // clock time of each position's last accepted tap
+  int pressed_ = -1;
+};
+
+}  // namespace tarnwick::table

@@ -1,0 +1,143 @@
+#include <tarnwick/game/round_texts.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/gui_thread.h>
+#include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/table_hooks.h>
+#include <tarnwick/table/table_parts.h>
+
+namespace tarnwick::table {
+
+namespace {
+
+void disable(QWidget* w) {
+  if (w != nullptr) w->setDisabled(true);
+}
+
+void set_text(widgetry::Label* label, const std::string& text) {
+  if (label != nullptr) label->set_text(qtext(text));
+}
+
+}  // namespace
+
+void GameScreen::clear_host_label(bool is_multi) {
+  TableParts::round().with([](shell::RoundState& r) { r.is_auto_play = false; });
+  on_gui([is_multi] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    root->hand_fan->set_hand({}, {});
+    for (widgetry::Label* l : root->player_host_label) set_text(l, "");
+    disable(root->play_button);
+    for (widgetry::ImageButton* b : root->calling_buttons) disable(b);
+    disable(root->assign_button);
+    const QString empty = TableParts::empty_image();
+    if (root->called_img != nullptr) root->called_img->set_source(empty);
+    if (root->trump_img != nullptr) root->trump_img->set_source(empty);
+    set_text(root->message_label, "");
+    set_text(root->score_label_2, "");
+    if (is_multi) return;
+    disable(root->save_button);
+    disable(root->history_button);
+    disable(root->auto_play_button);
+    set_text(root->auto_play_button, game::language_text("auto_button_text"));
+  });
+}
+
+void GameScreen::update_host_label() {
+  on_gui([] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    const auto host =
+        TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });
+    if (host && *host >= 0 && *host <= 3)
+      set_text(root->player_host_label[static_cast<std::size_t>(*host)],
+               game::language_text("player_host_text"));
+    disable(root->assign_button);
+    set_text(root->message_label, "");
+  });
+}
+
+void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score) {
+  on_gui([scores, clear_score] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    const auto [host, partner] = TableParts::round().with(
+        [](const shell::RoundState& r) { return std::pair(r.host_player, r.host_partner); });
+    for (int i = 0; i < 4; ++i) {
+      if (host == i) continue;
+      widgetry::Label* label = root->player_host_label[static_cast<std::size_t>(i)];
+      if (clear_score) {
+        if (partner != i) set_text(label, "");
+      } else if (scores) {
+        set_text(label, std::to_string((*scores)[static_cast<std::size_t>(i)]));
+      }
+    }
+  });
+}
+
+void GameScreen::update_score_display(std::optional<int> score) {
+  on_gui([score] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    const int shown = score ? *score : TableParts::round().with([](const shell::RoundState& r) {
+      return r.total_attack_score;
+    });
+    set_text(root->score_label_2, std::to_string(shown));
+  });
+}
+
+void GameScreen::update_trump_display(bool show_called, bool show_trump) {
+  on_gui([show_called, show_trump] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    const auto [called, trump] = TableParts::round().with(
+        [](const shell::RoundState& r) { return std::pair(r.called_suit, r.trump_suit); });
+    const auto icon = [](const std::optional<std::string>& suit) {
+      return TableParts::card_file(
+          shell::suit_icon(suit ? std::optional<std::string_view>(*suit) : std::nullopt));
+    };
+    if (show_called && root->called_img != nullptr) root->called_img->set_source(icon(called));
+    if (show_trump && root->trump_img != nullptr) root->trump_img->set_source(icon(trump));
+  });
+}
+
+void GameScreen::set_message(const std::string& text) {
+  on_gui([text] {
+    if (GameScreen* root = current_root()) set_text(root->message_label, text);
+  });
+}
+
+void GameScreen::set_button_disabled(game::TableButton button, bool disabled) {
+  on_gui([button, disabled] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    if (auto* b = TableParts::button(*root, button)) b->setDisabled(disabled);
+  });
+}
+
+void GameScreen::set_button_text(game::TableButton button, const std::string& text) {
+  on_gui([button, text] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    set_text(TableParts::button(*root, button), text);
+  });
+}
+
+void GameScreen::set_calling_button_disabled(int suit_ind, bool disabled) {
+  on_gui([suit_ind, disabled] {
+    GameScreen* root = current_root();
+    if (root == nullptr || suit_ind < 0 || suit_ind > 5) return;
+    if (auto* b = root->calling_buttons[static_cast<std::size_t>(suit_ind)])
+      b->setDisabled(disabled);
+  });
+}
+
+void GameScreen::play_sound(shell::SoundSlot slot) {
+  const bool on =
+      shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
+  if (!on) return;
+  on_gui([slot] {
+    if (table_hooks().play_sound) table_hooks().play_sound(slot);
+  });
+}
+
+}  // namespace tarnwick::table

@@ -1,0 +1,116 @@
+#include <services/backendlink/run_async.h>
+#include <tarnjson/member.h>
+#include <tarnlog/logger.h>
+#include <tarnwick/game/round_texts.h>
+#include <tarnwick/shell/health_probe.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/table_hooks.h>
+#include <tarnwick/table/table_parts.h>
+#include <widgetry/clock/schedule_once.h>
+
+#include <algorithm>
+
+namespace tarnwick::table {
+
+namespace {
+
+constexpr long long MAX_SAVED_SCORE = 200;
+
+void warn(const std::string& chinese_title, const std::string& english_title,
+          const std::string& chinese_text, const std::string& english_text) {
+  const QString title = qtext(game::pick(chinese_title, english_title));
+  const QString text = qtext(game::pick(chinese_text, english_text));
+  widgetry::clock::schedule_once(
+      [title, text] {
+        if (table_hooks().open_warning_popup) table_hooks().open_warning_popup(title, text);
+      },
+      0.1);
+}
+
+SaveOutcome save_now(const nlohmann::ordered_json& snapshot, const SaveRecord& record) {
+  shell::AppState& app = shell::app_state();
+  if (!app.send || !shell::is_connected(app.send, app.facts.endpoints.SITE_BASE_URL))
+    return SaveOutcome::no_connection;
+  if (!app.storage || app.api_client == nullptr) return SaveOutcome::not_saved;
+  TARN_LOG_INFO("Saving game state locally");
+  // The new save waits beside the last good one until the server has taken its id.
+  try {
+    app.storage->stage_game_state(snapshot);
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The game cannot be saved: {}", e.what());
+    return SaveOutcome::not_saved;
+  }
+  backendlink::GameStateUpdate update;
+  update.game_state_id = record.game_state_id;
+  update.load_count = record.load_count;
+  update.game_state_total_score = record.game_state_total_score;
+  try {
+    if (app.api_client->update_game_state(update)) {
+      app.storage->commit_staged_game_state();
+      return SaveOutcome::saved;
+    }
+    app.storage->discard_staged_game_state();
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The game cannot be saved: {}", e.what());
+  }
+  return SaveOutcome::not_saved;
+}
+
+}  // namespace
+
+SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_score) {
+  SaveRecord record;
+  const auto* id = tarnjson::member(snapshot, "game_state_id");
+  if (id && id->is_string() && !id->get<std::string>().empty())
+    record.game_state_id = id->get<std::string>();
+  record.game_state_total_score = std::min<long long>(total_attack_score, MAX_SAVED_SCORE);
+  return record;
+}
+
+void save_game_state_local(QObject* instance) { save_game_state_local(instance, {}); }
+
+void save_game_state_local(QObject*, std::function<void(SaveOutcome)> on_done) {
+  const auto [snapshot, score] = TableParts::round().with([](const shell::RoundState& r) {
+    // The total of the snapshot's own moment, not one that counts the trick after it.
+    return std::pair(r.game_state, r.game_state_total_score);
+  });
+  if (!snapshot) {
+    TARN_LOG_WARN("No game state to save.");
+    return;
+  }
+  const SaveRecord record = save_record(*snapshot, score);
+  const bool started = backendlink::run_async(
+      [snapshot, record] { return save_now(*snapshot, record); },
+      [on_done](SaveOutcome outcome) {
+        if (outcome == SaveOutcome::no_connection)
+          warn("没有连接网络", "No Network Connection", "无法保存游戏状态。",
+               "Unable to save game state.");
+        if (outcome == SaveOutcome::not_saved)
+          warn("保存失败", "Save Failed", "游戏没有保存，上次保存的游戏仍然可用。",
+               "The game was not saved; your last saved game is kept.");
+        if (on_done) on_done(outcome);
+      });
+  if (!started && on_done) on_done(SaveOutcome::not_saved);
+}
+
+void auto_play_toggle(QObject* instance) {
+  const bool before =
+      TableParts::round().with([](const shell::RoundState& r) { return r.is_auto_play; });
+  auto* button = qobject_cast<widgetry::Label*>(instance);
+  TARN_LOG_INFO("AUTO PLAY HANDLER CALLED, instance={}, is_auto_play={}",
+                button != nullptr ? button->text().toStdString() : std::string("None"),
+                before ? "True" : "False");
+  TARN_LOG_INFO("Toggling auto play from {} to {}", before ? "True" : "False",
+                before ? "False" : "True");
+  const bool now = TableParts::round().with([](shell::RoundState& r) {
+    r.is_auto_play = !r.is_auto_play;
+    return r.is_auto_play;
+  });
+  if (button != nullptr)
+    button->set_text(qtext(game::language_text(now ? "manual_button_text" : "auto_button_text")));
+  if (GameScreen* root = GameScreen::current_root(); root != nullptr && root->history_button)
+    root->history_button->setDisabled(now);
+}
+
+}  // namespace tarnwick::table

@@ -1,0 +1,39 @@
+// Where the table meets what is built above it. The table's operations call these; the
+// application, the single-player game and the online table fill them (GUI thread, at start-up).
+// Every hook may stay empty: the operation then does without it.
+#pragma once
+
+#include <tarnwick/shell/sound_slot.h>
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tarnwick::table {
+
+struct TableHooks {
+  // The single-player round's reset: stops a running round and, once its thread has ended (the
+  // GUI thread goes on meanwhile), resets the round's state, then runs `then` on the GUI thread.
+  // The screen switch goes on in `then`.
+  std::function<void(std::function<void()> then)> clear_game_state;
+  // Shows the multiplayer screen (made the first time) or the single-player screen, sliding up or
+  // down, and makes it the table's current screen.
+  std::function<void(bool multi_player)> show_table_screen;
+  // Enters an online table: as host with the friends (user id to nickname) for a new table, or as
+  // guest at `table_id`.
+  std::function<void(std::optional<std::string> table_id, bool is_host,
+                     const nlohmann::json& together_list)>
+      on_enter_table;
+  // Plays an effect of the application's sounds.
+  std::function<void(shell::SoundSlot slot)> play_sound;
+  // The application's notice popup.
+  std::function<void(const QString& title, const QString& message)> open_warning_popup;
+};
+
+TableHooks& table_hooks();
+
+}  // namespace tarnwick::table

@@ -1,0 +1,33 @@
+// What the table's operations share inside the table library: the round state, the texts of the
+// moment, the root's buttons by name, the window's size as the root has it, the picture paths.
+#pragma once
+
+#include <tarnwick/game/table_view.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_geometry.h>
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick::table {
+
+struct TableParts {
+  static shell::Guarded<shell::RoundState>& round() { return shell::app_state().round; }
+  static WindowSize window(const GameScreen& root) {
+    return {static_cast<double>(root.width()), static_cast<double>(root.height())};
+  }
+  static bool is_mobile() { return shell::app_state().facts.device.IS_MOBILE; }
+  static void keep_layers_on_top(GameScreen& root) { root.keep_layers_on_top(); }
+  // The button of the root, or null when its screen has none.
+  static widgetry::RoundedButton* button(GameScreen& root, game::TableButton b);
+  // A file of the cards folder (the suit icons lie there too).
+  static QString card_file(std::string_view name);
+  static QString empty_image();
+};
+
+QString qtext(const std::string& text);
+
+}  // namespace tarnwick::table

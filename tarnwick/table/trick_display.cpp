@@ -1,0 +1,66 @@
+#include <rulewright/rules/card_strength.h>
+#include <tarnlog/logger.h>
+#include <tarnwick/table/card_layer.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/gui_thread.h>
+#include <tarnwick/table/table_parts.h>
+#include <widgetry/clock/schedule_once.h>
+
+#include <algorithm>
+
+namespace tarnwick::table {
+
+void GameScreen::update_trick_display(const rulewright::Trick& trick, int player_id,
+                                      std::optional<rulewright::Card> called_card,
+                                      std::optional<int> card_status) {
+  rulewright::Cards sorted_cards;
+  if (called_card) {
+    if (card_status == 0 || card_status == 1) sorted_cards = {*called_card};
+    if (card_status == 2) sorted_cards = {*called_card, *called_card};
+  } else {
+    if (trick.empty()) return;
+    const auto play = std::find_if(trick.begin(), trick.end(),
+                                   [player_id](const auto& p) { return p.first == player_id; });
+    if (play == trick.end() || play->second.empty()) return;
+    sorted_cards = play->second;
+    if (sorted_cards.size() > 1) {
+      const auto [suit, rank] = TableParts::round().with(
+          [](const shell::RoundState& r) { return std::pair(r.trump_suit, r.trump_rank); });
+      sorted_cards = rulewright::sort_cards(sorted_cards, suit, rank);
+    }
+  }
+  const bool face_up = !(called_card && card_status == 0);
+  // Always drawn at the GUI thread's next turn, with the cards as they were given.
+  widgetry::clock::schedule_once([player_id, sorted_cards, face_up] {
+    GameScreen* root = current_root();
+    if (root == nullptr) return;
+    if (player_id < 0 || player_id > 3) {
+      TARN_LOG_ERROR("Invalid player id: {}. Cannot update trick display.", player_id);
+      return;
+    }
+    const GameScreenState& s = state();
+    const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
+    TrickFrame frame;
+    frame.window = TableParts::window(*root);
+    if (root->bottom_card_box != nullptr)
+      frame.bottom_card_box_width = root->bottom_card_box->width();
+    if (root->top_bar != nullptr) frame.top_bar_height = root->top_bar->height();
+    if (root->player_trick_box[2] != nullptr)
+      frame.player2_trick_box_height = root->player_trick_box[2]->height();
+    const auto rects =
+        trick_rects(player_id, static_cast<int>(sorted_cards.size()), card, frame, s);
+    std::vector<CardLayer::Placed> cards;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      cards.push_back({sorted_cards[i], rects[i], face_up});
+    root->card_layer->set_trick(player_id, std::move(cards));
+    TableParts::keep_layers_on_top(*root);
+  });
+}
+
+void GameScreen::clear_trick_display() {
+  on_gui([] {
+    if (GameScreen* root = current_root()) root->card_layer->clear_tricks();
+  });
+}
+
+}  // namespace tarnwick::table

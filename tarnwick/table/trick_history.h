@@ -1,0 +1,28 @@
+// The trick-history command of the single-player screen: a popup that offers how many of the
+// latest finished tricks to see again, then the replay: at once on a worker after the round is
+// over, else by a request the round's thread serves at its next play.
+#pragma once
+
+#include <rulewright/rules/trick.h>
+
+#include <QObject>
+
+#include <vector>
+
+namespace widgetry {
+class Popup;
+}
+
+namespace tarnwick::table {
+
+// The counts offered for `num_tricks` tricks: 1, 4, 7, ... up to it, and it last.
+std::vector<int> trick_history_choices(int num_tricks);
+
+// The history button's handler; returns the popup it opened (owned by the window).
+widgetry::Popup* show_trick_history(QObject* instance);
+
+// Replays `tricks` on a worker of the table, ending a replay that still runs first. GUI thread.
+void start_trick_replay(std::vector<rulewright::Trick> tricks);
+bool trick_replay_running();
+
+}  // namespace tarnwick::table

@@ -1,0 +1,117 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/game/calls.h>
+#include <tarnwick/game/human_player.h>
+#include <tarnwick/game/round_texts.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_parts.h>
+#include <widgetry/clock/schedule_once.h>
+
+namespace tarnwick::table {
+
+namespace {
+
+void disable_calling_buttons(GameScreen& root) {
+  for (widgetry::ImageButton* b : root.calling_buttons)
+    if (b != nullptr) b->setDisabled(true);
+}
+
+// What a press claimed, if anything: an anti-call or a call, with its card.
+struct Claim {
+  bool anti_call = false;
+  std::string suit;
+  rulewright::Card card;
+};
+
+std::optional<Claim> claim_press(int suit_ind) {
+  const std::string suit(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
+  return TableParts::round().with([&](shell::RoundState& r) -> std::optional<Claim> {
+    if (r.is_called) {
+      if (r.bottom_cards.size() < 8) return std::nullopt;
+      // The anti-call window decides: a press after it closed changes nothing.
+      if (!game::claim_anti_call(r, suit)) return std::nullopt;
+      if (r.human_player) r.human_player->set_has_anti_called(true);
+      const std::string rank = suit_ind >= 4 ? suit : r.trump_rank;
+      return Claim{true, suit, rulewright::Card(rank, suit)};
+    }
+    if (suit_ind >= 4) return std::nullopt;
+    // One step with the deal's computer callers: the first claim wins.
+    if (!game::claim_call(r, 0, suit)) return std::nullopt;
+    r.deal_wait_time = 0.5 * shell::DEAL_WAIT_TIME;
+    return Claim{false, suit, rulewright::Card(r.trump_rank, suit)};
+  });
+}
+
+}  // namespace
+
+void GameScreen::calling_trump(QObject*, int suit_ind) {
+  GameScreen* root = current_root();
+  if (root == nullptr || suit_ind < 0 || suit_ind > 5) return;
+  const std::optional<Claim> claim = claim_press(suit_ind);
+  if (!claim) return;
+  const std::string name = game::suit_display_name(claim->suit);
+  if (claim->anti_call) {
+    play_sound(shell::SoundSlot::sound_anti_call);
+    update_trump_display(false, true);
+    root->message_label->set_text(
+        qtext(game::pick("你 反主了 " + name + "。", "You anti_called trump suit: " + name)));
+    update_trick_display({}, 0, claim->card, 2);
+  } else {
+    root->player_host_label[0]->set_text(qtext(game::language_text("player_host_text")));
+    play_sound(shell::SoundSlot::sound_call);
+    const std::string message =
+        game::pick("你 亮了 " + name + "，是本轮的庄家。",
+                   "You called the suit " + name + " and is the host of this round.");
+    root->message_label->set_text(qtext(message));
+    TARN_LOG_INFO("{}", message);
+    const rulewright::Card card = claim->card;
+    widgetry::clock::schedule_once([] { update_trump_display(true, false); }, 0.2);
+    widgetry::clock::schedule_once(
+        [card] {
+          const auto host =
+              TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });
+          if (host) update_trick_display({}, *host, card, 0);
+        },
+        0.5);
+  }
+  disable_calling_buttons(*root);
+}
+
+void GameScreen::calling_trump_multi(QObject*, int suit_ind) {
+  GameScreen* root = current_root();
+  if (root == nullptr || suit_ind < 0 || suit_ind > 5) return;
+  shell::AppState& app = shell::app_state();
+  const std::string value(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
+  const auto [called, human] = TableParts::round().with(
+      [](const shell::RoundState& r) { return std::pair(r.is_called, r.human_player); });
+  const auto tell = [root](const char* chinese, const char* english) {
+    root->message_label->set_text(qtext(game::pick(chinese, english)));
+  };
+  if (called) {
+    const auto anti_suits = human ? human->anti_suits() : std::vector<std::string>{};
+    if (std::find(anti_suits.begin(), anti_suits.end(), value) == anti_suits.end()) return;
+    if (!app.table_ws) {
+      TARN_LOG_WARN("An anti-call without a table channel is not sent.");
+      tell("没有连接到牌桌，未能发送反主。",
+           "No connection to the table: the anti-call was not sent.");
+      return;
+    }
+    app.table_ws->anti_call(value);
+    return;
+  }
+  if (suit_ind >= 4) return;
+  const auto seat = app.table.with([](const shell::TableState& t) { return t.my_seat_no; });
+  if (!app.table_ws) {
+    TARN_LOG_WARN("A call without a table channel is not sent.");
+    tell("没有连接到牌桌，未能发送亮主。", "No connection to the table: the call was not sent.");
+    return;
+  }
+  if (!seat || *seat < 0 || *seat > 3) {
+    TARN_LOG_WARN("A call without the user's seat number is not sent.");
+    tell("不知道你在牌桌上的座位，未能发送亮主。",
+         "Your seat at the table is not known: the call was not sent.");
+    return;
+  }
+  app.table_ws->call_card(value, *seat);
+}
+
+}  // namespace tarnwick::table
