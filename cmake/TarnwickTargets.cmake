@@ -10,8 +10,8 @@ else()
 endif()
 
 # g++ 12 at -O3 reports -Wrestrict inside libstdc++'s own string code once it is inlined into ours
-# (GCC bug 105329). At -O2 it does not. So Release builds with g++ 12 turn the warning off in the
-# files that trip it, and nowhere else:
+# (GCC bug 105329). At -O2 it seldom does, and those few places are written around. So Release
+# builds with g++ 12 turn the warning off in the files that trip it, and nowhere else:
 # tarnwick_no_restrict_warning(<target> <files of the target>...), called where the files are
 # listed.
 set(TARNWICK_GCC12_O3
