@@ -21,7 +21,7 @@ export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:detect_odr_violation=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps build test run bench longrun fuzz release clean
+.PHONY: deps build test run bench longrun fuzz release release-config clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,11 +41,17 @@ endif
 longrun: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -L long
 
-release: deps
+# One Release tree for 'make run' and 'make bench'.
+release-config: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BUILD_TESTS=OFF
+
+release: release-config
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: release
+# Only the program and what it needs (its libraries and the generated assets): not the fake
+# server, the gallery, the tools or the benchmarks.
+run: release-config
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target tarnwick
 	$(RELEASE_DIR)/bin/tarnwick
 
 bench: release

@@ -90,9 +90,10 @@ inline std::string title_belt_file(int number) {
 
 // "avatars/avatar_07.png" for number 7.
 inline std::string avatar_file(int number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 2) digits.insert(0, "0");
-  return join(AVATARS_DIR, "avatar_" + digits + ".png");
+  std::string name = number >= 0 && number < 10 ? "avatar_0" : "avatar_";
+  name += std::to_string(number);
+  name += ".png";
+  return join(AVATARS_DIR, name);
 }
 
 inline std::string sound_effect_file(std::string_view key) {

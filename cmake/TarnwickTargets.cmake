@@ -1,14 +1,30 @@
 # Shared settings for the project's own targets: strict warnings, the repository root as include
 # root (headers are included as <rulewright/rules/...>), and the sanitizers in CI builds.
 
-set(TARNWICK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
-# g++ 12 reports -Wrestrict inside libstdc++'s own string concatenation at -O3 (GCC bug 105329).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
-  list(APPEND TARNWICK_WARNINGS -Wno-restrict)
+if(MSVC)
+  # /utf-8: the sources hold Chinese text.
+  set(TARNWICK_WARNINGS /W4 /WX /permissive- /utf-8)
+else()
+  set(TARNWICK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+      -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
 endif()
 
+# g++ 12 at -O3 reports -Wrestrict inside libstdc++'s own string code once it is inlined into ours
+# (GCC bug 105329). At -O2 it seldom does, and those few places are written around. So Release
+# builds with g++ 12 turn the warning off in the files that trip it, and nowhere else:
+# tarnwick_no_restrict_warning(<target> <files of the target>...), called where the files are
+# listed.
+set(TARNWICK_GCC12_O3
+    "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>")
+function(tarnwick_no_restrict_warning target)
+  set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY
+               COMPILE_OPTIONS "$<${TARNWICK_GCC12_O3}:-Wno-restrict>")
+endfunction()
+
 if(TARNWICK_SANITIZE)
+  if(MSVC)
+    message(FATAL_ERROR "TARNWICK_SANITIZE needs gcc or clang")
+  endif()
   set(TARNWICK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
       -fno-omit-frame-pointer)
   add_compile_options(${TARNWICK_SANITIZER_FLAGS})
@@ -26,6 +42,11 @@ function(tarnwick_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${TARNWICK_WARNINGS})
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default)
+  # macOS refuses a shared library with unresolved symbols; the Linux build checks the same, so
+  # every library names all it links. (The sanitizers' runtimes resolve only in the program.)
+  if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARNWICK_SANITIZE)
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
 endfunction()
 
 # tarnwick_test(NAME name SOURCES ... LIBS ... [GUI] [QT])
@@ -51,4 +72,46 @@ function(tarnwick_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                        LABELS "${T_LABELS}")
+endfunction()
+
+# Precompiled headers: the standard and third-party headers that most files of a target include,
+# parsed once per target instead of once per file. Only third-party headers, so a file that
+# forgets an include of ours still fails to build; TARNWICK_PCH=OFF builds without them. They pay
+# where the headers are most of a file's work (the widgets: half the compile time); in the files
+# that read JSON the code generation dominates and a precompiled header saved nothing (measured).
+option(TARNWICK_PCH "Precompile the common third-party headers of the widget targets" ON)
+set(TARNWICK_PCH_STD <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <string>
+    <string_view> <utility> <vector>)
+
+# tarnwick_precompile(<target> [LOG] [JSON] [QT] [WIDGETS] [GTEST])
+# tarnwick_precompile(<target> REUSE_FROM <other>)
+# LOG: spdlog and fmt; JSON: nlohmann::json; QT: Qt Core and Gui; WIDGETS: Qt Widgets too;
+# GTEST: GoogleTest and GoogleMock. REUSE_FROM shares the header of a target compiled with the
+# same flags (the tests of one folder); a mismatch fails the build (-Winvalid-pch is an error).
+function(tarnwick_precompile target)
+  cmake_parse_arguments(P "LOG;JSON;QT;WIDGETS;GTEST" "REUSE_FROM" "" ${ARGN})
+  if(NOT TARNWICK_PCH OR NOT TARGET ${target})
+    return()
+  endif()
+  if(P_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
+    return()
+  endif()
+  set(headers ${TARNWICK_PCH_STD})
+  if(P_LOG)
+    list(APPEND headers <spdlog/logger.h> <fmt/format.h>)
+  endif()
+  if(P_JSON)
+    list(APPEND headers <nlohmann/json.hpp>)
+  endif()
+  if(P_QT OR P_WIDGETS)
+    list(APPEND headers <QByteArray> <QImage> <QObject> <QPainter> <QString> <QTimer>)
+  endif()
+  if(P_WIDGETS)
+    list(APPEND headers <QMouseEvent> <QWidget>)
+  endif()
+  if(P_GTEST)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()

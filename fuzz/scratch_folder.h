@@ -2,6 +2,8 @@
 // what a folder holds, so a target can tell which files a reader changed, added or removed.
 #pragma once
 
+#include <testsupport/temp_dir.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,14 +18,9 @@ FolderContents folder_contents(const std::filesystem::path& folder);
 
 class ScratchFolder {
  public:
-  // A new folder under the system's temporary folder; removed with everything in it at the end.
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  // A new folder under the system's temporary folder, removed with everything in it at the end.
+  const std::filesystem::path& path() const { return folder_.path(); }
+  std::filesystem::path operator/(std::string_view name) const { return path() / name; }
 
   // Removes everything in the folder.
   void clear() const;
@@ -33,10 +30,10 @@ class ScratchFolder {
     clear();
     write(name, bytes);
   }
-  FolderContents contents() const { return folder_contents(path_); }
+  FolderContents contents() const { return folder_contents(path()); }
 
  private:
-  std::filesystem::path path_;
+  testsupport::TempDir folder_;
 };
 
 }  // namespace fuzz

@@ -1,4 +1,5 @@
 #include <tarnjson/log_form.h>
+#include <tarnlog/plain_text.h>
 #include <tarnlog/secrets.h>
 #include <tarnlog/text_form.h>
 
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace tarnjson {
 
@@ -84,9 +84,7 @@ std::string bounded(std::string text) {
 }  // namespace
 
 bool is_secret_key(const std::string& key) {
-  std::string lower = key;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = tarnlog::ascii_lower(key);
   constexpr std::array<std::string_view, 4> EXACT{"access", "refresh", "code", "code_verifier"};
   if (std::find(EXACT.begin(), EXACT.end(), lower) != EXACT.end()) return true;
   for (std::string_view part : {"token", "password", "secret", "authorization"}) {

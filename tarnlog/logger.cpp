@@ -8,7 +8,25 @@
 #include <mutex>
 #include <vector>
 
+template <>
+struct fmt::formatter<tarnlog::detail::LineArgs> {
+  constexpr auto parse(fmt::format_parse_context& ctx) { return ctx.begin(); }
+  template <class FormatContext>
+  auto format(const tarnlog::detail::LineArgs& line, FormatContext& ctx) const {
+    return fmt::vformat_to(ctx.out(), line.format, line.args);
+  }
+};
+
 namespace tarnlog {
+
+namespace detail {
+
+// Through spdlog's own formatting path, so a value that fails to format is reported as before.
+void log_args(spdlog::logger& l, spdlog::level::level_enum lvl, const LineArgs& line) {
+  l.log(lvl, "{}", line);
+}
+
+}  // namespace detail
 
 namespace {
 

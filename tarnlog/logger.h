@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -54,6 +55,16 @@ auto log_value(const T& value) {
   }
 }
 
+// The format text of one line and its arguments, already type-erased.
+struct LineArgs {
+  fmt::string_view format;
+  fmt::format_args args;
+};
+
+// Formats and logs one line. It is compiled once, in the library: a log statement compiles only
+// the erasure of its arguments, not spdlog's formatting of its argument types.
+void log_args(spdlog::logger& l, spdlog::level::level_enum lvl, const LineArgs& line);
+
 template <class... Args>
 void log_line(spdlog::logger& l, spdlog::level::level_enum lvl, fmt::format_string<Args...> format,
               Args&&... args) {
@@ -61,7 +72,12 @@ void log_line(spdlog::logger& l, spdlog::level::level_enum lvl, fmt::format_stri
   if constexpr (sizeof...(Args) == 0) {
     l.log(lvl, spdlog::string_view_t(text.data(), text.size()));
   } else {
-    l.log(lvl, fmt::runtime(text), log_value(args)...);
+    auto values = std::make_tuple(log_value(args)...);
+    std::apply(
+        [&](auto&... v) {
+          log_args(l, lvl, LineArgs{text, fmt::make_format_args(v...)});
+        },
+        values);
   }
 }
 

@@ -1,24 +1,21 @@
-// Drawing text needs a QGuiApplication; the tests share one, made on first use, with the
-// generator's fonts loaded.
+// Drawing text needs a QGuiApplication (testsupport/qt_app.h); the generator's tests load its
+// fonts into it once.
 #pragma once
 
 #include <assets/generator/fonts.h>
+#include <testsupport/qt_app.h>
 
 #include <QGuiApplication>
 
 namespace assettest {
 
 inline void ensure_gui_app() {
-  static int argc = 1;
-  static char name[] = "assetgen_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* created = new QGuiApplication(argc, argv);  // lives for the whole test program
+  testsupport::qt_app<QGuiApplication>();
+  static const bool fonts_loaded = [] {
     assetgen::load_fonts(QStringLiteral(TARNWICK_NOTO_FONT_DIR));
-    return created;
+    return true;
   }();
-  (void)app;
+  (void)fonts_loaded;
 }
 
 }  // namespace assettest

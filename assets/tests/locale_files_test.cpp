@@ -1,6 +1,7 @@
 #include <assets/generator/locale_files.h>
 
 #include <assets/language_keys.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 json load(const char* name) {
   std::ifstream in(fs::path(TARNWICK_LOCALES_DIR) / name);
   return json::parse(in);
-}
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 bool mentions(const std::vector<std::string>& problems, const std::string& word) {
@@ -102,17 +95,9 @@ TEST(LocaleFilesTest, ACaptionWithTwoTranslationsIsRefused) {
 class LocaleFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() /
-        ("locale_files_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     fs::copy_file(fs::path(TARNWICK_LOCALES_DIR) / "language_chn.json",
                   folder_ / "language_chn.json");
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
   void write_english(const std::string& text) {
     std::ofstream(folder_ / "language_eng.json") << text;
   }
@@ -126,7 +111,8 @@ class LocaleFolderTest : public ::testing::Test {
     return {};
   }
 
-  fs::path folder_;
+  testsupport::TempDir temp_;
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(LocaleFolderTest, MissingFileIsNamed) {
@@ -140,12 +126,13 @@ TEST_F(LocaleFolderTest, BrokenJsonIsNamed) {
 }
 
 TEST_F(LocaleFolderTest, FilesAreCopiedExactlyAndTheRecordWritten) {
-  const std::string english = slurp(fs::path(TARNWICK_LOCALES_DIR) / "language_eng.json");
+  const std::string english =
+      testsupport::read_text(fs::path(TARNWICK_LOCALES_DIR) / "language_eng.json");
   write_english(english);
   const auto files = assetgen::read_locale_files(folder_);
   EXPECT_EQ(files.eng_text, english);
   assetgen::write_locale_files(files, folder_ / "out");
-  EXPECT_EQ(slurp(folder_ / "out/locales/language_eng.json"), english);
+  EXPECT_EQ(testsupport::read_text(folder_ / "out/locales/language_eng.json"), english);
   std::ifstream record(folder_ / "out/locales/language.json");
   EXPECT_EQ(json::parse(record).at("Play"), "出牌");
 }

@@ -1,5 +1,7 @@
 // Runs the asset-generator program itself: a broken language file must stop it before it writes
 // anything, so a failed build never leaves a half-updated asset folder.
+#include <testsupport/temp_dir.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -30,30 +31,20 @@ GeneratorRun run_generator(const QStringList& arguments) {
 class GeneratorMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("asset_generator_main_test_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "locales");
     fs::create_directories(root_ / "out/cards");
     std::ofstream(root_ / "out/cards/A1.png") << "earlier build";
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   QStringList arguments() const {
     return {"--out",     QString::fromStdString((root_ / "out").string()),
             "--locales", QString::fromStdString((root_ / "locales").string()),
             "--fonts",   QStringLiteral(TARNWICK_NOTO_FONT_DIR)};
   }
 
-  std::string earlier_card() const {
-    std::ifstream in(root_ / "out/cards/A1.png");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string earlier_card() const { return testsupport::read_text(root_ / "out/cards/A1.png"); }
 
-  fs::path root_;
+  testsupport::TempDir temp_;
+  const fs::path& root_ = temp_.path();
 };
 
 TEST_F(GeneratorMainTest, BrokenLanguageFileStopsTheRunBeforeAnythingIsWritten) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <spdlog/sinks/basic_file_sink.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <system_error>

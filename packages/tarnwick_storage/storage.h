@@ -9,7 +9,7 @@
 
 #include <spdlog/common.h>
 #include <spdlog/sinks/sink.h>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,6 @@
 #include <packages/asset_path/asset_path.h>
+#include <testsupport/gui_app.h>
 #include <widgetry/password_field.h>
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +9,7 @@ namespace {
 // Outside the gallery, the password field names its eye pictures by their relative paths; once
 // the load has registered the asset folder both resolve to the generated pictures.
 TEST(AssetImages, ThePasswordFieldShowsBothEyes) {
-  int argc = 1;
-  char name[] = "asset_images_test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  testsupport::gui_app();
   asset_path::set_base(TARNWICK_ASSET_OUT);
   asset_path::init_resources();
 

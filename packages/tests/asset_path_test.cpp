@@ -1,5 +1,5 @@
 #include <packages/asset_path/asset_path.h>
-#include <packages/tests/temp_dir.h>
+#include <testsupport/temp_dir.h>
 #include <widgetry/resource_paths/resource_paths.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using packages::testing::TempDir;
+using testsupport::TempDir;
 
 class AssetPathTest : public ::testing::Test {
  protected:

@@ -1,12 +1,12 @@
 #include <packages/tarnwick_storage/atomic_file.h>
-#include <packages/tests/temp_dir.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using packages::testing::read_text;
-using packages::testing::TempDir;
+using testsupport::read_text;
+using testsupport::TempDir;
 
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
   TempDir dir;

@@ -1,11 +1,12 @@
 #include <packages/tarnwick_storage/storage.h>
-#include <packages/tests/temp_dir.h>
 #include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 #include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +15,10 @@
 
 namespace {
 
-using packages::testing::read_text;
-using packages::testing::TempDir;
 using tarnwick_storage::Record;
 using tarnwick_storage::Storage;
+using testsupport::read_text;
+using testsupport::TempDir;
 
 TEST(Storage, RecordsRoundTripInEachFile) {
   TempDir dir;

@@ -67,8 +67,9 @@ struct LeadShape {
   Lengths tractor_lengths;
 };
 
-// Steps 5 onwards of the exact match: a response of the right size in an allowed suit, named
-// `response_pattern`, with its pair count and tractor lengths.
+// The exact match once size and suit are settled: whether a response of the right size in an
+// allowed suit, named `response_pattern`, with its pair count and tractor lengths, has the lead's
+// shape.
 bool shape_matches(const LeadShape& lead, std::string_view response_pattern,
                    std::size_t response_pairs, std::span<const int> response_tractor_lengths);
 

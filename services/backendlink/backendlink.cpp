@@ -4,6 +4,7 @@
 #include <services/backendlink/localized_text.h>
 #include <services/backendlink/multipart_form.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 
 #include <algorithm>
 #include <exception>
@@ -15,18 +16,11 @@ namespace {
 using services::http::Failure;
 using services::http::Headers;
 
-bool same_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // Replaces the entry of the same name in place, or appends one.
 void set_header(Headers& headers, const std::string& name, const std::string& value) {
   bool done = false;
   for (auto it = headers.begin(); it != headers.end();) {
-    if (!same_name(it->first, name)) {
+    if (!tarnlog::equals_ignoring_case(it->first, name)) {
       ++it;
     } else if (!done) {
       it->second = value;
@@ -41,7 +35,7 @@ void set_header(Headers& headers, const std::string& name, const std::string& va
 
 bool has_header(const Headers& headers, const std::string& name) {
   return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& h) { return same_name(h.first, name); });
+                     [&](const auto& h) { return tarnlog::equals_ignoring_case(h.first, name); });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace credstore {

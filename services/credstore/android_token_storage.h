@@ -6,7 +6,7 @@
 #include <platform/secure/keystore.h>
 #include <services/credstore/token_store.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>

@@ -4,7 +4,10 @@
 #include <services/credstore/jwt_payload.h>
 #include <tarnjson/json_limits.h>
 #include <tarnjson/log_form.h>
+#include <tarnjson/member.h>
 #include <tarnlog/logger.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
@@ -33,11 +36,9 @@ Request refresh_post(const std::string& url, const std::string& refresh,
 }
 
 std::optional<std::string> text_field(const nlohmann::json& record, const char* name) {
-  const auto it = record.find(name);
-  if (it == record.end() || !it->is_string() || it->get<std::string>().empty()) {
-    return std::nullopt;
-  }
-  return it->get<std::string>();
+  const nlohmann::json* value = tarnjson::member(record, name);
+  if (!value || !value->is_string() || value->get<std::string>().empty()) return std::nullopt;
+  return value->get<std::string>();
 }
 
 std::int64_t exp_seconds(const nlohmann::json& claims) {

@@ -8,7 +8,7 @@
 #include <services/http/http_client.h>
 #include <tarnlog/secrets.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
 #include <chrono>

@@ -1,45 +1,12 @@
 #include <services/credstore/ios_keychain.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 
 #include <string_view>
 
 namespace credstore {
 
-namespace {
-
-// Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-bool is_utf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t extra = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, code = c & 0x1F, least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, code = c & 0x0F, least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, code = c & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + extra >= bytes.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 IOSKeychain::IOSKeychain(std::shared_ptr<platform::Keychain> keychain, std::string service,
                          std::optional<platform::Accessibility> accessible, bool raise_on_error,
@@ -63,7 +30,7 @@ std::optional<std::string> IOSKeychain::get(const std::string& account) {
     handle_error("get(" + account + ")", status);
     return std::nullopt;
   }
-  if (data && !is_utf8(*data)) {
+  if (data && !tarnlog::is_utf8(*data)) {
     TARN_LOG_WARN("[iOS Keychain] get({}) holds data that is not UTF-8; treated as absent.",
                   account);
     return std::nullopt;

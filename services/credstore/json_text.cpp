@@ -1,5 +1,7 @@
 #include <services/credstore/json_text.h>
 
+#include <nlohmann/json.hpp>
+
 namespace credstore {
 
 namespace {

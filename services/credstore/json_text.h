@@ -2,7 +2,7 @@
 // a blank after each colon and comma, non-ASCII characters as \u escapes.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <utility>

@@ -2,6 +2,8 @@
 #include <services/credstore/jwt_payload.h>
 #include <tarnjson/json_limits.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace credstore {

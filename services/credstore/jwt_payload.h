@@ -2,7 +2,7 @@
 // only needs the access token's "exp", and the server checks every token it receives anyway.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 

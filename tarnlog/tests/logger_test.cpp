@@ -25,6 +25,17 @@ TEST(Logger, CaptureSeesLinesAtItsLevel) {
   EXPECT_EQ(tarnlog::logger().name(), "tarnwick");
 }
 
+TEST(Logger, ValuesAreFormattedWithTheirSpecsAndTheirControlCharactersEscaped) {
+  testsupport::LogCapture capture(spdlog::level::info);
+  const std::string forged = "ok\nERROR forged";
+  TARN_LOG_INFO("{} [{:>4}] [{:<5}] {:.2f} {} {}", forged, 7, std::string_view("ab"), 2.5, true,
+                'c');
+  TARN_LOG_INFO("no arguments, braces {{}} kept as written");
+  EXPECT_EQ(capture.lines(),
+            (std::vector<std::string>{"INFO ok\\nERROR forged [   7] [ab   ] 2.50 true c",
+                                      "INFO no arguments, braces {{}} kept as written"}));
+}
+
 TEST(Logger, ParseLevel) {
   EXPECT_EQ(tarnlog::parse_level("none"), spdlog::level::off);
   EXPECT_EQ(tarnlog::parse_level("debug"), spdlog::level::debug);

@@ -13,6 +13,8 @@
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
 
+#include <nlohmann/json.hpp>
+
 #include <QScrollArea>
 #include <QScrollBar>
 

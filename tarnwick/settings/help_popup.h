@@ -7,7 +7,7 @@
 
 #include <widgetry/popup.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QObject>
 #include <QString>

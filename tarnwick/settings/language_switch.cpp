@@ -6,6 +6,8 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/gui_language.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tarnwick::settings {

@@ -5,7 +5,7 @@
 // title labels, the computer players' names and the host and partner markers are rewritten.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
 #include <tarnwick/shell/browser_opener.h>
 
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -78,7 +79,7 @@ void open_urls(const std::string& web_url, const BrowserDeps& deps) {
     }
     return;
   }
-  if (QString::fromStdString(deps.platform_name).toLower() == "linux" && deps.find_executable) {
+  if (tarnlog::equals_ignoring_case(deps.platform_name, "linux") && deps.find_executable) {
     const std::string xdg = deps.find_executable("xdg-open");
     if (!xdg.empty()) {
       try {

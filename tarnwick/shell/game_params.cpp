@@ -1,5 +1,6 @@
 #include <tarnwick/shell/game_params.h>
 
+#include <tarnjson/member.h>
 #include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>
 
@@ -60,16 +61,16 @@ Json merge_game_params(const Json& defaults, const Json& server) {
   if (!server.is_object()) return defaults;
   Json merged = defaults;
   for (const auto& [key, value] : server.items()) {
-    const auto it = merged.find(key);
-    if (it == merged.end()) {
+    Json* const slot = tarnjson::member(merged, key);
+    if (!slot) {
       merged[key] = value;
-    } else if (it->is_object()) {
+    } else if (slot->is_object()) {
       if (value.is_object())
-        *it = merge_game_params(*it, value);
+        *slot = merge_game_params(*slot, value);
       else
         TARN_LOG_WARN("Game parameter '{}' is not a record; keeping the default.", key);
-    } else if (auto kept = same_kind(*it, value)) {
-      *it = std::move(*kept);
+    } else if (auto kept = same_kind(*slot, value)) {
+      *slot = std::move(*kept);
     } else {
       TARN_LOG_WARN("Game parameter '{}' has the wrong type; keeping the default.", key);
     }

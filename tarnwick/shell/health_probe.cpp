@@ -40,10 +40,7 @@ std::string system_ca_bundle_path() {
 
 void ensure_ca_bundle(Environment& env, const std::function<std::string()>& bundle_path) {
   try {
-    if (env.has("SSL_CERT_FILE") && env.has("REQUESTS_CA_BUNDLE")) return;
-    const std::string path = bundle_path();
-    for (const char* name : {"SSL_CERT_FILE", "REQUESTS_CA_BUNDLE"})
-      if (!env.has(name)) env.set(name, path);
+    if (!env.has("SSL_CERT_FILE")) env.set("SSL_CERT_FILE", bundle_path());
   } catch (const std::exception& e) {
     TARN_LOG_WARN("ensure_ca_bundle failed: {}", e.what());
   }

@@ -19,8 +19,8 @@ bool is_connected(const HttpSend& send, const std::string& site_base,
 // The system's CA certificate bundle; throws std::runtime_error when there is none.
 std::string system_ca_bundle_path();
 
-// Sets "SSL_CERT_FILE" and "REQUESTS_CA_BUNDLE" to the bundle, each only when absent; a failure
-// is logged as "ensure_ca_bundle failed: ..." and returns normally.
+// Sets "SSL_CERT_FILE" to the bundle when it is absent; a failure is logged as
+// "ensure_ca_bundle failed: ..." and returns normally.
 void ensure_ca_bundle(Environment& env,
                       const std::function<std::string()>& bundle_path = system_ca_bundle_path);
 

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 namespace tarnwick::shell {

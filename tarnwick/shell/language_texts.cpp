@@ -3,6 +3,7 @@
 #include <assets/language_keys.h>
 #include <platform/secure/private_file.h>
 #include <tarnjson/json_limits.h>
+#include <tarnjson/member.h>
 #include <tarnwick/shell/round_state.h>
 
 namespace tarnwick::shell {
@@ -34,14 +35,10 @@ std::string LanguageTexts::level_title(long long level) const {
 }
 
 std::string LanguageTexts::suit_name(std::string_view code) const {
-  const std::string key(code);
-  const auto it = values_.find("suit_names");
-  // at() after contains(): g++ 12 at -O3 takes the inner iterator's end() for a null dereference.
-  if (it != values_.end() && it->is_object() && it->contains(key)) {
-    const nlohmann::json& name = it->at(key);
-    if (name.is_string()) return name.get<std::string>();
-  }
-  return key;
+  const nlohmann::json* names = tarnjson::member(values_, "suit_names");
+  const nlohmann::json* name = names ? tarnjson::member(*names, std::string(code)) : nullptr;
+  if (name && name->is_string()) return name->get<std::string>();
+  return std::string(code);
 }
 
 void LanguageTexts::assign_from(const nlohmann::json& file, bool is_initialization) {

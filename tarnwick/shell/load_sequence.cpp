@@ -4,11 +4,10 @@
 #include <packages/kv_bootstrap/kv_bootstrap.h>
 #include <platform/platform_name.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 #include <tarnlog/text_form.h>
 #include <tarnwick/shell/gui_language.h>
 #include <widgetry/metrics.h>
-
-#include <QString>
 
 #include <fstream>
 #include <sstream>
@@ -21,21 +20,15 @@ namespace tarnwick::shell {
 
 namespace {
 
-std::string strip(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// Steps 3 to 5: Qt's logging tied to DEBUG, and the audio-driver check.
+// Qt's logging follows DEBUG; SDL_AUDIODRIVER=dummy means there is no audio driver.
 void toolkit_environment(const LoadContext& ctx, Environment& env, StartFacts& facts) {
   kv_bootstrap::configure(kv_bootstrap::toolkit_logging_for(ctx.debug));
   kv_bootstrap::apply();
   facts.NO_AUDIO_DRIVER = env.get("SDL_AUDIODRIVER") == std::optional<std::string>("dummy");
 }
 
-// Steps 6 to 8: assets, storage, file logging and the log file's start line.
+// The asset folder, the data folder (cleared of interrupted saves), the log file and its first
+// line.
 void storage_and_logging(const LoadContext& ctx, AppState& state) {
   if (!ctx.asset_base.empty()) asset_path::set_base(ctx.asset_base);
   asset_path::init_resources();
@@ -48,7 +41,7 @@ void storage_and_logging(const LoadContext& ctx, AppState& state) {
   restart_log_file(state.facts.LOG_FILE);
 }
 
-// Step 11: the fonts, and the default font the application installs once it exists.
+// The fonts, and the default font the application installs once it exists.
 void locate_fonts(StartFacts& facts) {
   facts.font_regular = asset_path::must_find("fonts/NotoSansSC-Regular.ttf");
   facts.font_bold = asset_path::must_find("fonts/NotoSansSC-Bold.ttf");
@@ -56,7 +49,7 @@ void locate_fonts(StartFacts& facts) {
                         facts.font_bold};
 }
 
-// Step 19: asset folders, language files and the icon.
+// The asset folders, the language files and the icon.
 void locate_assets(StartFacts& facts) {
   facts.card_path = asset_path::join("cards");
   facts.img_path = asset_path::join("images");
@@ -76,7 +69,8 @@ void locate_assets(StartFacts& facts) {
   facts.icon_file = asset_path::must_find("images/icon.png");
 }
 
-// Steps 25 to 29: endpoints, notices, CA bundle, probe, HTTP layer and service objects.
+// The endpoints, the notices, the CA bundle, the connection probe, the HTTP layer and the service
+// objects.
 void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
   auto& facts = state.facts;
   const auto game = state.game.get();
@@ -134,10 +128,9 @@ std::string read_app_version(const fs::path& version_file) {
   text << in.rdbuf();
   if (!in) throw std::runtime_error("cannot read the version file " + version_file.string());
   const std::string bytes = text.str();
-  const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (decoded.toUtf8().toStdString() != bytes)
+  if (!tarnlog::is_utf8(bytes))
     throw std::runtime_error("the version file is not UTF-8: " + version_file.string());
-  return strip(bytes);
+  return tarnlog::strip(bytes);
 }
 
 void restart_log_file(const std::string& log_file) {
@@ -152,26 +145,26 @@ void restart_log_file(const std::string& log_file) {
 void run_load_sequence(LoadContext& ctx, AppState& state) {
   Environment& env = ctx.env ? *ctx.env : process_environment();
   auto& facts = state.facts;
-  // Steps 1 and 2: the build switch; the gameplay constants are compile-time values.
+  // The build switch and a fresh session and game; the gameplay constants are compile-time values.
   facts.DEBUG = ctx.debug;
   state.session.set({});
   state.game.set({});
   toolkit_environment(ctx, env, facts);
   storage_and_logging(ctx, state);
-  // Steps 9 and 10: version and start banners.
+  // The version, and the start banners of the log.
   facts.APP_VERSION = read_app_version(asset_path::expected("data/VERSION"));
   facts.asset_base = asset_path::base().string();
   TARN_LOG_INFO("==== Tarnwick v{} starting... ====", facts.APP_VERSION);
   TARN_LOG_INFO("==== Assets base resolved to: {} ====", facts.asset_base);
   locate_fonts(facts);
-  // Step 12: platform.
+  // The platform: the one the caller names (tests), else the detected one.
   facts.PLAT_FORM = ctx.platform_name.empty() ? platform::platform_name() : ctx.platform_name;
   TARN_LOG_INFO("==== Platform: {} ====", facts.PLAT_FORM);
-  // Step 13: install identity.
+  // The install identity, made on the first run.
   facts.install_meta =
       load_or_create_install_meta(*state.storage, facts.APP_VERSION, facts.PLAT_FORM, ctx.identity);
   facts.INSTALL_ID = facts.install_meta["install_id"].get<std::string>();
-  // Step 14: device class and scale; a mobile device always has an audio driver.
+  // The device class and scale; a mobile device always has an audio driver.
   platform::DeviceBridge& device = ctx.device ? *ctx.device : platform::device_bridge();
   const bool mobile = facts.PLAT_FORM == "android" || facts.PLAT_FORM == "ios";
   facts.metrics = mobile ? device.screen_metrics() : platform::ScreenMetrics{};
@@ -179,26 +172,27 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   facts.device = classify_device(facts.PLAT_FORM, device);
   widgetry::set_size_scale(facts.device.SIZE_SCALE);
   if (facts.device.IS_MOBILE) facts.NO_AUDIO_DRIVER = false;
-  // Step 16: audio providers.
+  // The audio providers, for the log.
   TARN_LOG_INFO("==== Audio providers: {} ====", tarnlog::text(ctx.audio_providers));
-  // Steps 17 and 18: themes and the first round values.
+  // The round starts empty (the themes are compile-time values); then the asset folders.
   state.round.set({});
   locate_assets(facts);
-  // Steps 21 to 23: settings, language, login flags, tunables and built-in game parameters.
+  // The settings and their language (the login flags, tunables and built-in game parameters
+  // were reset at the start).
   state.settings.set(
       load_settings(*state.storage, ctx.debug, default_music_file(facts.bgmusic_path)));
   server_steps(ctx, env, state);
   if (ctx.hooks.create_presence_manager) ctx.hooks.create_presence_manager(state);
-  // Steps 31 to 33: table seats, records, texts.
+  // The table seats and player records start empty; the texts of the settings' language.
   state.table.set({});
   state.player_records.set({});
   set_gui_language(state, state.settings.get().language, true);
-  // Step 34: the stop event starts clear; the images of the table.
+  // The stop event starts clear; the images of the table.
   state.shutdown_flag = std::stop_source();
   facts.EMPTY_IMAGE = asset_path::must_find("images/empty.png");
   facts.CARD_BACK = asset_path::must_find("images/cardback.png");
   if (ctx.hooks.bind_window_events) ctx.hooks.bind_window_events(state);
-  // Step 36: size constants.
+  // The size constants of the device class.
   facts.sizes = size_constants(facts.device);
   if (ctx.hooks.create_classes) ctx.hooks.create_classes(state);
 }

@@ -6,7 +6,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/version_check.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <optional>

@@ -1,15 +1,18 @@
 #include <tarnwick/shell/profile_sync.h>
 
+#include <tarnjson/member.h>
 #include <tarnlog/logger.h>
+
+#include <nlohmann/json.hpp>
 
 namespace tarnwick::shell {
 
 namespace {
 
 std::string own_avatar_of(const Record& params) {
-  const auto it = params.find("avatar_files");
-  if (it != params.end() && it->is_array() && !it->empty() && (*it)[0].is_string())
-    return (*it)[0].get<std::string>();
+  const Record* files = tarnjson::member(params, "avatar_files");
+  if (files && files->is_array() && !files->empty() && (*files)[0].is_string())
+    return (*files)[0].get<std::string>();
   return avatar_files_default()[0];
 }
 

@@ -1,5 +1,6 @@
 #include <tarnwick/shell/settings.h>
 
+#include <tarnjson/member.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/gameplay_constants.h>
 
@@ -24,11 +25,11 @@ T value_or(const Record& record, const char* key, T fallback) {
 
 // A stored avatar list is used only when it is four texts; any other shape gives the defaults.
 std::vector<std::string> avatar_list(const Record& record) {
-  const auto it = record.find("avatar_files");
-  if (it == record.end() || !it->is_array() || it->size() != avatar_files_default().size())
+  const Record* files = tarnjson::member(record, "avatar_files");
+  if (!files || !files->is_array() || files->size() != avatar_files_default().size())
     return avatar_files_default();
   std::vector<std::string> list;
-  for (const auto& entry : *it) {
+  for (const auto& entry : *files) {
     if (!entry.is_string()) return avatar_files_default();
     list.push_back(entry.get<std::string>());
   }

@@ -5,6 +5,8 @@
 #include <packages/tarnwick_storage/storage.h>
 #include <tarnwick/shell/themes.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -3,9 +3,8 @@
 #include <tarnjson/json_limits.h>
 #include <tarnjson/log_form.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 #include <tarnwick/shell/health_probe.h>
-
-#include <QString>
 
 #include <chrono>
 #include <vector>
@@ -13,18 +12,6 @@
 namespace tarnwick::shell {
 
 namespace {
-
-std::string strip(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-bool is_utf8(const std::string& bytes) {
-  const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  return decoded.toUtf8().toStdString() == bytes;
-}
 
 std::vector<std::string> first_three_parts(const std::string& version) {
   std::vector<std::string> parts;
@@ -46,7 +33,7 @@ std::optional<std::string> fetch_server_version(const HttpSend& send, const std:
     request.url = url;
     request.timeout = std::chrono::seconds(5);
     const auto response = send(request);
-    if (response.ok() && is_utf8(response.body)) return strip(response.body);
+    if (response.ok() && tarnlog::is_utf8(response.body)) return tarnlog::strip(response.body);
   } catch (...) {
   }
   TARN_LOG_WARN("Version check failed.");

@@ -1,6 +1,8 @@
 #include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/signin_texts.h>
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 namespace tarnwick::signin {
@@ -46,13 +48,6 @@ std::string text_member(const Json& record, const char* key) {
 bool is_valid_email(const std::string& email) {
   const auto at = email.rfind('@');
   return at != std::string::npos && email.find('.', at + 1) != std::string::npos;
-}
-
-std::string strip(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 std::string registration_nickname(const Json& params, const std::string& email) {

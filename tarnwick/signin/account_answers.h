@@ -3,7 +3,9 @@
 // text, never as markup.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <tarnlog/plain_text.h>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -19,7 +21,7 @@ std::string text_member(const nlohmann::ordered_json& record, const char* key);
 bool is_valid_email(const std::string& email);
 
 // White space removed at both ends (blanks, tabs, line breaks).
-std::string strip(const std::string& text);
+using tarnlog::strip;
 
 // The settings' nickname, unless it is missing, empty or "Player": then the part of the e-mail
 // address before its first "@".

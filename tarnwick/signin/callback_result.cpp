@@ -1,5 +1,7 @@
 #include <tarnwick/signin/callback_result.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::signin {
 
 Json success_result(const std::string& code, const std::string& code_verifier,

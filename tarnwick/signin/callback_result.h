@@ -3,7 +3,7 @@
 // otherwise. The verifier and the code in it are never logged.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

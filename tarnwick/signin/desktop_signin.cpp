@@ -1,6 +1,8 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/signin/desktop_signin.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::signin {
 
 DesktopSignin::DesktopSignin(const std::string& client_id, Options options, Done done)

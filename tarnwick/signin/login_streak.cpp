@@ -1,5 +1,7 @@
 #include <tarnwick/signin/login_streak.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 

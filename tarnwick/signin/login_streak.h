@@ -3,7 +3,7 @@
 // counted one (100 experience points a day in a row, at most 5000).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <optional>

@@ -1,8 +1,10 @@
 #include <tarnwick/signin/mobile_signin.h>
+
+#include <tarnlog/plain_text.h>
 #include <tarnwick/signin/pkce.h>
 #include <tarnwick/signin/url_form.h>
 
-#include <QString>
+#include <nlohmann/json.hpp>
 
 namespace tarnwick::signin {
 
@@ -19,7 +21,7 @@ void GoogleOAuthMobile::set_open_url(std::function<void(const std::string&)> ope
 }
 
 Json GoogleOAuthMobile::start_login(const std::string& platform, const std::string& client_id) {
-  const std::string name = QString::fromStdString(platform).toLower().toStdString();
+  const std::string name = tarnlog::ascii_lower(platform);
   if (name != "android" && name != "ios") return error_result(UNSUPPORTED_PLATFORM);
   const PkcePair pkce = make_pkce();
   Pending pending{name, client_id, make_state(), pkce.code_verifier,

@@ -1,5 +1,6 @@
 #include <platform/deeplink/deep_links.h>
 #include <tarnlog/logger.h>
+#include <tarnlog/plain_text.h>
 #include <tarnlog/text_form.h>
 #include <tarnwick/shell/browser_opener.h>
 #include <tarnwick/shell/service_calls.h>
@@ -9,7 +10,6 @@
 #include <widgetry/clock/schedule_once.h>
 
 #include <QPointer>
-#include <QString>
 
 #include <exception>
 
@@ -36,7 +36,7 @@ std::string google_error_text(const Json& error, bool chinese) {
 }
 
 std::string google_platform_name(const std::string& platform_name) {
-  const std::string name = QString::fromStdString(platform_name).toLower().toStdString();
+  const std::string name = tarnlog::ascii_lower(platform_name);
   return name == "android" || name == "ios" ? name : "desktop";
 }
 

@@ -1,7 +1,8 @@
 #include <tarnwick/signin/url_form.h>
 
+#include <tarnlog/plain_text.h>
+
 #include <algorithm>
-#include <cctype>
 
 namespace tarnwick::signin {
 
@@ -33,9 +34,7 @@ std::optional<UrlParts> split_url(std::string_view url) {
       !std::all_of(scheme.begin(), scheme.end(), is_scheme_char)) {
     return std::nullopt;
   }
-  parts.scheme.reserve(scheme.size());
-  for (const char c : scheme)
-    parts.scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  parts.scheme = tarnlog::ascii_lower(scheme);
 
   std::string_view rest = url.substr(colon + 1);
   if (const auto hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);

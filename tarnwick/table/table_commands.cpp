@@ -1,4 +1,5 @@
 #include <services/backendlink/run_async.h>
+#include <tarnjson/member.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/shell/health_probe.h>
@@ -60,8 +61,8 @@ SaveOutcome save_now(const nlohmann::ordered_json& snapshot, const SaveRecord& r
 
 SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_score) {
   SaveRecord record;
-  const auto id = snapshot.find("game_state_id");
-  if (id != snapshot.end() && id->is_string() && !id->get<std::string>().empty())
+  const auto* id = tarnjson::member(snapshot, "game_state_id");
+  if (id && id->is_string() && !id->get<std::string>().empty())
     record.game_state_id = id->get<std::string>();
   record.game_state_total_score = std::min<long long>(total_attack_score, MAX_SAVED_SCORE);
   return record;

@@ -39,7 +39,7 @@ std::shared_ptr<game::HumanPlayer> new_round(int cards_dealt,
     r = {};
     r.human_player = human;
     r.trump_suit = trump_suit;
-    r.trump_rank = "7";
+    r.trump_rank = std::string(1, '7');  // a literal here trips g++ 12's -Wrestrict
   });
   GameScreen::update_hand_display();
   return human;

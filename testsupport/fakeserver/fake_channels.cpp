@@ -1,6 +1,8 @@
 #include <testsupport/fakeserver/fake_channels.h>
 #include <testsupport/fakeserver/scripted_reply.h>
 
+#include <testsupport/fakeserver/fake_world.h>
+
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>

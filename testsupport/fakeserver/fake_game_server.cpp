@@ -1,11 +1,15 @@
 #include <testsupport/fakeserver/fake_game_server.h>
 
+#include <testsupport/fakeserver/fake_world.h>
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+
+#include <nlohmann/json.hpp>
 
 #include <condition_variable>
 #include <cstdio>

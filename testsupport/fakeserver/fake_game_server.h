@@ -5,11 +5,11 @@
 // the same port through set_upgrade_handler.
 #pragma once
 
-#include <testsupport/fakeserver/fake_world.h>
 #include <testsupport/fakeserver/http_request_parser.h>
 #include <testsupport/fakeserver/scripted_reply.h>
+#include <testsupport/fakeserver/token_pair.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -22,6 +22,8 @@
 class QTcpSocket;
 
 namespace testsupport {
+
+class FakeWorld;
 
 struct RecordedRequest : HttpRequest {
   // The body parsed as JSON; a discarded value when it is not JSON.

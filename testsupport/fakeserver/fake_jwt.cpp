@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
+#include <nlohmann/json.hpp>
+
 namespace testsupport {
 
 namespace {

@@ -2,7 +2,7 @@
 // that the client's token manager can read, and the server can tell its own tokens from junk.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <testsupport/fakeserver/http_request_parser.h>
 #include <testsupport/fakeserver/scripted_reply.h>
+#include <testsupport/fakeserver/token_pair.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace testsupport {
-
-struct TokenPair {
-  std::string access;
-  std::string refresh;
-};
 
 struct FakeAccount {
   int id = 0;

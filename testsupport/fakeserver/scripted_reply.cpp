@@ -1,5 +1,7 @@
 #include <testsupport/fakeserver/scripted_reply.h>
 
+#include <nlohmann/json.hpp>
+
 namespace testsupport {
 
 const char* reason_phrase(int status) {

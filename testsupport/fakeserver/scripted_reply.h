@@ -5,7 +5,7 @@
 
 #include <testsupport/fakeserver/http_request_parser.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <string>

@@ -1,7 +1,7 @@
+#include <testsupport/gui_app.h>
 #include <widgetry/anchored_child.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/grid_layout.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 // A screen with a grid whose middle cell holds a picture placed by screen coordinates.
 TEST(AnchoredChildTest, ThePictureKeepsItsScreenPlaceWhereverItsCellGoes) {
-  widgetry_test::gui_app();
+  testsupport::gui_app();
   widgetry::FloatLayout screen;
   screen.resize(800, 600);
   auto* grid = new widgetry::GridLayout(3);

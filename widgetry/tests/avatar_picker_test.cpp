@@ -2,7 +2,7 @@
 #include <widgetry/avatar_picker.h>
 #include <widgetry/float_layout.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ namespace {
 
 using widgetry::AvatarPicker;
 
-class AvatarPickerTest : public widgetry_test::GuiTest {
+class AvatarPickerTest : public testsupport::GuiTest {
  protected:
   AvatarPickerTest() {
     QImage img(640, 480, QImage::Format_RGB32);

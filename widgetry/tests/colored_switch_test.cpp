@@ -1,6 +1,6 @@
 #include <widgetry/colored_switch.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +29,7 @@ TEST(SwitchKnobTest, KnobIsNineTenthsOfTheShorterSideAtEitherEnd) {
   }
 }
 
-class ColoredSwitchTest : public widgetry_test::GuiTest {};
+class ColoredSwitchTest : public testsupport::GuiTest {};
 
 TEST_F(ColoredSwitchTest, PressAndReleaseLeaveActiveToTheOwner) {
   widgetry::ColoredSwitch sw;
@@ -43,10 +43,9 @@ TEST_F(ColoredSwitchTest, PressAndReleaseLeaveActiveToTheOwner) {
   sw.set_active(true);
   EXPECT_EQ(sw.track_color(), (widgetry::Rgba{0.3, 0.8, 0.3, 1}));
   // The knob is drawn at the right end: white there, green at the left end.
-  const QImage img = widgetry_test::grab_image(sw);
-  EXPECT_TRUE(widgetry_test::near_color(img.pixelColor(82, 20), Qt::white));
-  EXPECT_TRUE(
-      widgetry_test::near_color(img.pixelColor(20, 20), QColor::fromRgbF(0.3f, 0.8f, 0.3f)));
+  const QImage img = testsupport::grab_image(sw);
+  EXPECT_TRUE(testsupport::near_color(img.pixelColor(82, 20), Qt::white));
+  EXPECT_TRUE(testsupport::near_color(img.pixelColor(20, 20), QColor::fromRgbF(0.3f, 0.8f, 0.3f)));
 }
 
 }  // namespace

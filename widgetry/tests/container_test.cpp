@@ -2,7 +2,7 @@
 #include <widgetry/float_layout.h>
 #include <widgetry/grid_layout.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using widgetry::BoxLayout;
 using widgetry::FloatLayout;
 using widgetry::Orientation;
 
-class ContainerTest : public widgetry_test::GuiTest {
+class ContainerTest : public testsupport::GuiTest {
  protected:
 };
 

@@ -1,13 +1,13 @@
 #include <widgetry/box_layout.h>
 #include <widgetry/custom_divider.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CustomDividerTest : public widgetry_test::GuiTest {};
+class CustomDividerTest : public testsupport::GuiTest {};
 
 TEST_F(CustomDividerTest, TakesTheFullWidthAndKeepsItsHeightInAVerticalBox) {
   widgetry::BoxLayout form(widgetry::Orientation::vertical);
@@ -19,8 +19,8 @@ TEST_F(CustomDividerTest, TakesTheFullWidthAndKeepsItsHeightInAVerticalBox) {
   form.show();
   EXPECT_EQ(divider->geometry(), QRect(0, 98, 300, 2));
   EXPECT_EQ(divider->color(), (widgetry::Rgba{0.9, 0.1, 0.1, 1}));
-  EXPECT_TRUE(widgetry_test::near_color(widgetry_test::grab_image(form).pixelColor(150, 99),
-                                        QColor::fromRgbF(0.9f, 0.1f, 0.1f)));
+  EXPECT_TRUE(testsupport::near_color(testsupport::grab_image(form).pixelColor(150, 99),
+                                      QColor::fromRgbF(0.9f, 0.1f, 0.1f)));
   form.resize(500, 200);
   EXPECT_EQ(divider->geometry(), QRect(0, 198, 500, 2));
 }

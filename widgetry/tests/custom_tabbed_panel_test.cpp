@@ -2,7 +2,7 @@
 #include <widgetry/label.h>
 #include <widgetry/metrics.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -17,7 +17,7 @@ namespace {
 
 using widgetry::CustomTabbedPanel;
 
-class CustomTabbedPanelTest : public widgetry_test::GuiTest {
+class CustomTabbedPanelTest : public testsupport::GuiTest {
  protected:
   CustomTabbedPanelTest() {
     panel.resize(320, 200);

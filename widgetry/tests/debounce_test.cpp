@@ -2,7 +2,7 @@
 #include <testsupport/log_capture.h>
 #include <widgetry/debounce.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class Emitter : public QObject {
   void tab_switched(int index, const QString& name);
 };
 
-class DebounceTest : public widgetry_test::GuiTest {
+class DebounceTest : public testsupport::GuiTest {
  protected:
   testsupport::VirtualClock clock;
   Emitter w;

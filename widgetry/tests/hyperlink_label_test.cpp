@@ -3,7 +3,7 @@
 #include <widgetry/hyperlink_label.h>
 #include <widgetry/url_opener.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QTest>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-class HyperlinkLabelTest : public widgetry_test::GuiTest {
+class HyperlinkLabelTest : public testsupport::GuiTest {
  protected:
   HyperlinkLabelTest() {
     previous = widgetry::set_url_opener([this](const QUrl& url) {

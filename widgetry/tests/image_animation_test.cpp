@@ -3,11 +3,10 @@
 #include <testsupport/log_capture.h>
 #include <widgetry/image.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
+#include <testsupport/temp_dir.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ using widgetry::Image;
 // Frames told apart by their colour.
 const std::vector<QColor> COLORS = {Qt::red, Qt::green, Qt::blue};
 
-class ImageAnimationTest : public widgetry_test::GuiTest {
+class ImageAnimationTest : public testsupport::GuiTest {
  protected:
   ImageAnimationTest() {
     std::vector<QImage> frames;
@@ -33,15 +32,12 @@ class ImageAnimationTest : public widgetry_test::GuiTest {
     image.resize(40, 40);
   }
   QString write(const QString& name, const QByteArray& bytes) {
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
+    return QString::fromStdString(dir.write(name.toStdString(), bytes.toStdString()).string());
   }
   QColor shown() const { return image.texture().pixelColor(0, 0); }
 
   testsupport::VirtualClock clock;
-  QTemporaryDir dir;
+  testsupport::TempDir dir;
   QString archive;
   Image image;
 };

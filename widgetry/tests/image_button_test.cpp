@@ -2,7 +2,7 @@
 #include <widgetry/float_layout.h>
 #include <widgetry/image_button.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,7 +13,7 @@ namespace {
 
 using widgetry::ImageButton;
 
-class ImageButtonTest : public widgetry_test::GuiTest {
+class ImageButtonTest : public testsupport::GuiTest {
  protected:
   ImageButtonTest() {
     window.resize(200, 200);

@@ -2,13 +2,13 @@
 #include <widgetry/label.h>
 #include <widgetry/labeled_progress_bar.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class LabeledProgressBarTest : public widgetry_test::GuiTest {};
+class LabeledProgressBarTest : public testsupport::GuiTest {};
 
 TEST_F(LabeledProgressBarTest, FirstTurnShowsEmptyBarAndTextSizeFollowsHeight) {
   testsupport::VirtualClock clock;

@@ -1,7 +1,7 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <widgetry/password_field.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QTest>
 
@@ -11,7 +11,7 @@ namespace {
 
 using widgetry::PasswordField;
 
-class PasswordFieldTest : public widgetry_test::GuiTest {
+class PasswordFieldTest : public testsupport::GuiTest {
  protected:
   PasswordFieldTest() {
     field.resize(300, 40);

@@ -1,7 +1,7 @@
 #include <widgetry/float_layout.h>
 #include <widgetry/popup.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class PopupTest : public widgetry_test::GuiTest {
+class PopupTest : public testsupport::GuiTest {
  protected:
   void SetUp() override {
     window.resize(400, 300);
@@ -69,7 +69,7 @@ TEST_F(PopupTest, TitleIsDrawnInsideThePanelInItsColourOverTheDimmedWindow) {
   popup.set_title_size(24);
   popup.set_title_align(widgetry::HAlign::center);
   popup.open(&window);
-  const QImage img = widgetry_test::grab_image(popup);
+  const QImage img = testsupport::grab_image(popup);
   const QRect panel = popup.panel_rect();
   int red_inside = 0, red_outside = 0;
   for (int y = 0; y < img.height(); ++y) {

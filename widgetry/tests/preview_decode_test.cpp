@@ -1,6 +1,6 @@
 #include <widgetry/preview_decode.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QTemporaryDir>
 
@@ -9,7 +9,7 @@
 namespace {
 
 TEST(DecodePreview, ScalesDownToTheBoundAndKeepsTheFullSize) {
-  widgetry_test::gui_app();
+  testsupport::gui_app();
   QTemporaryDir dir;
   const QString wide = dir.filePath(QStringLiteral("wide.png"));
   const QString small = dir.filePath(QStringLiteral("small.jpg"));

@@ -3,7 +3,7 @@
 #include <widgetry/robust_image.h>
 #include <widgetry/web_image_loader.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -22,7 +22,7 @@ namespace {
 
 using widgetry::RobustImage;
 
-class RobustImageTest : public widgetry_test::GuiTest {
+class RobustImageTest : public testsupport::GuiTest {
  protected:
   RobustImageTest() {
     QImage red(8, 4, QImage::Format_ARGB32);

@@ -3,7 +3,7 @@
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_button.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +15,7 @@ namespace {
 using widgetry::Rgba;
 using widgetry::RoundedButton;
 
-class RoundedButtonTest : public widgetry_test::GuiTest {
+class RoundedButtonTest : public testsupport::GuiTest {
  protected:
   RoundedButtonTest() {
     window.resize(300, 200);
@@ -36,7 +36,7 @@ TEST_F(RoundedButtonTest, DefaultsAreCentredOwnSizeWithWhiteTextAndBlueFill) {
   EXPECT_EQ(button->fill_color(), (Rgba{0.3, 0.6, 0.9, 1}));
   EXPECT_EQ(button->corner_radius(), 20);
   // The shadow lies outside the box and is still drawn: 5 px below the box, dark and translucent.
-  const QImage img = widgetry_test::grab_image(window);
+  const QImage img = testsupport::grab_image(window);
   const QRect b = button->box_geometry();
   const QColor under = img.pixelColor(b.center().x(), b.bottom() + 3);
   const QColor bare = img.pixelColor(b.center().x(), b.bottom() + 20);

@@ -1,7 +1,7 @@
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QFontMetricsF>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-class RoundedLabelTest : public widgetry_test::GuiTest {};
+class RoundedLabelTest : public testsupport::GuiTest {};
 
 TEST_F(RoundedLabelTest, AlwaysBoldAndInvisibleUntilGivenAColour) {
   widgetry::RoundedLabel label(QStringLiteral("Score"));
@@ -19,17 +19,17 @@ TEST_F(RoundedLabelTest, AlwaysBoldAndInvisibleUntilGivenAColour) {
   EXPECT_EQ(label.font_size(), widgetry::dp(20));
   EXPECT_EQ(label.corner_radius(), std::vector<double>{0});
   label.set_text(QString());
-  const auto corner = [&] { return widgetry_test::grab_image(label).pixelColor(1, 1); };
+  const auto corner = [&] { return testsupport::grab_image(label).pixelColor(1, 1); };
   label.setAttribute(Qt::WA_TranslucentBackground);
   label.set_bg_color({0.2, 0.2, 0.2, 1});
   const QColor grey = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
-  EXPECT_TRUE(widgetry_test::near_color(corner(), grey));
+  EXPECT_TRUE(testsupport::near_color(corner(), grey));
   // Rounded corners leave the very corner pixel undrawn.
   label.set_corner_radius({12});
-  EXPECT_FALSE(widgetry_test::near_color(corner(), grey));
+  EXPECT_FALSE(testsupport::near_color(corner(), grey));
   label.set_corner_radius({0});
   label.set_bg_color({0.2, 0.2, 0.2, 0});
-  EXPECT_FALSE(widgetry_test::near_color(corner(), grey));
+  EXPECT_FALSE(testsupport::near_color(corner(), grey));
 }
 
 // A caption too wide for its box is drawn just small enough to fit; one that fits keeps its size.

@@ -1,7 +1,7 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <widgetry/scalable_check_box.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QTest>
 
@@ -13,7 +13,7 @@ namespace {
 
 using widgetry::ScalableCheckBox;
 
-class ScalableCheckBoxTest : public widgetry_test::GuiTest {
+class ScalableCheckBoxTest : public testsupport::GuiTest {
  protected:
   ScalableCheckBox* make(const QString& group, int x) {
     auto* box = new ScalableCheckBox(&row);

@@ -1,7 +1,7 @@
 #include <testsupport/clock/virtual_clock.h>
+#include <testsupport/gui_app.h>
 #include <testsupport/log_capture.h>
 #include <widgetry/screen_manager.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <QSignalSpy>
 
@@ -13,7 +13,7 @@ using widgetry::Screen;
 using widgetry::ScreenManager;
 using widgetry::SlideDirection;
 
-class ScreenManagerTest : public widgetry_test::GuiTest {
+class ScreenManagerTest : public testsupport::GuiTest {
  protected:
   ScreenManagerTest() {
     sm.resize(400, 300);

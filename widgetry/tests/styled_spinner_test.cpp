@@ -3,7 +3,7 @@
 #include <widgetry/float_layout.h>
 #include <widgetry/styled_spinner.h>
 
-#include "gui_app.h"
+#include <testsupport/gui_app.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,7 +14,7 @@ namespace {
 
 using widgetry::StyledSpinner;
 
-class StyledSpinnerTest : public widgetry_test::GuiTest {
+class StyledSpinnerTest : public testsupport::GuiTest {
  protected:
   StyledSpinnerTest() {
     window.resize(300, 300);

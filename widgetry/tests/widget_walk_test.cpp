@@ -1,7 +1,7 @@
+#include <testsupport/gui_app.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/rounded_button.h>
 #include <widgetry/rounded_label.h>
-#include <widgetry/tests/gui_app.h>
 #include <widgetry/widget_walk.h>
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ std::vector<QString> names(const std::vector<QWidget*>& widgets) {
   return out;
 }
 
-class WidgetWalkTest : public widgetry_test::GuiTest {};
+class WidgetWalkTest : public testsupport::GuiTest {};
 
 // window > app > [screens > [splash, table > [a > [a1], b], other], overlay]; a popup beside app.
 TEST_F(WidgetWalkTest, VisitsTheSubtreeThenWhatFollowsItInItsWindowButNoOtherWindow) {

@@ -1,15 +1,15 @@
 #include <platform/secure/keystore.h>
-#include <platform/secure/tests/temp_folder.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using testsupport::TempDir;
 
 TEST(StandinKeystore, KeepsKeysAcrossInstancesUntilDeleted) {
-  TempFolder dir;
+  TempDir dir;
   const auto store = open_keystore(dir.path() / "keys");
   EXPECT_FALSE(store->contains_alias("tarn5_token_aes_key"));
   EXPECT_THROW(store->encrypt("tarn5_token_aes_key", "x"), KeystoreError);
@@ -17,7 +17,7 @@ TEST(StandinKeystore, KeepsKeysAcrossInstancesUntilDeleted) {
   store->generate_key("tarn5_token_aes_key");
   EXPECT_TRUE(store->contains_alias("tarn5_token_aes_key"));
   const auto key_file = dir.path() / "keys" / "tarn5_token_aes_key.key";
-  EXPECT_EQ(testing::mode_of(key_file),
+  EXPECT_EQ(testsupport::mode_of(key_file),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const GcmSealed sealed = store->encrypt("tarn5_token_aes_key", "tokens");
 
@@ -35,7 +35,7 @@ TEST(StandinKeystore, KeepsKeysAcrossInstancesUntilDeleted) {
 }
 
 TEST(StandinKeystore, RefusesAliasesThatAreNotPlainNames) {
-  TempFolder dir;
+  TempDir dir;
   const auto store = open_keystore(dir.path());
   for (const char* alias : {"", "../escape", "a/b", ".hidden"}) {
     EXPECT_THROW(store->generate_key(alias), KeystoreError) << alias;

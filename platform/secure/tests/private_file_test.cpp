@@ -1,5 +1,5 @@
 #include <platform/secure/private_file.h>
-#include <platform/secure/tests/temp_folder.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 namespace platform {
 namespace {
 
-using testing::mode_of;
-using testing::TempFolder;
+using testsupport::mode_of;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 const fs::perms OWNER_ONLY = fs::perms::owner_read | fs::perms::owner_write;
 
 TEST(PrivateFile, WritesOwnerOnlyAndReplacesWhole) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "secret.dat";
   EXPECT_EQ(read_file_bytes(file), std::nullopt);
   write_private_file(file, std::string("a\0b", 3));
@@ -36,7 +36,7 @@ TEST(PrivateFile, WritesOwnerOnlyAndReplacesWhole) {
 }
 
 TEST(PrivateFile, FailuresLeaveTheOldFile) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "secret.dat";
   write_private_file(file, "old");
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -50,7 +50,7 @@ TEST(PrivateFile, FailuresLeaveTheOldFile) {
 }
 
 TEST(PrivateFile, CreateKeepsWhateverWasThereFirst) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "key";
   std::atomic<int> created{0};
   std::vector<std::thread> threads;
@@ -72,7 +72,7 @@ TEST(PrivateFile, CreateKeepsWhateverWasThereFirst) {
 
 // Opening a FIFO for reading waits for a writer: a read must never do that.
 TEST(PrivateFile, ReadsTakeRegularFilesOnlyAndNeverWait) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path fifo = dir.path() / "tokens";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_THROW(read_file_bytes(fifo), PrivateFileError);
@@ -81,7 +81,7 @@ TEST(PrivateFile, ReadsTakeRegularFilesOnlyAndNeverWait) {
 }
 
 TEST(PrivateFile, ReadsRefuseMoreThanTheirLimit) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "settings";
   write_private_file(file, std::string(100, 'x'));
   EXPECT_EQ(read_file_bytes(file, 100)->size(), 100u);
@@ -89,7 +89,7 @@ TEST(PrivateFile, ReadsRefuseMoreThanTheirLimit) {
 }
 
 TEST(PrivateFile, LeftoversOfWritersThatAreGoneAreRemoved) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "params.json";
   write_private_file(file, "{}");
   const pid_t gone = ::fork();
@@ -113,7 +113,7 @@ TEST(PrivateFile, LeftoversOfWritersThatAreGoneAreRemoved) {
 }
 
 TEST(PrivateFile, ProtectedFilesAndFoldersAreTheOwnersAlone) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path folder = dir.path() / "data" / "tarnwick";
   create_private_folder(folder);
   EXPECT_EQ(mode_of(folder), fs::perms::owner_all);

@@ -1,4 +1,5 @@
 #include <services/backendlink/fuzz/answering_server.h>
+#include <tarnlog/plain_text.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -6,8 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -23,9 +22,7 @@ bool carries_no_body(int status) { return status == 204 || status == 205 || stat
 
 // The declared body length of a request head, 0 when it declares none.
 std::size_t content_length(std::string_view head) {
-  std::string lower(head);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = tarnlog::ascii_lower(head);
   const auto at = lower.find("\r\ncontent-length:");
   if (at == std::string::npos) return 0;
   return std::strtoul(lower.c_str() + at + 17, nullptr, 10);

@@ -1,4 +1,5 @@
 #include <services/backendlink/tests/api_fixture.h>
+#include <testsupport/temp_dir.h>
 
 #include <QBuffer>
 #include <QColor>
@@ -63,13 +64,8 @@ Upload read_upload(const testsupport::RecordedRequest& request) {
 
 class AvatarUpload : public ApiFixture {
  protected:
-  void SetUp() override {
-    ApiFixture::SetUp();
-    dir = fs::temp_directory_path() / ("avatar-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  testsupport::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(AvatarUpload, ShrinksOnlyLargeFilesAndAlwaysSendsAn8BitRgbaPng) {

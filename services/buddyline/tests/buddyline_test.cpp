@@ -1,5 +1,6 @@
 #include <services/backendlink/tests/api_fixture.h>
 #include <services/buddyline/buddyline.h>
+#include <testsupport/fakeserver/fake_world.h>
 
 #include <gmock/gmock.h>
 

@@ -1,12 +1,13 @@
 #include <platform/secure/private_file.h>
-#include <platform/secure/tests/temp_folder.h>
 #include <services/credstore/android_token_storage.h>
 #include <services/credstore/base64.h>
 #include <tarnjson/json_limits.h>
 #include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace credstore {
 namespace {
@@ -17,7 +18,7 @@ using platform::write_private_file;
 
 class AndroidTokenStorageTest : public ::testing::Test {
  protected:
-  platform::testing::TempFolder dir;
+  testsupport::TempDir dir;
   std::shared_ptr<platform::Keystore> keystore = platform::open_keystore(dir.path() / "keystore");
   std::shared_ptr<AndroidTokenStorage> storage =
       std::make_shared<AndroidTokenStorage>(keystore, dir.path() / "data");
@@ -60,7 +61,7 @@ TEST_F(AndroidTokenStorageTest, SavesTheFileFormatAndLoadsItBack) {
   EXPECT_EQ(storage->load_token_android(),
             nlohmann::json::parse(R"({"access":"acc\u00e9","refresh":"ref"})"));
   EXPECT_EQ(adapter.load(), (TokenPair{"acc\u00e9", "ref"}));
-  EXPECT_EQ(platform::testing::mode_of(path), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(testsupport::mode_of(path), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(AndroidTokenStorageTest, ARefreshTokenOfNoValueIsStoredAsNull) {

@@ -1,4 +1,3 @@
-#include <platform/secure/tests/temp_folder.h>
 #include <services/credstore/base64.h>
 #include <services/credstore/credstore.h>
 #include <services/credstore/desktop_token_file.h>
@@ -7,8 +6,10 @@
 #include <tarnlog/logger.h>
 #include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <fstream>
@@ -45,7 +46,7 @@ ScriptedAnswer answer(int status, std::string body) {
 
 class CredstoreTest : public ::testing::Test {
  protected:
-  platform::testing::TempFolder home;
+  testsupport::TempDir home;
   LoopbackServer server;
   std::shared_ptr<services::http::HttpClient> http = std::make_shared<services::http::HttpClient>();
   std::atomic<std::int64_t> now{NOW};
@@ -130,7 +131,7 @@ TEST_F(CredstoreTest, TokensRoundTripThroughTheStoreOfEachPlatform) {
 
 TEST_F(CredstoreTest, AFailedAndroidSaveIsReportedAsTheDesktopOneIs) {
   for (const char* name : {"linux", "android"}) {
-    platform::testing::TempFolder own;
+    testsupport::TempDir own;
     std::ofstream(own.path() / "data") << "a file where the data folder should be";
     fs::create_directories(own.path() / "home" / ".secure_tokens.dat");  // a folder: unwritable
     Credstore cs(server.url("/api"), http, StoreFolders{own.path() / "home", own.path() / "data"},

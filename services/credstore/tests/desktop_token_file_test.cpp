@@ -1,11 +1,11 @@
 #include <platform/secure/private_file.h>
-#include <platform/secure/tests/temp_folder.h>
 #include <services/credstore/base64.h>
 #include <services/credstore/desktop_token_file.h>
 #include <services/credstore/fernet.h>
 #include <tarnjson/json_limits.h>
 #include <testsupport/hostile_json.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::read_file_bytes;
 using platform::write_private_file;
-using platform::testing::mode_of;
+using testsupport::mode_of;
 
 const fs::perms OWNER_ONLY = fs::perms::owner_read | fs::perms::owner_write;
 
 class DesktopTokenFileTest : public ::testing::Test {
  protected:
-  platform::testing::TempFolder home;
+  testsupport::TempDir home;
   DesktopTokenFile store{home.path()};
   testsupport::LogCapture cap;
 

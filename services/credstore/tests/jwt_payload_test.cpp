@@ -2,6 +2,7 @@
 #include <services/credstore/jwt_payload.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace credstore {
 namespace {

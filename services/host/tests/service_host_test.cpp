@@ -1,10 +1,10 @@
 // The service host against the fake game server: a stop while calls wait, jobs that outlast the
 // stop, and jobs refused once it began.
-#include <packages/tests/temp_dir.h>
 #include <services/host/service_host.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class ServiceHostTest : public ::testing::Test {
     return server.wait_for_requests(path, count, 10s);
   }
 
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   credstore::StoreFolders folders;
   testsupport::FakeGameServer server;
   testsupport::VirtualClock clock;

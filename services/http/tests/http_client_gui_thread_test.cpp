@@ -2,6 +2,7 @@
 #include <services/http/http_client.h>
 #include <services/http/tests/loopback_server.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/qt_app.h>
 
 #include <QGuiApplication>
 
@@ -16,10 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(HttpClientOnTheGuiThread, ABlockingCallIsRefusedAtOnceAndOtherThreadsAreServed) {
-  int argc = 1;
-  char name[] = "http_gui_thread_tests";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  testsupport::qt_app<QGuiApplication>();
   testsupport::LogCapture cap;
   testing::LoopbackServer server;
   server.set_fallback({200, "ok", {}, {}, {}});

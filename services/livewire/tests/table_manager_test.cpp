@@ -1,6 +1,6 @@
-#include <packages/tests/temp_dir.h>
 #include <services/http/tests/tls_test_server.h>
 #include <services/livewire/tests/channel_fixture.h>
+#include <testsupport/temp_dir.h>
 
 namespace livewire::testing {
 namespace {
@@ -163,7 +163,7 @@ TEST_F(TableTest, ATableIdMustBeAPlainToken) {
 TEST_F(TableTest, TlsTrustsOnlyTheBundleAndChecksTheHost) {
   services::http::testing::TlsTestServer tls;  // answers every request with 200
   services::http::testing::TlsTestServer stranger;
-  const packages::testing::TempDir dir;
+  const testsupport::TempDir dir;
   const std::string bundle = dir.write("channel-ca.pem", tls.certificate_pem()).string();
   const std::string other = dir.write("other-ca.pem", stranger.certificate_pem()).string();
   const std::string https = tls.url("/api");  // https://127.0.0.1:<port>/api

@@ -5,7 +5,7 @@
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/virtual_clock.h>
-#include <widgetry/tests/gui_app.h>
+#include <testsupport/gui_app.h>
 
 #include <QTest>
 
@@ -26,7 +26,7 @@ using widgetry::PosHint;
 
 std::optional<double> none() { return std::nullopt; }
 
-class TableScreensTest : public widgetry_test::GuiTest {
+class TableScreensTest : public testsupport::GuiTest {
  protected:
   ~TableScreensTest() override {
     table_handlers() = {};

@@ -4,15 +4,15 @@
 // what reached the window, the sounds, the tour and the browser.
 #pragma once
 
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/virtual_clock.h>
+#include <testsupport/gui_app.h>
+#include <testsupport/temp_dir.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/popup.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <ostream>
 #include <set>
@@ -26,7 +26,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace tarnwick::settings::testing {
 
-class SettingsTest : public widgetry_test::GuiTest {
+class SettingsTest : public testsupport::GuiTest {
  protected:
   SettingsTest();
   ~SettingsTest() override;
@@ -55,7 +55,7 @@ class SettingsTest : public widgetry_test::GuiTest {
   shell::Record stored() const;
 
   testsupport::VirtualClock clock;
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   widgetry::FloatLayout window;
   // The application's tree inside the window, as the program lays it: the screens, then what
   // lies above them (popups attach to the window itself).

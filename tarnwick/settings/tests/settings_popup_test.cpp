@@ -290,7 +290,7 @@ TEST_F(SettingsPopupTest, TheMusicChooserListsMusicFilesAndChecksTheOneSubmitted
 }
 
 TEST(MusicFileCheckTest, OnlyReadableMusicFilesPass) {
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   std::ofstream(dir / "tune.OGG") << "x";
   std::ofstream(dir / "tune.mp3") << "x";
   std::ofstream(dir / "tune.flac") << "x";

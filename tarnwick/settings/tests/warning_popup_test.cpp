@@ -3,10 +3,10 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_screen.h>
 #include <testsupport/clock/virtual_clock.h>
+#include <testsupport/gui_app.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/popup.h>
 #include <widgetry/rounded_label.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <QTest>
 
@@ -18,7 +18,7 @@ using tarnwick::settings::open_warning_popup;
 using tarnwick::settings::warning_popup_OK;
 using tarnwick::table::GameScreen;
 
-class WarningPopupTest : public widgetry_test::GuiTest {
+class WarningPopupTest : public testsupport::GuiTest {
  protected:
   WarningPopupTest() {
     window.resize(800, 600);

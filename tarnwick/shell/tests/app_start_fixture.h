@@ -2,15 +2,15 @@
 // application object with a silent sound output, and the clock driven by the test.
 #pragma once
 
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/dunmere_app.h>
 #include <tarnwick/shell/environment.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/fakeserver/fake_game_server.h>
+#include <testsupport/gui_app.h>
+#include <testsupport/temp_dir.h>
 #include <widgetry/popup.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <QString>
 
@@ -20,7 +20,7 @@
 
 namespace tarnwick::shell::testing {
 
-class AppStartTest : public widgetry_test::GuiTest {
+class AppStartTest : public testsupport::GuiTest {
  protected:
   ~AppStartTest() override;
 
@@ -42,7 +42,7 @@ class AppStartTest : public widgetry_test::GuiTest {
   // The popup open on the window, the newest first; null when none is.
   widgetry::Popup* open_popup() const;
 
-  packages::testing::TempDir data;
+  testsupport::TempDir data;
   ScriptedEnvironment env;
   platform::MobileStandIn device;
   testsupport::FakeGameServer fake;

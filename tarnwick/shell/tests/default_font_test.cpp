@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/shell/default_font.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/qt_app.h>
 #include <widgetry/font_family.h>
 
 #include <QFont>
@@ -11,10 +12,7 @@
 namespace {
 
 TEST(ApplyDefaultFont, TheSimplifiedChineseFaceBecomesTheApplicationAndWidgetFont) {
-  int argc = 1;
-  char name[] = "default_font_test";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  testsupport::qt_app<QGuiApplication>();
 
   tarnwick::shell::FontSetup missing;
   missing.regular = "/nonexistent/NotoSansSC-Regular.ttf";

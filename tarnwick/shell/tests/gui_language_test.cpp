@@ -1,6 +1,6 @@
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class GuiLanguageTest : public ::testing::Test {
     state.facts.endpoints.SITE_BASE_URL = "https://s.example";
     state.send = server.sender();
   }
-  packages::testing::TempDir assets;
+  testsupport::TempDir assets;
   AppState state;
   ScriptedSend server;
 };

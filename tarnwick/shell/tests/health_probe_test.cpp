@@ -64,12 +64,12 @@ TEST(EnsureCaBundle, SetsOnlyAbsentVariables) {
     std::map<std::string, std::string> before;
     std::map<std::string, std::string> after;
   };
+  // Nothing in the program reads REQUESTS_CA_BUNDLE: it is never set, and one already there stays.
   const std::vector<Case> cases = {
-      {{}, {{"SSL_CERT_FILE", "/ca.pem"}, {"REQUESTS_CA_BUNDLE", "/ca.pem"}}},
-      {{{"SSL_CERT_FILE", "/mine.pem"}},
-       {{"SSL_CERT_FILE", "/mine.pem"}, {"REQUESTS_CA_BUNDLE", "/ca.pem"}}},
-      {{{"SSL_CERT_FILE", "/a"}, {"REQUESTS_CA_BUNDLE", "/b"}},
-       {{"SSL_CERT_FILE", "/a"}, {"REQUESTS_CA_BUNDLE", "/b"}}},
+      {{}, {{"SSL_CERT_FILE", "/ca.pem"}}},
+      {{{"SSL_CERT_FILE", "/mine.pem"}}, {{"SSL_CERT_FILE", "/mine.pem"}}},
+      {{{"REQUESTS_CA_BUNDLE", "/b"}},
+       {{"SSL_CERT_FILE", "/ca.pem"}, {"REQUESTS_CA_BUNDLE", "/b"}}},
   };
   for (const auto& c : cases) {
     ScriptedEnvironment env(c.before);

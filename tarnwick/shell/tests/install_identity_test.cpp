@@ -1,14 +1,15 @@
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/install_identity.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 
 namespace {
 
-using packages::testing::TempDir;
 using tarnwick_storage::Record;
+using testsupport::TempDir;
 
 // "xxxxxxxx-xxxx-4xxx-Nxxx-xxxxxxxxxxxx" with lower-case hexadecimal digits and N in 8, 9, a, b.
 bool is_uuid4(const std::string& text) {

@@ -1,7 +1,7 @@
 #include <assets/language_keys.h>
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/language_texts.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
+#include <testsupport/temp_dir.h>
 
 #include <tarnjson/json_limits.h>
 #include <testsupport/hostile_json.h>
@@ -59,7 +59,7 @@ TEST(LanguageTexts, TitlesAreClampedAndSuitsNamed) {
 }
 
 TEST(ReadLanguageFile, MissingOrBrokenFilesThrow) {
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   EXPECT_THROW(tarnwick::shell::read_language_file((dir / "none.json").string()),
                LanguageFileError);
   for (const char* bad : {"{\"window_title\": ", "[1]"}) {
@@ -72,7 +72,7 @@ TEST(ReadLanguageFile, MissingOrBrokenFilesThrow) {
 
 TEST(LanguageFile, DeepAndHugeFilesAreRefusedAndWideOnesRead) {
   using testsupport::JsonShape;
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   const std::string good = language_file("eng").dump();
   for (const JsonShape shape : {JsonShape::deep, JsonShape::wide, JsonShape::huge}) {
     const auto path = dir.write(

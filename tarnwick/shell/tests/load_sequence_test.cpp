@@ -1,11 +1,11 @@
 #include <packages/asset_path/asset_path.h>
 #include <packages/kv_bootstrap/kv_bootstrap.h>
-#include <packages/tests/temp_dir.h>
 #include <services/http/tests/loopback_server.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/presence_wiring.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 #include <widgetry/metrics.h>
 #include <widgetry/web_image_loader.h>
 
@@ -16,13 +16,13 @@
 
 namespace {
 
-using packages::testing::read_text;
-using packages::testing::TempDir;
 using services::http::testing::LoopbackServer;
 using services::http::testing::ScriptedAnswer;
 using tarnwick::shell::AppState;
 using tarnwick::shell::LoadContext;
 using tarnwick::shell::ScriptedEnvironment;
+using testsupport::read_text;
+using testsupport::TempDir;
 
 ScriptedAnswer answer(int status, std::string body) {
   ScriptedAnswer a;
@@ -114,7 +114,7 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   EXPECT_EQ(state.token_manager->api_base_url(), server.url("/api"));
   EXPECT_FALSE(state.token_manager->access_token().value_or("").size());
   EXPECT_EQ(env.get("SSL_CERT_FILE"), "/etc/ca.pem");
-  EXPECT_EQ(env.get("REQUESTS_CA_BUNDLE"), "/etc/ca.pem");
+  EXPECT_FALSE(env.has("REQUESTS_CA_BUNDLE"));
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].target, "/health/");
@@ -184,7 +184,7 @@ TEST_F(LoadSequenceTest, MobileStandInAndChineseOfflineText) {
   EXPECT_FALSE(state.facts.isConnected);
   EXPECT_EQ(state.messages.get().app_version_msg, "没法连接到服务器。");
   EXPECT_EQ(env.get("SSL_CERT_FILE"), "/mine.pem");
-  EXPECT_EQ(env.get("REQUESTS_CA_BUNDLE"), "/etc/ca.pem");
+  EXPECT_FALSE(env.has("REQUESTS_CA_BUNDLE"));
   // The token store is the one of the platform the load settled on, whatever machine runs it.
   state.token_manager->save_tokens("A", "R");
   EXPECT_TRUE(std::filesystem::exists(data / "auth_secure.json"));
@@ -278,7 +278,10 @@ TEST_F(LoadSequenceTest, AHangingServerIsOfflineAfterTheTimeOut) {
   const auto started = std::chrono::steady_clock::now();
   tarnwick::shell::run_load_sequence(ctx, state);
   EXPECT_FALSE(state.facts.isConnected);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  // A probe that ignored its time-out would wait for the default one or the HTTP layer's.
+  const auto bound = 6 * ctx.probe_timeout;
+  EXPECT_LT(bound, tarnwick::shell::LoadContext{}.probe_timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, bound);
 }
 
 // The load waits for the probe, but the probe itself runs off the thread of the load, which in the

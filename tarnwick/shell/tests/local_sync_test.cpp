@@ -1,6 +1,6 @@
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/local_sync.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 using tarnwick::shell::AppState;
 
 TEST(UpdateLocalParams, AppliesTheProfileSendsAvatarsAndStores) {
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   AppState state;
   state.storage = std::make_unique<tarnwick_storage::Storage>(dir.path());
   state.settings.with([](tarnwick::shell::Settings& s) {

@@ -1,11 +1,11 @@
 // The shell's operations over the real API client against the fake game server.
-#include <packages/tests/temp_dir.h>
 #include <services/backendlink/run_async.h>
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/service_calls.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/fakeserver/fake_game_server.h>
+#include <testsupport/temp_dir.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -51,7 +51,7 @@ class ServiceCallsTest : public ::testing::Test {
     state.session.with([](tarnwick::shell::SessionState& s) { s.IS_LOGGED_IN = true; });
   }
 
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   testsupport::FakeGameServer server;
   testsupport::VirtualClock clock;
   AppState state;

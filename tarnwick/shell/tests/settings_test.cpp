@@ -1,14 +1,14 @@
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/settings.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using packages::testing::read_text;
-using packages::testing::TempDir;
 using tarnwick::shell::Record;
+using testsupport::read_text;
+using testsupport::TempDir;
 
 constexpr const char* kMusic = "/assets/bgmusic/bg_music.ogg";
 

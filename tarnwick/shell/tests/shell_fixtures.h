@@ -4,7 +4,7 @@
 
 #include <tarnwick/shell/http_send.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <map>

@@ -1,8 +1,8 @@
 #include <packages/asset_path/asset_path.h>
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/shell/sounds.h>
 #include <testsupport/clock/virtual_clock.h>
-#include <widgetry/tests/gui_app.h>
+#include <testsupport/gui_app.h>
+#include <testsupport/temp_dir.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using tarnwick::shell::SilentSoundOutput;
 using tarnwick::shell::Sounds;
 using tarnwick::shell::SoundSlot;
 
-class SoundsTest : public widgetry_test::GuiTest {
+class SoundsTest : public testsupport::GuiTest {
  protected:
   SoundsTest()
       : sounds([this] {
@@ -47,7 +47,7 @@ TEST_F(SoundsTest, MusicSwitchedOnLoopsAtEightTenthsAndPlays) {
 }
 
 TEST_F(SoundsTest, AFileThatCannotBeLoadedLeavesOnlyItsSlotEmpty) {
-  packages::testing::TempDir folder;
+  testsupport::TempDir folder;
   for (const auto& entry : std::filesystem::directory_iterator(effects()))
     std::filesystem::copy(entry.path(), folder.path() / entry.path().filename());
   folder.write("deal.ogg", "OggS not a wave file");
@@ -86,7 +86,7 @@ TEST_F(SoundsTest, StoppingReleasesEverySoundMusicFirstAndNothingPlaysAfterwards
 }
 
 TEST(SoundFilesTest, OnlyAWaveFileIsAnEffect) {
-  packages::testing::TempDir folder;
+  testsupport::TempDir folder;
   const auto wave = folder.write("a.ogg", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
   const auto ogg = folder.write("b.ogg", "OggS\0\0\0\0\0\0\0\0\0\0");
   const auto tiny = folder.write("c.ogg", "RIFF");

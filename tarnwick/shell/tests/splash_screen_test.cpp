@@ -1,9 +1,9 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/shell/splash_screen.h>
 #include <testsupport/clock/virtual_clock.h>
+#include <testsupport/gui_app.h>
 #include <widgetry/hyperlink_label.h>
 #include <widgetry/metrics.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(SplashTextsTest, TheLinkCarriesTheChineseMarkOnlyOnAChineseInterface) {
             "没法连接到服务器。\n离线模式下有些功能不可用。");
 }
 
-class SplashScreenTest : public widgetry_test::GuiTest {};
+class SplashScreenTest : public testsupport::GuiTest {};
 
 TEST_F(SplashScreenTest, ElsewhereThanIosTheSiteIsALinkShowingTheBareAddress) {
   SplashScreen splash(facts("linux", "CHN", true));

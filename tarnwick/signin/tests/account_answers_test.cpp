@@ -1,6 +1,7 @@
 #include <tarnwick/signin/account_answers.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <tarnwick/shell/pause_resume.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
 #include <tarnwick/signin/url_form.h>
+#include <testsupport/fakeserver/fake_world.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include <tarnwick/signin/login_streak.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <tarnwick/signin/url_form.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include <tarnwick/signin/login_streak.h>
 #include <tarnwick/signin/session_start.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
+#include <testsupport/fakeserver/fake_world.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // clock. settle() turns the event loop and the clock until a condition holds.
 #pragma once
 
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/signin/signin.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/fakeserver/fake_game_server.h>
+#include <testsupport/gui_app.h>
 #include <testsupport/log_capture.h>
-#include <widgetry/tests/gui_app.h>
+#include <testsupport/temp_dir.h>
 
 #include <atomic>
 #include <chrono>
@@ -39,7 +39,7 @@ inline services::http::Response send_from_worker(services::http::HttpClient& htt
       .get();
 }
 
-class SigninTest : public widgetry_test::GuiTest {
+class SigninTest : public testsupport::GuiTest {
  protected:
   SigninTest();
   ~SigninTest() override;
@@ -59,7 +59,7 @@ class SigninTest : public widgetry_test::GuiTest {
 
   testsupport::VirtualClock clock;
   testsupport::FakeGameServer server;
-  packages::testing::TempDir dir;
+  testsupport::TempDir dir;
   std::shared_ptr<services::http::HttpClient> http = std::make_shared<services::http::HttpClient>();
   shell::AppState state;
   int user_id = 0;

@@ -1,6 +1,7 @@
 #include <tarnwick/signin/signin_texts.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
 #include <tarnwick/signin/url_form.h>
+#include <testsupport/fakeserver/fake_world.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_hooks.h>
 #include <testsupport/clock/virtual_clock.h>
-#include <widgetry/tests/gui_app.h>
+#include <testsupport/gui_app.h>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -27,7 +27,7 @@ namespace table_test {
 using tarnwick::shell::RoundState;
 using tarnwick::table::GameScreen;
 
-class TableTest : public widgetry_test::GuiTest {
+class TableTest : public testsupport::GuiTest {
  protected:
   explicit TableTest(QSize window = {1280, 720}) {
     auto& app = tarnwick::shell::app_state();

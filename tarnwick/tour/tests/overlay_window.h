@@ -5,13 +5,13 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/tour/tour_overlay.h>
 #include <testsupport/clock/virtual_clock.h>
-#include <widgetry/tests/gui_app.h>
+#include <testsupport/gui_app.h>
 
 #include <QTest>
 
 namespace tarnwick::tour::testing {
 
-class OverlayWindowTest : public widgetry_test::GuiTest {
+class OverlayWindowTest : public testsupport::GuiTest {
  protected:
   OverlayWindowTest() {
     table::GameScreen::state().font_size = 20;

@@ -27,7 +27,7 @@ class TourOverlayTest : public tarnwick::tour::testing::OverlayWindowTest {
   void show_default_step(bool is_last = false) {
     overlay->show_step({100, 450, 200, 100}, QStringLiteral("Tap to change language."), is_last);
   }
-  QColor pixel(QPoint at) { return widgetry_test::grab_image(host).pixelColor(at); }
+  QColor pixel(QPoint at) { return testsupport::grab_image(host).pixelColor(at); }
 
   widgetry::RoundedButton* below = nullptr;
 };
@@ -114,9 +114,9 @@ TEST_F(TourOverlayTest, TheStepIsDrawnWhereTheWindowHasItWithThePanelBelow) {
   EXPECT_GT(outline.red(), 200);
   EXPECT_GT(outline.green(), 200);
   EXPECT_LT(outline.blue(), 80);
-  EXPECT_TRUE(widgetry_test::near_color(pixel(QPoint(790, 10)), QColor(166, 166, 166), 3))
+  EXPECT_TRUE(testsupport::near_color(pixel(QPoint(790, 10)), QColor(166, 166, 166), 3))
       << "the dim layer: white under 35 % black";
-  EXPECT_TRUE(widgetry_test::near_color(pixel(QPoint(200, 100)), QColor(166, 166, 166), 3))
+  EXPECT_TRUE(testsupport::near_color(pixel(QPoint(200, 100)), QColor(166, 166, 166), 3))
       << "inside the outline the target is dimmed like the rest";
 
   const auto& layout = overlay->panel_layout();
@@ -144,7 +144,7 @@ TEST_F(TourOverlayTest, ALocationAboveIsKeptAndHidingClearsTheDrawing) {
   EXPECT_EQ(overlay->msg->text(), QStringLiteral("Tap to play."));
   overlay->hide();
   EXPECT_FALSE(overlay->panel_layout());
-  EXPECT_TRUE(widgetry_test::near_color(pixel(QPoint(790, 10)), Qt::white, 1));
+  EXPECT_TRUE(testsupport::near_color(pixel(QPoint(790, 10)), Qt::white, 1));
   overlay->hide();
   EXPECT_FALSE(overlay->showing());
 }

@@ -1,10 +1,12 @@
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/fakeserver/fake_jwt.h>
+#include <testsupport/fakeserver/fake_world.h>
 
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <ctime>

@@ -1,6 +1,7 @@
 #include <testsupport/fakeserver/fake_jwt.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace testsupport {
 namespace {

@@ -1,5 +1,6 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/log_capture.h>
+#include <testsupport/qt_app.h>
 #include <widgetry/clock/schedule_once.h>
 
 #include <QCoreApplication>
@@ -19,13 +20,7 @@ namespace {
 
 using widgetry::clock::schedule_once;
 
-QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "uiclock_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication instance(argc, argv);
-  return instance;
-}
+QCoreApplication& app() { return testsupport::qt_app<QCoreApplication>(); }
 
 // Spins the event loop until `done` or a generous deadline; the deadline only guards a hang.
 template <class Pred>
