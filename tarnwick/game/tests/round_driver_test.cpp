@@ -169,7 +169,8 @@ TEST_P(RoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
       return !m.empty() && m.back().rfind("You've selected ", 0) == 0;
     };
   } else if (phase == "anti-call") {
-    services.anti_calling = [this](RoundSeats&, int, int, RoundPacer& pacer) -> std::optional<Cards> {
+    services.anti_calling = [this](RoundSeats&, int, int,
+                                   RoundPacer& pacer) -> std::optional<Cards> {
       anti_call_window_open = true;
       pacer.wait_until([] { return false; });
       return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace tarnwick::game::testing {
@@ -303,11 +304,15 @@ bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
         continue;
       }
     }
-    // The thread works, or waits outside its pacer (a server call): time moves on slowly.
+    // The thread works, or waits outside its pacer (an event of the user's seat, a server
+    // call): after a moment without a park, the clock moves on to its next call.
     std::this_thread::sleep_for(std::chrono::microseconds(50));
-    if (++idle > 400) {
-      clock_.advance(0.05);
+    if (++idle > 20) {
       idle = 0;
+      if (done()) return true;
+      const std::optional<double> due = clock_.next_due();
+      const double now = clock_.now();
+      clock_.advance(due && *due > now ? std::min(*due - now, 0.1) : 0.01);
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/dunmere_app.h>
 #include <tarnwick/shell/load_sequence.h>
+#include <tarnwick/shell/tests/shell_fixtures.h>
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/clock/virtual_clock.h>
@@ -56,15 +57,8 @@ class AppStartTest : public widgetry_test::GuiTest {
       params["first_time_run"] = false;
       tarnwick_storage::Storage(data.path()).save_params(params);
     }
-    tarnwick::shell::LoadContext ctx;
-    ctx.env = &env;
-    ctx.data_dir = data.path();
-    ctx.home_dir = data / "home";
-    std::filesystem::create_directories(ctx.home_dir);
-    ctx.platform_name = "linux";
-    ctx.device = &device;
-    ctx.ca_bundle_path = [] { return std::string("/etc/ssl/certs/ca-certificates.crt"); };
-    ctx.probe_timeout = std::chrono::milliseconds(2000);
+    tarnwick::shell::LoadContext ctx =
+        tarnwick::shell::testing::desktop_load_context(data.path(), env, device);
     state = std::make_unique<AppState>();
     tarnwick::shell::run_load_sequence(ctx, *state);
   }

@@ -1,0 +1,96 @@
+// Whole rounds through the application and the real table offscreen, under the virtual clock: the
+// user's seat buries through the table's handler and plays on auto play.
+#include <tarnwick/game/tests/table_round_fixture.h>
+
+#include <tarnwick/dashboard/records_popup.h>
+#include <tarnwick/game/tests/round_decks.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/table/table_commands.h>
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tarnwick;
+using game::testing::TableRoundFixture;
+
+class TableRoundTest : public TableRoundFixture {};
+
+// A deal a computer seat calls, and one in which nobody calls and the user is made host (and
+// buries through the table).
+class WholeRoundTest : public TableRoundFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WholeRoundTest, AWholeRoundEndsWithTheRecordsTheRulesGive) {
+  const bool user_hosts = GetParam();
+  const std::uint64_t seed = game::testing::find_seed([&](const rulewright::Cards& deck) {
+    const auto call = game::testing::first_computer_call(deck);
+    return user_hosts ? !call && game::testing::host_of(deck) == 0 : call.has_value();
+  });
+  load();
+  start_app();
+  start_new_game(seed);
+  ASSERT_TRUE(play_until([&] { return round_over(); }));
+  expect_a_whole_round();
+  const shell::RoundState r = shell::app_state().round.get();
+  const Expected expected = expected_records(r);
+  dashboard::RecordsPopup* popup = dashboard::records_popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->is_open());
+  EXPECT_EQ(popup->title(),
+            expected.won ? QStringLiteral("Congratulations!") : QStringLiteral("Oh no!"));
+  table::GameScreen& root = *table_root();
+  EXPECT_EQ(root.win_value_label->text(), QString::number(expected.records.total_winning_rounds));
+  EXPECT_EQ(root.lose_value_label->text(), QString::number(expected.records.total_losing_rounds));
+  EXPECT_EQ(root.best_value_label->text(), QString::number(expected.records.best_winning_score));
+  EXPECT_EQ(root.worst_value_label->text(), QString::number(expected.records.worst_losing_score));
+  EXPECT_EQ(shell::app_state().player_records.get(), expected.records);
+  EXPECT_TRUE(root.login_button->isEnabled());
+  // The popup closes itself; the borrowed widgets go back to the table.
+  const QPointer<dashboard::RecordsPopup> shown(popup);
+  clock.advance(6);
+  QCoreApplication::processEvents();
+  const dashboard::RecordsPopup* after = shown.data();
+  EXPECT_TRUE(after == nullptr || !after->is_open());
+  EXPECT_EQ(root.win_value_label->parentWidget(), &root);
+  EXPECT_EQ(r.host_player == 0, user_hosts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, WholeRoundTest, ::testing::Bool());
+
+TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
+  load(true);
+  start_app();
+  sign_in();
+  start_new_game();
+  ASSERT_TRUE(play_until([&] {
+    const shell::RoundState r = shell::app_state().round.get();
+    return r.game_state && r.game_state->at("trick_history").size() == 4;
+  }));
+  std::optional<table::SaveOutcome> saved;
+  table::save_game_state_local(nullptr, [&](table::SaveOutcome o) { saved = o; });
+  ASSERT_TRUE(play_until([&] { return saved.has_value(); }));
+  ASSERT_EQ(*saved, table::SaveOutcome::saved);
+  const auto snapshot = storage_snapshot();
+  ASSERT_TRUE(snapshot);
+  const std::optional<game::SavedGame> saved_game = game::read_saved_game(*snapshot);
+  ASSERT_TRUE(saved_game);
+  EXPECT_EQ(server_saved_game()["game_state_id"], saved_game->game_state_id);
+
+  // The program again, from its files and the server.
+  restart();
+  sign_in();
+  log.clear();
+  screens::table_handlers().load_game(nullptr);
+  ASSERT_TRUE(play_until([&] { return round_over(); }));
+  EXPECT_TRUE(log.contains("------ Starting from saved game state. ------"));
+  EXPECT_EQ(server_saved_game()["game_state_load_count"], 1);
+  expect_a_whole_round();
+  const shell::RoundState r = shell::app_state().round.get();
+  for (std::size_t t = 0; t < saved_game->trick_history.size(); ++t)
+    EXPECT_EQ(r.trick_history[t], saved_game->trick_history[t]);
+  expect_played_from(r, *saved_game);
+}
+
+}  // namespace
