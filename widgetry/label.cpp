@@ -89,11 +89,27 @@ void Label::set_wrap(bool on) {
   update();
 }
 
+void Label::set_fit_width(bool on) {
+  fit_width_ = on;
+  doc_dirty_ = true;
+  update();
+}
+
 QFont Label::font_for_text() const {
   QFont f(font_name_);
   f.setPixelSize(std::max(1, static_cast<int>(font_size_ + 0.5)));
   f.setBold(bold_);
   return f;
+}
+
+int Label::drawn_pixel_size() const {
+  const QFont f = font_for_text();
+  if (!fit_width_ || wrap_ || text_.isEmpty()) return f.pixelSize();
+  const double wide = QFontMetricsF(f).horizontalAdvance(markup_ ? markup_to_plain(text_) : text_);
+  // The text may already spill into the padding; it shrinks only where it would leave the box.
+  const double room = box().width() - 2 * dp(2);
+  if (wide <= room || wide <= 0) return f.pixelSize();
+  return std::max(1, static_cast<int>(f.pixelSize() * room / wide));
 }
 
 Rgba Label::current_text_color() const { return isEnabled() ? color_ : disabled_color_; }
@@ -107,7 +123,9 @@ QTextDocument& Label::document() const {
   if (doc_dirty_) {
     doc_dirty_ = false;
     doc_->setDocumentMargin(0);
-    doc_->setDefaultFont(font_for_text());
+    QFont f = font_for_text();
+    f.setPixelSize(drawn_pixel_size());
+    doc_->setDefaultFont(f);
     doc_->setDefaultStyleSheet(QStringLiteral("a { text-decoration: none; color: %1; }")
                                    .arg(to_qcolor(current_text_color()).name(QColor::HexArgb)));
     QTextOption opt;
@@ -152,7 +170,8 @@ void Label::paint_text(QPainter& p) {
     p.restore();
     return;
   }
-  const QFont f = font_for_text();
+  QFont f = font_for_text();
+  f.setPixelSize(drawn_pixel_size());
   p.setFont(f);
   p.setPen(to_qcolor(current_text_color()));
   int flags = halign_ == HAlign::left    ? Qt::AlignLeft

@@ -54,8 +54,14 @@ class Label : public Widget {
   void set_shorten(bool on);
   // Wraps at the box's width instead of running on in one line.
   void set_wrap(bool on);
+  // One-line text too wide for the box (its padding included) is drawn just small enough to
+  // fit.
+  bool fit_width() const { return fit_width_; }
+  void set_fit_width(bool on);
 
   QFont font_for_text() const;
+  // The pixel size the text is drawn at now (below font_size while fit_width shrinks it).
+  int drawn_pixel_size() const;
   // The reference of the markup span under `local`, or an empty text.
   QString ref_at(const QPointF& local) const;
   // The colour the text is drawn in now (disabled_color while disabled).
@@ -91,6 +97,7 @@ class Label : public Widget {
   bool markup_ = false;
   bool shorten_ = false;
   bool wrap_ = false;
+  bool fit_width_ = false;
   mutable std::unique_ptr<QTextDocument> doc_;
   mutable bool doc_dirty_ = true;
 };

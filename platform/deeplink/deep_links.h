@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// The user-defaults key under which the iOS application layer keeps the URL it was opened with.
+inline constexpr const char* PENDING_DEEP_LINK_KEY = "pending_deeplink_url";
+
 // An Android intent as the receiver reads it.
 class AndroidIntent {
  public:

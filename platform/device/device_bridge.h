@@ -55,11 +55,12 @@ class DesktopDevice : public DeviceBridge {
 class MobileStandIn : public DeviceBridge {
  public:
   struct Facts {
-    std::optional<int> smallest_width_dp = 400;
+    // Unless set: a phone of 360 dp at density 2, 720 pixels wide.
+    std::optional<int> smallest_width_dp = 360;
     std::optional<int> idiom;  // no value: the device reports no idiom
     std::optional<std::string> locale_language = std::string("en");
     std::optional<std::vector<std::string>> preferred_languages;
-    ScreenMetrics metrics;
+    ScreenMetrics metrics{2.0, 1.0};
     bool fail_bridge = false;
     bool fail_open_url = false;
   };

@@ -16,6 +16,8 @@ widgetry::RoundedButton* action_button(const char* name, const char* text_key, d
   auto* button = named(new widgetry::RoundedButton(qtext(ctx.text(text_key))), name);
   widgetry::set_size_hint(button, size_x, 1.0);
   button->set_font_size(table::GameScreen::state().font_size);
+  // A long caption (another language, a narrow window) shrinks rather than being cut.
+  button->set_fit_width(true);
   button->set_text_color(ctx.bn_text_color);
   button->set_bg_color(ctx.button_color);
   button->setDisabled(true);

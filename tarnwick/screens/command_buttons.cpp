@@ -45,6 +45,8 @@ widgetry::RoundedButton* command_button(table::GameScreen& root, const ButtonPla
   auto* button = named(new widgetry::RoundedButton(qtext(text)), plan.name);
   widgetry::set_size_hint(button, 1.0, 0.45);
   button->set_font_size(table::GameScreen::state().font_size);
+  // A long caption (another language, a narrow window) shrinks rather than being cut.
+  button->set_fit_width(true);
   if (plan.colour == TextColour::shown) button->set_color(ctx.bn_text_color);
   if (plan.colour == TextColour::stored) button->set_text_color(ctx.bn_text_color);
   button->set_bg_color(ctx.button_color);

@@ -17,8 +17,9 @@ widgetry::RoundedLabel* caption(const char* name, const char* text_key, const Sc
   widgetry::set_size_hint(label, 1.0, 0.5);
   label->set_color(ctx.bn_text_color);
   label->set_bg_color(ctx.button_color);
-  // The caption has no text width of its own, so it is never cut short.
+  // The caption has no text width of its own, so it is never cut short; it shrinks to fit.
   label->set_shorten(false);
+  label->set_fit_width(true);
   return label;
 }
 

@@ -143,7 +143,9 @@ widgetry::FloatLayout* DunmereApp::build() {
   window_->on_size_changed = [this] { on_window_resize(); };
   window_->on_first_frame = [this] {
     startup_trace("splash_first_frame");
-    // Decoding the icon is the window's first picture; it need not hold up the splash.
+    // The logo's archive and the window icon are the window's first pictures; they need not
+    // hold up the splash.
+    splash_screen->load_logo();
     window_->setWindowIcon(QIcon(icon));
     if (options_.after_first_frame) options_.after_first_frame();
   };

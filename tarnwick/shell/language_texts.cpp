@@ -34,12 +34,14 @@ std::string LanguageTexts::level_title(long long level) const {
 }
 
 std::string LanguageTexts::suit_name(std::string_view code) const {
+  const std::string key(code);
   const auto it = values_.find("suit_names");
-  if (it != values_.end() && it->is_object()) {
-    const auto name = it->find(code);
-    if (name != it->end() && name->is_string()) return name->get<std::string>();
+  // at() after contains(): g++ 12 at -O3 takes the inner iterator's end() for a null dereference.
+  if (it != values_.end() && it->is_object() && it->contains(key)) {
+    const nlohmann::json& name = it->at(key);
+    if (name.is_string()) return name.get<std::string>();
   }
-  return std::string(code);
+  return key;
 }
 
 void LanguageTexts::assign_from(const nlohmann::json& file, bool is_initialization) {

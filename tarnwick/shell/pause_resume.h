@@ -5,7 +5,7 @@
 // on_pause and on_resume call these on the GUI thread.
 #pragma once
 
-#include <platform/device/app_links.h>
+#include <platform/deeplink/deep_links.h>
 #include <tarnwick/shell/app_state.h>
 
 #include <string>
@@ -16,9 +16,12 @@ namespace tarnwick::shell {
 bool on_app_pause(AppState& state);
 bool on_app_resume(AppState& state);
 
-// The resume's pick-up on `platform_name` ("android" or "ios"; nothing elsewhere) through
-// `links`. Every failure of the platform bridge ends it silently.
+// The resume's pick-up on `platform_name` ("android" or "ios"; nothing elsewhere) from the
+// activity's current intent or the user defaults. Every failure of the platform bridge ends it
+// silently.
 void pick_up_sign_in_redirect(AppState& state, const std::string& platform_name,
-                              platform::AppLinkBridge& links);
+                              platform::AndroidActivity& activity, platform::IosApplication& ios);
+// The same on the platform's own activity and application.
+void pick_up_sign_in_redirect(AppState& state, const std::string& platform_name);
 
 }  // namespace tarnwick::shell

@@ -1,4 +1,5 @@
 #include <tarnlog/logger.h>
+#include <tarnwick/shell/app_wiring.h>
 #include <tarnwick/shell/default_font.h>
 #include <tarnwick/shell/dunmere_app.h>
 #include <tarnwick/shell/load_sequence.h>
@@ -30,6 +31,9 @@ int run_program(int argc, char** argv) {
   QApplication qapp(argc, argv);
 
   AppState& state = app_state();
+  // Made before the load, which creates the presence channel with its handlers; it ends after the
+  // channels and the services, which hold its handlers.
+  AppWiring wiring(state);
   // The state lives until exit, the logger's own statics not: the log file leaves the logger, and
   // the services end, when the run does.
   struct EndOfRun {
@@ -41,6 +45,7 @@ int run_program(int argc, char** argv) {
   } end_of_run{state};
   try {
     LoadContext ctx;
+    ctx.hooks = wiring.load_hooks();
     run_load_sequence(ctx, state);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The game cannot start: {}", e.what());
@@ -59,7 +64,8 @@ int run_program(int argc, char** argv) {
     AppOptions options;
     if (family_known)
       options.after_first_frame = [&state] { apply_default_font(state.facts.default_font); };
-    DunmereApp app(state, {}, std::move(options));
+    wiring.after_load();
+    DunmereApp app(state, wiring.app_hooks(), std::move(options));
     code = app.run();
   }
   TARN_LOG_INFO("==== Dunmere has exited. ====");

@@ -1,6 +1,7 @@
 // What a resume needs of the mobile sign-in: whether one waits for the provider's redirect, the
 // prefix every redirect URL of it begins with, and where a picked-up redirect goes. The sign-in
-// wiring sets the prefix and the entry at load, and raises the flag when it opens the browser.
+// sets the prefix and the entry when it is made, and raises the flag when its mobile flow opens
+// the browser; only the resume's pick-up lowers it.
 #pragma once
 
 #include <atomic>

@@ -37,6 +37,26 @@ std::string internet_message(bool connected, const std::string& language) {
                  : "Cannot connect to server. \nPlay in offline mode.";
 }
 
+namespace {
+
+// The middle of the screen, whose children may draw past it: on a narrow, dense screen the logo
+// and the notice keep their sizes and show whole over the free room around it.
+class OpenContainer : public widgetry::FloatLayout {
+ protected:
+  QMargins overflow() const override {
+    const QRect b = box();
+    const int dx = (b.width() + 1) / 2;
+    const int dy = (b.height() + 1) / 2;
+    return QMargins(dx, dy, dx, dy);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    widgetry::FloatLayout::resizeEvent(e);
+    refresh_overflow();
+  }
+};
+
+}  // namespace
+
 SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidget* parent)
     : widgetry::Screen(name, parent) {
   using widgetry::dp;
@@ -45,7 +65,7 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
   root->set_padding(widgetry::Padding::all(dp(facts.SPACING_SIZE)));
   root->set_spacing(dp(facts.SPACING_SIZE));
 
-  auto* container = new widgetry::FloatLayout();
+  auto* container = new OpenContainer();
   container->setObjectName(QStringLiteral("splash_container"));
   widgetry::set_size_hint(container, 0.5, 0.5);
   widgetry::set_pos_hint(container, widgetry::CENTERED);
@@ -65,6 +85,8 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
     web_label->set_box_size(QSize(10, static_cast<int>(dp(40))));
   }
   web_label->setObjectName(QStringLiteral("web_label"));
+  // A long address on a narrow screen is shown whole, smaller.
+  web_label->set_fit_width(true);
   web_label->set_halign(widgetry::HAlign::center);
   web_label->set_valign(widgetry::VAlign::middle);
   widgetry::set_size_hint(web_label, 1.0, std::nullopt);
@@ -73,12 +95,7 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
 
   logo_splash = new widgetry::Image();
   logo_splash->setObjectName(QStringLiteral("logo_splash"));
-  const std::filesystem::path logo = facts.img_path / "icon.zip";
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(logo, ec))
-    logo_splash->set_source(QString::fromStdString(logo.string()));
-  else
-    TARN_LOG_WARN("Splash animation not found: {}", logo.string());
+  logo_file_ = facts.img_path / "icon.zip";
   logo_splash->set_anim_delay(assets::ANIMATION_FRAME_SECONDS);
   widgetry::set_size_hint(logo_splash, std::nullopt, std::nullopt);
   logo_splash->set_box_size(QSize(static_cast<int>(dp(200)), static_cast<int>(dp(200))));
@@ -97,6 +114,15 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
 
   root->add_widget(container);
   add_widget(root);
+}
+
+void SplashScreen::load_logo() {
+  if (!logo_splash->source().isEmpty()) return;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(logo_file_, ec))
+    logo_splash->set_source(QString::fromStdString(logo_file_.string()));
+  else
+    TARN_LOG_WARN("Splash animation not found: {}", logo_file_.string());
 }
 
 }  // namespace tarnwick::shell

@@ -8,6 +8,8 @@
 #include <widgetry/label.h>
 #include <widgetry/screen_manager.h>
 
+#include <filesystem>
+
 namespace tarnwick::shell {
 
 struct SplashFacts {
@@ -34,9 +36,17 @@ class SplashScreen : public widgetry::Screen {
   explicit SplashScreen(const SplashFacts& facts, const QString& name = "splash",
                         QWidget* parent = nullptr);
 
+  // Gives the logo its animation, the image folder's "icon.zip" (none, with a warning, when it is
+  // missing). The application calls it once the window has shown its first frame, so the
+  // archive's reading and decoding never hold up the splash.
+  void load_logo();
+
   widgetry::Label* web_label = nullptr;
   widgetry::Image* logo_splash = nullptr;
   widgetry::Label* msg_label = nullptr;
+
+ private:
+  std::filesystem::path logo_file_;
 };
 
 }  // namespace tarnwick::shell

@@ -37,9 +37,10 @@ void collect_messages(const Json& v, std::vector<std::string>& out) {
 }  // namespace
 
 std::string text_member(const Json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+  // at() after contains(): g++ 12 at -O3 takes find()'s end() for a null dereference.
+  if (!record.is_object() || !record.contains(key)) return {};
+  const Json& value = record.at(key);
+  return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 bool is_valid_email(const std::string& email) {

@@ -27,7 +27,6 @@ Json GoogleOAuthMobile::start_login(const std::string& platform, const std::stri
   const std::string url = authorization_url(provider_, client_id, pending.redirect_uri,
                                             pending.state, pkce.code_challenge);
   pending_ = std::move(pending);
-  oauth_in_progress_ = true;
   if (open_url_) open_url_(url);
   return Json{{"ok", true}};
 }

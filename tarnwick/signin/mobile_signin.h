@@ -32,9 +32,6 @@ class GoogleOAuthMobile {
   const std::string& backend_base() const { return backend_base_; }
   const ProviderConfig& provider() const { return provider_; }
   const std::optional<Pending>& pending() const { return pending_; }
-  // Set by every start; only the application's resume pick-up clears it.
-  bool oauth_in_progress() const { return oauth_in_progress_; }
-  void set_oauth_in_progress(bool on) { oauth_in_progress_ = on; }
 
   // {"ok": true} after the browser was asked to open the provider's page, or {"error":
   // "unsupported_platform"} for a platform other than Android and iOS (nothing else happens).
@@ -48,7 +45,6 @@ class GoogleOAuthMobile {
   ProviderConfig provider_;
   std::function<void(const std::string&)> open_url_;
   std::optional<Pending> pending_;
-  bool oauth_in_progress_ = false;
 };
 
 }  // namespace tarnwick::signin

@@ -45,9 +45,19 @@ Signin::Signin(shell::AppState& state, SigninHooks hooks, ProviderConfig provide
       hooks_(std::move(hooks)),
       provider_(std::move(provider)),
       mobile_(state.facts.endpoints.API_BASE_URL, provider_,
-              [this](const std::string& url) { open_url(url); }) {}
+              [this](const std::string& url) { open_url(url); }) {
+  std::string prefix = reversed_client_prefix(provider_);
+  if (!prefix.empty()) prefix.pop_back();  // without its final full stop
+  QPointer<Signin> self(this);
+  state_.sign_in_redirect.redirect_prefix = prefix;
+  state_.sign_in_redirect.on_deep_link_url = [self](const std::string& platform,
+                                                    const std::string& url) {
+    if (self) self->on_deep_link_url(platform, url);
+  };
+}
 
 Signin::~Signin() {
+  state_.sign_in_redirect.on_deep_link_url = nullptr;
   // The attempt's server thread and the worker's request end before what they use goes.
   desktop_.reset();
   jobs_.wait_idle();
@@ -76,11 +86,9 @@ void Signin::open_url(const std::string& url) const {
 
 SessionStartDeps Signin::session_deps() const { return {hooks_.presence, hooks_.today_utc}; }
 
-SessionStart Signin::start_session_at_launch() {
-  const SessionStart outcome = check_user_info(state_, session_deps());
-  if (state_.session.get().IS_LOGGED_IN) shell::set_game_parameters(state_);
-  return outcome;
-}
+SessionStart Signin::start_session_at_launch() { return check_user_info(state_, session_deps()); }
+
+void Signin::end_desktop_attempt() { desktop_.reset(); }
 
 void Signin::on_login_success(const Json& response, std::function<void(bool)> on_finished) {
   if (!response.is_object()) {
@@ -218,8 +226,9 @@ void Signin::start_google_login(const std::string& platform, const std::string& 
   try {
     if (platform == "desktop") {
       start_desktop_attempt(client_id);
-    } else {
-      mobile_.start_login(platform, client_id);
+    } else if (mobile_.start_login(platform, client_id).value("ok", false)) {
+      // From now until a resume picks up its redirect.
+      state_.sign_in_redirect.oauth_in_progress = true;
     }
   } catch (const std::exception& e) {
     // No secure random bytes, or no thread for the callback server: nothing was opened.
@@ -288,7 +297,7 @@ void Signin::on_deep_link_url(const std::string& platform, const std::string& in
   if (platform == "ios") {
     try {
       auto& ios = platform::ios_application();
-      ios.remove_user_default(IOS_PENDING_URL_KEY);
+      ios.remove_user_default(platform::PENDING_DEEP_LINK_KEY);
       ios.synchronize_user_defaults();
     } catch (const std::exception& e) {
       TARN_LOG_ERROR("The pending redirect could not be removed: {}", e.what());
@@ -327,37 +336,6 @@ void Signin::wire_platform() {
         });
   } else if (name == "ios") {
     ios_bind_deeplink_listener();
-  }
-}
-
-void Signin::pick_up_pending_redirect() {
-  if (!mobile_.oauth_in_progress()) return;
-  std::string prefix = reversed_client_prefix(provider_);
-  if (!prefix.empty()) prefix.pop_back();
-  const std::string name = state_.facts.PLAT_FORM;
-  try {
-    std::optional<std::string> url;
-    if (name == "android") {
-      auto& activity = platform::android_activity();
-      auto intent = activity.intent();
-      url = intent ? intent->data_text() : std::nullopt;
-      if (!url || url->rfind(prefix, 0) != 0) return;
-      intent->clear_data();
-      activity.set_intent(intent);
-    } else if (name == "ios") {
-      auto& ios = platform::ios_application();
-      url = ios.user_default_text(IOS_PENDING_URL_KEY);
-      if (!url || url->rfind(prefix, 0) != 0) return;
-      ios.remove_user_default(IOS_PENDING_URL_KEY);
-      ios.synchronize_user_defaults();
-    } else {
-      return;
-    }
-    mobile_.set_oauth_in_progress(false);
-    widgetry::clock::schedule_once_for(
-        this, [this, name, url = *url] { on_deep_link_url(name, url); }, 0);
-  } catch (const std::exception& e) {
-    TARN_LOG_DEBUG("No pending redirect could be read: {}", e.what());
   }
 }
 

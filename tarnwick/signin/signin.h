@@ -59,9 +59,6 @@ struct SigninHooks {
   LoopbackServer::Listen loopback_listen;
 };
 
-// Where the iOS side of the application leaves a redirect URL it could not hand over at once.
-inline constexpr const char* IOS_PENDING_URL_KEY = "pending_deeplink_url";
-
 // The message line's text for a flow's error record: a fixed text per error key, and one fixed
 // text for any error the provider sent (never the provider's own words).
 std::string google_error_text(const Json& error, bool chinese);
@@ -86,9 +83,11 @@ class Signin : public QObject {
   void show_message(const std::string& text) const;
   void open_url(const std::string& url) const;
 
-  // The start-up worker's step (blocking): the session start, then the server's game parameters
-  // once signed in.
+  // The start-up worker's step (blocking): the session start of a returning user. The worker
+  // loads the server's game parameters itself once signed in.
   SessionStart start_session_at_launch();
+  // At the application's stop: a desktop attempt under way ends (its callback server stops).
+  void end_desktop_attempt();
 
   // Sign-in completion with the server's sign-in answer (a record holding the token pair): stores
   // the tokens and starts the session on a worker, then switches the table to signed in. A session
@@ -116,10 +115,10 @@ class Signin : public QObject {
   // iOS: the window's opened-URL event to on_deep_link_url.
   void ios_bind_deeplink_listener();
   // At load: on Android the deep-link receiver (once the server gave the client id), on iOS the
-  // listener; nothing elsewhere.
+  // listener; nothing elsewhere. A redirect the platform keeps while the application is away is
+  // picked up by the resume (shell::on_app_resume), through the state's sign_in_redirect, which
+  // this object fills.
   void wire_platform();
-  // On resume: a redirect the platform kept while a mobile sign-in was under way.
-  void pick_up_pending_redirect();
 
   GoogleOAuthMobile& google_auth_mobile() { return mobile_; }
   const std::optional<std::string>& last_deeplink() const { return last_deeplink_; }

@@ -1,4 +1,5 @@
 #include <testsupport/fakeserver/fake_channels.h>
+#include <testsupport/fakeserver/scripted_reply.h>
 
 #include <QHostAddress>
 #include <QObject>
@@ -19,25 +20,6 @@ namespace {
 
 constexpr const char* PING = R"({"type":"ping"})";
 constexpr const char* PONG = R"({"type":"pong"})";
-
-const char* reason_phrase(int status) {
-  switch (status) {
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "Not Found";
-    case 500:
-      return "Internal Server Error";
-    case 503:
-      return "Service Unavailable";
-    default:
-      return "Refused";
-  }
-}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -2,8 +2,6 @@
 
 namespace testsupport {
 
-namespace {
-
 const char* reason_phrase(int status) {
   switch (status) {
     case 200:
@@ -44,8 +42,6 @@ const char* reason_phrase(int status) {
       return "Status";
   }
 }
-
-}  // namespace
 
 ScriptedReply ScriptedReply::json(int status, const nlohmann::ordered_json& body) {
   ScriptedReply r;

@@ -42,4 +42,7 @@ struct ScriptedReply {
 // The bytes of an answer, as written on the wire.
 std::string http_response_bytes(const ScriptedReply& reply);
 
+// The reason phrase of an HTTP status line ("Not Found" for 404).
+const char* reason_phrase(int status);
+
 }  // namespace testsupport

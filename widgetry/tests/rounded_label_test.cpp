@@ -3,6 +3,8 @@
 
 #include "gui_app.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,23 @@ TEST_F(RoundedLabelTest, AlwaysBoldAndInvisibleUntilGivenAColour) {
   label.set_corner_radius({0});
   label.set_bg_color({0.2, 0.2, 0.2, 0});
   EXPECT_FALSE(widgetry_test::near_color(corner(), grey));
+}
+
+// A caption too wide for its box is drawn just small enough to fit; one that fits keeps its size.
+TEST_F(RoundedLabelTest, AFittingCaptionShrinksOnlyWhenItIsTooWide) {
+  widgetry::RoundedLabel label(QStringLiteral("Dashboard"));
+  label.set_font_size(20);
+  label.set_box_size(QSize(300, 50));
+  label.set_fit_width(true);
+  EXPECT_EQ(label.drawn_pixel_size(), 20);
+  label.set_box_size(QSize(70, 50));
+  const int shrunk = label.drawn_pixel_size();
+  EXPECT_LT(shrunk, 20);
+  QFont f = label.font_for_text();
+  f.setPixelSize(shrunk);
+  EXPECT_LE(QFontMetricsF(f).horizontalAdvance(label.text()), 70);
+  label.set_fit_width(false);
+  EXPECT_EQ(label.drawn_pixel_size(), 20);
 }
 
 }  // namespace

@@ -1,16 +1,7 @@
-#include <packages/asset_path/asset_path.h>
-#include <packages/tests/temp_dir.h>
 #include <tarnwick/screens/table_screens.h>
-#include <tarnwick/shell/dunmere_app.h>
-#include <tarnwick/shell/load_sequence.h>
-#include <tarnwick/shell/tests/shell_fixtures.h>
-#include <tarnwick/table/game_screen.h>
+#include <tarnwick/shell/tests/app_start_fixture.h>
 #include <testsupport/clock/eventually.h>
-#include <testsupport/clock/virtual_clock.h>
-#include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/log_capture.h>
-#include <widgetry/popup.h>
-#include <widgetry/tests/gui_app.h>
 
 #include <QTimer>
 
@@ -22,110 +13,12 @@
 
 namespace {
 
-using packages::testing::TempDir;
 using tarnwick::shell::AppHooks;
-using tarnwick::shell::AppOptions;
 using tarnwick::shell::AppState;
 using tarnwick::shell::DunmereApp;
-using tarnwick::shell::SilentSoundOutput;
+using tarnwick::shell::testing::AppStartTest;
 using tarnwick::table::GameScreen;
 using testsupport::eventually;
-
-// The whole start under the virtual clock: a real load against a fake server (or none), the
-// application object with a silent sound output, and the clock driven by the test.
-class AppStartTest : public widgetry_test::GuiTest {
- protected:
-  ~AppStartTest() override {
-    app.reset();
-    if (state) state->stop_services();
-    GameScreen::state() = {};
-  }
-
-  enum class Server { unreachable, answering };
-
-  void load(Server server, bool first_run = false, bool no_audio = false) {
-    if (server == Server::answering) {
-      fake.start();
-      env.set("TARNWICK_SERVER_URL", fake.base_url());
-    } else {
-      env.set("TARNWICK_SERVER_URL", "http://127.0.0.1:1");
-    }
-    if (no_audio) env.set("SDL_AUDIODRIVER", "dummy");
-    if (!first_run) {
-      auto params = tarnwick::shell::params_default(
-          (asset_path::default_base() / "bgmusic" / "bg_music.ogg").string());
-      params["first_time_run"] = false;
-      tarnwick_storage::Storage(data.path()).save_params(params);
-    }
-    tarnwick::shell::LoadContext ctx =
-        tarnwick::shell::testing::desktop_load_context(data.path(), env, device);
-    state = std::make_unique<AppState>();
-    tarnwick::shell::run_load_sequence(ctx, *state);
-  }
-
-  DunmereApp& make_app(AppHooks hooks = {}) {
-    AppOptions options;
-    options.make_sound_output = [this] {
-      auto out = std::make_unique<SilentSoundOutput>();
-      sound_calls = &out->calls();
-      return out;
-    };
-    options.detect_language = [] { return std::string("CHN"); };
-    options.join_bound = std::chrono::milliseconds(300);
-    app = std::make_unique<DunmereApp>(*state, std::move(hooks), options);
-    return *app;
-  }
-
-  // build and on_start as the program runs them, with the window at a desktop size.
-  void start() {
-    app->build();
-    app->window()->resize(1280, 720);
-    app->window()->show();
-    app->on_start();
-  }
-
-  // Moves the clock to the moment the start-up worker is done and the table is due; its wait
-  // ends at `wait_ends`.
-  void run_worker_to_table(double wait_ends) {
-    ASSERT_TRUE(eventually([&] { return clock.has_call_due_at(wait_ends); }));
-    clock.advance(wait_ends - clock.now());
-    ASSERT_TRUE(eventually([&] { return !app->startup_worker_running(); }));
-    EXPECT_EQ(app->sm->current(), QStringLiteral("splash"));
-    clock.advance(0.099);
-    EXPECT_EQ(app->sm->current(), QStringLiteral("splash"));
-    clock.advance(0.001);
-  }
-
-  GameScreen* table_root() const {
-    tarnwick::screens::SinglePlayerScreen* screen = app->single_player_screen.data();
-    return screen != nullptr ? screen->root : nullptr;
-  }
-
-  QString message_line() const {
-    GameScreen* root = table_root();
-    return root != nullptr ? root->message_label->text() : QString();
-  }
-
-  bool load_enabled() const {
-    GameScreen* root = table_root();
-    return root != nullptr && root->load_button->isEnabled();
-  }
-
-  widgetry::Popup* open_popup() const {
-    for (auto* p : app->window()->findChildren<widgetry::Popup*>())
-      if (p->is_open()) return p;
-    return nullptr;
-  }
-
-  TempDir data;
-  tarnwick::shell::ScriptedEnvironment env;
-  platform::MobileStandIn device;
-  testsupport::FakeGameServer fake;
-  std::unique_ptr<AppState> state;
-  testsupport::VirtualClock clock;
-  std::unique_ptr<DunmereApp> app;
-  const std::vector<std::string>* sound_calls = nullptr;
-};
 
 TEST_F(AppStartTest, UnreachableServerShowsTheSplashThenTheTableSignedOut) {
   load(Server::unreachable);
@@ -139,6 +32,8 @@ TEST_F(AppStartTest, UnreachableServerShowsTheSplashThenTheTableSignedOut) {
   EXPECT_EQ(app->window()->windowTitle(), QStringLiteral("Tarnwick"));
   EXPECT_EQ(app->splash_screen->msg_label->text(),
             QStringLiteral("Cannot connect to server. \nPlay in offline mode."));
+  EXPECT_TRUE(eventually([&] { return app->splash_screen->logo_splash->frame_count() > 1; }))
+      << "the logo's animation comes after the first frame";
   run_worker_to_table(1.0);
   EXPECT_EQ(app->sm->current(), QStringLiteral("single_player"));
   EXPECT_EQ(GameScreen::state().game_app.data(), app->single_player_screen.data());
@@ -297,7 +192,7 @@ TEST_F(AppStartTest, AStopDuringTheSplashEndsEveryThreadAndTheServices) {
   ASSERT_TRUE(eventually([&] { return clock.has_call_due_at(1.0); }));
   app->shutdown();
   EXPECT_FALSE(app->startup_worker_running());
-  EXPECT_TRUE(state->shutdown_flag.stop_requested());
+  EXPECT_TRUE(state->shutdown_flag.is_set());
   EXPECT_EQ(state->api_client, nullptr);
   EXPECT_EQ(state->http, nullptr);
   EXPECT_TRUE(log.contains("==== Bye! See you next time! ===="));

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace tarnwick::shell {
@@ -18,18 +21,36 @@ using testsupport::FakeChannel;
 
 constexpr const char* PREFIX = "com.example.app:/oauth2redirect";
 
-// The stand-in, counting what the pick-up reads.
-class CountingLinks : public platform::AppLinkStandIn {
+// The stand-ins, counting what the pick-up reads.
+class CountingActivity : public platform::AndroidActivityStandIn {
  public:
-  std::optional<std::string> current_intent_data() override {
+  std::shared_ptr<platform::AndroidIntent> intent() override {
     ++reads;
-    return AppLinkStandIn::current_intent_data();
+    return AndroidActivityStandIn::intent();
   }
-  std::optional<std::string> user_default_text(const std::string& key) override {
-    ++reads;
-    return AppLinkStandIn::user_default_text(key);
+  void set_intent(std::shared_ptr<platform::AndroidIntent> intent) override {
+    ++intents_set;
+    AndroidActivityStandIn::set_intent(std::move(intent));
   }
   int reads = 0;
+  int intents_set = 0;
+};
+
+class CountingIos : public platform::IosApplicationStandIn {
+ public:
+  std::optional<std::string> user_default_text(const std::string& key) override {
+    ++reads;
+    return IosApplicationStandIn::user_default_text(key);
+  }
+  int reads = 0;
+};
+
+// What waits on the platform before a pick-up.
+struct Waiting {
+  std::optional<std::string> intent_data;
+  std::map<std::string, std::string> user_defaults;
+  bool fail_read = false;  // the intent's data cannot be read
+  bool no_intent = false;  // the activity holds no intent at all
 };
 
 class PickUpTest : public ::testing::Test {
@@ -43,83 +64,91 @@ class PickUpTest : public ::testing::Test {
   }
   void in_progress(bool on) { state.sign_in_redirect.oauth_in_progress = on; }
   bool flag() const { return state.sign_in_redirect.oauth_in_progress.load(); }
+  void wait(const Waiting& w) {
+    activity.reset();
+    ios.reset();
+    activity.reads = activity.intents_set = ios.reads = 0;
+    if (!w.no_intent)
+      activity.set_intent(std::make_shared<platform::StandInIntent>(w.intent_data, w.fail_read));
+    activity.intents_set = 0;
+    for (const auto& [key, value] : w.user_defaults) ios.set_user_default(key, value);
+  }
+  std::optional<std::string> intent_data() {
+    auto intent = activity.AndroidActivityStandIn::intent();
+    return intent ? intent->data_text() : std::nullopt;
+  }
+  void pick_up(const std::string& platform) {
+    pick_up_sign_in_redirect(state, platform, activity, ios);
+  }
 
   testsupport::VirtualClock gui;
   AppState state;
-  CountingLinks links;
+  CountingActivity activity;
+  CountingIos ios;
   std::vector<std::pair<std::string, std::string>> handed;
 };
 
 TEST_F(PickUpTest, AndroidRedirectIsTakenOnceOnTheNextTurn) {
   const std::string url = std::string(PREFIX) + "?code=abc&state=s";
-  links.set_facts({url, {}, false});
+  wait({url, {}});
   in_progress(true);
-  pick_up_sign_in_redirect(state, "android", links);
+  pick_up("android");
   EXPECT_TRUE(handed.empty());  // not inside the resume
   gui.run_due();
   EXPECT_EQ(handed, (std::vector<std::pair<std::string, std::string>>{{"android", url}}));
   EXPECT_FALSE(flag());
-  EXPECT_EQ(links.facts().intent_data, std::nullopt);
-  EXPECT_EQ(links.intents_set(), 1);
-  pick_up_sign_in_redirect(state, "android", links);
+  EXPECT_EQ(intent_data(), std::nullopt);
+  EXPECT_EQ(activity.intents_set, 1);
+  pick_up("android");
   gui.run_due();
   EXPECT_EQ(handed.size(), 1u);
 }
 
 TEST_F(PickUpTest, IosRedirectIsTakenFromTheUserDefaults) {
   const std::string url = std::string(PREFIX) + "?code=xyz";
-  links.set_facts({std::nullopt, {{platform::PENDING_DEEP_LINK_KEY, url}}, false});
+  wait({std::nullopt, {{platform::PENDING_DEEP_LINK_KEY, url}}});
   in_progress(true);
-  pick_up_sign_in_redirect(state, "ios", links);
+  pick_up("ios");
   gui.run_due();
   EXPECT_EQ(handed, (std::vector<std::pair<std::string, std::string>>{{"ios", url}}));
   EXPECT_FALSE(flag());
-  EXPECT_TRUE(links.facts().user_defaults.empty());
-  EXPECT_EQ(links.defaults_synchronized(), 1);
+  EXPECT_TRUE(ios.user_defaults().empty());
+  EXPECT_EQ(ios.synchronize_count(), 1);
 }
 
 TEST_F(PickUpTest, NothingIsTouchedWithoutAMatchingRedirect) {
+  const std::string key = platform::PENDING_DEEP_LINK_KEY;
   const struct {
     const char* name;
     std::string platform;
-    platform::AppLinkStandIn::Facts facts;
+    Waiting waiting;
     bool in_progress;
     int reads;
   } cases[] = {
-      {"android, no sign-in", "android", {std::string(PREFIX) + "?code=1", {}, false}, false, 0},
-      {"ios, no sign-in",
-       "ios",
-       {{}, {{platform::PENDING_DEEP_LINK_KEY, PREFIX}}, false},
-       false,
-       0},
-      {"android, other URL", "android", {std::string("https://example.org/"), {}, false}, true, 1},
+      {"android, no sign-in", "android", {std::string(PREFIX) + "?code=1", {}}, false, 0},
+      {"ios, no sign-in", "ios", {{}, {{key, PREFIX}}}, false, 0},
+      {"android, other URL", "android", {std::string("https://example.org/"), {}}, true, 1},
+      {"android, no intent", "android", {std::nullopt, {}, false, true}, true, 1},
       {"android, no data", "android", {std::nullopt, {}, false}, true, 1},
-      {"ios, other URL",
-       "ios",
-       {{}, {{platform::PENDING_DEEP_LINK_KEY, "https://x/"}}, false},
-       true,
-       1},
-      {"ios, empty", "ios", {{}, {{platform::PENDING_DEEP_LINK_KEY, ""}}, false}, true, 1},
-      {"ios, absent", "ios", {{}, {}, false}, true, 1},
+      {"ios, other URL", "ios", {{}, {{key, "https://x/"}}}, true, 1},
+      {"ios, empty", "ios", {{}, {{key, ""}}}, true, 1},
+      {"ios, absent", "ios", {{}, {}}, true, 1},
       {"no bridge", "android", {std::string(PREFIX), {}, true}, true, 1},
-      {"desktop",
-       "linux",
-       {std::string(PREFIX), {{platform::PENDING_DEEP_LINK_KEY, PREFIX}}, false},
-       true,
-       0},
+      {"desktop", "linux", {std::string(PREFIX), {{key, PREFIX}}}, true, 0},
   };
   for (const auto& c : cases) {
-    links.reset();
-    links.reads = 0;
-    links.set_facts(c.facts);
+    wait(c.waiting);
     in_progress(c.in_progress);
-    pick_up_sign_in_redirect(state, c.platform, links);
+    pick_up(c.platform);
     gui.run_due();
     EXPECT_TRUE(handed.empty()) << c.name;
     EXPECT_EQ(flag(), c.in_progress) << c.name;
-    EXPECT_EQ(links.reads, c.reads) << c.name;
-    EXPECT_EQ(links.facts().intent_data, c.facts.intent_data) << c.name;
-    EXPECT_EQ(links.facts().user_defaults, c.facts.user_defaults) << c.name;
+    EXPECT_EQ(activity.reads + ios.reads, c.reads) << c.name;
+    EXPECT_EQ(activity.intents_set, 0) << c.name;
+    if (!c.waiting.fail_read) {
+      EXPECT_EQ(intent_data(), c.waiting.intent_data) << c.name;
+    }
+    EXPECT_EQ(ios.user_defaults(), c.waiting.user_defaults) << c.name;
   }
 }
 

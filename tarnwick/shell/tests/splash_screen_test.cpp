@@ -60,6 +60,7 @@ TEST_F(SplashScreenTest, OnIosTheSiteIsPlainTextOfTheTableFont) {
   EXPECT_EQ(splash.web_label->box().height(), static_cast<int>(widgetry::dp(20)));
   EXPECT_EQ(splash.msg_label->text(),
             QStringLiteral("Cannot connect to server. \nPlay in offline mode."));
+  splash.load_logo();
   EXPECT_TRUE(splash.logo_splash->source().isEmpty()) << "no logo archive in this folder";
 }
 
@@ -71,6 +72,8 @@ TEST_F(SplashScreenTest, TheLogoPlaysTheImageFolderArchiveAtItsFrameRate) {
   splash.resize(800, 600);
   splash.show();
   widgetry::Image& logo = *splash.logo_splash;
+  EXPECT_TRUE(logo.source().isEmpty()) << "not before the first frame";
+  splash.load_logo();
   EXPECT_EQ(logo.source().toStdString(), (f.img_path / "icon.zip").string());
   ASSERT_GT(logo.frame_count(), 1);
   EXPECT_EQ(logo.anim_delay(), 0.125);

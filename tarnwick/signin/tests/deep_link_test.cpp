@@ -1,5 +1,6 @@
 #include <platform/deeplink/deep_links.h>
 #include <platform/platform_name.h>
+#include <tarnwick/shell/pause_resume.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
 #include <tarnwick/signin/url_form.h>
 
@@ -52,6 +53,7 @@ class DeepLinkTest : public SigninTest {
   static void send_intent(const std::string& url) {
     std::thread([url] { platform::android_activity_stand_in().deliver_new_intent(url); }).join();
   }
+  bool in_progress() const { return state.sign_in_redirect.oauth_in_progress.load(); }
   std::size_t exchanges() const { return server.requests_to("/api/auth/google/callback/").size(); }
 };
 
@@ -147,7 +149,7 @@ TEST_F(DeepLinkTest, IosUrlsComeThroughTheWindowEventAndClearThePendingKey) {
   EXPECT_EQ(ios.binding_count(), 1u);
   EXPECT_EQ(server.request_count(), 0u);
 
-  ios.set_user_default(IOS_PENDING_URL_KEY, "something");
+  ios.set_user_default(platform::PENDING_DEEP_LINK_KEY, "something");
   ios.open_url(std::string(IOS_SCHEME) + ":/oauth2redirect?code=c&state=s");  // nothing pending
   EXPECT_TRUE(ios.user_defaults().empty());
   EXPECT_EQ(ios.synchronize_count(), 1);
@@ -161,7 +163,7 @@ TEST_F(DeepLinkTest, IosUrlsComeThroughTheWindowEventAndClearThePendingKey) {
 
 TEST_F(DeepLinkTest, AndroidLeavesTheIosDefaultsAlone) {
   use_platform("android");
-  platform::ios_application_stand_in().set_user_default(IOS_PENDING_URL_KEY, "kept");
+  platform::ios_application_stand_in().set_user_default(platform::PENDING_DEEP_LINK_KEY, "kept");
   signin->on_deep_link_url("android", "x:/y");
   EXPECT_EQ(platform::ios_application_stand_in().user_defaults().size(), 1u);
 }
@@ -184,11 +186,12 @@ TEST_F(DeepLinkTest, WiringAtLoadDependsOnThePlatform) {
 TEST_F(DeepLinkTest, ARedirectKeptWhileAwayIsPickedUpOnResume) {
   use_platform("android");
   auto& activity = platform::android_activity_stand_in();
+  EXPECT_FALSE(in_progress());
   const std::string url = start_and_redirect("android", ANDROID_SCHEME);
-  EXPECT_TRUE(signin->google_auth_mobile().oauth_in_progress());
+  EXPECT_TRUE(in_progress());
   activity.set_intent(std::make_shared<platform::StandInIntent>(url));
-  signin->pick_up_pending_redirect();
-  EXPECT_FALSE(signin->google_auth_mobile().oauth_in_progress());
+  tarnwick::shell::on_app_resume(state);
+  EXPECT_FALSE(in_progress());
   EXPECT_EQ(activity.intent()->data_text(), std::nullopt);
   ASSERT_TRUE(settle([this] { return signed_in() && !signin->jobs().busy(); }));
 
@@ -198,11 +201,11 @@ TEST_F(DeepLinkTest, ARedirectKeptWhileAwayIsPickedUpOnResume) {
   use_platform("ios");
   auto& ios = platform::ios_application_stand_in();
   const std::string ios_url = start_and_redirect("ios", IOS_SCHEME);
-  ios.set_user_default(IOS_PENDING_URL_KEY, "https://elsewhere.example/");
-  signin->pick_up_pending_redirect();
-  EXPECT_TRUE(signin->google_auth_mobile().oauth_in_progress());
-  ios.set_user_default(IOS_PENDING_URL_KEY, ios_url);
-  signin->pick_up_pending_redirect();
+  ios.set_user_default(platform::PENDING_DEEP_LINK_KEY, "https://elsewhere.example/");
+  tarnwick::shell::on_app_resume(state);
+  EXPECT_TRUE(in_progress());
+  ios.set_user_default(platform::PENDING_DEEP_LINK_KEY, ios_url);
+  tarnwick::shell::on_app_resume(state);
   EXPECT_TRUE(ios.user_defaults().empty());
   ASSERT_TRUE(settle([this] { return signed_in() && !signin->jobs().busy(); }));
 }

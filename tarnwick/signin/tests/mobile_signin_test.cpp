@@ -107,14 +107,12 @@ TEST_F(MobileSignin, StartsOnlyOnTheMobilePlatforms) {
   EXPECT_EQ(flow.backend_base(), "https://game.example/api");
   EXPECT_EQ(flow.start_login("desktop", CLIENT), Json({{"error", "unsupported_platform"}}));
   EXPECT_FALSE(flow.pending());
-  EXPECT_FALSE(flow.oauth_in_progress());
   EXPECT_TRUE(opened.empty());
 
   start("Android");
   EXPECT_EQ(flow.pending()->platform, "android");
   EXPECT_EQ(flow.pending()->redirect_uri, std::string(SCHEME) + ":/oauth2redirect");
   EXPECT_EQ(redirect_uri, flow.pending()->redirect_uri);
-  EXPECT_TRUE(flow.oauth_in_progress());
   EXPECT_EQ(challenge, pkce_challenge(flow.pending()->code_verifier));
 }
 
