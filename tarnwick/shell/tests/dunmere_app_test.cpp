@@ -192,7 +192,7 @@ TEST_F(AppStartTest, AStopDuringTheSplashEndsEveryThreadAndTheServices) {
   ASSERT_TRUE(eventually([&] { return clock.has_call_due_at(1.0); }));
   app->shutdown();
   EXPECT_FALSE(app->startup_worker_running());
-  EXPECT_TRUE(state->shutdown_flag.is_set());
+  EXPECT_TRUE(state->shutdown_flag.stop_requested());
   EXPECT_EQ(state->api_client, nullptr);
   EXPECT_EQ(state->http, nullptr);
   EXPECT_TRUE(log.contains("==== Bye! See you next time! ===="));
