@@ -5,6 +5,7 @@
 #include <tarnwick/game/round_scoring.h>
 #include <tarnwick/game/tests/round_decks.h>
 #include <tarnwick/game/tests/round_testing.h>
+#include <tarnwick/game/tests/table_user.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/single_player_wiring.h>
@@ -91,23 +92,7 @@ table::GameScreen* TableRoundFixture::table_root() const {
   return screen != nullptr ? screen->root : nullptr;
 }
 
-void TableRoundFixture::act_as_the_user() {
-  const auto [human, auto_play, called_suit] = shell::app_state().round.with(
-      [](RoundState& r) { return std::tuple(r.human_player, r.is_auto_play, r.called_suit); });
-  table::GameScreen* root = table_root();
-  if (!human || root == nullptr) return;
-  // A burial awaited: the cards a computer host would bury, which keeps the strong trumps.
-  if (const auto hand = human->turn_hand(); hand && !human->awaits_play() &&
-                                            !human->ready_to_assign_bottom.is_set() &&
-                                            human->selection_size() == 0 && hand->size() == 33) {
-    const rulewright::Cards buried =
-        rulewright::discard_bottom(*hand, rulewright::TrumpSuit(called_suit), "7").second;
-    for (rulewright::Card c : buried) human->select(c);
-    table::GameScreen::confirm_assign(root->assign_button);
-  }
-  // The first turn of the user: auto play on, as its button does.
-  if (human->awaits_play() && !auto_play) table::auto_play_toggle(root->auto_play_button);
-}
+void TableRoundFixture::act_as_the_user() { testing::act_as_the_user(table_root()); }
 
 bool TableRoundFixture::play_until(const std::function<bool()>& done, double max_seconds) {
   RoundPump pump(clock, app->single_player().game().control());
