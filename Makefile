@@ -1,5 +1,6 @@
 # The two commands: 'make run' installs, builds and starts the game; 'make test' installs, builds and
-# runs every test. 'make bench' runs the benchmarks, 'make fuzz' the fuzz targets.
+# runs every test (in CI, CI=true, with the sanitizers and then every fuzz target for a few seconds).
+# 'make bench' runs the benchmarks, 'make fuzz' the fuzz targets.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
@@ -13,6 +14,8 @@ endif
 RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 60
+# CI runs every fuzz target briefly after the tests.
+CI_FUZZ_SECONDS ?= 3
 
 export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:detect_odr_violation=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0
@@ -31,6 +34,9 @@ build: deps $(BUILD_DIR)/build.ninja
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE long
+ifeq ($(CI),true)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+endif
 
 longrun: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -L long

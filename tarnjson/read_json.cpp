@@ -134,6 +134,11 @@ std::optional<Json> read(std::string_view text, const JsonLimits& limits, JsonPr
     return refuse(JsonFault::too_large, "larger than " + std::to_string(limits.max_bytes) +
                                             " bytes (" + std::to_string(text.size()) + ")");
   }
+  // The parser takes a NUL byte for the end of the text, so "[1]\0[2]" would read as [1]. No JSON
+  // text holds one (in a string it must be escaped), so the text is refused where it stands.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    return refuse(JsonFault::not_json, "not JSON (error at byte " + std::to_string(nul) + ")");
+  }
   Builder<Json> builder(limits.max_depth);
   const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
   if (builder.too_deep()) {

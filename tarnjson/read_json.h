@@ -23,7 +23,7 @@ enum class JsonFault {
   none,
   too_large,  // more bytes than the limit: not parsed at all
   too_deep,   // a container deeper than the limit: parsing stopped there
-  not_json,   // a syntax error, invalid UTF-8 or trailing bytes
+  not_json,   // a syntax error, invalid UTF-8, a NUL byte or trailing bytes
 };
 
 struct JsonProblem {

@@ -4,6 +4,8 @@
 
 #include <tarnlog/logger.h>
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -51,8 +53,29 @@ void Image::load_frames(const QString& source) {
 
 const QImage& Image::frame(int index) {
   QImage& slot = decoded_[static_cast<std::size_t>(index)];
-  if (slot.isNull()) slot = QImage::fromData(frames_[static_cast<std::size_t>(index)]);
+  if (!slot.isNull()) return slot;
+  QBuffer bytes(&frames_[static_cast<std::size_t>(index)]);
+  QImageReader reader(&bytes);
+  // A frame drawn smaller than it is stored is decoded at the drawn size: a splash logo of 512
+  // pixels shown at 200 holds a sixth of the memory.
+  const QSize stored = reader.size();
+  const QRectF b(box());
+  if (stored.isValid() && !b.isEmpty()) {
+    const QSizeF drawn = fit_rect(QSizeF(stored), b, fit_mode_).size() * devicePixelRatioF();
+    if (drawn.width() < stored.width() && drawn.height() < stored.height())
+      reader.setScaledSize(drawn.toSize().expandedTo(QSize(1, 1)));
+  }
+  slot = reader.read();
+  decoded_box_ = box().size();
   return slot;
+}
+
+void Image::resizeEvent(QResizeEvent* e) {
+  Widget::resizeEvent(e);
+  // Frames decoded for another box are decoded again, at the new size, when next shown.
+  if (frames_.empty() || box().size() == decoded_box_) return;
+  decoded_.assign(frames_.size(), QImage());
+  if (const QImage& image = frame(frame_index_); !image.isNull()) set_texture(image);
 }
 
 void Image::set_anim_delay(double seconds) {
@@ -116,6 +139,10 @@ void Image::set_texture(const QImage& image) {
 
 void Image::set_fit_mode(FitMode mode) {
   fit_mode_ = mode;
+  if (!frames_.empty()) {
+    decoded_.assign(frames_.size(), QImage());
+    if (const QImage& image = frame(frame_index_); !image.isNull()) set_texture(image);
+  }
   update();
 }
 

@@ -5,7 +5,8 @@
 // A source ending in ".zip" is a frame animation: the archive's pictures in name order, one
 // every anim_delay seconds (0.25 unless set; negative: the first frame stands still), repeated
 // anim_loop times, then the last frame stays (0, the default: repeated forever). It plays while
-// the image is shown, from the first frame each time it is shown, on the GUI clock.
+// the image is shown, from the first frame each time it is shown, on the GUI clock. Frames
+// drawn smaller than they are stored are decoded at the drawn size.
 #pragma once
 
 #include <widgetry/clock/schedule_once.h>
@@ -56,6 +57,7 @@ class Image : public Widget {
   void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void load_frames(const QString& file);
@@ -73,6 +75,7 @@ class Image : public Widget {
   int anim_loop_ = 0;
   std::vector<QByteArray> frames_;
   std::vector<QImage> decoded_;
+  QSize decoded_box_;  // the box the decoded frames were made for
   int frame_index_ = 0;
   int loops_played_ = 0;
   clock::ScheduledCall next_frame_;

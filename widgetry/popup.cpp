@@ -69,6 +69,10 @@ void Popup::set_title_font(const QString& family) {
   title_font_ = family;
   relayout();
 }
+void Popup::set_title_bold(bool bold) {
+  title_bold_ = bold;
+  relayout();
+}
 void Popup::set_title_size(double pixels) {
   title_size_ = pixels;
   relayout();
@@ -110,6 +114,7 @@ void Popup::set_content(QWidget* content) {
 
 QFont Popup::title_qfont() const {
   QFont f(title_font_);
+  f.setBold(title_bold_);
   f.setPixelSize(std::max(1, static_cast<int>(title_size_ + 0.5)));
   return f;
 }

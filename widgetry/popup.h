@@ -26,6 +26,8 @@ class Popup : public Widget {
   void set_title_color(const Rgba& c);
   void set_title_align(HAlign a);
   void set_title_font(const QString& family);
+  // The bold face of the title font (off unless set).
+  void set_title_bold(bool bold);
   void set_title_size(double pixels);
   void set_separator_color(const Rgba& c);
   void set_background_color(const Rgba& c);
@@ -80,6 +82,7 @@ class Popup : public Widget {
   Rgba title_color_{1, 1, 1, 1};
   HAlign title_align_ = HAlign::left;
   QString title_font_;  // the default family when the popup is built
+  bool title_bold_ = false;
   double title_size_;
   Rgba separator_color_ = DEFAULT_SEPARATOR;
   Rgba background_color_ = DEFAULT_BACKGROUND;

@@ -5,10 +5,11 @@
 
 #include <widgetry/button_base.h>
 #include <widgetry/rounded_button_shapes.h>
+#include <widgetry/themed.h>
 
 namespace widgetry {
 
-class RoundedButton : public ButtonBase {
+class RoundedButton : public ButtonBase, public Themed {
   Q_OBJECT
 
  public:
@@ -22,8 +23,8 @@ class RoundedButton : public ButtonBase {
   // padding.
   explicit RoundedButton(const QString& text = {}, QWidget* parent = nullptr);
 
-  void set_bg_color(const Rgba& rgba);
-  void set_text_color(const Rgba& rgba);
+  void set_bg_color(const Rgba& rgba) override;
+  void set_text_color(const Rgba& rgba) override;
   const Rgba& bg_color_value() const { return bg_color_value_; }
   const Rgba& text_color() const { return text_color_; }
   double scale() const { return scale_; }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <widgetry/label.h>
+#include <widgetry/themed.h>
 
 #include <vector>
 
 namespace widgetry {
 
-class RoundedLabel : public Label {
+class RoundedLabel : public Label, public Themed {
   Q_OBJECT
 
  public:
@@ -18,8 +19,8 @@ class RoundedLabel : public Label {
 
   // Every rounded label stays bold.
   void set_bold(bool) override {}
-  void set_bg_color(const Rgba& rgba);
-  void set_text_color(const Rgba& rgba) { set_color(rgba); }
+  void set_bg_color(const Rgba& rgba) override;
+  void set_text_color(const Rgba& rgba) override { set_color(rgba); }
   const Rgba& bg_color_value() const { return bg_color_value_; }
   // One radius for all corners, or top-left, top-right, bottom-right, bottom-left.
   void set_corner_radius(const std::vector<double>& radii);

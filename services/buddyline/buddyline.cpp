@@ -1,5 +1,7 @@
 #include <services/buddyline/buddyline.h>
 
+#include <QString>
+
 #include <exception>
 #include <stdexcept>
 
@@ -35,7 +37,12 @@ Json member(const Json& record, const char* key, const Json& fallback) {
 
 Json Buddyline::safe_error(const ApiResponse& resp) {
   if (resp.is_json()) return resp.json();
-  return Json{{"message", "Error " + std::to_string(resp.status_code)}, {"errors", resp.text}};
+  // A JSON text must be UTF-8, or the record throws wherever it is written out; a proxy's page
+  // in another encoding keeps what it can, with U+FFFD for the rest.
+  const QString text =
+      QString::fromUtf8(resp.text.data(), static_cast<qsizetype>(resp.text.size()));
+  return Json{{"message", "Error " + std::to_string(resp.status_code)},
+              {"errors", text.toStdString()}};
 }
 
 FriendsListing Buddyline::list_friends() {

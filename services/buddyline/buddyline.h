@@ -54,7 +54,7 @@ class Buddyline {
   ActionResult unfriend(const Json& friend_user_id);
 
   // The error record of a refusal: the parsed body, else {"message": "Error <status>",
-  // "errors": body text}.
+  // "errors": body text}, the text's bytes that are not UTF-8 replaced by U+FFFD.
   static Json safe_error(const backendlink::ApiResponse& resp);
 
  private:

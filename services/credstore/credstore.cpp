@@ -43,8 +43,8 @@ std::optional<std::string> text_field(const nlohmann::json& record, const char* 
 std::int64_t exp_seconds(const nlohmann::json& claims) {
   const auto it = claims.find("exp");
   if (it == claims.end()) return 0;
-  // A claim that is not a number counts as missing, so the token reads as expired.
-  if (it->is_number_integer()) return it->get<std::int64_t>();
+  // A claim that is not a number counts as missing, so the token reads as expired. Unsigned
+  // first: an unsigned number is an integer too, and one past the signed range must not wrap.
   if (it->is_number_unsigned()) {
     const auto v = it->get<std::uint64_t>();
     return v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
@@ -56,7 +56,18 @@ std::int64_t exp_seconds(const nlohmann::json& claims) {
     if (!(std::abs(v) < 9.0e18)) return 0;
     return static_cast<std::int64_t>(v);
   }
+  if (it->is_number_integer()) return it->get<std::int64_t>();
   return 0;
+}
+
+// exp - now within the 64-bit range: an expiry too far either way for the difference reads as
+// the farthest time there is, never as one wrapped round to the other side.
+std::int64_t seconds_until(std::int64_t exp, std::int64_t now) {
+  constexpr auto LOW = std::numeric_limits<std::int64_t>::min();
+  constexpr auto HIGH = std::numeric_limits<std::int64_t>::max();
+  if (now > 0 && exp < LOW + now) return LOW;
+  if (now < 0 && exp > HIGH + now) return HIGH;
+  return exp - now;
 }
 
 }  // namespace
@@ -157,7 +168,7 @@ void Credstore::hold_secrets_locked() {
 
 std::int64_t Credstore::remaining_time_of(const std::optional<std::string>& access) const {
   if (!present(access)) return 0;
-  return exp_seconds(decode_jwt(*access)) - clock_();
+  return seconds_until(exp_seconds(decode_jwt(*access)), clock_());
 }
 
 std::int64_t Credstore::get_remaining_time() const { return remaining_time_of(access_token()); }

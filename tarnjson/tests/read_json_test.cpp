@@ -55,7 +55,9 @@ TEST(ReadJson, SizeIsLimitedBeforeParsing) {
 TEST(ReadJson, TextsThatAreNotJsonSayWhereWithoutQuotingThem) {
   for (const std::string& bad :
        {std::string(), std::string("{\"access\": \"secret"), std::string("[1] [2]"),
-        std::string("{\"a\": \"\xff\"}"), std::string("nul")}) {
+        std::string("{\"a\": \"\xff\"}"), std::string("nul"),
+        // A NUL byte ends nothing: what follows it is trailing bytes like any other.
+        std::string("[1]\0[2]", 7), std::string("{\"a\": 1}\0\0\0", 11), std::string("\0{}", 3)}) {
     JsonProblem problem;
     EXPECT_FALSE(read_json(bad, SERVER_ANSWER, &problem)) << bad;
     EXPECT_EQ(problem.fault, JsonFault::not_json) << bad;

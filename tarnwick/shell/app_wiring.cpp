@@ -7,6 +7,7 @@
 #include <tarnwick/signin/login_popup.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/seat_pictures.h>
+#include <tarnwick/tour/single_player_tour.h>
 
 namespace tarnwick::shell {
 
@@ -133,6 +134,8 @@ AppHooks AppWiring::app_hooks() {
   };
   hooks.on_pause = [this] { on_app_pause(state_); };
   hooks.on_resume = [this] { on_app_resume(state_); };
+  hooks.create_tour_overlay = tour::create_tour_overlay;
+  hooks.start_single_player_tour = tour::start_tour_on;
   hooks.stop_requests = {
       [this] {
         if (state_.ws_mgr) state_.ws_mgr->stop();

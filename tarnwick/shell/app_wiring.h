@@ -2,7 +2,8 @@
 // the presence channel made at load with the online table's handlers (the kick of this login by a
 // newer one signs the user out), the sign-in made once the load has settled the endpoints, its
 // hooks on the single-player table (message line, account buttons, own seat), the account button,
-// and the application's hooks (session start, pause and resume, the stop of the channels).
+// and the application's hooks (session start, pause and resume, the guided tour, the stop of
+// the channels).
 #pragma once
 
 #include <tarnwick/shell/app_state.h>

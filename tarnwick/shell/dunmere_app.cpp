@@ -72,6 +72,7 @@ DunmereApp::~DunmereApp() {
   shutdown();
   single_player_.reset();
   unwire_table();
+  unwire_settings();
   table::GameScreen::state().game_app = nullptr;
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
@@ -150,6 +151,7 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (options_.after_first_frame) options_.after_first_frame();
   };
   widgetry::Popup::set_default_window(window_.get());
+  wire_settings();
 
   startup_.start([this](std::stop_token stop) { initialize_game_screen(stop); });
   return root_layout;

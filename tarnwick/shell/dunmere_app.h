@@ -136,6 +136,10 @@ class DunmereApp : public QObject {
   // Runs `fn` on the GUI thread after `delay`, unless the application is gone by then.
   void post(double delay, std::function<void()> fn);
   void first_run_language();
+  // The settings, help and language switch reach the window, the sounds and the tour through
+  // their hooks, and the table's buttons reach them.
+  void wire_settings();
+  void unwire_settings();
   void join_within_bounds(const char* what,
                           const std::function<bool(std::chrono::milliseconds)>& join);
 

@@ -1,6 +1,7 @@
 #include <tarnwick/shell/gui_language.h>
 
 #include <services/backendlink/run_async.h>
+#include <tarnlog/logger.h>
 #include <tarnwick/shell/health_probe.h>
 #include <tarnwick/shell/service_calls.h>
 
@@ -17,7 +18,13 @@ void set_gui_language(AppState& state, const std::string& to_language, bool is_i
   });
   // The probe and the profile update block; the switch itself must not wait for them.
   if (state.session.get().IS_LOGGED_IN) {
-    backendlink::run_async([&state] { return push_preferred_language(state); }, [](bool) {});
+    backendlink::run_async([&state] { return push_preferred_language(state); },
+                           [](bool sent) {
+                             if (!sent)
+                               TARN_LOG_INFO(
+                                   "The preferred language was not sent: signed out, or the "
+                                   "server cannot be reached.");
+                           });
   }
 }
 

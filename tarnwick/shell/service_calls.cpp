@@ -1,6 +1,7 @@
 #include <tarnwick/shell/service_calls.h>
 
 #include <services/backendlink/run_async.h>
+#include <tarnlog/logger.h>
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/local_sync.h>
 
@@ -25,7 +26,11 @@ bool push_preferred_language(AppState& state) {
   return push_preferred_language(state, [&state](const std::string& code) {
     backendlink::ProfileSettings settings;
     settings.language = code;
-    state.api_client->update_profile_settings(settings);
+    if (state.api_client->update_profile_settings(settings)) {
+      TARN_LOG_INFO("The server took the preferred language {}.", code);
+    } else {
+      TARN_LOG_WARN("The server did not take the preferred language {}.", code);
+    }
   });
 }
 

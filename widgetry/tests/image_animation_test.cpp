@@ -108,4 +108,23 @@ TEST_F(ImageAnimationTest, TheGeneratedAnimationsHaveTheirFrames) {
   }
 }
 
+// Frames larger than their box are decoded at the size they are drawn, and again after a resize.
+TEST_F(ImageAnimationTest, LargeFramesAreDecodedAtTheDrawnSize) {
+  std::vector<QImage> frames;
+  for (const QColor& c : COLORS) {
+    QImage f(64, 32, QImage::Format_ARGB32);
+    f.fill(c);
+    frames.push_back(f);
+  }
+  image.resize(20, 20);
+  image.set_source(write(QStringLiteral("large.zip"), assetgen::frame_archive(frames)));
+  EXPECT_EQ(image.texture().size(), QSize(20, 10)) << "contained in 20 x 20, aspect kept";
+  image.show();
+  image.resize(100, 100);
+  EXPECT_EQ(image.texture().size(), QSize(64, 32)) << "never larger than stored";
+  clock.advance(Image::DEFAULT_ANIM_DELAY);
+  EXPECT_EQ(shown(), COLORS[1]);
+  EXPECT_EQ(image.texture().size(), QSize(64, 32));
+}
+
 }  // namespace

@@ -54,6 +54,9 @@ TEST_F(BuddylineTest, ListingFailuresCarryTheirErrorRecordAndEmptyValues) {
       {ScriptedReply::json(403, {{"message", "Banned"}}), {{"message", "Banned"}}},
       {ScriptedReply::text(404, "no such page"),
        {{"message", "Error 404"}, {"errors", "no such page"}}},
+      // A page in another encoding: the record must still be one that can be written out.
+      {ScriptedReply::text(502, "bad \xff gateway"),
+       {{"message", "Error 502"}, {"errors", "bad \xef\xbf\xbd gateway"}}},
       {ScriptedReply::json(200, Json::array({1})),
        {{"message", "Exception: the answer is not a record"}}},
       {ScriptedReply::html(200), {{"message", "Exception: the answer is not JSON"}}},

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 namespace credstore {
@@ -151,6 +152,11 @@ TEST_F(CredstoreTest, RemainingTimeFollowsTheExpClaim) {
       {access_expiring_at(NOW), 0, true},
       {access_expiring_at(NOW - 5), -5, true},
       {jwt(R"({"exp":)" + std::to_string(NOW + 10) + ".9}"), 10, false},
+      // Expiries beyond what the difference can hold read as the farthest time either way.
+      {access_expiring_at(std::numeric_limits<std::int64_t>::min()),
+       std::numeric_limits<std::int64_t>::min(), true},
+      {jwt(R"({"exp":18446744073709551615})"), std::numeric_limits<std::int64_t>::max() - NOW,
+       false},
       {jwt(R"({"exp":"soon"})"), -NOW, true},
       {jwt(R"({"sub":"no exp"})"), -NOW, true},
       {"not-a-jwt", -NOW, true},

@@ -99,6 +99,7 @@ TEST_F(AppWiringTest, AKickByANewerLoginSignsTheUserOutAndSaysWhy) {
   start_wired(Server::answering, true);
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 1, 10s));
   ASSERT_TRUE(settle([&] { return state->ws_mgr->is_connected(); }));
+  EXPECT_EQ(table_root()->player_name_label[0]->text(), QStringLiteral("Mei"));
   channels->close(FakeChannel::presence, 4001, "replaced");
   ASSERT_TRUE(settle([&] { return !signed_in(); }));
   EXPECT_EQ(login_caption(), text("login_button_text"));
@@ -109,6 +110,12 @@ TEST_F(AppWiringTest, AKickByANewerLoginSignsTheUserOutAndSaysWhy) {
   EXPECT_EQ(popup->title(), QStringLiteral("Multiple Login"));
   ASSERT_TRUE(settle([&] { return !fake.requests_to("/api/logout/").empty(); }));
   ASSERT_TRUE(settle([&] { return state->token_manager->refresh_token().value_or("").empty(); }));
+  ASSERT_TRUE(settle([&] { return message_line() == QStringLiteral("Logged out."); }))
+      << "the sign-in's notice reaches the message line";
+  EXPECT_EQ(table_root()->player_name_label[0]->text(),
+            QString::fromStdString(state->settings.get().params["nickname"].get<std::string>()))
+      << "the own seat shows the default settings again";
+  EXPECT_NE(table_root()->player_name_label[0]->text(), QStringLiteral("Mei"));
   EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 1u) << "ended for good";
 }
 

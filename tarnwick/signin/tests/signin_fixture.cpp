@@ -1,6 +1,7 @@
 #include <services/host/service_host.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
+#include <testsupport/memory_token_store.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -8,26 +9,6 @@
 namespace tarnwick::signin::testing {
 
 namespace {
-
-class MemoryTokenStore : public credstore::TokenStore {
- public:
-  void save(const std::string& access, const std::string& refresh) override {
-    std::lock_guard lock(mutex_);
-    pair_ = {access, refresh};
-  }
-  credstore::TokenPair load() override {
-    std::lock_guard lock(mutex_);
-    return pair_;
-  }
-  void clear() override {
-    std::lock_guard lock(mutex_);
-    pair_ = {};
-  }
-
- private:
-  std::mutex mutex_;
-  credstore::TokenPair pair_;
-};
 
 void merge(std::optional<bool>& into, const std::optional<bool>& from) {
   if (from) into = from;
@@ -69,7 +50,7 @@ SigninTest::SigninTest() {
   services::ClientOptions clients;
   clients.api_base_url = facts.endpoints.API_BASE_URL;
   clients.platform_name = "linux";
-  clients.store = std::make_unique<MemoryTokenStore>();
+  clients.store = std::make_unique<testsupport::MemoryTokenStore>();
   host->start_clients(std::move(clients));
   state.adopt_services(std::move(host));
   state.api_client->set_timeout(std::chrono::milliseconds(3000));

@@ -1,0 +1,136 @@
+#include <services/backendlink/fuzz/answering_server.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace backendlink::fuzzing {
+
+namespace {
+
+constexpr int POLL_MS = 20;
+
+bool carries_no_body(int status) { return status == 204 || status == 205 || status == 304; }
+
+// The declared body length of a request head, 0 when it declares none.
+std::size_t content_length(std::string_view head) {
+  std::string lower(head);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto at = lower.find("\r\ncontent-length:");
+  if (at == std::string::npos) return 0;
+  return std::strtoul(lower.c_str() + at + 17, nullptr, 10);
+}
+
+// The length of the first whole request in the buffer, or 0 while it is not complete.
+std::size_t whole_request(const std::string& buffer) {
+  const auto head_end = buffer.find("\r\n\r\n");
+  if (head_end == std::string::npos) return 0;
+  const std::size_t total =
+      head_end + 4 + content_length(std::string_view(buffer).substr(0, head_end));
+  return buffer.size() >= total ? total : 0;
+}
+
+bool write_all(int fd, const std::string& data) {
+  std::size_t sent = 0;
+  while (sent < data.size()) {
+    const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+struct Connection {
+  int fd;
+  std::string buffer;
+};
+
+}  // namespace
+
+AnsweringServer::AnsweringServer() {
+  listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (listen_fd_ < 0) throw std::runtime_error("socket failed");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listen_fd_, 16) != 0) {
+    ::close(listen_fd_);
+    throw std::runtime_error("bind/listen failed");
+  }
+  socklen_t len = sizeof addr;
+  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+AnsweringServer::~AnsweringServer() {
+  stopping_ = true;
+  thread_.join();
+  ::close(listen_fd_);
+}
+
+std::string AnsweringServer::base_url() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void AnsweringServer::answer_with(int status, std::string body) {
+  std::lock_guard lock(mutex_);
+  status_ = status;
+  body_ = body_sent(status, body);
+}
+
+std::string AnsweringServer::body_sent(int status, const std::string& body) {
+  return carries_no_body(status) ? std::string() : body;
+}
+
+std::string AnsweringServer::answer() const {
+  std::lock_guard lock(mutex_);
+  return "HTTP/1.1 " + std::to_string(status_) + " Answer\r\nContent-Type: application/json\r\n" +
+         "Content-Length: " + std::to_string(body_.size()) + "\r\n\r\n" + body_;
+}
+
+void AnsweringServer::serve() {
+  std::vector<Connection> connections;
+  while (!stopping_) {
+    std::vector<pollfd> polled{{listen_fd_, POLLIN, 0}};
+    for (const auto& c : connections) polled.push_back({c.fd, POLLIN, 0});
+    if (::poll(polled.data(), polled.size(), POLL_MS) <= 0) continue;
+    if (polled[0].revents & POLLIN) {
+      const int fd = ::accept(listen_fd_, nullptr, nullptr);
+      if (fd >= 0) connections.push_back({fd, {}});
+    }
+    for (std::size_t i = 1; i < polled.size(); ++i) {
+      if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Connection& c = connections[i - 1];
+      char chunk[16384];
+      const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
+      bool open = n > 0;
+      if (open) c.buffer.append(chunk, static_cast<std::size_t>(n));
+      while (open) {
+        const std::size_t length = whole_request(c.buffer);
+        if (length == 0) break;
+        c.buffer.erase(0, length);
+        open = write_all(c.fd, answer());
+      }
+      if (!open) {
+        ::close(c.fd);
+        c.fd = -1;
+      }
+    }
+    std::erase_if(connections, [](const Connection& c) { return c.fd < 0; });
+  }
+  for (const auto& c : connections) ::close(c.fd);
+}
+
+}  // namespace backendlink::fuzzing

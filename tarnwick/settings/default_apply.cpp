@@ -1,0 +1,180 @@
+#include <services/backendlink/run_async.h>
+#include <tarnlog/logger.h>
+#include <tarnwick/settings/settings_actions.h>
+#include <tarnwick/settings/settings_hooks.h>
+#include <tarnwick/settings/settings_store.h>
+#include <tarnwick/settings/theme_switch.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/seat_pictures.h>
+
+namespace tarnwick::settings {
+
+namespace {
+
+using shell::SoundSlot;
+
+bool loaded(SoundSlot slot) {
+  return settings_hooks().sound_loaded && settings_hooks().sound_loaded(slot);
+}
+void play(SoundSlot slot) {
+  if (settings_hooks().play_sound) settings_hooks().play_sound(slot);
+}
+void stop(SoundSlot slot) {
+  if (settings_hooks().stop_sound) settings_hooks().stop_sound(slot);
+}
+void play_music() {
+  if (settings_hooks().set_sound_loop) settings_hooks().set_sound_loop(SoundSlot::bg_music, true);
+  play(SoundSlot::bg_music);
+}
+bool load_music(const std::string& file) {
+  return settings_hooks().load_music && settings_hooks().load_music(file);
+}
+
+std::string text_member(const shell::Record& params, const char* key, const std::string& fallback) {
+  const auto it = params.find(key);
+  return it != params.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+void show_own_nickname(const std::string& nickname) {
+  table::GameScreen* root = table::GameScreen::current_root();
+  if (root != nullptr && root->player_name_label[0] != nullptr)
+    root->player_name_label[0]->set_text(QString::fromStdString(nickname));
+}
+
+void dismiss(const SettingsPopupState& popup) {
+  if (widgetry::Popup* p = popup.settings_popup.data()) p->dismiss();
+}
+
+// The user's language, own avatar and nickname to the server, on a worker; the answer is logged.
+void send_profile_settings(const shell::Settings& settings) {
+  shell::AppState& app = shell::app_state();
+  backendlink::ProfileSettings profile;
+  profile.language = settings.preferred_language;
+  profile.avatar = settings.avatar_files.empty() ? shell::avatar_files_default().front()
+                                                 : settings.avatar_files.front();
+  profile.nickname = text_member(settings.params, "nickname", "Player ");
+  const bool started = backendlink::run_async(
+      [&app, profile] {
+        return app.api_client != nullptr ? app.api_client->update_profile_settings(profile)
+                                         : std::nullopt;
+      },
+      [](const std::optional<nlohmann::json>& answer) {
+        if (answer) {
+          TARN_LOG_INFO("The server took the profile settings.");
+        } else {
+          TARN_LOG_WARN("The server did not take the profile settings; they stay on this device.");
+        }
+      });
+  if (!started) TARN_LOG_WARN("The profile settings were not sent: the services are stopping.");
+}
+
+}  // namespace
+
+void default_settings(const SettingsPopupState& popup) {
+  shell::AppState& app = shell::app_state();
+  const QLineEdit* name_input = popup.name_input.data();
+  const QString typed = name_input != nullptr ? name_input->text() : QString();
+  const std::string music_file = shell::default_music_file(app.facts.bgmusic_path);
+  const shell::Record params = app.settings.with([&](shell::Settings& s) {
+    s.avatar_files = shell::avatar_files_default();
+    s.music_file = music_file;
+    s.music_on = false;
+    s.sound_effect_on = false;
+    s.params["language"] = s.language;
+    s.params["background_theme"] = shell::DEFAULT_THEME;
+    // An empty field keeps the stored nickname.
+    if (!typed.isEmpty()) s.params["nickname"] = typed.toStdString();
+    s.params["avatar_files"] = s.avatar_files;
+    s.params["music_file"] = s.music_file;
+    s.params["music_on"] = false;
+    s.params["sound_effect_on"] = false;
+    return s.params;
+  });
+  store_params(params);
+
+  // The music that plays once it is switched on again is the default one.
+  if (loaded(SoundSlot::bg_music)) stop(SoundSlot::bg_music);
+  if (!app.facts.NO_AUDIO_DRIVER) load_music(music_file);
+  apply_theme(std::string(shell::DEFAULT_THEME));
+  if (table::GameScreen* root = table::GameScreen::current_root()) {
+    const auto& defaults = shell::avatar_files_default();
+    for (std::size_t i = 0; i < defaults.size(); ++i) {
+      if (root->player_img[i] == nullptr) continue;
+      root->player_img[i]->set_source(QString::fromStdString(
+          table::avatar_picture(defaults[i], defaults[i], app.facts.avatar_path)));
+    }
+  }
+  show_own_nickname(text_member(params, "nickname", ""));
+  dismiss(popup);
+}
+
+void apply_settings(const SettingsPopupState& popup) {
+  shell::AppState& app = shell::app_state();
+  // Without an audio device the switches show off and cannot be used: the stored choices stay.
+  const bool audio = !app.facts.NO_AUDIO_DRIVER;
+  const shell::Settings before = app.settings.get();
+  QLineEdit* name_input = popup.name_input.data();
+  const widgetry::ColoredSwitch* sound_switch = popup.sound_effect_toggle_switch.data();
+  const widgetry::ColoredSwitch* music_switch = popup.music_toggle_switch.data();
+
+  if (name_input != nullptr && name_input->text().isEmpty())
+    name_input->setText(QString::fromStdString(text_member(before.params, "nickname", "")));
+  const std::string nickname = name_input != nullptr ? name_input->text().toStdString() : "";
+
+  bool sound_effect_on = before.sound_effect_on;
+  if (audio && sound_switch != nullptr && sound_effect_on != sound_switch->active()) {
+    sound_effect_on = sound_switch->active();
+    if (loaded(SoundSlot::sound_deal_cards)) {
+      if (sound_effect_on) {
+        play(SoundSlot::sound_deal_cards);
+      } else {
+        stop(SoundSlot::sound_deal_cards);
+      }
+    }
+  }
+
+  std::string music_file = before.music_file;
+  if (popup.selected_music && std::filesystem::path(*popup.selected_music).filename() !=
+                                  std::filesystem::path(music_file).filename()) {
+    music_file = *popup.selected_music;
+    if (audio) {
+      if (loaded(SoundSlot::bg_music)) stop(SoundSlot::bg_music);
+      // A file that has gone since it was chosen loads no music; Apply goes on.
+      if (load_music(music_file) && before.music_on) play_music();
+    }
+  }
+
+  bool music_on = before.music_on;
+  if (audio && music_switch != nullptr && music_on != music_switch->active()) {
+    music_on = music_switch->active();
+    if (music_on && loaded(SoundSlot::bg_music)) {
+      play_music();
+    } else if (loaded(SoundSlot::bg_music)) {
+      stop(SoundSlot::bg_music);
+    }
+  }
+
+  const shell::Settings after = app.settings.with([&](shell::Settings& s) {
+    s.sound_effect_on = sound_effect_on;
+    s.music_file = music_file;
+    s.music_on = music_on;
+    s.params["language"] = s.language;
+    s.params["background_theme"] = s.background_theme;
+    // A field emptied by hand when the record has no nickname either stores none.
+    if (!nickname.empty()) s.params["nickname"] = nickname;
+    s.params["music_file"] = s.music_file;
+    if (audio) {
+      s.params["music_on"] = s.music_on;
+      s.params["sound_effect_on"] = s.sound_effect_on;
+    }
+    return s;
+  });
+  store_params(after.params);
+
+  if (app.session.get().IS_LOGGED_IN) send_profile_settings(after);
+  show_own_nickname(text_member(after.params, "nickname", ""));
+  dismiss(popup);
+}
+
+}  // namespace tarnwick::settings

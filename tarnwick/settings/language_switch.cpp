@@ -1,0 +1,119 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/settings/language_switch.h>
+#include <tarnwick/settings/settings_hooks.h>
+#include <tarnwick/settings/settings_store.h>
+#include <tarnwick/settings/warning_popup.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/shell/gui_language.h>
+
+#include <algorithm>
+
+namespace tarnwick::settings {
+
+namespace {
+
+void set_text(widgetry::Label* label, const std::string& text) {
+  if (label != nullptr) label->set_text(QString::fromStdString(text));
+}
+
+void retext_captions(table::GameScreen& root, const nlohmann::json& translations) {
+  for (widgetry::Label* widget : root.translatable_widgets) {
+    if (widget == nullptr) continue;
+    set_text(widget, translated(translations, widget->text().toStdString()));
+  }
+}
+
+void warn_language_files(bool chinese) {
+  open_warning_popup(chinese ? QStringLiteral("语言文件") : QStringLiteral("Language Files"),
+                     chinese ? QStringLiteral("语言文件无法读取，界面语言保持不变。")
+                             : QStringLiteral("The language files could not be read, so the "
+                                              "language stays as it is."));
+}
+
+// The texts the table composes from the language texts, on the table shown now.
+void rewrite_composed_texts(table::GameScreen& root, const shell::LanguageTexts& texts) {
+  shell::AppState& app = shell::app_state();
+  if (root.message_label != nullptr) root.message_label->set_text(QString());
+  const std::string title = texts.level_title(app.player_records.get().current_title_level);
+  set_text(root.player_title_label[0], title);
+  set_text(root.title_value_label, title);
+  for (int i = 1; i < 4; ++i)
+    set_text(root.player_name_label[static_cast<std::size_t>(i)],
+             texts.get_text("player_name_text") + std::to_string(i));
+
+  const shell::RoundState round = app.round.get();
+  const auto markers = seat_marker_texts(
+      {round.host_player, round.is_partner_revealed, round.defense_team},
+      {texts.get_text("player_host_text"), texts.get_text("player_partner_text_1"),
+       texts.get_text("player_partner_text_2")});
+  for (std::size_t i = 0; i < markers.size(); ++i)
+    if (markers[i]) set_text(root.player_host_label[i], *markers[i]);
+}
+
+}  // namespace
+
+std::string toggled_language(const std::string& language) {
+  return language == "ENG" ? "CHN" : "ENG";
+}
+
+nlohmann::json read_translations(const std::string& path) {
+  return shell::read_language_file(path);
+}
+
+std::string translated(const nlohmann::json& translations, const std::string& text) {
+  const auto it = translations.find(text);
+  if (it == translations.end() || !it->is_string()) return text;
+  return it->get<std::string>();
+}
+
+std::array<std::optional<std::string>, 4> seat_marker_texts(const MarkerRound& round,
+                                                            const MarkerTexts& texts) {
+  std::array<std::optional<std::string>, 4> out;
+  const auto seat = [](int player) { return player >= 0 && player < 4; };
+  if (!round.host_player || !seat(*round.host_player)) return out;
+  const int host = *round.host_player;
+  out[static_cast<std::size_t>(host)] = texts.host;
+  if (!round.is_partner_revealed) return out;
+  if (round.defense_team.size() > 1) {
+    const auto partner = std::find_if(round.defense_team.begin(), round.defense_team.end(),
+                                      [host](int p) { return p != host; });
+    if (partner != round.defense_team.end() && seat(*partner))
+      out[static_cast<std::size_t>(*partner)] = texts.partner;
+  } else {
+    out[static_cast<std::size_t>(host)] = texts.host_alone;
+  }
+  return out;
+}
+
+void change_gui_language(QObject*) {
+  shell::AppState& app = shell::app_state();
+  const std::string from = app.settings.get().language;
+  const std::string to = toggled_language(from);
+  TARN_LOG_INFO("Changing GUI language from {} to {}", from, to);
+
+  nlohmann::json translations;
+  try {
+    translations = read_translations(app.facts.language_file);
+    // Takes every text of the new language, the start-up captions too, so a table screen built
+    // later shows one language; throws, changing nothing, when the file is not complete.
+    shell::set_gui_language(app, to, true);
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The language stays {}: {}", from, e.what());
+    warn_language_files(from == "CHN");
+    return;
+  }
+  const shell::Record params = app.settings.with([](shell::Settings& s) {
+    s.params["language"] = s.language;
+    return s.params;
+  });
+  store_params(params);
+
+  const std::vector<table::GameScreen*> roots = table_roots();
+  for (table::GameScreen* root : roots) retext_captions(*root, translations);
+  const shell::LanguageTexts texts = app.texts.get();
+  if (settings_hooks().set_window_title)
+    settings_hooks().set_window_title(QString::fromStdString(texts.get_text("window_title")));
+  if (!roots.empty()) rewrite_composed_texts(*roots.front(), texts);
+}
+
+}  // namespace tarnwick::settings

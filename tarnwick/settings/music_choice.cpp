@@ -1,0 +1,74 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/settings/popup_look.h>
+#include <tarnwick/settings/settings_actions.h>
+#include <tarnwick/settings/warning_popup.h>
+#include <tarnwick/shell/app_state.h>
+#include <widgetry/avatar_files.h>
+#include <widgetry/debounce.h>
+#include <widgetry/file_chooser_list.h>
+
+#include <QFileInfo>
+
+namespace tarnwick::settings {
+
+namespace {
+
+const QStringList& music_filters() {
+  static const QStringList filters = {QStringLiteral("*.ogg"), QStringLiteral("*.wav"),
+                                      QStringLiteral("*.mp3")};
+  return filters;
+}
+
+}  // namespace
+
+std::optional<std::string> music_file_problem(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  const QString kind = widgetry::file_extension(file.fileName());
+  if (kind != QStringLiteral(".ogg") && kind != QStringLiteral(".wav") &&
+      kind != QStringLiteral(".mp3"))
+    return "it is not an .ogg, .wav or .mp3 file";
+  if (!file.exists()) return "it does not exist";
+  if (!file.isFile()) return "it is not a regular file";
+  if (!file.isReadable()) return "it cannot be read";
+  return std::nullopt;
+}
+
+bool select_file(const SettingsPopupRef& popup, const QStringList& selection) {
+  if (selection.isEmpty()) return false;
+  const std::string path = selection.front().toStdString();
+  if (const auto problem = music_file_problem(path)) {
+    TARN_LOG_WARN("The music file {} is not taken: {}", path, *problem);
+    const bool chinese = shell::app_state().settings.get().language == "CHN";
+    open_warning_popup(chinese ? QStringLiteral("背景音乐") : QStringLiteral("Game Music"),
+                       chinese ? QStringLiteral("无法使用这个音乐文件，请换一个。")
+                               : QStringLiteral("This music file cannot be used. Please choose "
+                                                "another one."));
+    return false;
+  }
+  popup->selected_music = path;
+  return true;
+}
+
+void choose_music(const SettingsPopupRef& popup) {
+  const PopupLook look = popup_look();
+  auto* filechooser = new widgetry::FileChooserList(music_filters());
+  filechooser->setObjectName(QStringLiteral("music_chooser"));
+  filechooser->set_path(QString::fromStdString(shell::app_state().facts.bgmusic_path.string()));
+  widgetry::FileChooserList::Look list_look;
+  list_look.font_size = look.font_size;
+  list_look.row_padding = 0.25 * look.spacing;
+  filechooser->set_look(list_look);
+
+  auto* chooser_popup = themed_popup(look, popup->music_button_text, filechooser, 0.9, 0.9);
+  chooser_popup->setObjectName(QStringLiteral("music_popup"));
+  // A double tap selects the file before it submits it, so the selection is the submitted file.
+  widgetry::bind_debounced_once(filechooser, "submitted",
+                                widgetry::DebouncedHandler0([popup, filechooser, chooser_popup] {
+                                  if (select_file(popup, filechooser->selection()))
+                                    chooser_popup->dismiss();
+                                }),
+                                1);
+  chooser_popup->open();
+}
+
+}  // namespace tarnwick::settings

@@ -1,0 +1,29 @@
+#include <tarnwick/settings/settings_hooks.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/shell/browser_opener.h>
+#include <tarnwick/table/game_screen.h>
+
+namespace tarnwick::settings {
+
+SettingsHooks& settings_hooks() {
+  static SettingsHooks hooks;
+  return hooks;
+}
+
+void open_link(const std::string& url) {
+  if (settings_hooks().open_url) {
+    settings_hooks().open_url(url);
+    return;
+  }
+  shell::AppState& app = shell::app_state();
+  shell::BrowserDeps deps =
+      shell::system_browser_deps(app.facts.PLAT_FORM, app.settings.get().language);
+  deps.show_status = [](const std::string& text) {
+    table::GameScreen* root = table::GameScreen::current_root();
+    if (root != nullptr && root->message_label != nullptr)
+      root->message_label->set_text(QString::fromStdString(text));
+  };
+  shell::open_urls(url, deps);
+}
+
+}  // namespace tarnwick::settings

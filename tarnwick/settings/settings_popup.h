@@ -1,0 +1,43 @@
+// The settings popup of the single-player table: nickname, colour theme, music and sound-effect
+// switches, the avatar of each seat, the music file, Default and Apply, and Close. Built anew
+// on every opening from the stored settings; what it holds and was not applied goes with it.
+#pragma once
+
+#include <widgetry/colored_switch.h>
+#include <widgetry/popup.h>
+#include <widgetry/styled_spinner.h>
+
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarnwick::settings {
+
+// What one open settings popup's handlers share.
+struct SettingsPopupState {
+  QPointer<QLineEdit> name_input;
+  QPointer<widgetry::ColoredSwitch> music_toggle_switch;
+  QPointer<widgetry::ColoredSwitch> sound_effect_toggle_switch;
+  QPointer<widgetry::StyledSpinner> avatar_spinner;
+  QString avatar_spinner_text;   // the seat chooser's prompt, none of its values
+  QStringList player_name_list;  // the seat names, by local player number
+  QString music_button_text;
+  QPointer<widgetry::Popup> settings_popup;
+  // The music file chosen in this popup and not yet applied.
+  std::optional<std::string> selected_music;
+};
+using SettingsPopupRef = std::shared_ptr<SettingsPopupState>;
+
+// The settings button's handler (`instance` is the button, not used): builds and opens a new
+// popup, which deletes itself once closed. GUI thread.
+SettingsPopupRef open_settings_popup(QObject* instance = nullptr);
+
+// The switches' handler: flips the released switch and nothing else.
+void on_toggle(QObject* instance);
+
+}  // namespace tarnwick::settings

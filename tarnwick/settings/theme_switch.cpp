@@ -1,0 +1,86 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/settings/settings_hooks.h>
+#include <tarnwick/settings/theme_switch.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/theme_rgba.h>
+#include <widgetry/themed.h>
+#include <widgetry/widget_walk.h>
+
+#include <fmt/format.h>
+
+#include <optional>
+
+namespace tarnwick::settings {
+
+namespace {
+
+std::optional<shell::ThemeColours> theme_named(std::string_view name) {
+  for (const auto& [theme, colours] : shell::THEMES())
+    if (theme == name) return colours;
+  return std::nullopt;
+}
+
+void set_color(widgetry::Label* label, const widgetry::Rgba& colour) {
+  if (label != nullptr) label->set_color(colour);
+}
+
+}  // namespace
+
+std::string theme_text(std::string_view theme_name) {
+  const auto theme = theme_named(theme_name);
+  if (!theme) return "None";
+  std::string out = "{";
+  const std::pair<const char*, const shell::Rgba*> entries[] = {
+      {"window_bg", &theme->window_bg},
+      {"window_text_color", &theme->window_text_color},
+      {"button_bg", &theme->button_bg},
+      {"bn_text_color", &theme->bn_text_color}};
+  for (const auto& [key, colour] : entries) {
+    if (out.size() > 1) out += ", ";
+    out += fmt::format("'{}': [{}, {}, {}, {}]", key, (*colour)[0], (*colour)[1], (*colour)[2],
+                       (*colour)[3]);
+  }
+  return out + "}";
+}
+
+bool apply_theme(const std::string& theme_name) {
+  TARN_LOG_INFO("Theme selected: {}, theme={}", theme_name, theme_text(theme_name));
+  const auto theme = theme_named(theme_name);
+  if (!theme) return false;
+  shell::app_state().settings.with([&](shell::Settings& s) {
+    s.background_theme = theme_name;
+    s.background_color = theme->window_bg;
+    s.button_color = theme->button_bg;
+    s.bn_text_color = theme->bn_text_color;
+    s.window_text_color = theme->window_text_color;
+  });
+  const widgetry::Rgba background = table::rgba_of(theme->window_bg);
+  const widgetry::Rgba button = table::rgba_of(theme->button_bg);
+  const widgetry::Rgba button_text = table::rgba_of(theme->bn_text_color);
+  const widgetry::Rgba text = table::rgba_of(theme->window_text_color);
+  if (settings_hooks().set_clear_color) settings_hooks().set_clear_color(background);
+
+  table::GameScreen* root = table::GameScreen::current_root();
+  if (root == nullptr) return true;
+  for (QWidget* w : widgetry::walk(root)) {
+    if (auto* themed = dynamic_cast<widgetry::Themed*>(w)) {
+      themed->set_text_color(button_text);
+      themed->set_bg_color(button);
+    }
+  }
+  set_color(root->score_label_2, text);
+  set_color(root->message_label, text);
+  for (std::size_t i = 0; i < 4; ++i) {
+    set_color(root->player_name_label[i], text);
+    set_color(root->player_title_label[i], text);
+    set_color(root->player_host_label[i], text);
+  }
+  return true;
+}
+
+void on_theme_selected(QObject*, const QString& theme_name) {
+  apply_theme(theme_name.toStdString());
+}
+
+}  // namespace tarnwick::settings

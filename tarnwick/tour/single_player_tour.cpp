@@ -1,0 +1,124 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_screen.h>
+#include <tarnwick/tour/single_player_tour.h>
+#include <tarnwick/tour/tour_overlay.h>
+#include <tarnwick/tour/window_rect.h>
+
+#include <QPointer>
+
+#include <vector>
+
+namespace tarnwick::tour {
+
+namespace {
+
+using table::GameScreen;
+
+constexpr PanelLocation BELOW = PanelLocation::bottom;
+constexpr PanelLocation ABOVE = PanelLocation::top;
+
+template <auto member>
+QWidget* pick(const GameScreen& root) {
+  return root.*member;
+}
+
+constexpr std::array<SinglePlayerStep, 14> STEPS{{
+    {"language_button", pick<&GameScreen::language_button>, BELOW, "Tap to change language.",
+     "点击切换语言。"},
+    {"new_button", pick<&GameScreen::new_button>, BELOW, "Tap to start a new game.",
+     "点击开始新一局游戏。"},
+    {"load_button", pick<&GameScreen::load_button>, BELOW, "Load a saved game state.",
+     "加载已保存的游戏状态。"},
+    {"save_button", pick<&GameScreen::save_button>, BELOW, "Save current game state.",
+     "保存当前游戏状态。"},
+    {"history_button", pick<&GameScreen::history_button>, BELOW,
+     "View the trick history of the current round.", "查看当前这一局的出牌历史记录。"},
+    {"called_box", pick<&GameScreen::called_box>, BELOW,
+     "Shows the suit called by the host. The player with the other 7 of the same suit is the "
+     "host's partner.",
+     "显示庄家叫牌花色。有另外一张同花色7的玩家是庄家的队友。"},
+    {"trump_box", pick<&GameScreen::trump_box>, BELOW,
+     "Trump suit, if no anti-call, trump is same as called suit. If anti-called, trump is the "
+     "final anti-called suit.",
+     "主牌花色，如果没有反主，则与叫牌花色相同。如果有反主，由最终反主的花色决定。"},
+    {"score_box", pick<&GameScreen::score_box>, BELOW,
+     "Score of the attack team, only shown after host's partner is revealed.",
+     "闲家队伍得分，只有在庄家队友明确身份后才显示。"},
+    {"friend_button", pick<&GameScreen::friend_button>, BELOW, "Quick button to open friend panel.",
+     "快捷按钮，打开好友面板。"},
+    {"calling_buttons", nullptr, ABOVE, "When conditions allow, tap to call or anti-call.",
+     "条件许可时，点击叫牌或反主。"},
+    {"reselect_button", pick<&GameScreen::reselect_button>, ABOVE,
+     "Tap to give up current selection and re-select cards.", "点击放弃当前的选牌，重新选牌。"},
+    {"assign_button", pick<&GameScreen::assign_button>, ABOVE,
+     "If you call or anti-call, tap to put down 8 cards to bottom.",
+     "如果你叫牌或反主，点击放下8张底牌。"},
+    {"play_button", pick<&GameScreen::play_button>, ABOVE,
+     "Tap to play the selected card, selection must follow the patterns.",
+     "点击打出你所选的牌，选牌需要遵循组合规则。"},
+    {"auto_play_button", pick<&GameScreen::auto_play_button>, ABOVE,
+     "Let the bot automatically select and play cards for you.", "交给系统帮你自动选牌和打牌。"},
+}};
+
+}  // namespace
+
+const std::array<SinglePlayerStep, 14>& single_player_tour_table() { return STEPS; }
+
+std::vector<TourStep> single_player_tour_steps(GameScreen* root, const std::string& language) {
+  const bool chinese = language == "CHN";
+  const QPointer<GameScreen> table(root);
+  std::vector<TourStep> steps;
+  steps.reserve(STEPS.size());
+  for (const SinglePlayerStep& row : STEPS) {
+    TourStep step;
+    step.text = QString::fromUtf8(chinese ? row.chinese : row.english);
+    step.location = row.location;
+    if (row.widget == nullptr) {
+      step.get_rect = [table]() -> std::optional<widgetry::BoxF> {
+        const GameScreen* r = table.data();
+        if (r == nullptr) return std::nullopt;
+        return group_window_rect(
+            std::vector<QWidget*>(r->calling_buttons.begin(), r->calling_buttons.end()));
+      };
+    } else {
+      step.get_widget = [table, widget = row.widget]() -> QWidget* {
+        const GameScreen* r = table.data();
+        return r != nullptr ? widget(*r) : nullptr;
+      };
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+void start_single_player_tour(TourOverlay* overlay, table::TableScreen* screen,
+                              const std::string& language) {
+  if (overlay == nullptr || screen == nullptr) return;
+  const QPointer<table::TableScreen> target(screen);
+  widgetry::clock::schedule_once_for(
+      overlay,
+      [overlay, target, language] {
+        const table::TableScreen* shown = target.data();
+        if (shown == nullptr || shown->root == nullptr) return;
+        overlay->set_language(language);
+        const auto previous = overlay->findChildren<TourController*>(Qt::FindDirectChildrenOnly);
+        auto* controller = new TourController(overlay);
+        for (TourController* old : previous) delete old;
+        controller->start(single_player_tour_steps(shown->root, language));
+      },
+      TOUR_START_DELAY);
+}
+
+QWidget* create_tour_overlay(const std::string& language) { return new TourOverlay(language); }
+
+void start_tour_on(QWidget* overlay, table::TableScreen* screen, const std::string& language) {
+  auto* tour = qobject_cast<TourOverlay*>(overlay);
+  if (tour == nullptr || screen == nullptr) {
+    TARN_LOG_WARN("The tour cannot start: {}", tour == nullptr ? "no tour overlay" : "no table");
+    return;
+  }
+  start_single_player_tour(tour, screen, language);
+}
+
+}  // namespace tarnwick::tour
