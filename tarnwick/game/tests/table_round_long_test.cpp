@@ -1,0 +1,101 @@
+// A thousand whole rounds through the application and the real table offscreen, on auto play
+// under the virtual clock: after each round 108 cards are accounted for, the points add up, no
+// round's thread is left, and over the run neither the process's threads, its widgets nor its
+// memory grow.
+#include <tarnwick/game/tests/table_round_fixture.h>
+
+#include <tarnwick/game/round_scoring.h>
+#include <tarnwick/game/single_player_game.h>
+#include <tarnwick/shell/single_player_wiring.h>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace tarnwick;
+using game::testing::TableRoundFixture;
+
+// TARNWICK_LONG_ROUNDS sets a shorter run by hand.
+int whole_rounds() {
+  const QByteArray set = qgetenv("TARNWICK_LONG_ROUNDS");
+  return set.isEmpty() ? 1000 : set.toInt();
+}
+// Rounds played before the figures the run is held to are taken: caches, fonts, pools settle.
+constexpr int WARM_UP = 50;
+// What an allocator's drift may add over the run; a snapshot, a popup or a seat kept per round
+// would pass it long before the end.
+constexpr long MEMORY_SLACK_KB = 24 * 1024;
+
+long resident_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+long thread_count() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(tasks, std::filesystem::directory_iterator());
+}
+
+class TableRoundLongTest : public TableRoundFixture {};
+
+TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
+  load();
+  start_app();
+  game::SinglePlayerGame& game = app->single_player().game();
+  const int wanted = whole_rounds();
+  int whole = 0;
+  int ended_early = 0;
+  long warm_memory = 0;
+  long warm_threads = 0;
+  qsizetype warm_objects = 0;
+  for (std::uint64_t seed = 1; whole < wanted && seed < 2 * static_cast<std::uint64_t>(wanted);
+       ++seed) {
+    start_new_game(seed);
+    // The round's thread starts after the last one's reset, and ends with the round.
+    ASSERT_TRUE(play_until([&] { return game.control().running(); })) << "seed " << seed;
+    ASSERT_TRUE(play_until([&] { return !game.control().running(); })) << "seed " << seed;
+    const shell::RoundState r = shell::app_state().round.get();
+    if (!r.is_game_over) {
+      // Nobody to host, or the host kept both called cards and nobody anti-called.
+      EXPECT_TRUE(r.trick_history.empty()) << "seed " << seed;
+      ++ended_early;
+      continue;
+    }
+    ++whole;
+    expect_a_whole_round();
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "seed " << seed;
+    // The popups of the round close and are deleted before the next one.
+    clock.advance(7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const long threads = thread_count();
+    const qsizetype objects = app->window()->findChildren<QObject*>().size();
+    if (whole == WARM_UP) {
+      warm_memory = resident_kb();
+      warm_threads = threads;
+      warm_objects = objects;
+    } else if (whole > WARM_UP) {
+      ASSERT_LE(threads, warm_threads) << "round " << whole << ", seed " << seed;
+      ASSERT_LE(objects, warm_objects) << "round " << whole << ", seed " << seed;
+    }
+  }
+  const long end_memory = resident_kb();
+  std::printf(
+      "%d whole rounds, %d ended after the deal; resident %ld kB after %d rounds, %ld kB "
+      "at the end\n",
+      whole, ended_early, warm_memory, WARM_UP, end_memory);
+  EXPECT_EQ(whole, wanted);
+  EXPECT_LE(end_memory - warm_memory, MEMORY_SLACK_KB);
+}
+
+}  // namespace
