@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +44,23 @@ long resident_kb() {
   return -1;
 }
 
-long thread_count() {
-  const std::filesystem::directory_iterator tasks("/proc/self/task");
-  return std::distance(tasks, std::filesystem::directory_iterator());
+// The names of the process's threads.
+std::vector<std::string> threads() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
 }
 
 class TableRoundLongTest : public TableRoundFixture {};
@@ -56,7 +73,7 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   int whole = 0;
   int ended_early = 0;
   long warm_memory = 0;
-  long warm_threads = 0;
+  std::vector<std::string> warm_threads;
   qsizetype warm_objects = 0;
   for (std::uint64_t seed = 1; whole < wanted && seed < 2 * static_cast<std::uint64_t>(wanted);
        ++seed) {
@@ -78,14 +95,18 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
     clock.advance(7);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    const long threads = thread_count();
+    // The ended round's thread is joined: none is left behind.
+    ASSERT_TRUE(game.control().join_for(std::chrono::milliseconds(2000))) << "seed " << seed;
+    const std::vector<std::string> now_threads = threads();
     const qsizetype objects = app->window()->findChildren<QObject*>().size();
     if (whole == WARM_UP) {
       warm_memory = resident_kb();
-      warm_threads = threads;
+      warm_threads = now_threads;
       warm_objects = objects;
     } else if (whole > WARM_UP) {
-      ASSERT_LE(threads, warm_threads) << "round " << whole << ", seed " << seed;
+      ASSERT_LE(now_threads.size(), warm_threads.size())
+          << "round " << whole << ", seed " << seed << ": " << joined(now_threads) << " (were "
+          << joined(warm_threads) << ")";
       ASSERT_LE(objects, warm_objects) << "round " << whole << ", seed " << seed;
     }
   }

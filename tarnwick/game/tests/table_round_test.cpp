@@ -5,8 +5,10 @@
 #include <tarnwick/dashboard/records_popup.h>
 #include <tarnwick/game/tests/round_decks.h>
 #include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/table/table_commands.h>
 
+#include <widgetry/rounded_button.h>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,76 @@ TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
   for (std::size_t t = 0; t < saved_game->trick_history.size(); ++t)
     EXPECT_EQ(r.trick_history[t], saved_game->trick_history[t]);
   expect_played_from(r, *saved_game);
+}
+
+// The server refuses the round's progress: the records come from this round's own total, never
+// from the figures the server holds of the round before.
+TEST_F(TableRoundTest, ARefusedProgressLeavesTheRecordsToThisRoundsOwnTotal) {
+  load(true);
+  start_app();
+  sign_in();
+  fake.with_world([&](testsupport::FakeWorld& world) {
+    testsupport::FakeAccount* a = world.account(account);
+    a->profile["table_score"] = 200;
+    a->profile["bottom_score"] = 0;
+    a->profile["last_trick_length"] = 1;
+  });
+  fake.script("PATCH", "/api/profile/progress/",
+              testsupport::ScriptedReply::json(500, {{"detail", "down"}}));
+  start_new_game(5);
+  ASSERT_TRUE(play_until([&] { return round_over(); }));
+  EXPECT_FALSE(fake.requests_to("/api/profile/progress/").empty());
+  expect_a_whole_round();
+  const shell::RoundState r = shell::app_state().round.get();
+  EXPECT_EQ(shell::app_state().player_records.get(), expected_records(r).records);
+  EXPECT_TRUE(table_root()->login_button->isEnabled());
+}
+
+// A records popup's timer and its Close button close that popup and no other: not a later
+// records popup, not a notice over it.
+TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
+  load();
+  start_app();
+  const auto press_close = [](dashboard::RecordsPopup* popup) {
+    auto* button =
+        popup != nullptr
+            ? popup->findChild<widgetry::RoundedButton*>(QStringLiteral("records_close_button"))
+            : nullptr;
+    if (button != nullptr) emit button->released();
+    return button != nullptr;
+  };
+  const auto is_open = [](const QPointer<dashboard::RecordsPopup>& popup) {
+    const dashboard::RecordsPopup* shown = popup.data();
+    return shown != nullptr && shown->is_open();
+  };
+  const auto settle = [&](double seconds) {
+    clock.advance(seconds);
+    QCoreApplication::processEvents();
+  };
+  const QPointer<dashboard::RecordsPopup> first(dashboard::open_records_popup(true));
+  ASSERT_TRUE(first);
+  settle(1);
+  ASSERT_TRUE(press_close(first));
+  settle(1);
+  EXPECT_FALSE(is_open(first));
+  const QPointer<dashboard::RecordsPopup> second(dashboard::open_records_popup(false));
+  ASSERT_TRUE(second);
+  settle(3.5);  // the first popup's 5 s are over
+  EXPECT_TRUE(is_open(second));
+  settings::open_warning_popup(QStringLiteral("Notice"), QStringLiteral("Still here"));
+  const QPointer<widgetry::RoundedButton> notice_ok(settings::warning_popup_OK());
+  ASSERT_TRUE(notice_ok);
+  settle(1.6);  // the second popup's own 5 s
+  EXPECT_FALSE(is_open(second));
+  EXPECT_TRUE(notice_ok) << "the notice stays open";
+
+  const QPointer<dashboard::RecordsPopup> third(dashboard::open_records_popup(true));
+  ASSERT_TRUE(third);
+  ASSERT_TRUE(press_close(third));
+  settle(0.5);
+  EXPECT_FALSE(is_open(third));
+  EXPECT_TRUE(notice_ok) << "the notice stays open";
+  EXPECT_EQ(table_root()->win_value_label->parentWidget(), table_root());
 }
 
 }  // namespace
