@@ -3,9 +3,14 @@
 #include <tarnwick/game/tests/table_round_fixture.h>
 
 #include <tarnwick/dashboard/records_popup.h>
+#include <tarnwick/game/human_player.h>
+#include <tarnwick/game/round_texts.h>
+#include <tarnwick/game/single_player_game.h>
 #include <tarnwick/game/tests/round_decks.h>
+#include <tarnwick/game/tests/round_testing.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/warning_popup.h>
+#include <tarnwick/shell/single_player_wiring.h>
 #include <tarnwick/table/table_commands.h>
 
 #include <widgetry/rounded_button.h>
@@ -94,6 +99,88 @@ TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
     EXPECT_EQ(r.trick_history[t], saved_game->trick_history[t]);
   expect_played_from(r, *saved_game);
 }
+
+// A stop (a new game's reset) in each phase of a round on the real table: the round's thread
+// ends, the round state is fresh, the login button is back and the stopped round draws nothing
+// more, no records popup among it.
+class TableRoundStopTest : public TableRoundFixture,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TableRoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
+  const std::string phase = GetParam();
+  const bool user_hosts = phase == "burial";
+  const std::uint64_t seed = game::testing::find_seed([&](const rulewright::Cards& deck) {
+    const auto call = game::testing::first_computer_call(deck);
+    return user_hosts ? !call && game::testing::host_of(deck) == 0 : call.has_value();
+  });
+  load();
+  start_app();
+  game::SinglePlayerGame& game = app->single_player().game();
+  table::GameScreen& root = *table_root();
+  const double start = clock.now();
+  std::function<bool()> reached;
+  if (phase == "deal") {
+    reached = [&] { return clock.now() - start > 6; };
+  } else if (phase == "calling") {
+    reached = [] { return shell::app_state().round.get().is_called; };
+  } else if (phase == "burial") {
+    reached = [] {
+      const auto human = shell::app_state().round.get().human_player;
+      const auto hand = human ? human->turn_hand() : std::nullopt;
+      return hand && hand->size() == 33 && !human->awaits_play();
+    };
+  } else if (phase == "anti-call window") {
+    const QString waiting = QString::fromStdString(game::language_text("wait_anti_call_message"));
+    reached = [&root, waiting] { return root.message_label->text() == waiting; };
+  } else if (phase == "trick") {
+    reached = [] { return shell::app_state().round.get().trick_history.size() >= 3; };
+  } else {
+    reached = [] {
+      const dashboard::RecordsPopup* popup = dashboard::records_popup();
+      return popup != nullptr && popup->is_open() && !shell::app_state().round.get().is_game_over;
+    };
+  }
+  start_new_game(seed);
+  if (user_hosts) {
+    // The user does not bury: the round waits for the user.
+    game::testing::RoundPump pump(clock, game.control());
+    ASSERT_TRUE(pump.until(reached));
+  } else {
+    ASSERT_TRUE(play_until(reached)) << phase;
+  }
+  ASSERT_TRUE(game.control().running()) << phase;
+  const QPointer<dashboard::RecordsPopup> popup_before(dashboard::records_popup());
+  const std::uint64_t epoch = game.control().epoch();
+  bool reset = false;
+  game.clear_game_state([&] { reset = true; });
+  ASSERT_TRUE(play_until([&] { return reset; })) << phase;
+  EXPECT_FALSE(game.control().running()) << phase;
+  EXPECT_GT(game.control().epoch(), epoch);
+  EXPECT_TRUE(game.control().join_for(std::chrono::milliseconds(2000)));
+  const shell::RoundState r = shell::app_state().round.get();
+  EXPECT_FALSE(r.is_game_over) << phase;
+  EXPECT_TRUE(r.trick_history.empty()) << phase;
+  EXPECT_FALSE(r.host_player.has_value()) << phase;
+  // Whatever the stopped round had scheduled falls due now, and is dropped.
+  clock.advance(10);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(root.login_button->isEnabled()) << phase;
+  const dashboard::RecordsPopup* popup_after = dashboard::records_popup();
+  if (phase != "round end") {
+    EXPECT_EQ(popup_after, popup_before.data()) << phase;
+  }
+  EXPECT_FALSE(log.contains("==== Game over for this round. =====")) << phase;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, TableRoundStopTest,
+                         ::testing::Values("deal", "calling", "burial", "anti-call window", "trick",
+                                           "round end"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name = param.param;
+                           for (char& c : name)
+                             if (c == ' ' || c == '-') c = '_';
+                           return name;
+                         });
 
 // The server refuses the round's progress: the records come from this round's own total, never
 // from the figures the server holds of the round before.
