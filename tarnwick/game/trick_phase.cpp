@@ -77,7 +77,7 @@ bool RoundRunner::take_snapshot() {
 bool RoundRunner::play_trick() {
   Trick trick;
   std::optional<std::size_t> expected_count;
-  view_.set_disabled(TableButton::play, false);
+  // The play button opens with the user's own turn (the human seat's), not with the trick.
   view_.set_disabled(TableButton::auto_play, false);
   view_.set_message("");
   for (int i = 0; i < 4; ++i)

@@ -31,6 +31,8 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
                                             {},
                                             {}},
                         [&state] {
+                          // A replay of the finished round ends with it.
+                          table::GameScreen::stop_trick_replay();
                           // The round's thread has ended: the seat's hand is the GUI's to empty.
                           if (const auto human = state.round.get().human_player)
                             human->hand.clear();
@@ -41,7 +43,9 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
   h.start_new_game = [this](QObject*) { game_->start_new_game(); };
   h.load_game = [this](QObject*) { game_->load_game(); };
   h.start_new_game_multiplayer = [this](QObject*) { game_->start_new_game_multiplayer(); };
-  table::table_hooks().clear_game_state = [this] { game_->clear_game_state(); };
+  table::table_hooks().clear_game_state = [this](std::function<void()> then) {
+    game_->clear_game_state(std::move(then));
+  };
 }
 
 SinglePlayerWiring::~SinglePlayerWiring() {

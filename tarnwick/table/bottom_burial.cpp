@@ -8,11 +8,10 @@ namespace tarnwick::table {
 
 void GameScreen::confirm_assign(QObject*) {
   GameScreen* root = current_root();
-  const auto [human, called_suit, trump_rank] =
-      TableParts::round().with([](shell::RoundState& r) {
-        r.assign_bottom_msg.clear();
-        return std::tuple(r.human_player, r.called_suit, r.trump_rank);
-      });
+  const auto [human, called_suit, trump_rank] = TableParts::round().with([](shell::RoundState& r) {
+    r.assign_bottom_msg.clear();
+    return std::tuple(r.human_player, r.called_suit, r.trump_rank);
+  });
   if (root == nullptr || !human) return;
   // An open burial buries cards of the hand it was opened with.
   if (const auto hand = human->turn_hand()) human->keep_selection_within(*hand);
@@ -21,7 +20,8 @@ void GameScreen::confirm_assign(QObject*) {
   if (selected.size() != 8) {
     refusal = game::language_text("assign_message");
   } else if (called_suit && game::check_baguo(selected, called_suit, trump_rank)) {
-    refusal = game::pick("不能将两张亮主牌都放到底牌。", "Cannot assign both called cards to bottom.");
+    refusal =
+        game::pick("不能将两张亮主牌都放到底牌。", "Cannot assign both called cards to bottom.");
   }
   if (!refusal.empty()) {
     TableParts::round().with([&](shell::RoundState& r) { r.assign_bottom_msg = refusal; });

@@ -59,7 +59,8 @@ void CardLayer::start_flight(Flight flight) {
   flight.at = flight.from;
   flights_.push_back(flight);
   if (!next_frame_.pending())
-    next_frame_ = widgetry::clock::schedule_once_for(this, [this] { tick(); }, FRAME_SECONDS);
+    next_frame_ = widgetry::clock::schedule_once_for(
+        this, [this] { tick(); }, FRAME_SECONDS);
   update(dirty_rect(flight));
 }
 
@@ -81,7 +82,8 @@ void CardLayer::tick() {
   }
   flights_ = std::move(flying);
   if (!flights_.empty())
-    next_frame_ = widgetry::clock::schedule_once_for(this, [this] { tick(); }, FRAME_SECONDS);
+    next_frame_ = widgetry::clock::schedule_once_for(
+        this, [this] { tick(); }, FRAME_SECONDS);
 }
 
 void CardLayer::relayout() {

@@ -55,8 +55,8 @@ CardPictures::Drawn CardPictures::drawn(const QString& file, const QRectF& box,
   if (it == scaled_.end()) {
     it = scaled_
              .emplace(std::tuple(file, w, h),
-                      QPixmap::fromImage(image.scaled(w, h, Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation)))
+                      QPixmap::fromImage(
+                          image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)))
              .first;
   }
   return {&it->second, QRectF(target.topLeft(), QSizeF(w, h))};

@@ -45,7 +45,6 @@ void HandFan::set_raised(int position, bool raised) {
   if (raised_[i] == raised) return;
   const QRect before = outer(widget_rect(position));
   raised_[i] = raised;
-  update_mask();
   // The cards to its right lie over it: they are drawn again inside this rectangle.
   update(before.united(outer(widget_rect(position))));
 }
@@ -53,25 +52,31 @@ void HandFan::set_raised(int position, bool raised) {
 void HandFan::relayout() {
   if (parentWidget() != nullptr && geometry() != parentWidget()->rect())
     setGeometry(parentWidget()->rect());
-  geometry_ = hand_geometry(static_cast<int>(hand_.size()),
-                            {static_cast<double>(width()), static_cast<double>(height())},
-                            GameScreen::state(), shell::app_state().facts.device.IS_MOBILE,
-                            raise_now());
+  geometry_ = hand_geometry(
+      static_cast<int>(hand_.size()), {static_cast<double>(width()), static_cast<double>(height())},
+      GameScreen::state(), shell::app_state().facts.device.IS_MOBILE, raise_now());
   update_mask();
 }
 
 QRectF HandFan::widget_rect(int position) const {
   const auto i = static_cast<std::size_t>(position);
-  const QRectF up = geometry_.card_rect(position, i < raised_.size() && raised_[i]);
+  return widget_rect(position, i < raised_.size() && raised_[i]);
+}
+
+QRectF HandFan::widget_rect(int position, bool raised) const {
+  const QRectF up = geometry_.card_rect(position, raised);
   return QRectF(up.x(), height() - up.y() - up.height(), up.width(), up.height());
 }
 
 void HandFan::update_mask() {
+  // Every card's place both lowered and raised: a raise leaves the mask as it is, since a new
+  // mask repaints all that lies beneath the fan, that is the whole table.
   QRegion region;
-  for (int i = 0; i < static_cast<int>(hand_.size()); ++i) region += outer(widget_rect(i));
+  for (int i = 0; i < static_cast<int>(hand_.size()); ++i)
+    region += outer(widget_rect(i, false).united(widget_rect(i, true)));
   // An empty mask would show the whole widget: a hand of no cards takes no taps at all.
   if (region.isEmpty()) region = QRegion(-2, -2, 1, 1);
-  setMask(region);
+  if (region != mask()) setMask(region);
 }
 
 void HandFan::paintEvent(QPaintEvent* e) {
@@ -81,7 +86,8 @@ void HandFan::paintEvent(QPaintEvent* e) {
   for (int i = 0; i < static_cast<int>(hand_.size()); ++i) {
     const QRectF r = widget_rect(i);
     if (!e->region().intersects(outer(r))) continue;
-    const auto drawn = pictures.face(hand_[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
+    const auto drawn =
+        pictures.face(hand_[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
     if (drawn.pixmap != nullptr) {
       p.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
     } else {

@@ -1,7 +1,7 @@
 // The user's hand drawn as one fan over the whole table: every card painted in one pass from the
-// scaled card pictures, a selected card standing raised. Only the cards take taps (the rest of
-// the widget lets them through to the table beneath); a tap on a card goes to its table root,
-// debounced per card.
+// scaled card pictures, a selected card standing raised. Only the cards' places, lowered and
+// raised, take taps (the rest of the widget lets them through to the table beneath); a tap on a
+// card goes to its table root, debounced per card.
 #pragma once
 
 #include <tarnwick/table/table_geometry.h>
@@ -44,6 +44,7 @@ class HandFan : public QWidget {
 
  private:
   QRectF widget_rect(int position) const;
+  QRectF widget_rect(int position, bool raised) const;
   void update_mask();
 
   GameScreen* root_;

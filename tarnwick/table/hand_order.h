@@ -17,7 +17,7 @@ namespace tarnwick::table {
 // trump suit's cards first, each group by suit number. A hand with fewer than two such cards
 // stays as it is. Returns `hand`.
 rulewright::Cards& sort_trump_rank_in_hand(rulewright::Cards& hand, std::string_view trump_rank,
-                                          const std::optional<std::string>& trump_suit);
+                                           const std::optional<std::string>& trump_suit);
 
 // The positions of `hand` that stand raised for `selection`: positions raised before
 // (`previous`, for the same hand) stay raised while the selection still holds their card, and

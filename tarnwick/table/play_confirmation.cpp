@@ -9,10 +9,11 @@ namespace tarnwick::table {
 void GameScreen::confirm_play(QObject*) {
   GameScreen* root = current_root();
   if (root == nullptr) return;
-  const auto [human, trick, suit, rank, saved] = TableParts::round().with([](const shell::RoundState& r) {
-    return std::tuple(r.human_player, r.trick_in_progress, r.trump_suit, r.trump_rank,
-                      r.saved_hands);
-  });
+  const auto [human, trick, suit, rank, saved] =
+      TableParts::round().with([](const shell::RoundState& r) {
+        return std::tuple(r.human_player, r.trick_in_progress, r.trump_suit, r.trump_rank,
+                          r.saved_hands);
+      });
   // Only a turn that waits for the user's play takes one, and one play per turn.
   if (!human || !human->awaits_play() || human->ready_to_play.is_set()) return;
   const rulewright::Cards hand = human->turn_hand().value_or(rulewright::Cards{});

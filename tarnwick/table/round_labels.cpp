@@ -78,10 +78,9 @@ void GameScreen::update_score_display(std::optional<int> score) {
   on_gui([score] {
     GameScreen* root = current_root();
     if (root == nullptr) return;
-    const int shown = score ? *score
-                            : TableParts::round().with([](const shell::RoundState& r) {
-                                return r.total_attack_score;
-                              });
+    const int shown = score ? *score : TableParts::round().with([](const shell::RoundState& r) {
+      return r.total_attack_score;
+    });
     set_text(root->score_label_2, std::to_string(shown));
   });
 }
@@ -93,8 +92,8 @@ void GameScreen::update_trump_display(bool show_called, bool show_trump) {
     const auto [called, trump] = TableParts::round().with(
         [](const shell::RoundState& r) { return std::pair(r.called_suit, r.trump_suit); });
     const auto icon = [](const std::optional<std::string>& suit) {
-      return TableParts::card_file(shell::suit_icon(suit ? std::optional<std::string_view>(*suit)
-                                                         : std::nullopt));
+      return TableParts::card_file(
+          shell::suit_icon(suit ? std::optional<std::string_view>(*suit) : std::nullopt));
     };
     if (show_called && root->called_img != nullptr) root->called_img->set_source(icon(called));
     if (show_trump && root->trump_img != nullptr) root->trump_img->set_source(icon(trump));
@@ -133,8 +132,8 @@ void GameScreen::set_calling_button_disabled(int suit_ind, bool disabled) {
 }
 
 void GameScreen::play_sound(shell::SoundSlot slot) {
-  const bool on = shell::app_state().settings.with(
-      [](const shell::Settings& s) { return s.sound_effect_on; });
+  const bool on =
+      shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
   if (!on) return;
   on_gui([slot] {
     if (table_hooks().play_sound) table_hooks().play_sound(slot);

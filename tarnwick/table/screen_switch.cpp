@@ -19,22 +19,29 @@ void tell(const std::string& chinese, const std::string& english) {
 }  // namespace
 
 void GameScreen::screen_switch(bool single_to_multiple) {
-  if (table_hooks().clear_game_state) table_hooks().clear_game_state();
   stop_trick_replay();
-  if (GameScreen* leaving = current_root()) {
-    leaving->card_layer->clear_tricks();
-    // A card in flight belongs to the screen it flew on.
-    leaving->card_layer->land_all();
-  }
-  if (table_hooks().show_table_screen) table_hooks().show_table_screen(single_to_multiple);
-  clear_host_label(single_to_multiple);
-  if (single_to_multiple) {
-    tell("等待好友加入 。。。", "Waiting for friends to join ...");
+  const auto switch_now = [single_to_multiple] {
+    if (GameScreen* leaving = current_root()) {
+      leaving->card_layer->clear_tricks();
+      // A card in flight belongs to the screen it flew on.
+      leaving->card_layer->land_all();
+    }
+    if (table_hooks().show_table_screen) table_hooks().show_table_screen(single_to_multiple);
+    clear_host_label(single_to_multiple);
+    if (single_to_multiple) {
+      tell("等待好友加入 。。。", "Waiting for friends to join ...");
+    } else {
+      tell("回到单人模式。", "Returned to single player mode.");
+    }
+    widgetry::clock::schedule_once([] { clear_bottom_area(); }, 0.1);
+    TableParts::round().with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
+  };
+  // The switch goes on once a running round has ended and the round state is reset.
+  if (table_hooks().clear_game_state) {
+    table_hooks().clear_game_state(switch_now);
   } else {
-    tell("回到单人模式。", "Returned to single player mode.");
+    switch_now();
   }
-  widgetry::clock::schedule_once([] { clear_bottom_area(); }, 0.1);
-  TableParts::round().with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
 }
 
 void GameScreen::create_table_callback(QObject*, std::optional<nlohmann::json> together_list) {

@@ -23,12 +23,12 @@ struct SaveRecord {
 };
 SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_score);
 
-// Saves the round's latest snapshot on a worker: the health check, the file, then the server's
-// record; a failure of the server's record puts the previous file back. The user hears of every
-// failure. `on_done` (tests) runs on the GUI thread with the outcome.
+// Saves the round's latest snapshot on a worker: the health check, the new file beside the last
+// good one, the server's record, then the new file in the last good one's place; a failure at any
+// step keeps the last good save. The user hears of every failure. `on_done` (tests) runs on the GUI
+// thread with the outcome.
 void save_game_state_local(QObject* instance);
-void save_game_state_local(QObject* instance,
-                           std::function<void(SaveOutcome)> on_done);
+void save_game_state_local(QObject* instance, std::function<void(SaveOutcome)> on_done);
 
 // Flips auto play; the button shows what a press would switch to, and the history button is
 // disabled while auto play is on.

@@ -34,7 +34,8 @@ HandGeometry hand_geometry(int count, WindowSize window, const shell::TableSizes
 std::optional<int> hand_card_at(const HandGeometry& hand, const std::vector<bool>& raised,
                                 QPointF point) {
   for (int i = hand.count - 1; i >= 0; --i) {
-    const bool up = static_cast<std::size_t>(i) < raised.size() && raised[static_cast<std::size_t>(i)];
+    const bool up =
+        static_cast<std::size_t>(i) < raised.size() && raised[static_cast<std::size_t>(i)];
     const QRectF r = hand.card_rect(i, up);
     if (point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top() &&
         point.y() < r.bottom())

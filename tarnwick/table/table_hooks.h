@@ -16,9 +16,10 @@
 namespace tarnwick::table {
 
 struct TableHooks {
-  // The single-player round's reset: stops a running round, waits for its thread, resets the
-  // round's state. The screen switch calls it first.
-  std::function<void()> clear_game_state;
+  // The single-player round's reset: stops a running round and, once its thread has ended (the
+  // GUI thread goes on meanwhile), resets the round's state, then runs `then` on the GUI thread.
+  // The screen switch goes on in `then`.
+  std::function<void(std::function<void()> then)> clear_game_state;
   // Shows the multiplayer screen (made the first time) or the single-player screen, sliding up or
   // down, and makes it the table's current screen.
   std::function<void(bool multi_player)> show_table_screen;

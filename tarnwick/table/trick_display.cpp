@@ -42,7 +42,8 @@ void GameScreen::update_trick_display(const rulewright::Trick& trick, int player
     const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
     TrickFrame frame;
     frame.window = TableParts::window(*root);
-    if (root->bottom_card_box != nullptr) frame.bottom_card_box_width = root->bottom_card_box->width();
+    if (root->bottom_card_box != nullptr)
+      frame.bottom_card_box_width = root->bottom_card_box->width();
     if (root->top_bar != nullptr) frame.top_bar_height = root->top_bar->height();
     if (root->player_trick_box[2] != nullptr)
       frame.player2_trick_box_height = root->player_trick_box[2]->height();

@@ -2,6 +2,7 @@
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_parts.h>
+#include <tarnwick/table/theme_rgba.h>
 #include <tarnwick/table/trick_history.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/debounce.h>
@@ -9,7 +10,6 @@
 #include <widgetry/metrics.h>
 #include <widgetry/popup.h>
 #include <widgetry/styled_spinner.h>
-#include <tarnwick/table/theme_rgba.h>
 
 #include <QPointer>
 
@@ -45,8 +45,8 @@ widgetry::Popup* show_trick_history(QObject*) {
   const double spacing_size = app.facts.sizes.SPACING_SIZE;
   const int shown_max =
       app.game.with([](const shell::GameParams& g) { return g.tunables.NUM_TRICKS_TO_SHOW; });
-  const auto finished = static_cast<int>(TableParts::round().with(
-      [](const shell::RoundState& r) { return r.trick_history.size(); }));
+  const auto finished = static_cast<int>(
+      TableParts::round().with([](const shell::RoundState& r) { return r.trick_history.size(); }));
   const int num_tricks = std::min(finished, shown_max);
   const bool chinese = game::chinese();
 
@@ -71,8 +71,8 @@ widgetry::Popup* show_trick_history(QObject*) {
     widgetry::set_pos_hint(bar, widgetry::CENTERED);
     const double first = chinese ? 0.45 : 0.65;
     const double second = chinese ? 0.35 : 0.15;
-    bar->add_widget(popup_label(game::pick("你选择显示最近", "You chose to show recent"), first,
-                                font_size));
+    bar->add_widget(
+        popup_label(game::pick("你选择显示最近", "You chose to show recent"), first, font_size));
     QStringList values;
     for (int n : trick_history_choices(num_tricks)) values << QString::number(n);
     const shell::Settings look = app.settings.get();
@@ -120,8 +120,7 @@ widgetry::Popup* show_trick_history(QObject*) {
   popup->set_content(content);
   QPointer<widgetry::Popup> guard(popup);
   widgetry::bind_debounced_once(
-      confirm, "on_release",
-      widgetry::DebouncedHandler0([guard, spinner, num_tricks] {
+      confirm, "on_release", widgetry::DebouncedHandler0([guard, spinner, num_tricks] {
         if (!guard) return;
         widgetry::StyledSpinner* picker = spinner.data();
         if (num_tricks == 0 || picker == nullptr) {
@@ -134,8 +133,8 @@ widgetry::Popup* show_trick_history(QObject*) {
         state.game.with([chosen](shell::GameParams& g) { g.tunables.num_tricks_chosen = chosen; });
         const auto [over, tricks, human] =
             TableParts::round().with([chosen](const shell::RoundState& r) {
-              const auto count = std::min<std::size_t>(r.trick_history.size(),
-                                                        static_cast<std::size_t>(chosen));
+              const auto count =
+                  std::min<std::size_t>(r.trick_history.size(), static_cast<std::size_t>(chosen));
               return std::tuple(r.is_game_over,
                                 std::vector<rulewright::Trick>(
                                     r.trick_history.end() - static_cast<std::ptrdiff_t>(count),

@@ -35,7 +35,8 @@ void GameScreen::stop_trick_replay() {
 
 void start_trick_replay(std::vector<rulewright::Trick> tricks) {
   GameScreen::stop_trick_replay();
-  replay_thread() = std::make_unique<std::jthread>([tricks = std::move(tricks)](std::stop_token stop) {
+  replay_thread() = std::make_unique<std::jthread>([tricks =
+                                                        std::move(tricks)](std::stop_token stop) {
     GameScreen::replay_tricks(tricks, std::nullopt, game::RoundControl{stop, &GameScreen::view()});
   });
 }

@@ -58,9 +58,9 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
   } else {
     root->player_host_label[0]->set_text(qtext(game::language_text("player_host_text")));
     play_sound(shell::SoundSlot::sound_call);
-    const std::string message = game::pick("你 亮了 " + name + "，是本轮的庄家。",
-                                           "You called the suit " + name +
-                                               " and is the host of this round.");
+    const std::string message =
+        game::pick("你 亮了 " + name + "，是本轮的庄家。",
+                   "You called the suit " + name + " and is the host of this round.");
     root->message_label->set_text(qtext(message));
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;
@@ -91,7 +91,8 @@ void GameScreen::calling_trump_multi(QObject*, int suit_ind) {
     if (std::find(anti_suits.begin(), anti_suits.end(), value) == anti_suits.end()) return;
     if (!app.table_ws) {
       TARN_LOG_WARN("An anti-call without a table channel is not sent.");
-      tell("没有连接到牌桌，未能发送反主。", "No connection to the table: the anti-call was not sent.");
+      tell("没有连接到牌桌，未能发送反主。",
+           "No connection to the table: the anti-call was not sent.");
       return;
     }
     app.table_ws->anti_call(value);

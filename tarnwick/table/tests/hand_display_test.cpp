@@ -1,0 +1,111 @@
+#include <tarnwick/table/card_pictures.h>
+#include <tarnwick/table/tests/table_fixture.h>
+#include <testsupport/cards/card_notation.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using table_test::GameScreen;
+using table_test::TableTest;
+using testsupport::cards;
+using testsupport::notation;
+
+class HandDisplayTest : public TableTest {};
+
+TEST_F(HandDisplayTest, TheHandIsOneFanInTheTrumpRankOrderAndAnEmptyHandEmptiesIt) {
+  show_hand(cards("AS 7D 7S 7H KS"));
+  EXPECT_EQ(notation(root->hand_fan->hand()), "AS 7H 7S 7D KS");
+  EXPECT_EQ(notation(human->hand), "AS 7D 7S 7H KS") << "the seat's own order is the round's";
+  EXPECT_EQ(root->hand_fan->geometry_now().count, 5);
+  show_hand({});
+  EXPECT_TRUE(root->hand_fan->hand().empty());
+}
+
+TEST_F(HandDisplayTest, ATapRaisesAndSelectsACardAndASecondTapPutsItBack) {
+  show_hand(cards("AS KS QS JS"));
+  tap_card(1);
+  EXPECT_EQ(notation(human->selected_cards()), "KS");
+  EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false, false}));
+  tap_card(2);
+  EXPECT_EQ(notation(human->selected_cards()), "KS QS") << "in the order tapped";
+  tap_card(1);  // on its raised picture
+  EXPECT_EQ(notation(human->selected_cards()), "QS");
+  EXPECT_EQ(raised_count(), 1);
+}
+
+TEST_F(HandDisplayTest, ASecondTapWithinTheDebounceIsDropped) {
+  show_hand(cards("AS KS"));
+  tap_card(0);
+  QTest::mouseClick(root->hand_fan, Qt::LeftButton, {}, card_point(0));
+  EXPECT_EQ(raised_count(), 1);
+}
+
+TEST_F(HandDisplayTest, TapsAreRefusedWhileAPlayOrABurialIsBeingTaken) {
+  show_hand(cards("AS KS QS"));
+  tap_card(0);
+  human->ready_to_play.set(human->selected_cards());
+  tap_card(1);
+  EXPECT_EQ(notation(human->selected_cards()), "AS");
+  human->ready_to_play.clear();
+  human->ready_to_assign_bottom.set(human->selected_cards());
+  tap_card(2);
+  EXPECT_EQ(notation(human->selected_cards()), "AS");
+  EXPECT_EQ(raised_count(), 1);
+}
+
+TEST_F(HandDisplayTest, ARedrawKeepsTheSelectionOnceAndANewHandDropsWhatItLacks) {
+  show_hand(cards("AS AS KS"));
+  tap_card(1);                   // the right-hand copy of the ace
+  GameScreen::update_ui(false);  // a resize draws the same hand again
+  settle();
+  EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(notation(human->selected_cards()), "AS");
+  show_hand(cards("AS AS KS"));
+  EXPECT_EQ(raised_count(), 1) << "no copy is added by a redraw";
+  show_hand(cards("KS QS"));
+  EXPECT_TRUE(human->selected_cards().empty()) << "a card the hand no longer holds";
+  EXPECT_EQ(raised_count(), 0);
+}
+
+TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
+  show_hand(cards("AS KS QS"));
+  tap_card(0);
+  tap_card(2);
+  GameScreen::reselect_cards();
+  EXPECT_TRUE(human->selected_cards().empty());
+  EXPECT_EQ(raised_count(), 0);
+  EXPECT_FALSE(root->play_button->isEnabled()) << "not the user's turn";
+  human->open_turn();
+  GameScreen::reselect_cards();
+  EXPECT_TRUE(root->play_button->isEnabled());
+}
+
+TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
+  human->hand = cards("AS KS");
+  std::thread([this] {
+    GameScreen::update_hand_display();
+    human->hand.push_back(rulewright::Card("Q", "♠"));  // the round goes on dealing
+  }).join();
+  EXPECT_TRUE(root->hand_fan->hand().empty()) << "drawn on the GUI thread, at its next turn";
+  settle();
+  EXPECT_EQ(notation(root->hand_fan->hand()), "AS KS");
+}
+
+TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
+  auto& pictures = tarnwick::table::CardPictures::instance();
+  show_hand(cards("AS KS QS"));
+  root->hand_fan->repaint();
+  const std::size_t decoded = pictures.decoded_count();
+  const std::size_t scaled = pictures.scaled_count();
+  tap_card(1);
+  root->hand_fan->repaint();
+  show_hand(cards("AS KS QS"));
+  root->hand_fan->repaint();
+  EXPECT_EQ(pictures.decoded_count(), decoded);
+  EXPECT_EQ(pictures.scaled_count(), scaled);
+}
+
+}  // namespace

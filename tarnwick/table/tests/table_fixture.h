@@ -1,0 +1,110 @@
+// A single-player table of the real screens, shown offscreen at 1280 x 720 on the virtual clock,
+// with the English texts and a human seat in a fresh round: what the widget tests of the table's
+// views and handlers start from.
+#pragma once
+
+#include <packages/asset_path/asset_path.h>
+#include <tarnwick/game/human_player.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/screens/table_screens.h>
+#include <tarnwick/screens/tests/screen_test_context.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/shell/window_resize.h>
+#include <tarnwick/table/card_layer.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/table_hooks.h>
+#include <testsupport/clock/virtual_clock.h>
+#include <widgetry/tests/gui_app.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace table_test {
+
+using tarnwick::shell::RoundState;
+using tarnwick::table::GameScreen;
+
+class TableTest : public widgetry_test::GuiTest {
+ protected:
+  explicit TableTest(QSize window = {1280, 720}) {
+    auto& app = tarnwick::shell::app_state();
+    const auto texts =
+        tarnwick::shell::read_language_file(asset_path::must_find("locales/language_eng.json"));
+    app.texts.with([&](tarnwick::shell::LanguageTexts& t) { t.assign_from(texts, true); });
+    app.settings.with([](tarnwick::shell::Settings& s) {
+      s.language = "ENG";
+      s.sound_effect_on = true;
+    });
+    app.round.set({});
+    app.round.with([this](RoundState& r) {
+      r.human_player = human;
+      r.trump_suit = "♥";
+    });
+    screens_test::size_table_for(window);
+    host = std::make_unique<widgetry::FloatLayout>();
+    host->resize(window);
+    screen = new tarnwick::screens::SinglePlayerScreen(screens_test::screen_context_for(window));
+    host->add_widget(screen);
+    host->show();
+    GameScreen::state().game_app = screen;
+    root = screen->root;
+    settle();
+  }
+  ~TableTest() override {
+    GameScreen::stop_trick_replay();
+    GameScreen::state().game_app = nullptr;
+    tarnwick::table::table_hooks() = {};
+    tarnwick::shell::app_state().round.set({});
+  }
+
+  // One turn of the GUI thread's clock and its events.
+  void settle() {
+    QCoreApplication::processEvents();
+    clock.run_due();
+    QCoreApplication::processEvents();
+  }
+  // Shows `hand` in the fan, as the round's update does.
+  void show_hand(const rulewright::Cards& hand) {
+    human->hand = hand;
+    GameScreen::update_hand_display();
+    settle();
+  }
+  // The point of the fan's card at `position` (its raised picture when raised), in the fan.
+  QPoint card_point(int position, double from_left = 5) const {
+    const auto& g = root->hand_fan->geometry_now();
+    const auto i = static_cast<std::size_t>(position);
+    const bool up = i < root->hand_fan->raised().size() && root->hand_fan->raised()[i];
+    const QRectF r = g.card_rect(position, up);
+    return QPoint(static_cast<int>(r.x() + from_left),
+                  static_cast<int>(root->hand_fan->height() - r.y() - r.height() + 10));
+  }
+  // A tap on the card, after the taps' debounce time.
+  void tap_card(int position) {
+    clock.advance(0.2);
+    QTest::mouseClick(root->hand_fan, Qt::LeftButton, {}, card_point(position));
+    settle();
+  }
+  int raised_count() const {
+    int n = 0;
+    for (const bool up : root->hand_fan->raised()) n += up ? 1 : 0;
+    return n;
+  }
+  static RoundState round() { return tarnwick::shell::app_state().round.get(); }
+  static std::string text(const char* key) {
+    return tarnwick::shell::app_state().texts.with(
+        [key](const tarnwick::shell::LanguageTexts& t) { return t.get_text(key); });
+  }
+  std::string message() const { return root->message_label->text().toStdString(); }
+
+  testsupport::VirtualClock clock;
+  std::shared_ptr<tarnwick::game::HumanPlayer> human =
+      std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
+  std::unique_ptr<widgetry::FloatLayout> host;
+  tarnwick::screens::SinglePlayerScreen* screen = nullptr;
+  GameScreen* root = nullptr;
+};
+
+}  // namespace table_test

@@ -1,0 +1,181 @@
+#include <tarnwick/game/calls.h>
+#include <tarnwick/table/tests/table_fixture.h>
+#include <testsupport/cards/card_notation.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using table_test::GameScreen;
+using table_test::RoundState;
+using table_test::TableTest;
+using testsupport::cards;
+using testsupport::notation;
+
+class TableInputTest : public TableTest {
+ protected:
+  void enable_calling_buttons() {
+    for (auto* b : root->calling_buttons) b->setDisabled(false);
+  }
+  bool any_calling_button_enabled() const {
+    for (auto* b : root->calling_buttons)
+      if (b->isEnabled()) return true;
+    return false;
+  }
+  // The user's turn: the trick so far and the hand the turn plays from.
+  void open_play_turn(const rulewright::Trick& trick, const char* hand) {
+    tarnwick::shell::app_state().round.with([&](RoundState& r) { r.trick_in_progress = trick; });
+    show_hand(cards(hand));
+    human->clear_selection();
+    human->open_turn();
+    root->play_button->setDisabled(false);
+  }
+  void select(const char* selection) {
+    for (const auto c : cards(selection)) human->select(c);
+  }
+};
+
+TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.trump_suit.reset(); });
+  enable_calling_buttons();
+  GameScreen::calling_trump(nullptr, 2);
+  const RoundState r = round();
+  EXPECT_TRUE(r.is_called);
+  EXPECT_EQ(r.host_player, 0);
+  EXPECT_EQ(r.called_suit, "♣");
+  EXPECT_EQ(r.trump_suit, "♣");
+  EXPECT_DOUBLE_EQ(r.deal_wait_time, 0.1);
+  EXPECT_FALSE(any_calling_button_enabled());
+  EXPECT_EQ(root->player_host_label[0]->text().toStdString(), text("player_host_text"));
+  EXPECT_EQ(message(), "You called the suit Clubs and is the host of this round.");
+  clock.advance(0.25);
+  EXPECT_TRUE(root->called_img->source().endsWith("club.png"));
+  EXPECT_TRUE(root->card_layer->trick(0).empty());
+  clock.advance(0.3);
+  settle();
+  ASSERT_EQ(root->card_layer->trick(0).size(), 1u);
+  EXPECT_FALSE(root->card_layer->trick(0)[0].face_up) << "one card back at the host's seat";
+
+  GameScreen::calling_trump(nullptr, 1);  // a later call changes nothing
+  EXPECT_EQ(round().called_suit, "♣");
+}
+
+TEST_F(TableInputTest, AJokerCannotCallAndNoCallIsClaimedTwice) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.trump_suit.reset(); });
+  enable_calling_buttons();
+  GameScreen::calling_trump(nullptr, 5);
+  EXPECT_FALSE(round().is_called);
+  EXPECT_TRUE(any_calling_button_enabled());
+  // A computer seat of the deal claimed the call first.
+  tarnwick::shell::app_state().round.with(
+      [](RoundState& r) { tarnwick::game::claim_call(r, 2, "♠"); });
+  GameScreen::calling_trump(nullptr, 1);
+  const RoundState r = round();
+  EXPECT_EQ(r.host_player, 2);
+  EXPECT_EQ(r.called_suit, "♠");
+}
+
+TEST_F(TableInputTest, AnAntiCallCountsOnlyWhileTheWindowIsOpenForIt) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) {
+    r.is_called = true;
+    r.called_suit = r.trump_suit = "♠";
+    r.bottom_cards = cards("3D 4D 5D 6D 8D 9D 10D");
+    r.anti_call_window = std::vector<std::string>{"RJ"};
+  });
+  GameScreen::calling_trump(nullptr, 5);
+  EXPECT_FALSE(human->has_anti_called()) << "a bottom of 7 cards: no anti-call yet";
+  tarnwick::shell::app_state().round.with(
+      [](RoundState& r) { r.bottom_cards.push_back(cards("JD")[0]); });
+  GameScreen::calling_trump(nullptr, 3);
+  EXPECT_FALSE(human->has_anti_called()) << "a suit the window was not opened for";
+  GameScreen::calling_trump(nullptr, 5);
+  EXPECT_TRUE(human->has_anti_called());
+  const RoundState r = round();
+  EXPECT_EQ(r.trump_suit, "RJ");
+  EXPECT_EQ(r.anti_called_trump, "RJ");
+  EXPECT_FALSE(r.anti_call_window);
+  EXPECT_EQ(message(), "You anti_called trump suit: Big Joker");
+  settle();
+  ASSERT_EQ(root->card_layer->trick(0).size(), 2u);
+  EXPECT_EQ(notation({root->card_layer->trick(0)[0].card}), "RJ");
+  EXPECT_TRUE(root->trump_img->source().endsWith("RJ2.png"));
+
+  human->set_has_anti_called(false);
+  GameScreen::calling_trump(nullptr, 4);  // the window closed with the first press
+  EXPECT_FALSE(human->has_anti_called());
+  EXPECT_EQ(round().trump_suit, "RJ");
+}
+
+TEST_F(TableInputTest, TheOnlineCallNeedsTheTableChannelAndTheSeat) {
+  GameScreen::calling_trump_multi(nullptr, 4);
+  EXPECT_EQ(message(), "") << "a joker cannot call";
+  GameScreen::calling_trump_multi(nullptr, 0);
+  EXPECT_EQ(message(), "No connection to the table: the call was not sent.");
+}
+
+TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.called_suit = "♠"; });
+  root->assign_button->setDisabled(false);
+  const struct {
+    const char* selected;
+    const char* refusal;  // empty: taken
+  } cases[] = {
+      {"2S 3S 4S 5S 6S 8S 9S", "Select exactly 8 cards to bury."},
+      {"2S 3S 4S 5S 6S 8S 9S 10S JS", "Select exactly 8 cards to bury."},
+      {"7S 7S 4S 5S 6S 8S 9S 10S", "Cannot assign both called cards to bottom."},
+      {"7H 7H 4S 5S 6S 8S 9S 10S", ""},
+      {"7S 3S 4S 5S 6S 8S 9S 10S", ""},
+  };
+  for (const auto& c : cases) {
+    human->clear_selection();
+    human->ready_to_assign_bottom.clear();
+    root->assign_button->setDisabled(false);
+    select(c.selected);
+    GameScreen::confirm_assign();
+    EXPECT_EQ(round().assign_bottom_msg, c.refusal) << c.selected;
+    EXPECT_EQ(human->ready_to_assign_bottom.is_set(), *c.refusal == '\0') << c.selected;
+    EXPECT_EQ(root->assign_button->isEnabled(), *c.refusal != '\0') << c.selected;
+    if (human->ready_to_assign_bottom.is_set()) {
+      EXPECT_EQ(notation(human->ready_to_assign_bottom.cards()), c.selected);
+    }
+  }
+}
+
+TEST_F(TableInputTest, APlayIsCheckedOnlyOnTheUsersTurnAndTakenAsConfirmed) {
+  show_hand(cards("8S 8S 9S 2C"));
+  select("8S 9S");
+  GameScreen::confirm_play();
+  EXPECT_FALSE(human->ready_to_play.is_set()) << "no turn of the user is open";
+
+  open_play_turn({{1, cards("5S 5S")}}, "8S 8S 9S 2C");
+  select("8S 9S");
+  GameScreen::confirm_play();
+  EXPECT_EQ(message(), text("play_message_4"));
+  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_FALSE(human->ready_to_play.is_set());
+
+  human->clear_selection();
+  select("8S 8S");
+  GameScreen::confirm_play();
+  ASSERT_TRUE(human->ready_to_play.is_set());
+  EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S");
+  EXPECT_FALSE(root->play_button->isEnabled());
+  human->clear_selection();
+  EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S") << "a copy, whatever redraws do";
+}
+
+TEST_F(TableInputTest, AThrowThatFailsLeavesItsForcedCardsAndItsNotice) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) {
+    r.saved_hands =
+        std::array<rulewright::Cards, 4>{cards("KS QS"), cards("AS 2C"), cards("3C"), cards("4C")};
+  });
+  open_play_turn({}, "KS QS 3H");
+  select("KS QS");
+  GameScreen::confirm_play();
+  ASSERT_TRUE(human->ready_to_play.is_set());
+  EXPECT_TRUE(human->is_flush_failed);
+  EXPECT_EQ(notation(human->flush_failed_cards), "QS");
+  EXPECT_EQ(round().flush_msg, text("flush_message_1"));
+}
+
+}  // namespace

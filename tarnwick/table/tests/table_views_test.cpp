@@ -1,0 +1,260 @@
+#include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/tests/table_fixture.h>
+#include <tarnwick/table/trick_history.h>
+#include <testsupport/cards/card_notation.h>
+#include <testsupport/log_capture.h>
+#include <widgetry/popup.h>
+#include <widgetry/styled_spinner.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using table_test::GameScreen;
+using table_test::RoundState;
+using table_test::TableTest;
+using testsupport::cards;
+using testsupport::notation;
+
+class TableViewsTest : public TableTest {
+ protected:
+  void set_bottom(const char* bottom) {
+    tarnwick::shell::app_state().round.with([&](RoundState& r) { r.bottom_cards = cards(bottom); });
+  }
+  double W() const { return root->width(); }
+};
+
+TEST_F(TableViewsTest, TheBottomShowsOneBackOrItsFacesAndOtherModesLeaveIt) {
+  set_bottom("3D 4D 5D 6D 8D 9D 10D JD");
+  EXPECT_TRUE(root->deck_img->isVisible());
+  GameScreen::update_bottom_display(0);
+  GameScreen::update_bottom_display(3);
+  EXPECT_TRUE(root->deck_img->isVisible()) << "modes 0 and 3 change nothing";
+  GameScreen::update_bottom_display(1);
+  GameScreen::update_bottom_display(1);
+  ASSERT_EQ(root->card_layer->bottom().size(), 1u) << "one back, however often";
+  EXPECT_FALSE(root->card_layer->bottom()[0].face_up);
+  EXPECT_NEAR(root->card_layer->bottom()[0].rect.x(), 0.44 * W(), 1e-9);
+  EXPECT_FALSE(root->deck_img->isVisible());
+  GameScreen::update_bottom_display(2);
+  ASSERT_EQ(root->card_layer->bottom().size(), 8u);
+  EXPECT_EQ(notation({root->card_layer->bottom()[7].card}), "JD");
+  GameScreen::clear_bottom_area();
+  EXPECT_TRUE(root->card_layer->bottom().empty());
+}
+
+TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySortedAtTheNextTurn) {
+  const rulewright::Trick trick = {{1, cards("3S")}, {2, cards("3S 7H AH")}};
+  GameScreen::update_trick_display(trick, 2);
+  EXPECT_TRUE(root->card_layer->trick(2).empty()) << "drawn at the GUI thread's next turn";
+  settle();
+  const auto& top = root->card_layer->trick(2);
+  ASSERT_EQ(top.size(), 3u);
+  EXPECT_EQ(notation({top[0].card, top[1].card, top[2].card}), "7H AH 3S") << "trumps first";
+  EXPECT_LT(top[0].rect.x(), top[1].rect.x());
+  GameScreen::update_trick_display(trick, 0);  // the seat has not played: the box stays
+  GameScreen::update_trick_display({}, 1);
+  settle();
+  EXPECT_TRUE(root->card_layer->trick(0).empty());
+  EXPECT_EQ(root->card_layer->trick(1).size(), 0u);
+  GameScreen::clear_trick_display();
+  EXPECT_TRUE(root->card_layer->trick(2).empty());
+}
+
+TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
+  const rulewright::Card seven("7", "♥");
+  const struct {
+    std::optional<int> status;
+    std::size_t cards;
+    bool face_up;
+  } cases[] = {{0, 1, false}, {1, 1, true}, {2, 2, true}, {std::nullopt, 0, true}, {7, 0, true}};
+  for (const auto& c : cases) {
+    GameScreen::update_trick_display({}, 3, seven, 2);
+    settle();
+    GameScreen::update_trick_display({}, 3, seven, c.status);
+    settle();
+    ASSERT_EQ(root->card_layer->trick(3).size(), c.cards);
+    if (c.cards > 0) {
+      EXPECT_EQ(root->card_layer->trick(3)[0].face_up, c.face_up);
+    }
+  }
+  testsupport::LogCapture log;
+  GameScreen::update_trick_display({{4, cards("AS")}}, 4);
+  settle();
+  EXPECT_TRUE(log.contains("Invalid player id: 4. Cannot update trick display."));
+}
+
+TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
+  root->player_host_label[1]->set_text("Host");
+  root->play_button->setDisabled(false);
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
+  GameScreen::clear_host_label();
+  EXPECT_FALSE(round().is_auto_play);
+  EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
+  EXPECT_FALSE(root->play_button->isEnabled());
+  EXPECT_TRUE(root->trump_img->source().endsWith("empty.png"));
+  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
+
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.host_player = 2; });
+  GameScreen::update_host_label();
+  EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
+  GameScreen::update_player_score(std::array<int, 4>{25, 10, 40, 5});
+  EXPECT_EQ(root->player_host_label[0]->text(), "25");
+  EXPECT_EQ(root->player_host_label[3]->text(), "5");
+  EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.host_partner = 0; });
+  GameScreen::update_player_score(std::nullopt, true);
+  EXPECT_EQ(root->player_host_label[0]->text(), "25") << "the partner keeps its label";
+  EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
+  GameScreen::update_score_display(0);
+  EXPECT_EQ(root->score_label_2->text(), "0");
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.total_attack_score = 35; });
+  GameScreen::update_score_display();
+  EXPECT_EQ(root->score_label_2->text(), "35");
+}
+
+TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
+  GameScreen::animate_pickup_bottom(0);
+  GameScreen::animate_assign_bottom(2);
+  ASSERT_EQ(root->card_layer->flights_in_air(), 2u);
+  const auto& down = root->card_layer->flights()[0];
+  EXPECT_DOUBLE_EQ(down.from.x(), down.to.x()) << "to the user: straight down";
+  EXPECT_DOUBLE_EQ(down.to.y(), root->bottom_bar->height());
+  EXPECT_DOUBLE_EQ(down.duration, 0.4);
+  clock.advance(0.2);
+  EXPECT_EQ(root->card_layer->flights_in_air(), 2u);
+  clock.advance(0.25);
+  EXPECT_EQ(root->card_layer->flights_in_air(), 0u);
+  GameScreen::animate_pickup_bottom(9);
+  EXPECT_EQ(root->card_layer->flights_in_air(), 0u) << "no seat 9 to fly to";
+}
+
+TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFlight) {
+  std::vector<std::string> steps;
+  tarnwick::table::table_hooks().clear_game_state = [&](std::function<void()> then) {
+    steps.push_back("reset");
+    then();
+  };
+  tarnwick::table::table_hooks().show_table_screen = [&](bool multi) {
+    steps.push_back(multi ? "multi" : "single");
+  };
+  GameScreen::animate_pickup_bottom(1);
+  GameScreen::update_trick_display({{1, cards("AS")}}, 1);
+  settle();
+  GameScreen::update_bottom_display(1);
+  GameScreen::screen_switch(true);
+  EXPECT_EQ(steps, (std::vector<std::string>{"reset", "multi"}));
+  EXPECT_EQ(root->card_layer->flights_in_air(), 0u);
+  EXPECT_TRUE(root->card_layer->trick(1).empty());
+  EXPECT_EQ(message(), "Waiting for friends to join ...");
+  EXPECT_EQ(round().is_showing_bottom, 0);
+  EXPECT_EQ(root->card_layer->bottom().size(), 1u);
+  clock.advance(0.15);
+  EXPECT_TRUE(root->card_layer->bottom().empty()) << "the bottom area 0.1 s later";
+}
+
+TEST_F(TableViewsTest, AutoPlayFlipsTwiceBackAndTheHistoryFollowsIt) {
+  tarnwick::table::auto_play_toggle(root->auto_play_button);
+  EXPECT_TRUE(round().is_auto_play);
+  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("manual_button_text"));
+  EXPECT_FALSE(root->history_button->isEnabled());
+  tarnwick::table::auto_play_toggle(root->auto_play_button);
+  EXPECT_FALSE(round().is_auto_play);
+  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
+  EXPECT_TRUE(root->history_button->isEnabled());
+}
+
+TEST_F(TableViewsTest, TheHistoryPopupOffersTheFinishedTricksAndSendsTheRequest) {
+  auto& app = tarnwick::shell::app_state();
+  app.game.with([](tarnwick::shell::GameParams& g) { g.tunables.NUM_TRICKS_TO_SHOW = 20; });
+  const rulewright::Trick t = {
+      {0, cards("AS")}, {1, cards("3S")}, {2, cards("4S")}, {3, cards("6S")}};
+  app.round.with([&](RoundState& r) { r.trick_history.assign(7, t); });
+  widgetry::Popup* popup = tarnwick::table::show_trick_history(nullptr);
+  auto* spinner = popup->findChild<widgetry::StyledSpinner*>("num_tricks_spinner");
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_EQ(spinner->values(), (QStringList{"1", "4", "7"}));
+  EXPECT_EQ(spinner->text(), "7");
+  spinner->set_text("4");
+  auto* confirm = popup->findChild<widgetry::RoundedButton*>("trick_history_confirm");
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(human->ready_to_show_trick_history.is_set()) << "the running round serves it";
+  EXPECT_EQ(app.game.get().tunables.num_tricks_chosen, 4);
+
+  app.game.with([](tarnwick::shell::GameParams& g) { g.tunables.NUM_TRICKS_TO_SHOW = 0; });
+  popup = tarnwick::table::show_trick_history(nullptr);
+  const auto labels = popup->findChildren<widgetry::Label*>();
+  bool sign_in = false;
+  for (auto* l : labels) sign_in |= l->text() == "Please activate your account then logging in.";
+  EXPECT_TRUE(sign_in);
+  EXPECT_EQ(popup->findChild<widgetry::StyledSpinner*>("num_tricks_spinner"), nullptr);
+}
+
+TEST_F(TableViewsTest, AReplayAfterTheRoundRunsOnItsOwnThreadUntilANewOneStopsIt) {
+  const rulewright::Trick t = {
+      {0, cards("AS")}, {1, cards("3S")}, {2, cards("4S")}, {3, cards("6S")}};
+  tarnwick::table::start_trick_replay({t, t, t});
+  ASSERT_TRUE(tarnwick::table::trick_replay_running());
+  tarnwick::table::start_trick_replay({t});  // a second replay ends the first
+  GameScreen::stop_trick_replay();
+  EXPECT_FALSE(tarnwick::table::trick_replay_running());
+}
+
+TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstTitle) {
+  tarnwick::shell::app_state().settings.with([](tarnwick::shell::Settings& s) {
+    s.params["nickname"] = "Mei";
+    s.avatar_files = {"avatar_01.png", "avatar_02.png", "avatar_03.png", "avatar_04.png"};
+  });
+  GameScreen::update_player_local_display(2);
+  EXPECT_EQ(root->player_name_label[2]->text(), "Mei");
+  EXPECT_TRUE(root->player_img[2]->source().endsWith("avatar_03.png"));
+  GameScreen::update_player_local_display(1, "Bo", "../../etc/passwd", 99);
+  EXPECT_EQ(root->player_name_label[1]->text(), "Bo");
+  EXPECT_FALSE(root->player_img[1]->source().contains("passwd")) << "no path from the server";
+  GameScreen::update_player_local_display(4, "Nobody");
+  GameScreen::update_player_local_display(-1, "Nobody");
+  for (auto* l : root->player_name_label) EXPECT_NE(l->text(), "Nobody");
+}
+
+TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo) {
+  std::vector<QString> notices;
+  tarnwick::table::table_hooks().open_warning_popup = [&](const QString& title, const QString&) {
+    notices.push_back(title);
+  };
+  bool done = false;
+  tarnwick::table::save_game_state_local(nullptr,
+                                         [&](tarnwick::table::SaveOutcome) { done = true; });
+  settle();
+  EXPECT_FALSE(done);
+  auto& app = tarnwick::shell::app_state();
+  app.round.with([](RoundState& r) {
+    r.game_state = std::make_shared<const nlohmann::ordered_json>(
+        nlohmann::ordered_json{{"game_state_id", "g1"}});
+  });
+  app.send = [](const services::http::Request&) { return services::http::Response{}; };
+  std::optional<tarnwick::table::SaveOutcome> outcome;
+  tarnwick::table::save_game_state_local(nullptr,
+                                         [&](tarnwick::table::SaveOutcome o) { outcome = o; });
+  for (int i = 0; i < 500 && !outcome; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    settle();
+  }
+  ASSERT_EQ(outcome, tarnwick::table::SaveOutcome::no_connection);
+  clock.advance(0.15);
+  EXPECT_EQ(notices, (std::vector<QString>{"No Network Connection"}));
+  app.send = {};
+}
+
+TEST(SaveRecordTest, TheScoreIsCappedAndAnEmptyIdIsLeftOut) {
+  using tarnwick::table::save_record;
+  EXPECT_EQ(save_record({{"game_state_id", "g7"}}, 230).game_state_total_score, 200);
+  EXPECT_EQ(save_record({{"game_state_id", "g7"}}, 75).game_state_total_score, 75);
+  EXPECT_EQ(save_record({{"game_state_id", "g7"}}, 75).game_state_id, "g7");
+  EXPECT_EQ(save_record({{"game_state_id", ""}}, 75).game_state_id, std::nullopt);
+  EXPECT_EQ(save_record(nlohmann::ordered_json::object(), 75).load_count, 0);
+}
+
+}  // namespace
