@@ -9,6 +9,8 @@
 #include <tarnwick/shell/single_player_wiring.h>
 
 #include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -44,23 +46,34 @@ long resident_kb() {
   return -1;
 }
 
-// The names of the process's threads.
-std::vector<std::string> threads() {
-  std::vector<std::string> names;
+// The names of the process's threads, the workers of thread pools apart: Qt bounds each pool and
+// retires its idle workers after 30 s of the real clock, so they come and go with the load.
+struct Threads {
+  std::vector<std::string> named;
+  std::size_t pooled = 0;
+};
+
+Threads threads() {
+  Threads out;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     std::getline(comm, name);
-    names.push_back(name);
+    if (name == "Thread (pooled)") {
+      ++out.pooled;
+    } else {
+      out.named.push_back(name);
+    }
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(out.named.begin(), out.named.end());
+  return out;
 }
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
+// The most pool workers there can be: Qt's global pool, the background calls' pool and the
+// services' pool.
+std::size_t most_pooled() {
+  return static_cast<std::size_t>(QThreadPool::globalInstance()->maxThreadCount() +
+                                  2 * QThread::idealThreadCount());
 }
 
 class TableRoundLongTest : public TableRoundFixture {};
@@ -73,7 +86,7 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   int whole = 0;
   int ended_early = 0;
   long warm_memory = 0;
-  std::vector<std::string> warm_threads;
+  Threads warm_threads;
   qsizetype warm_objects = 0;
   for (std::uint64_t seed = 1; whole < wanted && seed < 2 * static_cast<std::uint64_t>(wanted);
        ++seed) {
@@ -97,16 +110,15 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
     QCoreApplication::processEvents();
     // The ended round's thread is joined: none is left behind.
     ASSERT_TRUE(game.control().join_for(std::chrono::milliseconds(2000))) << "seed " << seed;
-    const std::vector<std::string> now_threads = threads();
+    const Threads now_threads = threads();
     const qsizetype objects = app->window()->findChildren<QObject*>().size();
     if (whole == WARM_UP) {
       warm_memory = resident_kb();
       warm_threads = now_threads;
       warm_objects = objects;
     } else if (whole > WARM_UP) {
-      ASSERT_LE(now_threads.size(), warm_threads.size())
-          << "round " << whole << ", seed " << seed << ": " << joined(now_threads) << " (were "
-          << joined(warm_threads) << ")";
+      ASSERT_EQ(now_threads.named, warm_threads.named) << "round " << whole << ", seed " << seed;
+      ASSERT_LE(now_threads.pooled, most_pooled()) << "round " << whole << ", seed " << seed;
       ASSERT_LE(objects, warm_objects) << "round " << whole << ", seed " << seed;
     }
   }
