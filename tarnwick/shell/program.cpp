@@ -23,7 +23,8 @@ int run_program(int argc, char** argv) {
   const ParsedArguments parsed = parse_arguments(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr,
-                 "tarnwick: %s\nusage: tarnwick [--screenshot FILE [--screen NAME] [--size WxH]]\n",
+                 "tarnwick: %s\nusage: tarnwick [--screenshot FILE [--screen NAME] [--scene NAME] "
+                 "[--size WxH]]\n",
                  parsed.error.c_str());
     return 2;
   }

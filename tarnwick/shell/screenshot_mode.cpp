@@ -1,12 +1,15 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/dunmere_app.h>
 #include <tarnwick/shell/screenshot_mode.h>
+#include <tarnwick/table/table_scenes.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarnwick::shell {
@@ -18,7 +21,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
-    if (a == "--screenshot" || a == "--screen" || a == "--size") {
+    if (a == "--screenshot" || a == "--screen" || a == "--scene" || a == "--size") {
       if (!has_value) {
         out.error = a + " needs a value";
         return out;
@@ -34,6 +37,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
           return out;
         }
         request.screen = value;
+      } else if (a == "--scene") {
+        const auto& names = table::table_scene_names();
+        if (std::find(names.begin(), names.end(), args[i]) == names.end()) {
+          out.error = "unknown scene " + args[i] + " (deal, selection, calling or trick)";
+          return out;
+        }
+        request.scene = args[i];
       } else {
         static const QRegularExpression form(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
         const auto m = form.match(value);
@@ -48,8 +58,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
       return out;
     }
   }
-  if (!wanted && (request.size || request.screen != QStringLiteral("single_player"))) {
-    out.error = "--screen and --size go with --screenshot FILE";
+  if (!wanted && (request.size || request.screen != QStringLiteral("single_player") ||
+                  !request.scene.empty())) {
+    out.error = "--screen, --scene and --size go with --screenshot FILE";
+    return out;
+  }
+  if (!request.scene.empty() && request.screen != QStringLiteral("single_player")) {
+    out.error = "--scene goes with the single_player screen";
     return out;
   }
   if (wanted) out.screenshot = request;
@@ -67,6 +82,15 @@ void settle() {
   QCoreApplication::processEvents();
 }
 
+// The staged scene's own calls, then a couple of frames: a staged flight moves on, but has not
+// landed yet.
+void settle_briefly() {
+  QCoreApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 40) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 }  // namespace
 
 int take_screenshot(AppState& state, const ScreenshotRequest& request) {
@@ -82,6 +106,13 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
   if (request.screen == QStringLiteral("single_player")) app.load_gui_single();
   if (request.screen == QStringLiteral("multi_player")) app.show_multi_player();
   settle();
+  if (!request.scene.empty()) {
+    if (!table::stage_table_scene(request.scene)) {
+      std::fprintf(stderr, "no table to stage %s on\n", request.scene.c_str());
+      return 1;
+    }
+    settle_briefly();
+  }
   const QImage image = app.window()->grab().toImage();
   if (!image.save(request.file, "PNG")) {
     std::fprintf(stderr, "could not write %s\n", request.file.toLocal8Bit().constData());

@@ -1,6 +1,8 @@
-// The screenshot mode of the program: `tarnwick --screenshot FILE [--screen NAME] [--size WxH]`
-// renders one screen ("splash", "single_player" or "multi_player") offscreen into a PNG and
-// exits, without starting the game.
+// The screenshot mode of the program:
+// `tarnwick --screenshot FILE [--screen NAME] [--scene NAME] [--size WxH]` renders one screen
+// ("splash", "single_player" or "multi_player") offscreen into a PNG and exits, without starting
+// the game. A scene ("deal", "selection", "calling", "trick") stages a moment of a round on the
+// single-player table first.
 #pragma once
 
 #include <tarnwick/shell/app_state.h>
@@ -17,6 +19,7 @@ namespace tarnwick::shell {
 struct ScreenshotRequest {
   QString file;
   QString screen = QStringLiteral("single_player");
+  std::string scene;          // empty: the table as it starts
   std::optional<QSize> size;  // none: the window's own size
 };
 

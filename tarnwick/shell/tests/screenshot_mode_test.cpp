@@ -19,6 +19,10 @@ TEST(ScreenshotArgumentsTest, TheModeTakesAFileAScreenAndASize) {
   ASSERT_TRUE(plain.screenshot);
   EXPECT_EQ(plain.screenshot->screen, QStringLiteral("single_player"));
   EXPECT_FALSE(plain.screenshot->size);
+  EXPECT_TRUE(plain.screenshot->scene.empty());
+  const auto scene = parse_arguments({"--screenshot", "c.png", "--scene", "trick"});
+  ASSERT_TRUE(scene.screenshot);
+  EXPECT_EQ(scene.screenshot->scene, "trick");
 }
 
 TEST(ScreenshotArgumentsTest, AnythingElseIsRefusedWithAReason) {
@@ -28,6 +32,9 @@ TEST(ScreenshotArgumentsTest, AnythingElseIsRefusedWithAReason) {
       {"--screenshot", "a.png", "--size", "big"},
       {"--screenshot", "a.png", "--size", "1x1"},
       {"--size", "800x600"},
+      {"--screenshot", "a.png", "--scene", "lobby"},
+      {"--screenshot", "a.png", "--screen", "splash", "--scene", "deal"},
+      {"--scene", "deal"},
       {"--verbose"},
   };
   for (const auto& args : refused) {

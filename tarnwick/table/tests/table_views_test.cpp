@@ -1,4 +1,5 @@
 #include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <tarnwick/table/trick_history.h>
 #include <testsupport/cards/card_notation.h>
@@ -201,6 +202,22 @@ TEST_F(TableViewsTest, AReplayAfterTheRoundRunsOnItsOwnThreadUntilANewOneStopsIt
   tarnwick::table::start_trick_replay({t});  // a second replay ends the first
   GameScreen::stop_trick_replay();
   EXPECT_FALSE(tarnwick::table::trick_replay_running());
+}
+
+TEST_F(TableViewsTest, EachStagedSceneShowsItsMomentOfTheRound) {
+  ASSERT_TRUE(tarnwick::table::stage_table_scene("deal"));
+  settle();
+  EXPECT_EQ(root->hand_fan->hand().size(), 9u);
+  EXPECT_EQ(root->card_layer->flights_in_air(), 3u);
+  ASSERT_TRUE(tarnwick::table::stage_table_scene("selection"));
+  settle();
+  EXPECT_EQ(root->hand_fan->hand().size(), 33u);
+  EXPECT_EQ(raised_count(), 3);
+  EXPECT_TRUE(root->play_button->isEnabled());
+  ASSERT_TRUE(tarnwick::table::stage_table_scene("trick"));
+  settle();
+  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(root->card_layer->trick(seat).size(), 1u);
+  EXPECT_FALSE(tarnwick::table::stage_table_scene("lobby"));
 }
 
 TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstTitle) {
