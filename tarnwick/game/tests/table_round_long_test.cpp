@@ -90,6 +90,7 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   qsizetype warm_objects = 0;
   for (std::uint64_t seed = 1; whole < wanted && seed < 2 * static_cast<std::uint64_t>(wanted);
        ++seed) {
+    log.clear();  // the captured log lines of the rounds before are no part of the round's memory
     start_new_game(seed);
     // The round's thread starts after the last one's reset, and ends with the round.
     ASSERT_TRUE(play_until([&] { return game.control().running(); })) << "seed " << seed;
