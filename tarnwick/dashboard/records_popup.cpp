@@ -50,6 +50,9 @@ Look look() {
 widgetry::RoundedLabel* caption(const QString& text, double size_x, const Look& l) {
   auto* label = new widgetry::RoundedLabel(text);
   label->set_font_size(l.font_size);
+  // A caption too long for its cell (a narrow window, another language) shrinks, whole.
+  label->set_fit_width(true);
+  label->set_shorten(false);
   widgetry::set_size_hint(label, size_x, 1.0);
   label->set_text_color(table::rgba_of(l.settings.bn_text_color));
   label->set_bg_color(table::rgba_of(l.settings.button_color));
@@ -133,6 +136,7 @@ RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& lan
   message->set_text(is_in_winning_team ? zh_en("你赢得本局！", "You won this round!")
                                        : zh_en("你输掉了本局。", "You lost this round."));
   message->set_font_size(l.font_size);
+  message->set_halign(widgetry::HAlign::center);
   message->set_color(table::rgba_of(l.settings.window_text_color));
   widgetry::set_size_hint(message, 1.0, 0.1);
   widgetry::set_pos_hint(message, widgetry::PosHint().with_top(1).with_center_x(0.5));

@@ -37,6 +37,11 @@ class SinglePlayerGame {
   void start_load_game(const Snapshot& saved_state);
 
   RoundThread& control() { return control_; }
+  // The shuffle of the next rounds' decks (tests lay out the deal they need). GUI thread, while no
+  // round runs.
+  void set_shuffle(std::function<void(rulewright::Cards&)> shuffle) {
+    setup_.services.shuffle = std::move(shuffle);
+  }
 
  private:
   void start_round();

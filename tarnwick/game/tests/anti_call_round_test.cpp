@@ -27,7 +27,7 @@ using testsupport::notation;
 // Plain cards under every trump these tests use, to make a seat's hand full.
 constexpr const char* PAD =
     " 2C 3C 4C 5C 6C 8C 9C 10C JC QC KC AC 2D 3D 4D 5D 6D 8D 9D 10D JD QD KD";
-rulewright::Cards hand_of(const std::string& special) { return cards(special + PAD); }
+rulewright::Cards hand_of(const std::string& chosen) { return cards(chosen + PAD); }
 constexpr const char* USER_HAND =
     "AS KS QS JS 10S 9S 8S 6S 5S 4S 3S 2S AH KH QH JH 10H 9H 8H 6H 5H 4H 3H 2H AC";
 

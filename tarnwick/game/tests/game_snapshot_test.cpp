@@ -1,4 +1,5 @@
 #include <tarnwick/game/game_snapshot.h>
+#include <tarnwick/game/tests/round_testing.h>
 
 #include <rulewright/rules/deck.h>
 #include <testsupport/cards/card_notation.h>
@@ -9,30 +10,8 @@ namespace {
 
 using namespace tarnwick::game;
 using rulewright::Cards;
+using tarnwick::game::testing::round_at_third_trick;
 using tarnwick::shell::RoundState;
-
-// A round at the head of its third trick: two tricks of single leads have been played.
-RoundState round_at_third_trick() {
-  Cards deck = rulewright::create_deck(2);
-  RoundState r;
-  r.is_called = true;
-  r.called_suit = "♥";
-  r.host_player = 1;
-  r.trump_suit = "♥";
-  r.bottom_cards.assign(deck.begin(), deck.begin() + 8);
-  r.trick_history = {{{1, {deck[8]}}, {2, {deck[9]}}, {3, {deck[10]}}, {0, {deck[11]}}},
-                     {{2, {deck[12]}}, {3, {deck[13]}}, {0, {deck[14]}}, {1, {deck[15]}}}};
-  std::array<Cards, 4> hands;
-  for (std::size_t k = 16; k < deck.size(); ++k) hands[k % 4].push_back(deck[k]);
-  r.saved_hands = hands;
-  r.saved_scores = {0, 10, 5, 0};
-  r.saved_partners = {std::vector<int>{2}, std::vector<int>{3}, std::vector<int>{0},
-                      std::vector<int>{1}};
-  r.saved_teams = {std::vector<int>{1, 3}, std::vector<int>{0, 2}};
-  r.saved_trick_winner = 2;
-  r.suit_empty_players["♣"] = {3};
-  return r;
-}
 
 TEST(GameSnapshot, SeventeenKeysInOrderWithCopiesOfTheRound) {
   RoundState r = round_at_third_trick();

@@ -169,7 +169,8 @@ TEST_P(RoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
       return !m.empty() && m.back().rfind("You've selected ", 0) == 0;
     };
   } else if (phase == "anti-call") {
-    services.anti_calling = [this](RoundSeats&, int, int, RoundPacer& pacer) -> std::optional<Cards> {
+    services.anti_calling = [this](RoundSeats&, int, int,
+                                   RoundPacer& pacer) -> std::optional<Cards> {
       anti_call_window_open = true;
       pacer.wait_until([] { return false; });
       return std::nullopt;
@@ -202,11 +203,7 @@ TEST_P(RoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
   EXPECT_FALSE(control.running());
   EXPECT_FALSE(round().is_game_over) << phase;
   EXPECT_FALSE(view.disabled(TableButton::login)) << phase;
-  EXPECT_FALSE(view.records_update()) << phase << " " << [&] {
-    std::string t;
-    for (const auto& n : view.names()) t += n + ",";
-    return t.substr(t.size() > 400 ? t.size() - 400 : 0);
-  }();
+  EXPECT_FALSE(view.records_update()) << phase;
   EXPECT_FALSE(log.contains("==== Game over for this round. =====")) << phase;
 }
 

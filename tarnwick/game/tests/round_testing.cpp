@@ -5,12 +5,14 @@
 #include <rulewright/bot/rule_based_bot.h>
 #include <rulewright/rules/bottom.h>
 #include <rulewright/rules/card.h>
+#include <rulewright/rules/deck.h>
 #include <tarnlog/text_form.h>
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace tarnwick::game::testing {
@@ -278,6 +280,29 @@ HumanSeatFactory AutoSeats::factory() {
   };
 }
 
+// A round at the head of its third trick: two tricks of single leads have been played.
+shell::RoundState round_at_third_trick() {
+  rulewright::Cards deck = rulewright::create_deck(2);
+  shell::RoundState r;
+  r.is_called = true;
+  r.called_suit = "♥";
+  r.host_player = 1;
+  r.trump_suit = "♥";
+  r.bottom_cards.assign(deck.begin(), deck.begin() + 8);
+  r.trick_history = {{{1, {deck[8]}}, {2, {deck[9]}}, {3, {deck[10]}}, {0, {deck[11]}}},
+                     {{2, {deck[12]}}, {3, {deck[13]}}, {0, {deck[14]}}, {1, {deck[15]}}}};
+  std::array<rulewright::Cards, 4> hands;
+  for (std::size_t k = 16; k < deck.size(); ++k) hands[k % 4].push_back(deck[k]);
+  r.saved_hands = hands;
+  r.saved_scores = {0, 10, 5, 0};
+  r.saved_partners = {std::vector<int>{2}, std::vector<int>{3}, std::vector<int>{0},
+                      std::vector<int>{1}};
+  r.saved_teams = {std::vector<int>{1, 3}, std::vector<int>{0, 2}};
+  r.saved_trick_winner = 2;
+  r.suit_empty_players["♣"] = {3};
+  return r;
+}
+
 bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
   const double start = clock_.now();
   int idle = 0;
@@ -286,6 +311,8 @@ bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
     const std::shared_ptr<RoundPacer> pacer = control_.pacer();
     if (pacer == nullptr) {
+      // No round runs: the commands' steps (and the server's answers, by the wall clock) come.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
       clock_.advance(0.02);
       continue;
     }
@@ -303,11 +330,15 @@ bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
         continue;
       }
     }
-    // The thread works, or waits outside its pacer (a server call): time moves on slowly.
+    // The thread works, or waits outside its pacer (an event of the user's seat, a server
+    // call): after a moment without a park, the clock moves on to its next call.
     std::this_thread::sleep_for(std::chrono::microseconds(50));
-    if (++idle > 400) {
-      clock_.advance(0.05);
+    if (++idle > 20) {
       idle = 0;
+      if (done()) return true;
+      const std::optional<double> due = clock_.next_due();
+      const double now = clock_.now();
+      clock_.advance(due && *due > now ? std::min(*due - now, 0.1) : 0.01);
     }
   }
   return true;

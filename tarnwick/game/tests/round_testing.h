@@ -141,6 +141,10 @@ struct AutoSeats {
   HumanSeatFactory factory();
 };
 
+// A round at the head of its third trick, two tricks of single leads played: seat 1 hosts in
+// hearts with seat 3.
+shell::RoundState round_at_third_trick();
+
 // Drives the virtual clock while a round runs: whenever the round's thread is parked in one of
 // its pacer's sleeps, the clock moves on to that sleep's end (running every GUI call due before).
 // Qt's events are handled meanwhile when an application exists.

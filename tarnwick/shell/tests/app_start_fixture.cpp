@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/tests/app_start_fixture.h>
+#include <tarnwick/shell/tests/shell_fixtures.h>
 #include <testsupport/clock/eventually.h>
 
 #include <gtest/gtest.h>
@@ -27,15 +28,7 @@ void AppStartTest::load(Server server, bool first_run, bool no_audio, LoadHooks 
     params["first_time_run"] = false;
     tarnwick_storage::Storage(data.path()).save_params(params);
   }
-  LoadContext ctx;
-  ctx.env = &env;
-  ctx.data_dir = data.path();
-  ctx.home_dir = data / "home";
-  std::filesystem::create_directories(ctx.home_dir);
-  ctx.platform_name = "linux";
-  ctx.device = &device;
-  ctx.ca_bundle_path = [] { return std::string("/etc/ssl/certs/ca-certificates.crt"); };
-  ctx.probe_timeout = std::chrono::milliseconds(2000);
+  LoadContext ctx = desktop_load_context(data.path(), env, device);
   ctx.hooks = std::move(hooks);
   if (!state) state = std::make_unique<AppState>();
   run_load_sequence(ctx, *state);

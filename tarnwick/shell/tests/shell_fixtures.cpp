@@ -86,4 +86,18 @@ void write_assets(const std::filesystem::path& base, const char* version) {
     write(base / "images" / image, "png");
 }
 
+LoadContext desktop_load_context(const std::filesystem::path& data_dir, Environment& env,
+                                 platform::DeviceBridge& device) {
+  LoadContext ctx;
+  ctx.env = &env;
+  ctx.data_dir = data_dir;
+  ctx.home_dir = data_dir / "home";
+  std::filesystem::create_directories(ctx.home_dir);
+  ctx.platform_name = "linux";
+  ctx.device = &device;
+  ctx.ca_bundle_path = [] { return std::string("/etc/ssl/certs/ca-certificates.crt"); };
+  ctx.probe_timeout = std::chrono::milliseconds(2000);
+  return ctx;
+}
+
 }  // namespace tarnwick::shell::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <tarnwick/shell/http_send.h>
+#include <tarnwick/shell/load_sequence.h>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,6 +31,11 @@ class ScriptedSend {
   std::map<std::string, services::http::Response> answers_;
   std::vector<services::http::Request> requests_;
 };
+
+// The load of a desktop test: its data and home folders under `data_dir`, the scripted
+// environment and device, the system's CA bundle and a short probe.
+LoadContext desktop_load_context(const std::filesystem::path& data_dir, Environment& env,
+                                 platform::DeviceBridge& device);
 
 // A language file with every key the shell reads; each text is "<lang>:<key>".
 nlohmann::json language_file(const std::string& lang);
