@@ -1,4 +1,5 @@
 #include <services/buddyline/buddyline.h>
+#include <tarnlog/plain_text.h>
 
 #include <QString>
 
@@ -38,11 +39,13 @@ Json member(const Json& record, const char* key, const Json& fallback) {
 Json Buddyline::safe_error(const ApiResponse& resp) {
   if (resp.is_json()) return resp.json();
   // A JSON text must be UTF-8, or the record throws wherever it is written out; a proxy's page
-  // in another encoding keeps what it can, with U+FFFD for the rest.
-  const QString text =
-      QString::fromUtf8(resp.text.data(), static_cast<qsizetype>(resp.text.size()));
-  return Json{{"message", "Error " + std::to_string(resp.status_code)},
-              {"errors", text.toStdString()}};
+  // in another encoding keeps what it can, with U+FFFD for the rest. UTF-8 is kept byte for byte
+  // (Qt's conversion would drop a leading byte order mark).
+  std::string text = resp.text;
+  if (!tarnlog::is_utf8(text))
+    text =
+        QString::fromUtf8(resp.text.data(), static_cast<qsizetype>(resp.text.size())).toStdString();
+  return Json{{"message", "Error " + std::to_string(resp.status_code)}, {"errors", text}};
 }
 
 FriendsListing Buddyline::list_friends() {

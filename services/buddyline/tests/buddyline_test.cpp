@@ -50,6 +50,7 @@ TEST_F(BuddylineTest, ListingFailuresCarryTheirErrorRecordAndEmptyValues) {
     std::optional<ScriptedReply> reply;  // none: the server cannot be reached
     Json error;
   };
+  const std::string bom_page = std::string("\xef\xbb\xbf") + "busy";
   const Case cases[] = {
       {ScriptedReply::json(201, {{"detail", "created?"}}), {{"detail", "created?"}}},
       {ScriptedReply::json(403, {{"message", "Banned"}}), {{"message", "Banned"}}},
@@ -58,6 +59,8 @@ TEST_F(BuddylineTest, ListingFailuresCarryTheirErrorRecordAndEmptyValues) {
       // A page in another encoding: the record must still be one that can be written out.
       {ScriptedReply::text(502, "bad \xff gateway"),
        {{"message", "Error 502"}, {"errors", "bad \xef\xbf\xbd gateway"}}},
+      // A UTF-8 page is its text byte for byte, a leading byte order mark included.
+      {ScriptedReply::text(503, bom_page), {{"message", "Error 503"}, {"errors", bom_page}}},
       {ScriptedReply::json(200, Json::array({1})),
        {{"message", "Exception: the answer is not a record"}}},
       {ScriptedReply::html(200), {{"message", "Exception: the answer is not JSON"}}},
