@@ -189,19 +189,25 @@ void DunmereApp::initialize_game_screen(const std::stop_token& stop) {
     if (stop.stop_requested()) return;
     TARN_LOG_WARN("The start checks have not answered in time; the table opens without them.");
   }
+  // The table is built at the start of the last tenth of a second rather than at its end, so
+  // the switch does not wait for the building.
+  post(0.0, [this] { build_single_player_screen(); });
   post(0.1, [this] { load_gui_single(); });
 }
 
+void DunmereApp::build_single_player_screen() {
+  if (single_player_screen) return;
+  TARN_LOG_INFO("load_gui_single: creating SinglePlayerScreen");
+  auto* screen = new screens::SinglePlayerScreen(screens::screen_context(state_, window_->size()));
+  single_player_screen = screen;
+  sm->add_screen(screen);
+}
+
 void DunmereApp::load_gui_single() {
-  if (single_player_screen) {
+  if (single_player_switched_ && single_player_screen)
     TARN_LOG_INFO("load_gui_single: SinglePlayerScreen already exists; just switching");
-  } else {
-    TARN_LOG_INFO("load_gui_single: creating SinglePlayerScreen");
-    auto* screen =
-        new screens::SinglePlayerScreen(screens::screen_context(state_, window_->size()));
-    single_player_screen = screen;
-    sm->add_screen(screen);
-  }
+  build_single_player_screen();
+  single_player_switched_ = true;
   sm->set_current(QStringLiteral("single_player"));
   table::GameScreen::state().game_app = single_player_screen.data();
   if (state_.settings.get().IS_FIRST_TIME_RUN) {

@@ -147,6 +147,9 @@ class DunmereApp : public QObject {
   AppHooks hooks_;
   AppOptions options_;
   Sounds sounds_;
+  // GUI thread: builds the single-player table once, without showing it.
+  void build_single_player_screen();
+
   std::unique_ptr<AppWindow> window_;
   std::unique_ptr<SinglePlayerWiring> single_player_;
   WorkerThread startup_;
@@ -155,6 +158,7 @@ class DunmereApp : public QObject {
   bool stopped_ = false;
   bool shut_down_ = false;
   bool table_shown_ = false;
+  bool single_player_switched_ = false;  // load_gui_single has made the table current once
   bool suspended_ = false;
 };
 
