@@ -124,9 +124,16 @@ bool on_gui_thread() {
 
 class HttpClient::Worker {
  public:
-  explicit Worker(Options options) : options_(std::move(options)) {}
+  explicit Worker(Options options) : options_(std::move(options)) {
+    std::lock_guard lock(registry_mutex_);
+    registry_.insert(this);
+  }
 
-  ~Worker() { stop(); }
+  ~Worker() {
+    stop();
+    std::lock_guard lock(registry_mutex_);
+    registry_.erase(this);
+  }
 
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
@@ -250,10 +257,44 @@ class HttpClient::Worker {
     thread_.setObjectName(QStringLiteral("tarnwick-http"));
     thread_.start();
     QMetaObject::invokeMethod(
-        context_, [this] { manager_ = new QNetworkAccessManager(context_); },
-        Qt::BlockingQueuedConnection);
+        context_, [this] { make_manager(); }, Qt::BlockingQueuedConnection);
     started_ = true;
     return true;
+  }
+
+  // Worker thread. The network manager keeps objects on Qt's own threads that are freed only
+  // while the application exists, so each manager is let go of before the application goes.
+  void make_manager() {
+    manager_ = new QNetworkAccessManager(context_);
+    std::lock_guard lock(registry_mutex_);
+    if (release_routine_for_ != QCoreApplication::instance()) {
+      qAddPostRoutine(&Worker::release_all);  // run by the application's destructor, once
+      release_routine_for_ = QCoreApplication::instance();
+    }
+  }
+
+  // The application is being destroyed (it still exists): every worker ends its calls and
+  // deletes its network manager; a later application gets a new one with its first call.
+  static void release_all() {
+    std::lock_guard lock(registry_mutex_);
+    release_routine_for_ = nullptr;
+    for (Worker* worker : registry_) worker->release_network();
+  }
+
+  void release_network() {
+    std::lock_guard joining(join_mutex_);
+    {
+      std::lock_guard lock(mutex_);
+      if (!started_ || joined_ || context_ == nullptr) return;
+    }
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+          abort_all();
+          delete manager_;
+          manager_ = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
   }
 
   // Worker thread. False (with the reason) when the configured CA bundle holds no certificate:
@@ -293,7 +334,8 @@ class HttpClient::Worker {
   }
 
   void start(const std::shared_ptr<Job>& job) {
-    if (job->settled.load() || manager_ == nullptr) return;  // stopped or given up meanwhile
+    if (job->settled.load()) return;          // stopped or given up meanwhile
+    if (manager_ == nullptr) make_manager();  // the application that had one has gone
     const Request& request = job->request;
     const QUrl url(QString::fromStdString(request.url));
     QNetworkRequest q(url);
@@ -419,6 +461,10 @@ class HttpClient::Worker {
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
   std::string active_ca_path_;                              // worker thread only
   QList<QSslCertificate> ca_certificates_;                  // worker thread only
+
+  static inline std::mutex registry_mutex_;
+  static inline std::set<Worker*> registry_;                             // every live worker
+  static inline const QCoreApplication* release_routine_for_ = nullptr;  // registry_mutex_
 };
 
 HttpClient::HttpClient(Options options) : worker_(std::make_unique<Worker>(std::move(options))) {}
