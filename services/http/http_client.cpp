@@ -183,16 +183,7 @@ class HttpClient::Worker {
       if (!started_ || joined_) return;
     }
     // Every job posted before stopped_ was set is started before this runs, so none is lost.
-    if (QCoreApplication::instance() != nullptr && context_ != nullptr) {
-      QMetaObject::invokeMethod(
-          context_,
-          [this] {
-            abort_all();
-            delete manager_;
-            manager_ = nullptr;
-          },
-          Qt::BlockingQueuedConnection);
-    }
+    if (QCoreApplication::instance() != nullptr && context_ != nullptr) drop_manager();
     thread_.quit();
     thread_.wait();
     std::lock_guard lock(mutex_);
@@ -287,6 +278,11 @@ class HttpClient::Worker {
       std::lock_guard lock(mutex_);
       if (!started_ || joined_ || context_ == nullptr) return;
     }
+    drop_manager();
+  }
+
+  // The worker thread ends every call and deletes the network manager; the caller waits for it.
+  void drop_manager() {
     QMetaObject::invokeMethod(
         context_,
         [this] {
