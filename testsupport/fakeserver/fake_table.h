@@ -4,6 +4,22 @@
 // sends is checked; what the server says goes into an outbox of frames for the table channel or
 // a user's presence channel. No Qt and no clock: the one pending step (the next deal step, a
 // computer player's move, a time-out) is run by whoever owns the table, after its delay.
+//
+// Beyond the events themselves:
+//  - a refused command is answered on the sender's table channel alone with
+//    {"type":"error","code":...,"message":...} (codes: bad_frame, unknown_command, not_seated,
+//    not_manager, wrong_phase, wrong_seat, already_called, bad_suit, no_calling_card,
+//    bad_payload, bad_burial, not_held, bad_option, invalid_lead, invalid_follow, server_error);
+//    the refused turn stays open and its time limit runs on;
+//  - "table_state" holds "table_id", "seats" (a computer player's seat has a null "user_id"),
+//    "manager_seat_no" and "round": null between rounds, else the phase, "round_no",
+//    "host_player", "called_suit", "trump_suit" (once revealed), "trump_rank",
+//    "anti_called_trump", "partner_revealed", "is_1v3", the asker's "hand", "hand_counts",
+//    "trick_leader", "current_player", "trick", "tricks_played", "scores" (points won per
+//    seat), "total_attack_score" and "awaiting" ("burial", "anti_call", "play" or null: what
+//    the table waits for from the asker);
+//  - after each trick "score.update" gives every seat's points while the partner is unknown,
+//    "score.total" the attackers' points once the partner is revealed.
 #pragma once
 
 #include <rulewright/bot/player_record.h>

@@ -515,6 +515,10 @@ TEST(FakeTableTest, EveryDealOfManySeedsEndsAsARoundEnds) {
     h.seat(BO);
     h.answering = {ANN, BO};
     h.hook = [&](int user, const Json& frame) {
+      // On odd seeds Ann calls as soon as she may, so some hosts come to hold both called cards.
+      if (seed % 2 == 1 && user == ANN && frame["event"] == "card.dealt" &&
+          count_events(h.round_frames(), "card.called") == 0)
+        return call_first(h, user, frame);
       if (frame["event"] != "anti_call.calling") return false;
       h.command(user, {{"type", "anti_call"}, {"anti_called_trump", frame["anti_suits"].back()}});
       return true;
@@ -537,9 +541,11 @@ TEST(FakeTableTest, EveryDealOfManySeedsEndsAsARoundEnds) {
     EXPECT_EQ(figures.points, 200) << "seed " << seed;
     EXPECT_EQ(figures.reported_total, figures.attack_total) << "seed " << seed;
   }
+  // The deals of these seeds cover the ways to the tricks.
   EXPECT_GT(seen["finished"], 30);
   EXPECT_GT(seen["anti_call.called"], 0);
-  EXPECT_GT(seen["partner.revealed"], 0);
+  EXPECT_GT(seen["card.assigned"], 0);
+  EXPECT_GT(seen["1v3"], 0);
 }
 
 }  // namespace

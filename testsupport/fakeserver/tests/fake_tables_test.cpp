@@ -249,6 +249,10 @@ TEST_F(FakeTablesTest, TwoClientsSeeEachOthersPlaysAtOneTable) {
   ASSERT_TRUE(bo.open_presence());
   ASSERT_TRUE(bo.open_table(id));
 
+  bo.send({{"type", "start_game"}});
+  ASSERT_TRUE(pump_until([&] { return Client::count(bo.table_in, "error") == 1; }));
+  EXPECT_EQ(bo.table_in.back()["code"], "not_manager");
+  EXPECT_EQ(Client::count(ann.table_in, "error"), 0u) << "a refusal goes to its sender alone";
   ann.send({{"type", "start_game"}});
   ASSERT_TRUE(pump_until([&] { return round_over(ann) && round_over(bo); }));
   EXPECT_EQ(check_round_order(ann.round_frames()), "");
