@@ -177,6 +177,8 @@ struct FakeChannels::State {
     peer.user_id = token_user(fake, handshake);
     peer.path = handshake.path;
     if (status == 101 && require_token_now() && !peer.user_id) status = 401;
+    if (const ChannelHooks h = current_hooks(); status == 101 && h.admit)
+      status = h.admit(channel, peer);
     if (script.hang) status = 0;
     record([&] {
       handshakes[channel].push_back({handshake, parse_query(handshake.query), status});

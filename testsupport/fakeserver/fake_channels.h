@@ -51,6 +51,8 @@ struct ChannelPeer {
 
 // Called on the server thread; each may be empty.
 struct ChannelHooks {
+  // The status that answers an upgrade the script and the token check let through (101: open).
+  std::function<int(FakeChannel, const ChannelPeer&)> admit;
   std::function<void(FakeChannel, const ChannelPeer&)> opened;
   std::function<void(FakeChannel, const ChannelPeer&, const std::string& text)> received;
   std::function<void(FakeChannel, const ChannelPeer&)> closed;

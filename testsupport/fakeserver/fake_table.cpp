@@ -222,7 +222,11 @@ void FakeTable::run_pending() {
   try {
     step();
   } catch (const std::exception& e) {
+    // The server's own failure: the members are told and the round is over.
     std::fprintf(stderr, "FakeTable %s: a step failed: %s\n", id_.c_str(), e.what());
+    phase_ = Phase::idle;
+    clear_pending();
+    send_table(notify("game.crashed"));
   }
 }
 

@@ -471,15 +471,24 @@ struct FakeTables::State {
 
   // ---- Channels ----
 
+  static std::string table_of_path(const std::string& path) {
+    if (path.rfind(TABLE_PATH, 0) != 0) return "";
+    std::string id = path.substr(TABLE_PATH.size());
+    if (!id.empty() && id.back() == '/') id.pop_back();
+    return id;
+  }
+
+  int admit(FakeChannel channel, const ChannelPeer& peer) {
+    if (channel != FakeChannel::table || is_closed()) return 101;
+    FakeTable* t = table(table_of_path(peer.path));
+    return t != nullptr && peer.user_id && t->seat_of(*peer.user_id) ? 101 : 403;
+  }
+
   void received(FakeChannel channel, const ChannelPeer& peer, const std::string& text) {
     if (is_closed()) return;
     const Json frame = Json::parse(text, nullptr, false);
     if (frame.is_object() && frame.size() == 1 && frame.value("type", "") == "ping") return;
-    std::string table_id;
-    if (channel == FakeChannel::table && peer.path.rfind(TABLE_PATH, 0) == 0) {
-      table_id = peer.path.substr(TABLE_PATH.size());
-      if (!table_id.empty() && table_id.back() == '/') table_id.pop_back();
-    }
+    const std::string table_id = channel == FakeChannel::table ? table_of_path(peer.path) : "";
     TableFrame f;
     f.direction = TableFrame::Direction::received;
     f.channel = channel;
@@ -512,6 +521,9 @@ FakeTables::FakeTables(FakeGameServer& server, FakeChannels& channels, FakeTable
   server_.set_route_handler(
       API_TABLE, [state = state_](const HttpRequest& request) { return state->route(request); });
   ChannelHooks hooks;
+  hooks.admit = [state = state_](FakeChannel channel, const ChannelPeer& peer) {
+    return state->admit(channel, peer);
+  };
   hooks.received = [state = state_](FakeChannel channel, const ChannelPeer& peer,
                                     const std::string& text) {
     state->received(channel, peer, text);
@@ -580,6 +592,11 @@ void FakeTables::with_table(const std::string& table_id,
       state_->flush(table_id);
     }
   });
+}
+
+void FakeTables::inject(int user_id, FakeChannel channel, const std::string& text,
+                        const std::string& table_id) {
+  server_.run_on_server_thread([&] { state_->send_now(channel, user_id, table_id, text); });
 }
 
 void FakeTables::add_rule(EventRule rule) {

@@ -1,7 +1,8 @@
 // The fake game server's tables: the table calls of the API ("/api/table/create/", join, leave,
 // decline, request-join, respond-join, chat) create and fill tables, and each table channel
-// ("/ws/gametable/<id>/") carries its members' commands to their table and the table's frames
-// back, with the members' private events on their presence channels. Each table's pending step
+// ("/ws/gametable/<id>/", opened only by a member of an existing table; anyone else is refused
+// with 403) carries its members' commands to their table and the table's frames back, with the
+// members' private events on their presence channels. Each table's pending step
 // runs on a timer of the server thread. A test can bend what goes out (delay, hold back until
 // another event, replace with junk, drop the channel instead) and read every frame sent and
 // received.
@@ -82,6 +83,11 @@ class FakeTables {
   // Runs `look` on the table on the server thread (nothing when there is no such table); what
   // it makes the table say goes out afterwards.
   void with_table(const std::string& table_id, const std::function<void(FakeTable&)>& look);
+
+  // Sends `text` as the server would (recorded, and subject to no rule): to the user's presence
+  // channel, or to the user's connections of the table channel of `table_id`.
+  void inject(int user_id, FakeChannel channel, const std::string& text,
+              const std::string& table_id = "");
 
   void add_rule(EventRule rule);
   void clear_rules();

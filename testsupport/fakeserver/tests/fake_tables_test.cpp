@@ -141,7 +141,8 @@ class Client {
         QUrl(QString::fromStdString("ws://127.0.0.1:" + std::to_string(server_.port()) + path)));
     request.setRawHeader("Authorization", QByteArray::fromStdString("Bearer " + token_));
     ws->open(request);
-    return pump_until([&] { return ws->state() == QAbstractSocket::ConnectedState; }, 3s);
+    pump_until([&] { return ws->state() != QAbstractSocket::ConnectingState; }, 3s);
+    return ws->state() == QAbstractSocket::ConnectedState;
   }
 
   FakeGameServer& server_;
@@ -416,9 +417,19 @@ TEST_F(FakeTablesTest, TableCallsInviteAskJoinChatAndLeave) {
                                       {"nickname", "Ann"},
                                       {"new_host_seat_no", 1}}));
   EXPECT_EQ(post(server.port(), "/api/table/join/999/", bo.token()).status, 404);
+  tables->inject(bo_id, FakeChannel::table, R"({"type":"game_state"})", id);
+  ASSERT_TRUE(pump_until([&] { return Client::count(bo.table_in, "game_state") == 1; }));
   tables->dissolve(id);
   ASSERT_TRUE(pump_until([&] { return Client::count(bo.table_in, "table_dissolved") == 1; }));
   EXPECT_TRUE(tables->table_ids().empty());
+
+  // The channel of a table that is gone, or of another's table, is refused.
+  EXPECT_FALSE(bo.open_table(id));
+  const auto handshakes = channels->handshakes(FakeChannel::table);
+  EXPECT_EQ(handshakes.back().status, 403);
+  const std::string other = tables->create_table(ann_id);
+  EXPECT_FALSE(bo.open_table(other));
+  EXPECT_TRUE(ann.open_table(other));
 }
 
 }  // namespace
