@@ -427,8 +427,12 @@ struct FakeTables::State {
     FakeTable* t = table(id);
     if (t == nullptr) return refused(404, "No such table.");
     if (action == "join") {
+      const bool running = t->phase() != FakeTable::Phase::idle && !t->seat_of(*user);
       const auto seat = join(id, *user);
-      if (!seat) return ScriptedReply::json(200, {{"ok", false}, {"error", "The table is full."}});
+      if (!seat)
+        return ScriptedReply::json(
+            200, {{"ok", false},
+                  {"error", running ? "A round is being played." : "The table is full."}});
       return ok({{"seat_no", *seat}});
     }
     if (action == "leave") {
