@@ -47,8 +47,7 @@ std::span<const std::string_view> table_event_names();
 PresenceReading read_presence_event(const livewire::PresenceEvent& event,
                                     std::optional<int> my_seat_no);
 // A "notify" frame by its "event", any other frame by its type.
-TableReading read_table_event(const livewire::GameTableEvent& event,
-                              std::optional<int> my_seat_no);
+TableReading read_table_event(const livewire::GameTableEvent& event, std::optional<int> my_seat_no);
 
 // The payload of a named event (the frame's data record).
 PresenceReading read_presence_payload(std::string_view event_name, const nlohmann::json& data,

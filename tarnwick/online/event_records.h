@@ -125,8 +125,8 @@ struct RoundResult {
 
 using PresenceRecord =
     std::variant<TableInvite, InviteDeclined, JoinRequest, JoinRequestResult, JoinRequestReady,
-                 CardDealt, HandDealt, BottomTaken, BottomTimedOut, AntiCallOffer,
-                 AntiCallAccepted, PlayTurn, RoundResult>;
+                 CardDealt, HandDealt, BottomTaken, BottomTimedOut, AntiCallOffer, AntiCallAccepted,
+                 PlayTurn, RoundResult>;
 
 // ---- table channel ----
 
@@ -264,9 +264,9 @@ struct SeatUpdate {
   SeatAction action = SeatAction::joined;
   PlayerNo player_no = 0;
   std::optional<std::string> nickname;
-  std::optional<std::string> avatar;      // "joined" only
-  std::optional<int> title_level;         // "joined" only
-  std::optional<PlayerNo> new_host;       // "left" only: the table's new manager
+  std::optional<std::string> avatar;  // "joined" only
+  std::optional<int> title_level;     // "joined" only
+  std::optional<PlayerNo> new_host;   // "left" only: the table's new manager
   bool operator==(const SeatUpdate&) const = default;
 };
 
@@ -284,9 +284,9 @@ struct GameStateFrame {
 
 using TableRecord =
     std::variant<GameCrashed, ChatLine, RoundStarted, TableNotReady, RoundEnded, DealStarted,
-                 CardCalled, DealFinished, BottomPutDown, AntiCalled, AntiCallWaiting,
-                 AntiCallNone, CalledCardReveal, TrickStarted, CardPlayed, PartnerRevealed,
-                 ScoreTotal, ScoreUpdate, ShowBottom, RoundWinner, TableState, SeatUpdate,
-                 TableStart, TableDissolved, GameStateFrame>;
+                 CardCalled, DealFinished, BottomPutDown, AntiCalled, AntiCallWaiting, AntiCallNone,
+                 CalledCardReveal, TrickStarted, CardPlayed, PartnerRevealed, ScoreTotal,
+                 ScoreUpdate, ShowBottom, RoundWinner, TableState, SeatUpdate, TableStart,
+                 TableDissolved, GameStateFrame>;
 
 }  // namespace tarnwick::online

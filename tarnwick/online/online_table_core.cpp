@@ -23,8 +23,8 @@ namespace {
 constexpr std::array<std::string_view, 6> CALLING_ORDER = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
 
 std::size_t calling_index(const TrumpName& name) {
-  return static_cast<std::size_t>(
-      std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(), name) - CALLING_ORDER.begin());
+  return static_cast<std::size_t>(std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(), name) -
+                                  CALLING_ORDER.begin());
 }
 
 }  // namespace
@@ -91,9 +91,7 @@ void OnlineTableCore::left() {
   state_.round = RoundValues{};
 }
 
-void OnlineTableCore::asked_to_join(const std::string& table_id) {
-  state_.pending_join = table_id;
-}
+void OnlineTableCore::asked_to_join(const std::string& table_id) { state_.pending_join = table_id; }
 
 void OnlineTableCore::enter_if_asked(const std::optional<std::string>& table_id) {
   if (!table_id || state_.pending_join != table_id || state_.table_id == table_id) {

@@ -152,8 +152,8 @@ std::optional<TrumpName> PayloadReader::trump_name(const char* key, bool jokers)
   const nlohmann::json* v = value(key);
   if (!v) return std::nullopt;
   const auto names = jokers ? std::span(TRUMP_NAMES) : std::span(TRUMP_NAMES).first(4);
-  if (v->is_string() && std::find(names.begin(), names.end(), v->get_ref<const std::string&>()) !=
-                            names.end())
+  if (v->is_string() &&
+      std::find(names.begin(), names.end(), v->get_ref<const std::string&>()) != names.end())
     return v->get<std::string>();
   fail(quoted(key) + (jokers ? " is not a suit or a joker" : " is not a suit"));
 }

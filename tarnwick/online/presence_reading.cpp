@@ -26,7 +26,7 @@ namespace tarnwick::online {
 namespace {
 
 using P = PayloadReader;
-using Maybe = std::optional<PresenceRecord>;
+using PresenceMaybe = std::optional<PresenceRecord>;
 
 // "hand": absent or empty asks for nothing.
 std::optional<rulewright::Cards> dealt_hand(const P& p) {
@@ -35,7 +35,7 @@ std::optional<rulewright::Cards> dealt_hand(const P& p) {
   return hand;
 }
 
-Maybe table_invite(const P& p) {
+PresenceMaybe table_invite(const P& p) {
   TableInvite r;
   r.table_id = P::required(p.id("table_id"), "table_id");
   const auto host_name = p.text("host_name", MAX_NAME_BYTES);
@@ -44,11 +44,11 @@ Maybe table_invite(const P& p) {
   return r;
 }
 
-Maybe invite_declined(const P& p) {
+PresenceMaybe invite_declined(const P& p) {
   return InviteDeclined{p.text("user_nickname", MAX_NAME_BYTES)};
 }
 
-Maybe join_request(const P& p) {
+PresenceMaybe join_request(const P& p) {
   const nlohmann::json* id = p.value("request_id");
   if (!id || (id->is_string() && id->get_ref<const std::string&>().empty()) ||
       (id->is_number() && *id == 0))
@@ -60,7 +60,7 @@ Maybe join_request(const P& p) {
   return r;
 }
 
-Maybe join_request_result(const P& p) {
+PresenceMaybe join_request_result(const P& p) {
   const auto decision = p.text("decision", MAX_NAME_BYTES);
   if (decision != "approve" && decision != "reject") return std::nullopt;
   JoinRequestResult r;
@@ -74,24 +74,24 @@ Maybe join_request_result(const P& p) {
   return r;
 }
 
-Maybe join_request_ready(const P& p) {
+PresenceMaybe join_request_ready(const P& p) {
   return JoinRequestReady{P::required(p.id("table_id"), "table_id")};
 }
 
-Maybe card_dealt(const P& p) {
+PresenceMaybe card_dealt(const P& p) {
   auto hand = dealt_hand(p);
   const auto counts = p.calling_counts("calling_card_counts");
   if (!hand) return std::nullopt;
   return CardDealt{std::move(*hand), counts.value_or(CallingCounts{})};
 }
 
-Maybe hand_dealt(const P& p) {
+PresenceMaybe hand_dealt(const P& p) {
   auto hand = dealt_hand(p);
   if (!hand) return std::nullopt;
   return HandDealt{std::move(*hand)};
 }
 
-Maybe bottom_taken(const P& p) {
+PresenceMaybe bottom_taken(const P& p) {
   auto hand = dealt_hand(p);
   const auto is_baguo = p.flag("is_baguo");
   const auto counts = p.calling_counts("calling_card_counts");
@@ -99,19 +99,19 @@ Maybe bottom_taken(const P& p) {
   return BottomTaken{std::move(*hand), is_baguo.value_or(false), counts.value_or(CallingCounts{})};
 }
 
-Maybe bottom_timed_out(const P& p) {
+PresenceMaybe bottom_timed_out(const P& p) {
   auto hand = dealt_hand(p);
   if (!hand) return std::nullopt;
   return BottomTimedOut{std::move(*hand)};
 }
 
-Maybe anti_call_offer(const P& p) {
+PresenceMaybe anti_call_offer(const P& p) {
   auto names = p.trump_names("anti_suits");
   if (!names || names->empty()) return std::nullopt;
   return AntiCallOffer{std::move(*names)};
 }
 
-Maybe anti_call_accepted(const P& p) {
+PresenceMaybe anti_call_accepted(const P& p) {
   auto hand = dealt_hand(p);
   AntiCallAccepted r;
   r.calling_card_counts = p.calling_counts("calling_card_counts").value_or(CallingCounts{});
@@ -122,7 +122,7 @@ Maybe anti_call_accepted(const P& p) {
   return r;
 }
 
-Maybe play_turn(const P& p) {
+PresenceMaybe play_turn(const P& p) {
   const nlohmann::json* hands = p.value("saved_hands");
   if (!hands) P::missing("saved_hands");
   if (!hands->is_array() || hands->size() != 4) P::fail("\"saved_hands\" is not four hands");
@@ -160,7 +160,7 @@ Maybe play_turn(const P& p) {
   return r;
 }
 
-Maybe round_result(const P& p) {
+PresenceMaybe round_result(const P& p) {
   RoundResult r;
   r.is_winner = p.flag("is_winner").value_or(false);
   r.is_1v3 = p.flag("is_1v3").value_or(false);

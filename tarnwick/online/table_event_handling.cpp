@@ -78,19 +78,19 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.play_sound(Sound::call);
     if (r.host_player == 0) {
       const std::string name = t.suit_name(r.called_suit);
-      t.sink_.set_message(
-          r.assigned ? t.pick("你被分配亮牌 ", "You are assigned to call ") + name +
-                           t.pick("，是本轮的庄家。", ", is the host of this round.")
-                     : t.pick("你亮了 ", "You called card ") + name +
-                           t.pick("，是本轮的庄家。", ", is the host of this round."));
+      t.sink_.set_message(r.assigned
+                              ? t.pick("你被分配亮牌 ", "You are assigned to call ") + name +
+                                    t.pick("，是本轮的庄家。", ", is the host of this round.")
+                              : t.pick("你亮了 ", "You called card ") + name +
+                                    t.pick("，是本轮的庄家。", ", is the host of this round."));
       t.sink_.set_trump(round.called_suit, std::nullopt);
     } else {
-      t.sink_.set_message(r.nickname.value_or("") +
-                          t.pick(" 亮牌了，是本轮的庄家。", " called card, is the host of this round."));
+      t.sink_.set_message(
+          r.nickname.value_or("") +
+          t.pick(" 亮牌了，是本轮的庄家。", " called card, is the host of this round."));
     }
     t.sink_.set_seat_label(r.host_player, t.texts_.text("player_host_text"));
-    t.sink_.show_call_card(r.host_player,
-                           rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
+    t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
                            CallCardShow::face_down);
     std::array<std::optional<bool>, 6> buttons;
     buttons.fill(false);
@@ -249,7 +249,8 @@ struct OnlineTableCore::TableVisitor {
       t.sink_.set_message(left);
     }
     if (r.player_no != 0)
-      t.sink_.set_seat(r.player_no, SeatView{"Player_" + std::to_string(r.player_no), std::nullopt, 1});
+      t.sink_.set_seat(r.player_no,
+                       SeatView{"Player_" + std::to_string(r.player_no), std::nullopt, 1});
   }
 
   void operator()(const TableStart&) {}

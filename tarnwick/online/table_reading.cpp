@@ -24,23 +24,23 @@ namespace tarnwick::online {
 namespace {
 
 using P = PayloadReader;
-using Maybe = std::optional<TableRecord>;
+using TableMaybe = std::optional<TableRecord>;
 
 PlayerNo host_seat(const P& p) { return P::required(p.seat("host_player"), "host_player"); }
 
-Maybe game_crashed(const P&) { return GameCrashed{}; }
+TableMaybe game_crashed(const P&) { return GameCrashed{}; }
 
-Maybe chat_line(const P& p) {
+TableMaybe chat_line(const P& p) {
   ChatLine r;
   r.sender_name = p.text("sender_name", MAX_NAME_BYTES);
   r.message = P::required(p.text("message", MAX_CHAT_BYTES), "message");
   return r;
 }
 
-Maybe round_started(const P&) { return RoundStarted{}; }
-Maybe table_not_ready(const P&) { return TableNotReady{}; }
+TableMaybe round_started(const P&) { return RoundStarted{}; }
+TableMaybe table_not_ready(const P&) { return TableNotReady{}; }
 
-Maybe round_ended(const P& p) {
+TableMaybe round_ended(const P& p) {
   RoundEnded r;
   const auto reason = p.text("reason", MAX_NAME_BYTES);
   if (reason == "no_call") r.reason = EndReason::no_call;
@@ -51,7 +51,7 @@ Maybe round_ended(const P& p) {
   return r;
 }
 
-Maybe deal_started(const P&) { return DealStarted{}; }
+TableMaybe deal_started(const P&) { return DealStarted{}; }
 
 CardCalled read_call(const P& p, bool assigned) {
   CardCalled r;
@@ -62,12 +62,12 @@ CardCalled read_call(const P& p, bool assigned) {
   return r;
 }
 
-Maybe card_called(const P& p) { return read_call(p, false); }
-Maybe card_assigned(const P& p) { return read_call(p, true); }
-Maybe deal_finished(const P& p) { return DealFinished{host_seat(p)}; }
-Maybe bottom_put_down(const P& p) { return BottomPutDown{host_seat(p)}; }
+TableMaybe card_called(const P& p) { return read_call(p, false); }
+TableMaybe card_assigned(const P& p) { return read_call(p, true); }
+TableMaybe deal_finished(const P& p) { return DealFinished{host_seat(p)}; }
+TableMaybe bottom_put_down(const P& p) { return BottomPutDown{host_seat(p)}; }
 
-Maybe anti_called(const P& p) {
+TableMaybe anti_called(const P& p) {
   AntiCalled r;
   r.player_no = P::required(p.seat("player"), "player");
   r.anti_called_trump = P::required(p.trump_name("anti_called_trump", true), "anti_called_trump");
@@ -75,10 +75,10 @@ Maybe anti_called(const P& p) {
   return r;
 }
 
-Maybe anti_call_waiting(const P&) { return AntiCallWaiting{}; }
-Maybe anti_call_none(const P&) { return AntiCallNone{}; }
+TableMaybe anti_call_waiting(const P&) { return AntiCallWaiting{}; }
+TableMaybe anti_call_none(const P&) { return AntiCallNone{}; }
 
-Maybe called_card_reveal(const P& p) {
+TableMaybe called_card_reveal(const P& p) {
   CalledCardReveal r;
   r.called_suit = P::required(p.trump_name("called_suit", false), "called_suit");
   r.trump_suit = P::required(p.trump_name("trump_suit", true), "trump_suit");
@@ -86,9 +86,9 @@ Maybe called_card_reveal(const P& p) {
   return r;
 }
 
-Maybe trick_started(const P&) { return TrickStarted{}; }
+TableMaybe trick_started(const P&) { return TrickStarted{}; }
 
-Maybe card_played(const P& p) {
+TableMaybe card_played(const P& p) {
   CardPlayed r;
   r.player_no = P::required(p.seat("player"), "player");
   const auto leader = p.seat("trick_leader");
@@ -98,7 +98,7 @@ Maybe card_played(const P& p) {
   return r;
 }
 
-Maybe partner_revealed(const P& p) {
+TableMaybe partner_revealed(const P& p) {
   PartnerRevealed r;
   r.partner = p.seat("player");
   r.is_1v3 = p.flag("is_1v3").value_or(false);
@@ -107,9 +107,11 @@ Maybe partner_revealed(const P& p) {
   return r;
 }
 
-Maybe score_total(const P& p) { return ScoreTotal{p.whole("total_attack_score", 0, MAX_SCORE)}; }
+TableMaybe score_total(const P& p) {
+  return ScoreTotal{p.whole("total_attack_score", 0, MAX_SCORE)};
+}
 
-Maybe score_update(const P& p) {
+TableMaybe score_update(const P& p) {
   const nlohmann::json* scores = p.value("scores");
   if (!scores) P::missing("scores");
   if (!scores->is_array() || scores->size() != 4) P::fail("\"scores\" is not four numbers");
@@ -123,11 +125,11 @@ Maybe score_update(const P& p) {
   return r;
 }
 
-Maybe show_bottom(const P& p) {
+TableMaybe show_bottom(const P& p) {
   return ShowBottom{p.cards("bottom_cards", MAX_BOTTOM_CARDS).value_or(rulewright::Cards{})};
 }
 
-Maybe round_winner(const P& p) { return RoundWinner{p.flag("host_wins").value_or(false)}; }
+TableMaybe round_winner(const P& p) { return RoundWinner{p.flag("host_wins").value_or(false)}; }
 
 SeatRecord seat_record(const nlohmann::json& v, const std::string& what) {
   if (!v.is_object()) P::fail("\"" + what + "\" is not a seat record");
@@ -142,15 +144,15 @@ SeatRecord seat_record(const nlohmann::json& v, const std::string& what) {
   r.avatar = P::text_of(member("avatar"), MAX_AVATAR_BYTES, what + " avatar");
   const nlohmann::json& title = member("title_level");
   if (!title.is_null()) {
-    const auto n = title.is_number() ? tarnjson::whole_number_in(title, 0, MAX_TITLE_LEVEL)
-                                     : std::nullopt;
+    const auto n =
+        title.is_number() ? tarnjson::whole_number_in(title, 0, MAX_TITLE_LEVEL) : std::nullopt;
     if (!n) P::fail("\"" + what + " title_level\" is not a title level");
     r.title_level = static_cast<int>(*n);
   }
   return r;
 }
 
-Maybe table_state(const P& p) {
+TableMaybe table_state(const P& p) {
   const nlohmann::json* seats = p.value("seats");
   if (!seats) P::missing("seats");
   if (!seats->is_object() || seats->size() > 4) P::fail("\"seats\" is not a record of seats");
@@ -166,7 +168,7 @@ Maybe table_state(const P& p) {
   return r;
 }
 
-Maybe seat_update(const P& p) {
+TableMaybe seat_update(const P& p) {
   const auto action = p.text("action", MAX_NAME_BYTES);
   if (action != "joined" && action != "left") return std::nullopt;
   SeatUpdate r;
@@ -183,9 +185,9 @@ Maybe seat_update(const P& p) {
   return r;
 }
 
-Maybe table_start(const P&) { return TableStart{}; }
-Maybe table_dissolved(const P&) { return TableDissolved{}; }
-Maybe game_state(const P&) { return GameStateFrame{}; }
+TableMaybe table_start(const P&) { return TableStart{}; }
+TableMaybe table_dissolved(const P&) { return TableDissolved{}; }
+TableMaybe game_state(const P&) { return GameStateFrame{}; }
 
 constexpr std::size_t NOTIFY_COUNT = 21;
 

@@ -65,8 +65,7 @@ void set_up(OnlineTableCore& core, std::uint8_t stage, int seat) {
 template <class Reading>
 void check_reason(const Reading& r) {
   if (r.outcome != ReadOutcome::refused) return;
-  require(!r.reason.empty() && r.reason.size() < 400 &&
-              r.reason.find('\n') == std::string::npos,
+  require(!r.reason.empty() && r.reason.size() < 400 && r.reason.find('\n') == std::string::npos,
           "a refusal is one short line");
 }
 

@@ -79,9 +79,9 @@ TEST_F(OnlineEventDispatcherTest, EventsBeyondTheWaitingLimitAreDropped) {
 // no call to the table, no command, the same state.
 TEST_F(OnlineEventDispatcherTest, MalformedPayloadsLeaveTheTableIntact) {
   dispatcher.on_table_event(notify("card.called", {{"called_suit", "♥"}, {"host_player", 1}}));
-  dispatcher.on_presence_event(
-      presence("card.play", {{"saved_hands", Json::parse(R"([[],[["A","♠"]],[],[]])")},
-                             {"trick", Json::array()}}));
+  dispatcher.on_presence_event(presence(
+      "card.play",
+      {{"saved_hands", Json::parse(R"([[],[["A","♠"]],[],[]])")}, {"trick", Json::array()}}));
   ASSERT_TRUE(core.state().turn);
   const OnlineTableState before = core.state();
   sink.clear();
@@ -124,7 +124,8 @@ TEST_F(OnlineEventDispatcherTest, MalformedPayloadsLeaveTheTableIntact) {
   EXPECT_TRUE(commands.sent.empty());
   const auto lines = log.lines();
   ASSERT_EQ(lines.size(), presence_cases.size() + table_cases.size());
-  EXPECT_THAT(lines.front(), ::testing::StartsWith("WARNING Ignored the presence event card.play: "));
+  EXPECT_THAT(lines.front(),
+              ::testing::StartsWith("WARNING Ignored the presence event card.play: "));
   EXPECT_THAT(lines.back(),
               ::testing::StartsWith("WARNING Ignored the table event table_seat_update: "));
 }

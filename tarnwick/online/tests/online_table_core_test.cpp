@@ -15,10 +15,10 @@
 namespace tarnwick::online {
 namespace {
 
-using testsupport::cards;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
+using testsupport::cards;
 
 class OnlineTableCoreTest : public ::testing::Test {
  protected:
@@ -175,7 +175,10 @@ TEST_F(OnlineTableCoreTest, OnlyAnAnswerToTheUsersOwnJoinEntersATable) {
   } cases[] = {
       {"unsolicited ready", [](OnlineTableCore& c) { c.handle(JoinRequestReady{"t2"}); }, {}},
       {"unsolicited approval",
-       [](OnlineTableCore& c) { c.handle(JoinRequestResult{true, "H", "t2", true}); }, {}},
+       [](OnlineTableCore& c) {
+         c.handle(JoinRequestResult{true, "H", "t2", true});
+       },
+       {}},
       {"ready for another table",
        [](OnlineTableCore& c) {
          c.asked_to_join("t2");
@@ -292,6 +295,72 @@ TEST_F(OnlineTableCoreTest, TextsFollowTheLanguage) {
   EXPECT_THAT(sink.calls, Contains("set_message [reveal_called_card_message]<♦> ."));
 }
 
+// What each table event asks of the table, for a user in server seat 2 who hosts the table;
+// the round's host is local player 1 and the partner local player 3.
+TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
+  const struct {
+    const char* name;
+    TableRecord record;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"a round starts", RoundStarted{},
+       {"set_message A new round has started!", "set_control start off"}},
+      {"a round ends without a call", RoundEnded{EndReason::no_call, {}},
+       {"set_message No player called card, round ended.", "set_control start on",
+        "clear_tricks"}},
+      {"a baguo round ends", RoundEnded{EndReason::baguo, cards("KS 5H")},
+       {"set_message [baguo_message]", "set_bottom face_up K♠ 5♥", "set_control start on",
+        "clear_tricks"}},
+      {"a follower's throw plays no sound", CardPlayed{2, false, cards("AS KS")},
+       {"show_play 2 A♠ K♠"}},
+      {"a leader's throw", CardPlayed{2, true, cards("AS KS")},
+       {"show_play 2 A♠ K♠", "play_sound flush"}},
+      {"a tractor", CardPlayed{2, false, cards("3S 3S 4S 4S")},
+       {"show_play 2 3♠ 3♠ 4♠ 4♠", "play_sound tractor"}},
+      {"a single", CardPlayed{2, true, cards("AS")}, {"show_play 2 A♠", "play_sound play_card"}},
+      {"the attacking points", ScoreTotal{85},
+       {"set_attack_score 85", "set_seat_label 0 ", "set_seat_label 2 "}},
+      {"the seats' points", ScoreUpdate{{10, 20, 30, 40}},
+       {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
+      {"another player's anti-call", AntiCalled{2, "♥", "Cy"},
+       {"play_sound anti_call", "set_message Cy anti-called trump suit: <♥>.",
+        "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
+        "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
+        "set_bottom card_back"}},
+      {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
+      {"the host's reveal", CalledCardReveal{"♠", "♠", 1},
+       {"show_call_card 1 7♠ face_up", "set_message [reveal_called_card_message]<♠> .",
+        "set_trump ♠ ♠", "set_hand"}},
+      {"a trick starts", TrickStarted{}, {"clear_tricks", "set_message "}},
+      {"the host's side wins", RoundWinner{true}, {"set_message [protect_host_message_s]"}},
+      {"a player joins", SeatUpdate{SeatAction::joined, 3, "Di", "d.png", 2, std::nullopt},
+       {"set_message Di joined the table.", "set_seat 3 Di d.png 2"}},
+  };
+  for (const auto& c : cases) {
+    testing::RecordingSink s;
+    testing::RecordingCommands cmds;
+    OnlineTableCore fresh(s, cmds, texts);
+    fresh.entered("t1", 2, true);
+    fresh.handle(TableRecord(CardCalled{false, "♠", 1, "Bo"}));
+    fresh.handle(TableRecord(PartnerRevealed{3, false, std::nullopt}));
+    s.clear();
+    fresh.handle(c.record);
+    EXPECT_EQ(s.calls, c.calls) << c.name;
+    EXPECT_TRUE(cmds.sent.empty()) << c.name;
+  }
+}
+
+TEST_F(OnlineTableCoreTest, TheCallingButtonsFollowTheDealOnlyUntilACall) {
+  presence(CardDealt{cards("7S"), {1, 2, 0, 1, 1, 2}});
+  EXPECT_EQ(sink.calls.front(), "set_calling_buttons on off - on - -");
+  table(CardCalled{false, "♦", 2, "Cy"});
+  EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
+  sink.clear();
+  presence(CardDealt{cards("7S 7H"), {2, 2, 2, 2, 2, 2}});
+  EXPECT_THAT(sink.calls, ElementsAre("set_hand 7♠ 7♥", "move_bottom 0 deal_card"));
+  EXPECT_EQ(round().calling_card_counts, (CallingCounts{1, 2, 0, 1, 1, 2}));
+}
+
 // Events of the two channels that the server may deliver in either order end in the same state.
 TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
   const struct {
@@ -306,26 +375,34 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
          t.trick = {{3, cards("QS")}};
          c.handle(PresenceRecord(t));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(CardPlayed{3, true, cards("QS")})); }},
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(CardPlayed{3, true, cards("QS")}));
+       }},
       {"the user's turn and the reveal of the trump",
        [](OnlineTableCore& c) {
          PlayTurn t;
          t.saved_hands[0] = cards("AS 2H 7C KH");
          c.handle(PresenceRecord(t));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(CalledCardReveal{"♥", "♥", 1})); }},
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(CalledCardReveal{"♥", "♥", 1}));
+       }},
       {"the user's turn and the partner's reveal",
        [](OnlineTableCore& c) {
          PlayTurn t;
          t.saved_hands[0] = cards("AS KS");
          c.handle(PresenceRecord(t));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(PartnerRevealed{2, false, std::nullopt})); }},
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(PartnerRevealed{2, false, std::nullopt}));
+       }},
       {"the user's own anti-call on both channels",
        [](OnlineTableCore& c) {
          c.handle(PresenceRecord(AntiCallAccepted{cards("AS KS"), {}, "♣", {"♣"}}));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(AntiCalled{0, "♣", "Me"})); }},
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(AntiCalled{0, "♣", "Me"}));
+       }},
       {"the bottom for the host and the end of the deal",
        [](OnlineTableCore& c) {
          c.handle(PresenceRecord(BottomTaken{cards("AS KS"), false, {}}));

@@ -52,8 +52,8 @@ TEST(PresenceReading, CardEventsFreezeTheirCards) {
   const auto dealt = record_of<CardDealt>(read(
       "card.dealt", R"({"hand":[["7","♠"],["BJ","BJ"]],"calling_card_counts":{"♠":1,"RJ":2}})"));
   EXPECT_EQ(dealt.hand, cards("7S BJ"));
-  EXPECT_EQ(dealt.calling_card_counts, (CallingCounts{1, std::nullopt, std::nullopt, std::nullopt,
-                                                      std::nullopt, 2}));
+  EXPECT_EQ(dealt.calling_card_counts,
+            (CallingCounts{1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2}));
   EXPECT_EQ(record_of<HandDealt>(read("deal.finished", R"({"hand":[["10","♦"]]})")).hand,
             cards("10D"));
   const auto bottom =
@@ -71,11 +71,11 @@ TEST(PresenceReading, CardEventsFreezeTheirCards) {
 }
 
 TEST(PresenceReading, ThePlayTurnPlacesHandsAndTrickBySeat) {
-  const auto turn = record_of<PlayTurn>(read(
-      "card.play",
-      R"({"saved_hands":[[["2","♠"]],[["3","♠"]],[["4","♠"]],[["5","♠"]]],
+  const auto turn =
+      record_of<PlayTurn>(read("card.play",
+                               R"({"saved_hands":[[["2","♠"]],[["3","♠"]],[["4","♠"]],[["5","♠"]]],
           "trick":[[3,[["K","♥"]]],["0",[["A","♥"]]]]})",
-      2));
+                               2));
   // Own seat 2: seat 2 is local 0, seat 3 local 1, seat 0 local 2, seat 1 local 3.
   EXPECT_EQ(turn.saved_hands[0], cards("4S"));
   EXPECT_EQ(turn.saved_hands[1], cards("5S"));
@@ -150,12 +150,15 @@ TEST(PresenceReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
       {"anti_call.called", R"({"hand":[["7","♠"]],"anti_called_trump":"X"})",
        "\"anti_called_trump\" is not a suit or a joker"},
       {"card.play", R"({"trick":[]})", "\"saved_hands\" is missing"},
-      {"card.play", R"({"saved_hands":[[],[],[]],"trick":[]})", "\"saved_hands\" is not four hands"},
+      {"card.play", R"({"saved_hands":[[],[],[]],"trick":[]})",
+       "\"saved_hands\" is not four hands"},
       {"card.play", R"({"saved_hands":[[],[],[],[]]})", "\"trick\" is missing"},
       {"card.play", R"({"saved_hands":[[],[],[],[]],"trick":[[5,[["2","♠"]]]]})",
        "\"trick 0\" is not a seat from 0 to 3"},
-      {"card.play", R"({"saved_hands":[[],[],[],[]],"trick":[[1,[]]]})", "\"trick 0\" holds no card"},
-      {"card.play", R"({"saved_hands":[[],[],[],[]],"trick":[[1,[["2","♠"]]],[2,[["2","♠"]]],[3,[["2","♠"]]]]})",
+      {"card.play", R"({"saved_hands":[[],[],[],[]],"trick":[[1,[]]]})",
+       "\"trick 0\" holds no card"},
+      {"card.play",
+       R"({"saved_hands":[[],[],[],[]],"trick":[[1,[["2","♠"]]],[2,[["2","♠"]]],[3,[["2","♠"]]]]})",
        "more cards than two packs"},
       {"card.play", R"({"saved_hands":[[["2","♠"]],[["2","♠"]],[["2","♠"]],[]],"trick":[]})",
        "more cards than two packs"},

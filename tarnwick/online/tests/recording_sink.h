@@ -49,8 +49,7 @@ class RecordingSink : public OnlineTableSink {
   }
   void show_call_card(PlayerNo p, rulewright::Card card, CallCardShow how) override {
     static const char* const names[] = {"face_down", "face_up", "pair"};
-    add("show_call_card " + seat(p) + " " + card_text(card) + " " +
-        names[static_cast<int>(how)]);
+    add("show_call_card " + seat(p) + " " + card_text(card) + " " + names[static_cast<int>(how)]);
   }
   void clear_tricks() override { add("clear_tricks"); }
   void clear_round() override { add("clear_round"); }

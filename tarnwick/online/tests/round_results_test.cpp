@@ -10,8 +10,7 @@ TEST(RoundResults, HostileNumbersAreBoundedBeforeTheRecords) {
   const RoundOutcome o = round_outcome(RoundResult{true, false, std::int64_t{1} << 40, 1000});
   EXPECT_EQ(o.num_user, 4);
   EXPECT_EQ(o.total_score, 2147483647);
-  EXPECT_EQ(round_outcome(RoundResult{false, false, -7, -3}),
-            (RoundOutcome{false, false, 0, 1}));
+  EXPECT_EQ(round_outcome(RoundResult{false, false, -7, -3}), (RoundOutcome{false, false, 0, 1}));
 }
 
 TEST(RoundResults, TheAwardIsTheDashboardsAndAMissingScoreTakesTheFallback) {
@@ -29,7 +28,8 @@ TEST(RoundResults, TheAwardIsTheDashboardsAndAMissingScoreTakesTheFallback) {
 TEST(RoundResults, AHostileUserCountCannotFloodTheLevels) {
   const shell::PlayerRecords records;
   const dashboard::LevelParams params;
-  const auto bounded = award_online_round(records, {true, true, 2147483647, 1 << 30}, 0, params, 10);
+  const auto bounded =
+      award_online_round(records, {true, true, 2147483647, 1 << 30}, 0, params, 10);
   const auto four = dashboard::award_round(records, true, true, 2147483647, 4, params, 10);
   EXPECT_EQ(bounded.records, four.records);
 }

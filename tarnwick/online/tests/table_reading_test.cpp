@@ -29,8 +29,9 @@ R record_of(const TableReading& r) {
 
 // Own seat 1 throughout: seat 1 is local 0, seat 2 local 1, seat 3 local 2, seat 0 local 3.
 TEST(TableReading, RoundEventsWithSeatsAsLocalNumbers) {
-  EXPECT_EQ(record_of<ChatLine>(read("table.chat_message", R"({"sender_name":"Ann","message":"hi"})")),
-            (ChatLine{"Ann", "hi"}));
+  EXPECT_EQ(
+      record_of<ChatLine>(read("table.chat_message", R"({"sender_name":"Ann","message":"hi"})")),
+      (ChatLine{"Ann", "hi"}));
   EXPECT_EQ(record_of<RoundEnded>(read("round.ended", R"({"reason":"timeout"})")).reason,
             EndReason::other);
   EXPECT_EQ(record_of<RoundEnded>(read("round.ended", R"({})")).reason, EndReason::other);
@@ -44,18 +45,20 @@ TEST(TableReading, RoundEventsWithSeatsAsLocalNumbers) {
             (CardCalled{true, "♣", 0, std::nullopt}));
   EXPECT_EQ(record_of<DealFinished>(read("deal.finished", R"({"host_player":0})")).host_player, 3);
   EXPECT_EQ(record_of<BottomPutDown>(read("card.bottom", R"({"host_player":2})")).host_player, 1);
-  EXPECT_EQ(record_of<AntiCalled>(
-                read("anti_call.called", R"({"player":3,"anti_called_trump":"BJ","nickname":"D"})")),
+  EXPECT_EQ(record_of<AntiCalled>(read("anti_call.called",
+                                       R"({"player":3,"anti_called_trump":"BJ","nickname":"D"})")),
             (AntiCalled{2, "BJ", "D"}));
   EXPECT_EQ(record_of<CalledCardReveal>(read(
                 "called_card.reveal", R"({"called_suit":"♦","trump_suit":"RJ","host_player":1})")),
             (CalledCardReveal{"♦", "RJ", 0}));
-  EXPECT_EQ(record_of<CardPlayed>(read(
-                "card.played", R"({"player":2,"trick_leader":2,"played_cards":[["A","♠"],["A","♠"]]})")),
-            (CardPlayed{1, true, cards("AS AS")}));
-  EXPECT_FALSE(record_of<CardPlayed>(
-                   read("card.played", R"({"player":2,"trick_leader":0,"played_cards":[["A","♠"]]})"))
-                   .leads);
+  EXPECT_EQ(
+      record_of<CardPlayed>(read(
+          "card.played", R"({"player":2,"trick_leader":2,"played_cards":[["A","♠"],["A","♠"]]})")),
+      (CardPlayed{1, true, cards("AS AS")}));
+  EXPECT_FALSE(
+      record_of<CardPlayed>(
+          read("card.played", R"({"player":2,"trick_leader":0,"played_cards":[["A","♠"]]})"))
+          .leads);
   EXPECT_EQ(record_of<PartnerRevealed>(read("partner.revealed", R"({"player":0})")),
             (PartnerRevealed{3, false, std::nullopt}));
   EXPECT_EQ(record_of<PartnerRevealed>(
@@ -76,13 +79,14 @@ TEST(TableReading, SeatFrames) {
   EXPECT_EQ(state.seats[0], (SeatRecord{"5", "Ann", "https://h/a.png", 2}));
   EXPECT_EQ(state.seats[2], (SeatRecord{std::nullopt, "Player_2", std::nullopt, std::nullopt}));
   EXPECT_FALSE(state.seats[1]);
-  EXPECT_EQ(record_of<SeatUpdate>(read(
-                "table_seat_update",
-                R"({"action":"joined","seat_no":3,"nickname":"E","avatar":"a.png","title_level":4})")),
-            (SeatUpdate{SeatAction::joined, 2, "E", "a.png", 4, std::nullopt}));
+  EXPECT_EQ(
+      record_of<SeatUpdate>(read(
+          "table_seat_update",
+          R"({"action":"joined","seat_no":3,"nickname":"E","avatar":"a.png","title_level":4})")),
+      (SeatUpdate{SeatAction::joined, 2, "E", "a.png", 4, std::nullopt}));
   // A hand-over to seat 0 is a hand-over to seat 0, not the absence of one.
-  EXPECT_EQ(record_of<SeatUpdate>(read("table_seat_update",
-                                       R"({"action":"left","seat_no":0,"new_host_seat_no":0})")),
+  EXPECT_EQ(record_of<SeatUpdate>(
+                read("table_seat_update", R"({"action":"left","seat_no":0,"new_host_seat_no":0})")),
             (SeatUpdate{SeatAction::left, 3, std::nullopt, std::nullopt, std::nullopt, 3}));
   EXPECT_EQ(read("table_seat_update", R"({"action":"moved","seat_no":0})").outcome,
             ReadOutcome::passed_over);
@@ -97,9 +101,11 @@ TEST(TableReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
     const char* reason;
   } cases[] = {
       {"table.chat_message", R"({"sender_name":"A"})", "\"message\" is missing"},
-      {"table.chat_message", R"({"message":"x","sender_name":{}})", "\"sender_name\" is not a text"},
+      {"table.chat_message", R"({"message":"x","sender_name":{}})",
+       "\"sender_name\" is not a text"},
       {"round.ended", R"({"reason":"baguo","bottom_cards":{}})", "\"bottom_cards\" is not a list"},
-      {"round.ended", R"({"reason":"baguo","bottom_cards":[["2","♠"],["2","♠"],["3","♠"],["4","♠"],["5","♠"],["6","♠"],["7","♠"],["8","♠"],["9","♠"]]})",
+      {"round.ended",
+       R"({"reason":"baguo","bottom_cards":[["2","♠"],["2","♠"],["3","♠"],["4","♠"],["5","♠"],["6","♠"],["7","♠"],["8","♠"],["9","♠"]]})",
        "holds more than 8 cards"},
       {"card.called", R"({"called_suit":"BJ","host_player":1})", "\"called_suit\" is not a suit"},
       {"card.called", R"({"called_suit":"♠"})", "\"host_player\" is missing"},
@@ -137,7 +143,8 @@ TEST(TableReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
       {"table_state", R"({"seats":{"0":{"title_level":1000}}})",
        "\"seats 0 title_level\" is not a title level"},
       {"table_seat_update", R"({"action":"joined"})", "\"seat_no\" is missing"},
-      {"table_seat_update", R"({"action":"joined","seat_no":1,"title_level":-2})", "\"title_level\""},
+      {"table_seat_update", R"({"action":"joined","seat_no":1,"title_level":-2})",
+       "\"title_level\""},
       {"table_seat_update", R"({"action":"left","seat_no":1,"new_host_seat_no":7})",
        "\"new_host_seat_no\" is not a seat"},
   };
@@ -171,9 +178,9 @@ TEST(TableReading, EventNamesAndFrameTypesAreMatchedOnTheirOwnField) {
             ReadOutcome::unknown);
   EXPECT_EQ(outcome("card.called", Json{{"called_suit", "♠"}, {"host_player", 1}}),
             ReadOutcome::unknown);
-  EXPECT_EQ(outcome("notify", Json{{"event", "card.called"}, {"called_suit", "♠"},
-                                   {"host_player", 1}}),
-            ReadOutcome::record);
+  EXPECT_EQ(
+      outcome("notify", Json{{"event", "card.called"}, {"called_suit", "♠"}, {"host_player", 1}}),
+      ReadOutcome::record);
   EXPECT_EQ(outcome("table_state", Json{{"type", "table_state"}, {"seats", Json::object()}}),
             ReadOutcome::record);
   EXPECT_EQ(outcome("table_dissolved", Json{{"type", "table_dissolved"}}), ReadOutcome::record);
