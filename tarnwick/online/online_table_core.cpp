@@ -239,7 +239,8 @@ bool OnlineTableCore::confirm_burial(const rulewright::Cards& buried) {
   round.hand = without(round.hand, buried);
   sink_.set_message("");
   sink_.play_sound(Sound::play_card);
-  if (round.host_player) sink_.move_bottom(*round.host_player, BottomFlight::put_down);
+  // The user buries, also after an anti-call that left the round's host where it was.
+  sink_.move_bottom(0, BottomFlight::put_down);
   sink_.set_hand(round.hand);
   return true;
 }

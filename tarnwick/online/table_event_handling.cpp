@@ -217,7 +217,9 @@ struct OnlineTableCore::TableVisitor {
     for (int seat = 0; seat < 4; ++seat) {
       const auto& listed = r.seats[static_cast<std::size_t>(seat)];
       if (!listed) continue;
-      const SeatRecord known = seats[static_cast<std::size_t>(seat)].value_or(SeatRecord{});
+      // A seat the table has no record of is the empty seat of a new table.
+      const SeatRecord known = seats[static_cast<std::size_t>(seat)].value_or(
+          SeatRecord{std::nullopt, "Player_" + std::to_string(seat), std::nullopt, std::nullopt});
       SeatView view;
       if (!listed->user_id) {
         view = {known.nickname, known.avatar, known.title_level};

@@ -156,6 +156,17 @@ TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
   EXPECT_THAT(sink.calls, Contains("move_bottom 0 put_down"));
 }
 
+TEST_F(OnlineTableCoreTest, AfterTheUsersAntiCallTheBottomLeavesTheUsersSeat) {
+  table(CardCalled{false, "♠", 1, "Bo"});
+  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  ASSERT_TRUE(turn_open(TurnKind::burial));
+  sink.clear();
+  EXPECT_TRUE(core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")));
+  EXPECT_THAT(sink.calls, Contains("move_bottom 0 put_down"));
+  EXPECT_THAT(sink.calls, Not(Contains("move_bottom 1 put_down")));
+  EXPECT_EQ(round().trump_suit, "♥");
+}
+
 TEST_F(OnlineTableCoreTest, TrumpCallsGoOutWithTheUsersServerSeat) {
   EXPECT_FALSE(core.call_trump("BJ"));
   EXPECT_TRUE(core.call_trump("♠"));
@@ -239,7 +250,7 @@ TEST_F(OnlineTableCoreTest, ATableStateRedrawsOnlyOtherSeatsThatChanged) {
   state.seats[3] = SeatRecord{std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   sink.clear();
   table(state);
-  EXPECT_THAT(sink.calls, ElementsAre("set_seat 2 Ann a.png 2", "set_seat 1 - - -"));
+  EXPECT_THAT(sink.calls, ElementsAre("set_seat 2 Ann a.png 2", "set_seat 1 Player_3 - -"));
   sink.clear();
   table(state);
   EXPECT_TRUE(sink.calls.empty());
@@ -303,37 +314,47 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
     TableRecord record;
     std::vector<std::string> calls;
   } cases[] = {
-      {"a round starts", RoundStarted{},
+      {"a round starts",
+       RoundStarted{},
        {"set_message A new round has started!", "set_control start off"}},
-      {"a round ends without a call", RoundEnded{EndReason::no_call, {}},
-       {"set_message No player called card, round ended.", "set_control start on",
-        "clear_tricks"}},
-      {"a baguo round ends", RoundEnded{EndReason::baguo, cards("KS 5H")},
+      {"a round ends without a call",
+       RoundEnded{EndReason::no_call, {}},
+       {"set_message No player called card, round ended.", "set_control start on", "clear_tricks"}},
+      {"a baguo round ends",
+       RoundEnded{EndReason::baguo, cards("KS 5H")},
        {"set_message [baguo_message]", "set_bottom face_up K♠ 5♥", "set_control start on",
         "clear_tricks"}},
-      {"a follower's throw plays no sound", CardPlayed{2, false, cards("AS KS")},
+      {"a follower's throw plays no sound",
+       CardPlayed{2, false, cards("AS KS")},
        {"show_play 2 A♠ K♠"}},
-      {"a leader's throw", CardPlayed{2, true, cards("AS KS")},
+      {"a leader's throw",
+       CardPlayed{2, true, cards("AS KS")},
        {"show_play 2 A♠ K♠", "play_sound flush"}},
-      {"a tractor", CardPlayed{2, false, cards("3S 3S 4S 4S")},
+      {"a tractor",
+       CardPlayed{2, false, cards("3S 3S 4S 4S")},
        {"show_play 2 3♠ 3♠ 4♠ 4♠", "play_sound tractor"}},
       {"a single", CardPlayed{2, true, cards("AS")}, {"show_play 2 A♠", "play_sound play_card"}},
-      {"the attacking points", ScoreTotal{85},
+      {"the attacking points",
+       ScoreTotal{85},
        {"set_attack_score 85", "set_seat_label 0 ", "set_seat_label 2 "}},
-      {"the seats' points", ScoreUpdate{{10, 20, 30, 40}},
+      {"the seats' points",
+       ScoreUpdate{{10, 20, 30, 40}},
        {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
-      {"another player's anti-call", AntiCalled{2, "♥", "Cy"},
+      {"another player's anti-call",
+       AntiCalled{2, "♥", "Cy"},
        {"play_sound anti_call", "set_message Cy anti-called trump suit: <♥>.",
         "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
         "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
         "set_bottom card_back"}},
       {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
-      {"the host's reveal", CalledCardReveal{"♠", "♠", 1},
+      {"the host's reveal",
+       CalledCardReveal{"♠", "♠", 1},
        {"show_call_card 1 7♠ face_up", "set_message [reveal_called_card_message]<♠> .",
         "set_trump ♠ ♠", "set_hand"}},
       {"a trick starts", TrickStarted{}, {"clear_tricks", "set_message "}},
       {"the host's side wins", RoundWinner{true}, {"set_message [protect_host_message_s]"}},
-      {"a player joins", SeatUpdate{SeatAction::joined, 3, "Di", "d.png", 2, std::nullopt},
+      {"a player joins",
+       SeatUpdate{SeatAction::joined, 3, "Di", "d.png", 2, std::nullopt},
        {"set_message Di joined the table.", "set_seat 3 Di d.png 2"}},
   };
   for (const auto& c : cases) {
