@@ -3,6 +3,10 @@
 // prints what each frame of an animation cost (the flights moved and the window repainted), the
 // time from a tap on a card of a 33-card hand to its redraw, and the play check's time on the
 // worst legal throw. Wall-clock time is measured; the virtual clock only sets the pace.
+// Each run is a fresh process (the program's own first frames at a size are what it measures),
+// at 1280x720 and at 1920x1080; the figures of the runs are given as min / median / max.
+//   bench_table [runs]              (default 5)
+//   bench_table --one WIDTHxHEIGHT  one run, its figures on one line
 #include <packages/asset_path/asset_path.h>
 #include <rulewright/rules/deck.h>
 #include <tarnwick/game/human_player.h>
@@ -19,14 +23,18 @@
 #include <widgetry/float_layout.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,23 +46,35 @@ double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// The median, p99 and max of one run's samples.
+struct Spread {
+  double median = 0;
+  double p99 = 0;
+  double max = 0;
+};
+
+Spread spread_of(std::vector<double> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  const auto at = [&v](double q) {
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * v.size())) - 1)];
+  };
+  return {at(0.5), at(0.99), v.back()};
+}
+
 void print_times(const char* what, std::vector<double> v, const char* unit) {
   if (v.empty()) {
     std::printf("%-34s no samples\n", what);
     return;
   }
-  std::sort(v.begin(), v.end());
-  const auto at = [&v](double q) {
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * v.size())) - 1)];
-  };
+  const Spread s = spread_of(v);
   std::printf("%-34s n=%-5zu median %8.3f %s   p99 %8.3f %s   max %8.3f %s\n", what, v.size(),
-              at(0.5), unit, at(0.99), unit, v.back(), unit);
+              s.median, unit, s.p99, unit, s.max, unit);
 }
 
 class TableRun {
  public:
-  TableRun() {
-    const QSize window(1280, 720);
+  explicit TableRun(QSize window) {
     auto& app = tarnwick::shell::app_state();
     app.texts.with([](tarnwick::shell::LanguageTexts& t) {
       t.assign_from(
@@ -75,6 +95,15 @@ class TableRun {
     GameScreen::state().game_app = screen_;
     root_ = screen_->root;
     settle();
+    // The program lays the table out as it slides in, 0.4 s before the table takes input: that
+    // long the deal waits here too (TARNWICK_BENCH_LEAD_MS sets another lead, 0 none).
+    const QByteArray lead = qgetenv("TARNWICK_BENCH_LEAD_MS");
+    const double lead_ms = lead.isEmpty() ? 400 : lead.toDouble();
+    const auto t0 = Clock::now();
+    while (ms_since(t0) < lead_ms) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
   }
   ~TableRun() {
     GameScreen::state().game_app = nullptr;
@@ -115,6 +144,7 @@ class TableRun {
       QCoreApplication::processEvents();
       const double ms = ms_since(t0);
       if (redraw || flying) frame_ms.push_back(ms);
+      std::printf("slow %d %d %.2f\n", static_cast<int>(frame_ms.size()), redraw ? 1 : 0, ms);
       if (redraw) redraw_ms.push_back(ms);
       if (flying && !redraw) flight_ms.push_back(ms);
     }
@@ -220,17 +250,73 @@ std::vector<double> play_check_us() {
   return us;
 }
 
+// The figures one run prints on its line, in this order.
+const char* const FIGURES[] = {
+    "animation frame median",        "animation frame p99",
+    "animation frame max",           "  of them: flights only, max",
+    "  of them: hand or trick, max", "card tap to redraw (33 cards), median",
+    "card tap to redraw, max",
+};
+constexpr std::size_t FIGURE_COUNT = std::size(FIGURES);
+
+int run_one(QSize window) {
+  TableRun run(window);
+  run.run();
+  const Spread frame = spread_of(run.frame_ms);
+  const Spread tap = spread_of(run.tap_ms);
+  std::printf("figures %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", frame.median, frame.p99, frame.max,
+              spread_of(run.flight_ms).max, spread_of(run.redraw_ms).max, tap.median, tap.max);
+  return 0;
+}
+
+// Runs this program once at `window` in a process of its own: the figures of its line.
+std::vector<double> run_child(const QString& program, QSize window) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(program, {QStringLiteral("--one"),
+                        QStringLiteral("%1x%2").arg(window.width()).arg(window.height())});
+  child.waitForFinished(-1);
+  std::vector<double> out;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    if (!line.startsWith("figures ")) continue;
+    for (const QByteArray& word : line.mid(8).split(' ')) out.push_back(word.toDouble());
+  }
+  if (out.size() != FIGURE_COUNT) {
+    std::printf("a run at %dx%d gave no figures\n", window.width(), window.height());
+    out.clear();
+  }
+  return out;
+}
+
+void print_runs(const char* what, std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::printf("  %-38s min %8.3f   median %8.3f   max %8.3f ms\n", what, v.front(), v[v.size() / 2],
+              v.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  TableRun run;
-  run.run();
-  print_times("animation frame (deal/bury/tricks)", run.frame_ms, "ms");
-  print_times("  of them: flights only", run.flight_ms, "ms");
-  print_times("  of them: hand or trick redrawn", run.redraw_ms, "ms");
-  print_times("card tap to redraw (33 cards)", run.tap_ms, "ms");
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() == 3 && args[1] == QStringLiteral("--one")) {
+    const QStringList wh = args[2].split('x');
+    if (wh.size() != 2) return 2;
+    return run_one(QSize(wh[0].toInt(), wh[1].toInt()));
+  }
+  const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
+  for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+    std::vector<std::vector<double>> by_figure(FIGURE_COUNT);
+    for (int r = 0; r < runs; ++r) {
+      const auto figures = run_child(QCoreApplication::applicationFilePath(), window);
+      for (std::size_t i = 0; i < figures.size(); ++i) by_figure[i].push_back(figures[i]);
+    }
+    std::printf("table at %dx%d, %d runs, each a fresh process; over the runs:\n", window.width(),
+                window.height(), runs);
+    if (by_figure[0].empty()) continue;
+    for (std::size_t i = 0; i < FIGURE_COUNT; ++i) print_runs(FIGURES[i], by_figure[i]);
+  }
   print_times("play check, worst legal throw", play_check_us(), "us");
   return 0;
 }

@@ -37,6 +37,9 @@ GameScreen* GameScreen::current_root() {
 }
 
 void GameScreen::keep_layers_on_top() {
+  // A raise repaints the whole layer, that is the whole table: only when something lies above.
+  const QObjectList& c = children();
+  if (c.size() >= 2 && c.back() == card_layer && c[c.size() - 2] == hand_fan) return;
   hand_fan->raise();
   card_layer->raise();
 }

@@ -56,6 +56,8 @@ void HandFan::relayout() {
       static_cast<int>(hand_.size()), {static_cast<double>(width()), static_cast<double>(height())},
       GameScreen::state(), shell::app_state().facts.device.IS_MOBILE, raise_now());
   update_mask();
+  // The pictures at a new card size are scaled now, in the background, not at their first frame.
+  CardPictures::instance().prepare(table_card_boxes(GameScreen::state()));
 }
 
 QRectF HandFan::widget_rect(int position) const {

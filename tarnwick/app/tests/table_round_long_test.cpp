@@ -85,6 +85,8 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   const int wanted = whole_rounds();
   int whole = 0;
   int ended_early = 0;
+  const long table_memory = resident_kb();  // the table up, before any round
+  long first_memory = 0;
   long warm_memory = 0;
   Threads warm_threads;
   qsizetype warm_objects = 0;
@@ -113,6 +115,7 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
     ASSERT_TRUE(game.control().join_for(std::chrono::milliseconds(2000))) << "seed " << seed;
     const Threads now_threads = threads();
     const qsizetype objects = app->window()->findChildren<QObject*>().size();
+    if (whole == 1) first_memory = resident_kb();
     if (whole == WARM_UP) {
       warm_memory = resident_kb();
       warm_threads = now_threads;
@@ -125,9 +128,9 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   }
   const long end_memory = resident_kb();
   std::printf(
-      "%d whole rounds, %d ended after the deal; resident %ld kB after %d rounds, %ld kB "
-      "at the end\n",
-      whole, ended_early, warm_memory, WARM_UP, end_memory);
+      "%d whole rounds, %d ended after the deal; resident %ld kB on the table, %ld kB after the "
+      "first round, %ld kB after %d rounds, %ld kB at the end\n",
+      whole, ended_early, table_memory, first_memory, warm_memory, WARM_UP, end_memory);
   EXPECT_EQ(whole, wanted);
   EXPECT_LE(end_memory - warm_memory, MEMORY_SLACK_KB);
 }

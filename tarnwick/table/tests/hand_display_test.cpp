@@ -97,6 +97,7 @@ TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
 TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
   auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
+  pictures.finish_preparing();
   root->hand_fan->repaint();
   const std::size_t decoded = pictures.decoded_count();
   const std::size_t scaled = pictures.scaled_count();
@@ -106,6 +107,28 @@ TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
   root->hand_fan->repaint();
   EXPECT_EQ(pictures.decoded_count(), decoded);
   EXPECT_EQ(pictures.scaled_count(), scaled);
+}
+
+// The table's layout has every card scaled ahead on the worker: the first drawing of a full
+// hand, a trick and the bottom at that size decodes nothing on the GUI thread.
+TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) {
+  auto& pictures = tarnwick::table::CardPictures::instance();
+  show_hand(cards("AS"));
+  pictures.finish_preparing();
+  const std::size_t decoded = pictures.decoded_count();
+  const std::size_t scaled = pictures.scaled_count();
+  EXPECT_GE(scaled, 3u * 55u) << "the back and 54 faces at three sizes";
+  show_hand(cards("RJ BJ 2H 3C 4D 5S 6H 7C 8D 9S 10H JC QD KS AH"));
+  root->repaint();
+  for (const auto& card : cards("RJ 2H AH")) {
+    for (const auto& box : tarnwick::table::table_card_boxes(GameScreen::state())) {
+      const auto drawn = pictures.face(card, QRectF(QPointF(3.5, 7.25), box.size), box.mode);
+      EXPECT_NE(drawn.pixmap, nullptr);
+    }
+  }
+  EXPECT_NE(pictures.back(QRectF(0, 0, 40, 60), widgetry::FitMode::contain).pixmap, nullptr);
+  EXPECT_EQ(pictures.decoded_count(), decoded + 1) << "only the back at a size of no layout";
+  EXPECT_EQ(pictures.scaled_count(), scaled + 1);
 }
 
 }  // namespace
