@@ -83,6 +83,8 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   start_app();
   game::SinglePlayerGame& game = app->single_player().game();
   const int wanted = whole_rounds();
+  // A shorter run settles over its first half.
+  const int warm_up = std::min(WARM_UP, std::max(1, wanted / 2));
   int whole = 0;
   int ended_early = 0;
   const long table_memory = resident_kb();  // the table up, before any round
@@ -116,11 +118,11 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
     const Threads now_threads = threads();
     const qsizetype objects = app->window()->findChildren<QObject*>().size();
     if (whole == 1) first_memory = resident_kb();
-    if (whole == WARM_UP) {
+    if (whole == warm_up) {
       warm_memory = resident_kb();
       warm_threads = now_threads;
       warm_objects = objects;
-    } else if (whole > WARM_UP) {
+    } else if (whole > warm_up) {
       ASSERT_EQ(now_threads.named, warm_threads.named) << "round " << whole << ", seed " << seed;
       ASSERT_LE(now_threads.pooled, most_pooled()) << "round " << whole << ", seed " << seed;
       ASSERT_LE(objects, warm_objects) << "round " << whole << ", seed " << seed;
@@ -130,7 +132,7 @@ TEST_F(TableRoundLongTest, AThousandWholeRoundsLeaveNothingBehind) {
   std::printf(
       "%d whole rounds, %d ended after the deal; resident %ld kB on the table, %ld kB after the "
       "first round, %ld kB after %d rounds, %ld kB at the end\n",
-      whole, ended_early, table_memory, first_memory, warm_memory, WARM_UP, end_memory);
+      whole, ended_early, table_memory, first_memory, warm_memory, warm_up, end_memory);
   EXPECT_EQ(whole, wanted);
   EXPECT_LE(end_memory - warm_memory, MEMORY_SLACK_KB);
 }
