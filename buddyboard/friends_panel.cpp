@@ -2,8 +2,8 @@
 #include <buddyboard/panel_logic.h>
 #include <buddyboard/panel_texts.h>
 
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
+#include <uiclock/schedule_once.h>
+#include <uiclock/debounce.h>
 #include <widgetry/metrics.h>
 
 #include <QEvent>

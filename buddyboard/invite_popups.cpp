@@ -3,7 +3,7 @@
 #include <buddyboard/server_values.h>
 
 #include <widgetry/box_layout.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_button.h>
 #include <widgetry/rounded_label.h>
