@@ -90,14 +90,20 @@ const Json TABLES = {{"41",
                        {"host_title_level", 7}}},
                      {"42", {{"host_id", 9}, {"host_nickname", "Zed"}, {"host_title_level", 13}}}};
 
-void turn_until(const std::function<bool()>& done) {
+// Turns the event loop until `done` holds, for at most `limit_ms`.
+void turn_until(const std::function<bool()>& done, int limit_ms = 5000) {
   QElapsedTimer t;
   t.start();
-  while (!done() && t.elapsed() < 5000) {
+  while (!done() && t.elapsed() < limit_ms) {
     QApplication::processEvents();
     QThread::msleep(5);
   }
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
+}
+
+// Long enough for the layouts and the popups' openings.
+void settle_briefly() {
+  turn_until([] { return false; }, 150);
 }
 
 bool save(QWidget& window, const std::string& file) {
@@ -137,15 +143,15 @@ bool render(const std::string& out, const Shot& shot, const std::string& languag
   turn_until([panel] { return !panel->friend_rows().empty() && panel->waiting_calls() == 0; });
   bool ok = save(window, out + "/panel_" + tag + ".png");
   panel->select_table();
-  turn_until([] { return false; });
+  settle_briefly();
   ok = save(window, out + "/tables_" + tag + ".png") && ok;
   panel->email_input->setText("friend@example.com");
   panel->refer_friends();
-  turn_until([] { return false; });
+  settle_briefly();
   ok = save(window, out + "/refer_" + tag + ".png") && ok;
   for (auto* p : window.findChildren<widgetry::Popup*>()) p->dismiss();
   buddyboard::open_invite_popup(panel, "nobody@example.com", language == "CHN", {{}, shot.font_sp});
-  turn_until([] { return false; });
+  settle_briefly();
   ok = save(window, out + "/invite_" + tag + ".png") && ok;
   widgetry::Popup::set_default_window(nullptr);
   return ok;
