@@ -12,16 +12,6 @@
 
 namespace tarnwick::online {
 
-namespace {
-
-QString line_part(const nlohmann::json& value) {
-  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-  if (value.is_null()) return {};
-  return QString::fromStdString(value.dump());
-}
-
-}  // namespace
-
 ChatMessage chat_message(const QString& input) {
   ChatMessage m;
   m.text = input.trimmed();
@@ -33,11 +23,6 @@ ChatMessage chat_message(const QString& input) {
     m.check = ChatCheck::ok;
   }
   return m;
-}
-
-QString chat_line_text(const nlohmann::json& sender_name, const nlohmann::json& message,
-                       bool chinese) {
-  return line_part(sender_name) + texts::CHAT_SAYS.in(chinese) + line_part(message);
 }
 
 widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,

@@ -32,11 +32,6 @@ struct ChatMessage {
 // The input's text as Send judges it; the limit counts code points.
 ChatMessage chat_message(const QString& input);
 
-// A chat line of the table as the message line shows it (as plain text): the sender's name, then
-// the line.
-QString chat_line_text(const nlohmann::json& sender_name, const nlohmann::json& message,
-                       bool chinese);
-
 widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,
                                  ShowMessage show_message, QWidget* over = nullptr);
 

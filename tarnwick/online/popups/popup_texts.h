@@ -50,7 +50,6 @@ inline constexpr TwoLanguageText CANCEL{"取消", "Cancel"};
 inline constexpr TwoLanguageText TOO_LONG{"消息太长了，请限制在100字以内。",
                                           "Message is too long, please limit to 100 characters."};
 inline constexpr TwoLanguageText SEND_FAILED{"消息发送失败了。", "Failed to send message."};
-inline constexpr TwoLanguageText CHAT_SAYS{" 说: ", " says: "};
 
 }  // namespace texts
 

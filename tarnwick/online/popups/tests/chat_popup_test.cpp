@@ -1,6 +1,8 @@
 #include <tarnwick/online/popups/chat_popup.h>
 #include <tarnwick/online/popups/tests/popup_test_support.h>
 
+#include <widgetry/rounded_label.h>
+
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -42,14 +44,6 @@ TEST(ChatMessageTest, TheLimitCountsCharactersNotUnitsOrBytes) {
   // The prompt left as it is fits.
   EXPECT_EQ(chat_message(texts::CHAT_PROMPT.in(false)).text.toUcs4().size(), 53);
   EXPECT_EQ(chat_message(texts::CHAT_PROMPT.in(true)).text.toUcs4().size(), 20);
-}
-
-TEST(ChatMessageTest, AChatLineIsTheNameThenTheLineAsTheyCame) {
-  EXPECT_EQ(chat_line_text("Ann", "hi", false), "Ann says: hi");
-  EXPECT_EQ(chat_line_text("Ann", "hi", true), QString::fromUtf8("Ann 说: hi"));
-  EXPECT_EQ(chat_line_text("<b>Ann</b>", "[color=ff0000]x[/color] &amp;", false),
-            "<b>Ann</b> says: [color=ff0000]x[/color] &amp;");
-  EXPECT_EQ(chat_line_text(nullptr, nlohmann::json::array({1}), false), " says: [1]");
 }
 
 class ChatPopupTest : public PopupTest {
@@ -117,6 +111,15 @@ TEST_F(ChatPopupTest, EmptyAndTooLongMessagesAreNotSentAndThePopupStays) {
   type(popup_raw, repeat("牌", 100));
   send(popup_raw);
   EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(ChatPopupTest, WhatIsTypedIsSentAndShownAsPlainText) {
+  widgetry::Popup* popup_raw = open();
+  QPointer<widgetry::Popup> popup(popup_raw);
+  EXPECT_FALSE(child<widgetry::RoundedLabel>(popup_raw, "info_label")->markup());
+  type(popup_raw, QStringLiteral("<b>hi</b> [color=ff0000]x[/color] &amp;"));
+  send(popup_raw);
+  EXPECT_EQ(sent, std::vector<std::string>{"<b>hi</b> [color=ff0000]x[/color] &amp;"});
 }
 
 TEST_F(ChatPopupTest, CancelAndTheTimerCloseWithoutSending) {
