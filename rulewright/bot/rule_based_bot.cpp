@@ -91,16 +91,23 @@ bool RuleBasedBot::lets_trick_go(const FollowFacts& facts) const {
 
 Cards RuleBasedBot::play(const Trick& trick) const {
   if (trick.empty()) return lead();
+  TrickState state(trump_suit, trump_rank);
+  for (const Play& p : trick) state.add(p.first, p.second);
+  return play(trick, state);
+}
+
+Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
+  if (trick.empty()) return lead();
 
   const Play& lead_play = trick.front();
   FollowFacts facts{.trick = trick,
                     .lead_player = lead_play.first,
                     .lead_cards = lead_play.second,
-                    .lead_pattern = detect_pattern(lead_play.second, trump_suit, trump_rank),
+                    .lead_pattern = state.lead_pattern(),
                     .lead_suit = get_card_suit(lead_play.second.at(0), trump_suit, trump_rank),
                     .required_count = lead_play.second.size(),
                     .is_last_player = trick.size() == 3,
-                    .current_trick_winner = get_winner(trick, trump_suit, trump_rank),
+                    .current_trick_winner = state.winner(),
                     .match = {},
                     .strong_lead = false,
                     .partner_is_strong = false,

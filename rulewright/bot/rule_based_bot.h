@@ -6,6 +6,7 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/follow_match.h>
 #include <rulewright/rules/trick.h>
+#include <rulewright/rules/trick_winner.h>
 #include <rulewright/rules/trump.h>
 
 #include <cstddef>
@@ -30,6 +31,8 @@ class RuleBasedBot : public PlayerRecord {
   // trick: the caller takes the cards out of `hand`. A follow holds as many cards as were led
   // whenever the hand allows it, and every play is within the hand.
   Cards play(const Trick& trick) const;
+  // The same, with the facts of `trick` already worked out (`state` holds its plays).
+  Cards play(const Trick& trick, const TrickState& state) const;
 
   // The lead's combination search ("tractor" or "pairs") under this player's trump.
   std::optional<Cards> try_play_pattern(const Cards& candidates,

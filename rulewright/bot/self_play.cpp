@@ -94,9 +94,11 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
+  TrickState state(trump_suit, trump_rank);
   while (every_hand_holds_cards(bots)) {
     Trick trick;
-    trick.reserve(4);
+    trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
+    state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
@@ -105,10 +107,10 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       DecisionTime took;
       if (clock) {
         const DecisionClock::Mark start = clock->start();
-        cards_played = bot.play(trick);
+        cards_played = bot.play(trick, state);
         took = clock->since(start);
       } else {
-        cards_played = bot.play(trick);
+        cards_played = bot.play(trick, state);
       }
       if (observer) observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
@@ -119,9 +121,10 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       take_cards_out(bot.hand, cards_played, player);
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
       trick.emplace_back(player, std::move(cards_played));
+      state.add(player, trick.back().second);
     }
     const int score = calculate_score(trick);
-    const int winner = get_winner(trick, trump_suit, trump_rank);
+    const int winner = state.winner();
     TARN_LOG_DEBUG("Winner: Player {}, Score in trick: {}", winner, score);
     if (contains_seat(attack_team, winner)) attack_score += score;
     trick_winner = winner;
