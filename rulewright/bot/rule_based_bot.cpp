@@ -116,7 +116,8 @@ Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
 
   if (is_flush_pattern(facts.lead_pattern)) return follow_throw(facts);
 
-  facts.match = find_matching_pattern(hand, facts.lead_cards, trump_suit, trump_rank);
+  facts.match = detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(),
+                                              trump_suit, trump_rank);
   TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
                  matched_suit_text(facts.match.matched_suit), matched_pattern_text(facts.match),
                  tarnlog::text(facts.match.candidate));

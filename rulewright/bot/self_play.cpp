@@ -95,9 +95,10 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
   TrickState state(trump_suit, trump_rank);
+  Trick trick;
+  trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
   while (every_hand_holds_cards(bots)) {
-    Trick trick;
-    trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
+    trick.clear();
     state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {

@@ -381,8 +381,15 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
 
 FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
                                   TrumpRank trump_rank) {
+  return detail::find_matching_pattern(hand, lead_cards,
+                                       detail::lead_shape(lead_cards, trump_suit, trump_rank),
+                                       trump_suit, trump_rank);
+}
+
+FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
+                                          const LeadShape& lead, TrumpSuit trump_suit,
+                                          TrumpRank trump_rank) {
   Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
-  const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
   const std::size_t required_count = lead_cards.size();
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));

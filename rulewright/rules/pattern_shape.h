@@ -76,4 +76,9 @@ bool shape_matches(const LeadShape& lead, std::string_view response_pattern,
 // The lead's shape from its cards.
 LeadShape lead_shape(const Cards& lead_cards, TrumpSuit trump_suit, TrumpRank trump_rank);
 
+// is_exact_pattern_match with the lead's shape worked out already (`lead` is
+// lead_shape(lead_cards)).
+bool is_exact_match(const LeadShape& lead, const Cards& lead_cards, const Cards& response_cards,
+                    TrumpSuit trump_suit, TrumpRank trump_rank);
+
 }  // namespace rulewright::detail

@@ -40,7 +40,7 @@ int play_strength(std::string_view lead_pattern, const Cards& cards, TrumpSuit t
 void TrickState::clear() {
   plays_ = 0;
   lead_cards_ = nullptr;
-  lead_pattern_ = {};
+  lead_ = {};
   winner_ = 0;
   best_value_ = 0;
 }
@@ -49,18 +49,16 @@ void TrickState::add(int player, const Cards& cards) {
   if (plays_ == 0) {
     if (cards.empty()) throw RulesError("get_winner: the trick has no lead");
     lead_cards_ = &cards;
-    lead_pattern_ = detect_pattern(cards, trump_suit_, trump_rank_);
+    lead_ = detail::lead_shape(cards, trump_suit_, trump_rank_);
     winner_ = player;
-    best_value_ = play_strength(lead_pattern_, cards, trump_suit_, trump_rank_);
+    best_value_ = play_strength(lead_.pattern, cards, trump_suit_, trump_rank_);
     plays_ = 1;
     return;
   }
   ++plays_;
   if (cards.empty()) return;
-  if (!is_exact_pattern_match(lead_pattern_, *lead_cards_, cards, trump_suit_, trump_rank_)) {
-    return;
-  }
-  const int value = play_strength(lead_pattern_, cards, trump_suit_, trump_rank_);
+  if (!detail::is_exact_match(lead_, *lead_cards_, cards, trump_suit_, trump_rank_)) return;
+  const int value = play_strength(lead_.pattern, cards, trump_suit_, trump_rank_);
   if (value > best_value_) {
     best_value_ = value;
     winner_ = player;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <rulewright/rules/card.h>
+#include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/trick.h>
 #include <rulewright/rules/trump.h>
 
@@ -27,7 +28,9 @@ class TrickState {
 
   std::size_t plays() const { return plays_; }
   // The lead's pattern name (detect_pattern of the lead); only after the lead.
-  std::string_view lead_pattern() const { return lead_pattern_; }
+  std::string_view lead_pattern() const { return lead_.pattern; }
+  // The lead's pattern with its pair count and tractor lengths; only after the lead.
+  const detail::LeadShape& lead_shape() const { return lead_; }
   // The player of the winning play so far (an equal strength never displaces an earlier play).
   int winner() const { return winner_; }
 
@@ -36,7 +39,7 @@ class TrickState {
   TrumpRank trump_rank_;
   std::size_t plays_ = 0;
   const Cards* lead_cards_ = nullptr;
-  std::string_view lead_pattern_;
+  detail::LeadShape lead_;
   int winner_ = 0;
   int best_value_ = 0;
 };
