@@ -18,7 +18,7 @@ using namespace cardlist;
 
 Cards RuleBasedBot::lead() const {
   const Judge judge{trump_suit, trump_rank};
-  const Cards non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  const CardList non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
 
   // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
   std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
@@ -31,24 +31,24 @@ Cards RuleBasedBot::lead() const {
     ace_count[ace.ordinal()] = 0;  // judged at its first copy
     const auto same_suit = [&](Card c) { return c.suit_index() == ace.suit_index(); };
     if (count != 1 && count != 2) continue;
-    const Cards same_suit_k =
+    const CardList same_suit_k =
         filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_K && same_suit(c); });
     if (count == 1) {
       if (same_suit_k.size() > 1) return Cards{ace, same_suit_k[0], same_suit_k[1]};
       return Cards{ace};
     }
-    Cards group = concat(Cards{ace, ace}, same_suit_k);
-    const Cards same_suit_q =
+    CardList group = concat(CardList{ace, ace}, same_suit_k);
+    const CardList same_suit_q =
         filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_Q && same_suit(c); });
     if ((same_suit_k.size() == 1 && same_suit_q.size() >= 2) ||
         (same_suit_k.size() == 2 && !same_suit_q.empty())) {
-      group = concat(group, same_suit_q);
+      group.append(same_suit_q);
     }
-    return group;
+    return group.to_cards();
   }
 
   // 2-3. Plain tractor, then plain pair, strongest first.
-  const Cards plain_sorted = strongest_first(non_trumps, judge);
+  const CardList plain_sorted = strongest_first(non_trumps, judge);
   if (auto tractor = try_play_pattern(plain_sorted, PATTERN_TRACTOR)) return *tractor;
   if (auto pair = try_play_pattern(plain_sorted, PATTERN_PAIRS)) return *pair;
 
@@ -58,9 +58,9 @@ Cards RuleBasedBot::lead() const {
   }
 
   // 5. Trump tractor and pair, jokers left out.
-  const Cards non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
+  const CardList non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
   if (!non_jokers.empty()) {
-    const Cards sorted = strongest_first(non_jokers, judge);
+    const CardList sorted = strongest_first(non_jokers, judge);
     if (auto tractor = try_play_pattern(sorted, PATTERN_TRACTOR)) return *tractor;
     if (auto pair = try_play_pattern(sorted, PATTERN_PAIRS)) return *pair;
   }
@@ -81,7 +81,7 @@ Cards RuleBasedBot::lead() const {
   }
 
   // 7-8. The weakest tractor or pair of the whole hand, else the weakest card.
-  const Cards full_sorted = weakest_first(hand, judge);
+  const CardList full_sorted = weakest_first(hand, judge);
   if (auto tractor = try_play_pattern(full_sorted, PATTERN_TRACTOR)) return *tractor;
   if (auto pair = try_play_pattern(full_sorted, PATTERN_PAIRS)) return *pair;
   if (!full_sorted.empty()) return Cards{full_sorted.front()};

@@ -4,6 +4,7 @@
 #include <rulewright/bot/try_play_pattern.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/scoring.h>
 #include <rulewright/rules/trick_winner.h>
 
@@ -59,17 +60,18 @@ bool RuleBasedBot::lead_strong_cards(const Cards& cards) const {
   return false;
 }
 
-std::optional<Cards> RuleBasedBot::try_play_pattern(const Cards& candidates,
+std::optional<Cards> RuleBasedBot::try_play_pattern(std::span<const Card> candidates,
                                                     std::string_view pattern_type) const {
   return rulewright::try_play_pattern(candidates, pattern_type, trump_suit, trump_rank);
 }
 
 bool RuleBasedBot::has_strong_next_lead() const {
   const Judge judge{trump_suit, trump_rank};
-  const Cards non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
-  const PairsTractors pt = get_pairs_tractors(non_trumps, trump_suit, trump_rank);
-  const Cards singles = not_in(non_trumps, pt.pairs);
-  bool strong = !pt.tractors.empty();
+  const CardList non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  detail::PairList pt;
+  detail::pair_list(non_trumps, trump_suit, trump_rank, true, pt);
+  const CardList singles = not_in(non_trumps, pt.pairs.span());
+  bool strong = !pt.runs.empty();
   for (Card c : singles) {
     if (c.rank_index() == RANK_A) {
       strong = true;
@@ -170,8 +172,8 @@ Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
 Cards RuleBasedBot::finish_follow(Cards candidate, std::size_t required_count) const {
   if (candidate.size() < required_count) {
     const std::size_t needed = required_count - candidate.size();
-    const Cards rest = strongest_first(minus(hand, candidate), Judge{trump_suit, trump_rank});
-    candidate = concat(last_k(rest, needed), candidate);
+    const CardList rest = strongest_first(minus(hand, candidate), Judge{trump_suit, trump_rank});
+    set_cards(candidate, concat(last_k(rest, needed), candidate));
   }
   if (candidate.size() != required_count) {
     TARN_LOG_ERROR("Candidate cards length mismatch: expected {}, got {}", required_count,

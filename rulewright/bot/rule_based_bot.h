@@ -35,7 +35,7 @@ class RuleBasedBot : public PlayerRecord {
   Cards play(const Trick& trick, const TrickState& state) const;
 
   // The lead's combination search ("tractor" or "pairs") under this player's trump.
-  std::optional<Cards> try_play_pattern(const Cards& candidates,
+  std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
                                         std::string_view pattern_type) const;
 
  private:

@@ -43,8 +43,13 @@ struct PairAt {
   std::uint8_t suit;
 };
 
-// The positions of a combination of pairs, ascending: what lexicographic order compares.
-using Positions = std::vector<std::size_t>;
+// The positions of a combination of pairs (three at most), ascending: what lexicographic order
+// compares.
+using Positions = detail::SmallVector<std::size_t, 6>;
+
+bool earlier(const Positions& a, const Positions& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
 
 Positions positions_of(std::initializer_list<const PairAt*> pairs) {
   Positions p;
@@ -52,11 +57,14 @@ Positions positions_of(std::initializer_list<const PairAt*> pairs) {
     p.push_back(pair->first);
     p.push_back(pair->second);
   }
-  std::sort(p.begin(), p.end());
+  // Insertion sort of at most six entries.
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    for (std::size_t j = i; j > 0 && p[j] < p[j - 1]; --j) std::swap(p[j], p[j - 1]);
+  }
   return p;
 }
 
-Cards cards_at(const Cards& candidates, const Positions& positions) {
+Cards cards_at(std::span<const Card> candidates, const Positions& positions) {
   Cards out;
   for (std::size_t p : positions) out.push_back(candidates[p]);
   return out;
@@ -64,7 +72,7 @@ Cards cards_at(const Cards& candidates, const Positions& positions) {
 
 }  // namespace
 
-std::optional<Cards> try_play_pattern_exhaustive(const Cards& candidates,
+std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidates,
                                                  std::string_view pattern_type,
                                                  TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::size_t n = candidates.size();
@@ -91,8 +99,9 @@ std::optional<Cards> try_play_pattern_exhaustive(const Cards& candidates,
   return std::nullopt;
 }
 
-std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view pattern_type,
-                                      TrumpSuit trump_suit, TrumpRank trump_rank) {
+std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
+                                      std::string_view pattern_type, TrumpSuit trump_suit,
+                                      TrumpRank trump_rank) {
   const bool tractor = pattern_type == PATTERN_TRACTOR;
   if (!tractor && pattern_type != PATTERN_PAIRS) {
     return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
@@ -121,8 +130,6 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
                            effective_suit_code(c, trump_suit, trump_rank)});
   }
 
-  auto allowed = [&](const Cards& combo) { return !big_joker_held_back(pattern_type, n, combo); };
-
   if (!tractor) {
     const bool joker_back = big_joker_stays_back(pattern_type, n);
     const PairAt* best = nullptr;
@@ -137,10 +144,15 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
   auto steps_down = [](const PairAt& hi, const PairAt& lo) {
     return hi.suit == lo.suit && lo.value == hi.value - 1;
   };
+  const bool joker_back = big_joker_stays_back(pattern_type, n);
   std::optional<Positions> best;
-  auto offer = [&](Positions p) {
-    const Cards combo = cards_at(candidates, p);
-    if (allowed(combo) && (!best || p < *best)) best = std::move(p);
+  auto offer = [&](const Positions& p) {
+    if (joker_back) {
+      for (std::size_t at : p) {
+        if (candidates[at] == BIG_JOKER) return;
+      }
+    }
+    if (!best || earlier(p, *best)) best = p;
   };
   for (const PairAt& a : pairs) {
     for (const PairAt& b : pairs) {

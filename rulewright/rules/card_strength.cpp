@@ -29,7 +29,7 @@ std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_
   return is_trump(card, trump_suit, trump_rank) ? TRUMP : card.suit();
 }
 
-Cards get_cards_of_suit(const Cards& cards, std::string_view suit, TrumpSuit trump_suit,
+Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank) {
   bool want_trumps = suit == TRUMP;
   int plain = -1;
