@@ -42,8 +42,8 @@ void insertion_sort(Card* cards, std::size_t n, const Judge& judge, Less less) {
   }
 }
 
-bool stronger(std::uint32_t a, std::uint32_t b) { return a > b; }
-bool weaker(std::uint32_t a, std::uint32_t b) { return a < b; }
+constexpr auto stronger = [](std::uint32_t a, std::uint32_t b) { return a > b; };
+constexpr auto weaker = [](std::uint32_t a, std::uint32_t b) { return a < b; };
 
 template <class List>
 void keep_last(List& cards, std::size_t k) {

@@ -1,6 +1,6 @@
-// Internal to the rules and the computer player: a list of cards for the temporaries of a
-// decision. Up to 64 cards (more than any hand holds) live inside the object, so building one
-// costs no heap allocation; a longer list moves to the heap and keeps working.
+// Internal to the rules and the computer player: a list for the temporaries of a decision. Up to
+// 64 cards (more than any hand holds) live inside a CardList, so building one costs no heap
+// allocation; a longer list moves to the heap and keeps working.
 #pragma once
 
 #include <rulewright/rules/card.h>
@@ -9,56 +9,59 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace rulewright {
 
-class CardList {
- public:
-  static constexpr std::size_t INLINE = 64;
+// The list itself, for any plain value type: up to N entries inside the object, then the heap.
+template <class T, std::size_t N>
+class InlineList {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
-  CardList() {}  // NOLINT: leaves the inline storage uninitialised on purpose
-  CardList(std::span<const Card> cards) { append(cards); }  // NOLINT: a list of cards
-  CardList(const Cards& cards) { append(cards); }           // NOLINT: a list of cards
-  CardList(std::initializer_list<Card> cards) { append(std::span<const Card>(cards)); }
-  CardList(const CardList& other) { append(other.span()); }
-  CardList(CardList&& other) noexcept { take(other); }
-  CardList& operator=(const CardList& other) {
+ public:
+  static constexpr std::size_t INLINE = N;
+
+  InlineList() {}  // NOLINT: leaves the inline storage uninitialised on purpose
+  InlineList(std::span<const T> items) { append(items); }     // NOLINT: a list of the items
+  InlineList(const std::vector<T>& items) { append(items); }  // NOLINT: a list of the items
+  InlineList(std::initializer_list<T> items) { append(std::span<const T>(items)); }
+  InlineList(const InlineList& other) { append(other.span()); }
+  InlineList(InlineList&& other) noexcept { take(other); }
+  InlineList& operator=(const InlineList& other) {
     if (this != &other) assign(other.span());
     return *this;
   }
-  CardList& operator=(CardList&& other) noexcept {
+  InlineList& operator=(InlineList&& other) noexcept {
     if (this != &other) take(other);
     return *this;
   }
-  ~CardList() = default;
+  ~InlineList() = default;
 
-  // The same cards as a vector, for the callers that keep them.
-  Cards to_cards() const { return Cards(begin(), end()); }
+  // The same entries as a vector, for the callers that keep them.
+  std::vector<T> to_vector() const { return std::vector<T>(begin(), end()); }
+  Cards to_cards() const requires std::is_same_v<T, Card> { return to_vector(); }
 
-  void assign(std::span<const Card> cards) {
+  void assign(std::span<const T> items) {
     clear();
-    append(cards);
+    append(items);
   }
-  void push_back(Card c) {
-    if (spilled_) {
-      heap_.push_back(c);
-    } else if (size_ < INLINE) {
-      items_[size_] = c;
+  void push_back(T c) {
+    if (!spilled_ && size_ < N) {
+      items_[size_++] = c;
     } else {
-      spill(size_ + 1);
-      heap_.push_back(c);
+      push_back_on_heap(c);
     }
-    ++size_;
   }
-  void append(std::span<const Card> cards) {
-    if (!spilled_ && size_ + cards.size() <= INLINE) {
-      std::copy(cards.begin(), cards.end(), items_ + size_);
+  void append(std::span<const T> items) {
+    if (!spilled_ && size_ + items.size() <= INLINE) {
+      std::copy(items.begin(), items.end(), items_ + size_);
     } else {
-      if (!spilled_) spill(size_ + cards.size());
-      heap_.insert(heap_.end(), cards.begin(), cards.end());
+      if (!spilled_) spill(size_ + items.size());
+      heap_.insert(heap_.end(), items.begin(), items.end());
     }
-    size_ += cards.size();
+    size_ += items.size();
   }
   // Drops the entries from `n` on (n <= size()).
   void truncate(std::size_t n) {
@@ -67,7 +70,7 @@ class CardList {
   }
   // Drops the first `n` entries (n <= size()).
   void drop_front(std::size_t n) {
-    Card* d = data();
+    T* d = data();
     std::copy(d + n, d + size_, d);
     truncate(size_ - n);
   }
@@ -75,39 +78,44 @@ class CardList {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  Card* data() { return spilled_ ? heap_.data() : items_; }
-  const Card* data() const { return spilled_ ? heap_.data() : items_; }
-  Card& operator[](std::size_t i) { return data()[i]; }
-  Card operator[](std::size_t i) const { return data()[i]; }
-  Card front() const { return data()[0]; }
-  Card back() const { return data()[size_ - 1]; }
-  Card* begin() { return data(); }
-  Card* end() { return data() + size_; }
-  const Card* begin() const { return data(); }
-  const Card* end() const { return data() + size_; }
-  std::span<const Card> span() const { return {data(), size_}; }
+  T* data() { return spilled_ ? heap_.data() : items_; }
+  const T* data() const { return spilled_ ? heap_.data() : items_; }
+  T& operator[](std::size_t i) { return data()[i]; }
+  T operator[](std::size_t i) const { return data()[i]; }
+  T front() const { return data()[0]; }
+  T back() const { return data()[size_ - 1]; }
+  T* begin() { return data(); }
+  T* end() { return data() + size_; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + size_; }
+  std::span<const T> span() const { return {data(), size_}; }
 
-  friend bool operator==(const CardList& a, const CardList& b) {
+  friend bool operator==(const InlineList& a, const InlineList& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
 
  private:
+  void push_back_on_heap(T c) {
+    if (!spilled_) spill(size_ + 1);
+    heap_.push_back(c);
+    ++size_;
+  }
   void spill(std::size_t want) {
     heap_.reserve(want);
     heap_.assign(items_, items_ + size_);
     spilled_ = true;
   }
-  // Takes over `other`'s cards and leaves it empty.
-  void take(CardList& other) {
+  // Takes over the entries of `other` and leaves it empty.
+  void take(InlineList& other) {
     spilled_ = other.spilled_;
     if (spilled_) {
       heap_ = std::move(other.heap_);
     } else {
-      heap_ = Cards();
+      heap_ = std::vector<T>();
       std::copy(other.items_, other.items_ + other.size_, items_);
     }
     size_ = other.size_;
-    other.heap_ = Cards();
+    other.heap_ = std::vector<T>();
     other.spilled_ = false;
     other.size_ = 0;
   }
@@ -115,9 +123,11 @@ class CardList {
   std::size_t size_ = 0;
   bool spilled_ = false;
   union {
-    Card items_[INLINE];
+    T items_[N];
   };
-  Cards heap_;
+  std::vector<T> heap_;
 };
+
+using CardList = InlineList<Card, 64>;
 
 }  // namespace rulewright

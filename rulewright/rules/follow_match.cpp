@@ -1,5 +1,6 @@
 #include <rulewright/rules/follow_match.h>
 
+#include <rulewright/rules/card_list.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/pairs_tractors.h>
@@ -47,7 +48,7 @@ namespace {
 
 using Counts = std::array<int, DISTINCT_CARDS>;
 
-Counts count_of(const Cards& cards) {
+Counts count_of(std::span<const Card> cards) {
   Counts counts{};
   for (Card c : cards) ++counts[c.ordinal()];
   return counts;
@@ -60,7 +61,7 @@ Counts count_of(const Cards& cards) {
 // which pool pairs it holds whole and on whether it holds any single.
 class PoolSearch {
  public:
-  PoolSearch(const Cards& pool, const Cards& lead_cards, const detail::LeadShape& lead,
+  PoolSearch(std::span<const Card> pool, const Cards& lead_cards, const detail::LeadShape& lead,
              TrumpSuit trump_suit, TrumpRank trump_rank)
       : pool_(pool),
         lead_cards_(lead_cards),
@@ -111,7 +112,7 @@ class PoolSearch {
   // Every matching combination, one block after another, in lexicographic order of positions.
   Cards all() {
     // Each card alone, in pool order.
-    if (k_ == 1) return pool_;
+    if (k_ == 1) return Cards(pool_.begin(), pool_.end());
     Cards out;
     if (!fast_) {
       naive([&](const std::vector<std::size_t>& pos) {
@@ -119,8 +120,7 @@ class PoolSearch {
       });
       return out;
     }
-    std::vector<std::uint64_t> masks;
-    masks.reserve(64);
+    Masks masks;
     if (lead_.pattern == PATTERN_FLUSH_SINGLES_ONLY) {
       // Every combination of the right size matches; they come out in order already.
       naive_all([&](const std::vector<std::size_t>& pos) {
@@ -177,6 +177,7 @@ class PoolSearch {
  private:
   static constexpr std::uint8_t NO_SECOND = 255;
   using FreeList = detail::SmallVector<std::size_t, DISTINCT_CARDS>;
+  using Masks = InlineList<std::uint64_t, 64>;
   struct Distinct {
     Card card;
     std::uint8_t first;
@@ -244,7 +245,7 @@ class PoolSearch {
 
   // Adds every combination that holds exactly the pairs of `set` whole: the remaining t slots
   // take distinct other cards once each, either copy of a card held twice.
-  void add_single_choices(std::uint64_t set, std::vector<std::uint64_t>& masks) const {
+  void add_single_choices(std::uint64_t set, Masks& masks) const {
     std::uint64_t base = 0;
     std::array<bool, DISTINCT_CARDS> taken{};
     std::size_t s = 0;
@@ -265,7 +266,7 @@ class PoolSearch {
   }
 
   void add_singles(const FreeList& free, std::size_t from, std::size_t t, std::uint64_t mask,
-                   std::vector<std::uint64_t>& masks) const {
+                   Masks& masks) const {
     if (t == 0) {
       masks.push_back(mask);
       return;
@@ -305,7 +306,7 @@ class PoolSearch {
     });
   }
 
-  const Cards& pool_;
+  std::span<const Card> pool_;
   const Cards& lead_cards_;
   const detail::LeadShape& lead_;
   TrumpSuit trump_suit_;
@@ -319,42 +320,53 @@ class PoolSearch {
   detail::SmallVector<std::uint8_t, 32> pair_suits_;
 };
 
-bool holds(const Cards& list, Card c) {
-  return std::find(list.begin(), list.end(), c) != list.end();
+// Keeps the cards of `from` for which `drop` is false, in order.
+template <class Drop>
+void remove_if(CardList& from, Drop drop) {
+  std::size_t kept = 0;
+  for (Card c : from) {
+    if (!drop(c)) from[kept++] = c;
+  }
+  from.truncate(kept);
 }
 
-void remove_equal(Cards& from, const Cards& which) {
-  std::erase_if(from, [&](Card c) { return holds(which, c); });
+void remove_equal(CardList& from, std::span<const Card> which) {
+  remove_if(from, [&](Card c) { return std::find(which.begin(), which.end(), c) != which.end(); });
 }
 
 // The filler pool followed by the hand's cards of the led suit (`lead_suit`).
-Cards filler_pool(const Cards& hand, const Cards& same_suit_cards, std::uint8_t lead_suit,
+Cards filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::uint8_t lead_suit,
                   std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::size_t num_needed = required_count - same_suit_cards.size();
-  Cards remaining;
-  remaining.reserve(hand.size());
+  CardList remaining;
   for (Card c : hand) {
     if (effective_suit_code(c, trump_suit, trump_rank) != lead_suit) remaining.push_back(c);
   }
-  const PairsTractors pt = get_pairs_tractors(remaining, trump_suit, trump_rank);
-  for (const Tractor& t : pt.tractors) {
-    if (remaining.size() > num_needed + 2 * t.size()) remove_equal(remaining, t);
+  detail::PairList pt;
+  detail::pair_list(remaining.span(), trump_suit, trump_rank, true, pt);
+  for (const detail::Run& t : pt.runs) {
+    if (remaining.size() > num_needed + 2 * std::size_t{t.length}) {
+      remove_equal(remaining, pt.pairs.span().subspan(t.start, t.length));
+    }
   }
-  if (remaining.size() > num_needed + 5) remove_equal(remaining, pt.pairs);
+  if (remaining.size() > num_needed + 5) remove_equal(remaining, pt.pairs.span());
   // Every card equal to a trump of the hand is a trump.
   if (remaining.size() > num_needed) {
-    std::erase_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
+    remove_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
   }
-  remaining.insert(remaining.end(), same_suit_cards.begin(), same_suit_cards.end());
-  return remaining;
+  Cards out;
+  out.reserve(remaining.size() + same_suit_cards.size());
+  out.assign(remaining.begin(), remaining.end());
+  out.insert(out.end(), same_suit_cards.begin(), same_suit_cards.end());
+  return out;
 }
 
 // The hand's cards of the led effective suit; for a hand void in a plain led suit, its trumps
 // (the pool a void hand is searched in). Nothing else is listed: the callers read no more.
 struct Split {
   std::uint8_t lead_suit;
-  Cards same_suit_cards;
-  Cards void_trump_cards;
+  CardList same_suit_cards;
+  CardList void_trump_cards;
 };
 
 Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
@@ -362,14 +374,12 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
   if (lead_cards.empty()) throw RulesError("the lead holds no card");
   Split s;
   s.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
-  s.same_suit_cards.reserve(hand.size());
   for (Card c : hand) {
     if (effective_suit_code(c, trump_suit, trump_rank) == s.lead_suit) {
       s.same_suit_cards.push_back(c);
     }
   }
   if (s.same_suit_cards.empty() && s.lead_suit != EFFECTIVE_TRUMP) {
-    s.void_trump_cards.reserve(hand.size());
     for (Card c : hand) {
       if (is_trump(c, trump_suit, trump_rank)) s.void_trump_cards.push_back(c);
     }
@@ -393,11 +403,11 @@ FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_c
   const std::size_t required_count = lead_cards.size();
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
-  Cards& same = split.same_suit_cards;
-  // Takes the pool: a one-card lead's combinations are the pool itself, handed on whole.
-  auto search = [&](Cards& pool) {
-    if (required_count == 1) return std::move(pool);
-    return PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all();
+  const CardList& same = split.same_suit_cards;
+  // A one-card lead's combinations are the pool itself.
+  auto search = [&](const CardList& pool) {
+    if (required_count == 1) return pool.to_cards();
+    return PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all();
   };
   auto filler = [&] {
     return filler_pool(hand, same, split.lead_suit, required_count, trump_suit, trump_rank);
@@ -410,10 +420,10 @@ FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_c
     }
     Cards found = search(same);
     if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-    return {MatchedSuit::enough, 0, std::move(same)};
+    return {MatchedSuit::enough, 0, same.to_cards()};
   }
   if (same.empty()) {
-    Cards& trump_cards = split.void_trump_cards;
+    const CardList& trump_cards = split.void_trump_cards;
     if (trump_cards.size() >= required_count) {
       const std::size_t non_trumps = hand.size() - trump_cards.size();
       Cards found = search(trump_cards);
@@ -433,7 +443,7 @@ FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_c
   }
   Cards found = search(same);
   if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-  return {MatchedSuit::enough, 0, std::move(same)};
+  return {MatchedSuit::enough, 0, same.to_cards()};
 }
 
 bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
@@ -443,14 +453,14 @@ bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trum
   const std::size_t k = lead_cards.size();
   // The pool the rules search: the led suit when the hand holds enough of it, trumps for a
   // void hand; a short hand has no exact follow.
-  const Cards* pool = nullptr;
+  const CardList* pool = nullptr;
   if (split.lead_suit != EFFECTIVE_TRUMP && split.same_suit_cards.empty()) {
     pool = &split.void_trump_cards;
   } else if (split.same_suit_cards.size() >= k) {
     pool = &split.same_suit_cards;
   }
   if (pool == nullptr || pool->size() < k) return false;
-  return PoolSearch(*pool, lead_cards, lead, trump_suit, trump_rank).any();
+  return PoolSearch(pool->span(), lead_cards, lead, trump_suit, trump_rank).any();
 }
 
 bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
@@ -463,7 +473,7 @@ bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& se
   for (std::size_t o = 0; o < DISTINCT_CARDS; ++o) {
     if (chosen[o] > in_hand[o]) return false;
   }
-  const Cards& same = split.same_suit_cards;
+  const CardList& same = split.same_suit_cards;
   if (same.empty()) return true;  // void in the led suit (or no trump for a trump lead)
   if (same.size() < k) {
     // Every card of the led suit must be played; every copy of a card of that suit is in `same`.
@@ -476,7 +486,7 @@ bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& se
     return effective_suit_code(c, trump_suit, trump_rank) == split.lead_suit;
   });
   const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
-  PoolSearch search(same, lead_cards, lead, trump_suit, trump_rank);
+  PoolSearch search(same.span(), lead_cards, lead, trump_suit, trump_rank);
   if (all_of_suit && search.matches(selection)) return true;
   if (search.any()) return false;
   return all_of_suit;
