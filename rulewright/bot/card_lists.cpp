@@ -21,12 +21,15 @@ void insertion_sort(Card* cards, std::size_t n, const Judge& judge, Less less) {
     return;
   }
   std::uint32_t keyed[ON_STACK];
-  // Strengths are 1..116.
+  // Strengths are 1..116. A list already in order (a suit of a hand in display order) stays.
+  bool in_order = true;
   for (std::size_t i = 0; i < n; ++i) {
     const Card c = cards[i];
     keyed[i] = static_cast<std::uint32_t>(judge.value(c)) << 16 |
                static_cast<std::uint32_t>(c.rank_index()) << 8 | c.suit_index();
+    if (i > 0 && less(keyed[i] >> 16, keyed[i - 1] >> 16)) in_order = false;
   }
+  if (in_order) return;
   for (std::size_t i = 1; i < n; ++i) {
     const std::uint32_t item = keyed[i];
     std::size_t j = i;
