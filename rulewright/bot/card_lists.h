@@ -73,9 +73,7 @@ CardList doubled(CardSpan pair_cards);
 template <class Pred>
 CardList filter(CardSpan cards, Pred pred) {
   CardList out;
-  for (Card c : cards) {
-    if (pred(c)) out.push_back(c);
-  }
+  out.append_if(cards, pred);
   return out;
 }
 

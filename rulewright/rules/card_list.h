@@ -63,6 +63,23 @@ class InlineList {
     }
     size_ += items.size();
   }
+  // Appends the entries of `items` that `keep` accepts, in order. Where all of them would fit
+  // inside, each is written and counted only if kept, without a branch.
+  template <class Keep>
+  void append_if(std::span<const T> items, Keep keep) {
+    if (spilled_ || size_ + items.size() > N) {
+      for (T item : items) {
+        if (keep(item)) push_back(item);
+      }
+      return;
+    }
+    std::size_t n = size_;
+    for (T item : items) {
+      items_[n] = item;
+      n += keep(item) ? 1 : 0;
+    }
+    size_ = n;
+  }
   // Drops the entries from `n` on (n <= size()).
   void truncate(std::size_t n) {
     if (spilled_) heap_.resize(n);

@@ -339,9 +339,8 @@ Cards filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std:
                   std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::size_t num_needed = required_count - same_suit_cards.size();
   CardList remaining;
-  for (Card c : hand) {
-    if (effective_suit_code(c, trump_suit, trump_rank) != lead_suit) remaining.push_back(c);
-  }
+  remaining.append_if(
+      hand, [&](Card c) { return effective_suit_code(c, trump_suit, trump_rank) != lead_suit; });
   detail::PairList pt;
   detail::pair_list(remaining.span(), trump_suit, trump_rank, true, pt);
   for (const detail::Run& t : pt.runs) {
@@ -374,15 +373,10 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
   if (lead_cards.empty()) throw RulesError("the lead holds no card");
   Split s;
   s.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
-  for (Card c : hand) {
-    if (effective_suit_code(c, trump_suit, trump_rank) == s.lead_suit) {
-      s.same_suit_cards.push_back(c);
-    }
-  }
+  s.same_suit_cards.append_if(
+      hand, [&](Card c) { return effective_suit_code(c, trump_suit, trump_rank) == s.lead_suit; });
   if (s.same_suit_cards.empty() && s.lead_suit != EFFECTIVE_TRUMP) {
-    for (Card c : hand) {
-      if (is_trump(c, trump_suit, trump_rank)) s.void_trump_cards.push_back(c);
-    }
+    s.void_trump_cards.append_if(hand, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
   }
   return s;
 }
