@@ -1,6 +1,7 @@
 #include <rulewright/rules/card_strength.h>
 
 #include <rulewright/rules/errors.h>
+#include <rulewright/rules/small_vector.h>
 
 #include <algorithm>
 #include <string>
@@ -112,9 +113,9 @@ void counting_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, Trum
   for (std::size_t p = 1; p <= PLACES; ++p) {
     start[p] = static_cast<std::uint8_t>(start[p] + start[p - 1]);
   }
-  Card sorted[SORT_ON_STACK];
-  for (std::size_t i = 0; i < n; ++i) sorted[start[place[i]]++] = cards[i];
-  std::copy(sorted, sorted + n, cards);
+  SmallVector<Card, SORT_ON_STACK> input;  // uninitialised past its size, unlike a Card array
+  for (std::size_t i = 0; i < n; ++i) input.push_back(cards[i]);
+  for (std::size_t i = 0; i < n; ++i) cards[start[place[i]]++] = input[i];
 }
 
 }  // namespace
