@@ -190,7 +190,9 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
     }
     candidate = last_k(remaining, rc);
   }
-  return finish_follow(candidate.to_cards(), rc);
+  Cards out = candidate.to_cards();
+  finish_follow(out, rc);
+  return out;
 }
 
 }  // namespace rulewright

@@ -92,14 +92,23 @@ bool RuleBasedBot::lets_trick_go(const FollowFacts& facts) const {
 }
 
 Cards RuleBasedBot::play(const Trick& trick) const {
-  if (trick.empty()) return lead();
+  if (trick.empty()) return play(trick, TrickState(trump_suit, trump_rank));
   TrickState state(trump_suit, trump_rank);
   for (const Play& p : trick) state.add(p.first, p.second);
   return play(trick, state);
 }
 
 Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
-  if (trick.empty()) return lead();
+  Cards out;
+  play(trick, state, out);
+  return out;
+}
+
+void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out) const {
+  if (trick.empty()) {
+    lead(out);
+    return;
+  }
 
   const Play& lead_play = trick.front();
   FollowFacts facts{.trick = trick,
@@ -116,10 +125,14 @@ Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
                     .partner_is_lead = false,
                     .current_winner_cards = {}};
 
-  if (is_flush_pattern(facts.lead_pattern)) return follow_throw(facts);
+  if (is_flush_pattern(facts.lead_pattern)) {
+    out = follow_throw(facts);
+    return;
+  }
 
-  facts.match = detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(),
-                                              trump_suit, trump_rank);
+  facts.match.candidate = std::move(out);  // the match lists its candidates in out's storage
+  detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(), trump_suit, trump_rank,
+                                facts.match);
   TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
                  matched_suit_text(facts.match.matched_suit), matched_pattern_text(facts.match),
                  tarnlog::text(facts.match.candidate));
@@ -148,7 +161,8 @@ Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
                  tarnlog::text(facts.partner_is_strong), facts.current_trick_winner);
 
   // The branches read only the counts of the match, not its list.
-  Cards candidate = std::move(facts.match.candidate);
+  Cards& candidate = out;
+  candidate = std::move(facts.match.candidate);
   if (candidate.size() > facts.required_count) {
     switch (facts.match.matched_suit) {
       case MatchedSuit::enough:
@@ -166,10 +180,10 @@ Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
         break;
     }
   }
-  return finish_follow(std::move(candidate), facts.required_count);
+  finish_follow(candidate, facts.required_count);
 }
 
-Cards RuleBasedBot::finish_follow(Cards candidate, std::size_t required_count) const {
+void RuleBasedBot::finish_follow(Cards& candidate, std::size_t required_count) const {
   if (candidate.size() < required_count) {
     const std::size_t needed = required_count - candidate.size();
     const CardList rest = strongest_first(minus(hand, candidate), Judge{trump_suit, trump_rank});
@@ -180,7 +194,6 @@ Cards RuleBasedBot::finish_follow(Cards candidate, std::size_t required_count) c
                    candidate.size());
     keep_last_k(candidate, required_count);
   }
-  return candidate;
 }
 
 }  // namespace rulewright

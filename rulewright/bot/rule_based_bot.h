@@ -33,6 +33,8 @@ class RuleBasedBot : public PlayerRecord {
   Cards play(const Trick& trick) const;
   // The same, with the facts of `trick` already worked out (`state` holds its plays).
   Cards play(const Trick& trick, const TrickState& state) const;
+  // The same into `out`, whose storage it reuses (a round keeps one list a seat).
+  void play(const Trick& trick, const TrickState& state, Cards& out) const;
 
   // The lead's combination search ("tractor" or "pairs") under this player's trump.
   std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
@@ -58,7 +60,7 @@ class RuleBasedBot : public PlayerRecord {
     std::span<const Card> current_winner_cards;
   };
 
-  Cards lead() const;
+  void lead(Cards& out) const;
   Cards follow_throw(const FollowFacts& facts) const;
   // Each leaves its choice in `candidate`.
   void follow_enough(const FollowFacts& facts, Cards& candidate) const;
@@ -67,7 +69,7 @@ class RuleBasedBot : public PlayerRecord {
   void follow_void_discard(const FollowFacts& facts, Cards& candidate) const;
   // Tops a short choice up with the weakest other cards of the hand, logs and trims a choice of
   // the wrong length.
-  Cards finish_follow(Cards candidate, std::size_t required_count) const;
+  void finish_follow(Cards& candidate, std::size_t required_count) const;
   // Whether the bot, playing last, holds a strong non-trump lead for the next trick. Worked out
   // only where a branch reads it, always behind its own is_last_player test.
   bool has_strong_next_lead() const;

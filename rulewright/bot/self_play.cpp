@@ -13,6 +13,7 @@
 #include <tarnlog/text_form.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace rulewright {
@@ -97,21 +98,25 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   TrickState state(trump_suit, trump_rank);
   Trick trick;
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
+  // Each play of a trick is written into one of these lists, and taken back when the trick is
+  // over, so the plays of a round reuse four lists.
+  std::array<Cards, 4> play_lists;
   while (every_hand_holds_cards(bots)) {
+    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i] = std::move(trick[i].second);
     trick.clear();
     state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
-      Cards cards_played;
+      Cards cards_played = std::move(play_lists[static_cast<std::size_t>(i)]);
       DecisionTime took;
       if (clock) {
         const DecisionClock::Mark start = clock->start();
-        cards_played = bot.play(trick, state);
+        bot.play(trick, state, cards_played);
         took = clock->since(start);
       } else {
-        cards_played = bot.play(trick, state);
+        bot.play(trick, state, cards_played);
       }
       if (observer) observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {

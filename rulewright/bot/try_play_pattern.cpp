@@ -64,12 +64,6 @@ Positions positions_of(std::initializer_list<const PairAt*> pairs) {
   return p;
 }
 
-Cards cards_at(std::span<const Card> candidates, const Positions& positions) {
-  Cards out;
-  for (std::size_t p : positions) out.push_back(candidates[p]);
-  return out;
-}
-
 }  // namespace
 
 std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidates,
@@ -102,9 +96,23 @@ std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidate
 std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
                                       std::string_view pattern_type, TrumpSuit trump_suit,
                                       TrumpRank trump_rank) {
+  Cards out;
+  if (!try_play_pattern_into(candidates, pattern_type, trump_suit, trump_rank, out)) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out) {
+  auto exhaustive = [&] {
+    auto found = try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+    if (found) out = std::move(*found);
+    return found.has_value();
+  };
   const bool tractor = pattern_type == PATTERN_TRACTOR;
   if (!tractor && pattern_type != PATTERN_PAIRS) {
-    return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+    return exhaustive();
   }
   // With at most two copies of every card, a "pairs" combination is two equal cards and a
   // "tractor" is two or three pairs of one effective suit whose strengths step down by one;
@@ -122,7 +130,7 @@ std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
     }
     for (const PairAt& p : pairs) {
       if (p.card == c) {
-        return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+        return exhaustive();
       }
     }
     pairs.push_back(PairAt{c, static_cast<std::size_t>(first), i,
@@ -137,8 +145,9 @@ std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
       if ((joker_back && p.card == BIG_JOKER) || (best && best->first < p.first)) continue;
       best = &p;
     }
-    if (!best) return std::nullopt;
-    return Cards{best->card, best->card};
+    if (!best) return false;
+    out.assign(2, best->card);
+    return true;
   }
 
   auto steps_down = [](const PairAt& hi, const PairAt& lo) {
@@ -169,8 +178,10 @@ std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
       }
     }
   }
-  if (!best) return std::nullopt;
-  return cards_at(candidates, *best);
+  if (!best) return false;
+  out.clear();
+  for (std::size_t p : *best) out.push_back(candidates[p]);
+  return true;
 }
 
 }  // namespace rulewright

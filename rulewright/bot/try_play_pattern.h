@@ -19,6 +19,10 @@ std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
                                       std::string_view pattern_type, TrumpSuit trump_suit,
                                       TrumpRank trump_rank);
 
+// The same into `out` (its storage reused); false, with `out` untouched, for no value.
+bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out);
+
 // The same answer by judging every combination with detect_pattern (up to C(25, 6) of them).
 std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidates,
                                                  std::string_view pattern_type,

@@ -111,14 +111,23 @@ class PoolSearch {
 
   // Every matching combination, one block after another, in lexicographic order of positions.
   Cards all() {
-    // Each card alone, in pool order.
-    if (k_ == 1) return Cards(pool_.begin(), pool_.end());
     Cards out;
+    all(out);
+    return out;
+  }
+  // The same into `out`, its storage reused.
+  void all(Cards& out) {
+    out.clear();
+    // Each card alone, in pool order.
+    if (k_ == 1) {
+      out.assign(pool_.begin(), pool_.end());
+      return;
+    }
     if (!fast_) {
       naive([&](const std::vector<std::size_t>& pos) {
         for (std::size_t p : pos) out.push_back(pool_[p]);
       });
-      return out;
+      return;
     }
     Masks masks;
     if (lead_.pattern == PATTERN_FLUSH_SINGLES_ONLY) {
@@ -126,7 +135,7 @@ class PoolSearch {
       naive_all([&](const std::vector<std::size_t>& pos) {
         for (std::size_t p : pos) out.push_back(pool_[p]);
       });
-      return out;
+      return;
     }
     for_each_matching_pair_set([&](std::uint64_t set) {
       add_single_choices(set, masks);
@@ -143,7 +152,6 @@ class PoolSearch {
         m &= ~bit(p);
       }
     }
-    return out;
   }
 
   // Whether this selection (cards of the pool, len(lead) of them) is one of the combinations.
@@ -335,8 +343,9 @@ void remove_equal(CardList& from, std::span<const Card> which) {
 }
 
 // The filler pool followed by the hand's cards of the led suit (`lead_suit`).
-Cards filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::uint8_t lead_suit,
-                  std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank) {
+void filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::uint8_t lead_suit,
+                 std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank,
+                 Cards& out) {
   const std::size_t num_needed = required_count - same_suit_cards.size();
   CardList remaining;
   remaining.append_if(
@@ -353,11 +362,8 @@ Cards filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std:
   if (remaining.size() > num_needed) {
     remove_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
   }
-  Cards out;
-  out.reserve(remaining.size() + same_suit_cards.size());
   out.assign(remaining.begin(), remaining.end());
   out.insert(out.end(), same_suit_cards.begin(), same_suit_cards.end());
-  return out;
 }
 
 // The hand's cards of the led effective suit; for a hand void in a plain led suit, its trumps
@@ -393,51 +399,68 @@ FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, Tr
 FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
                                           const LeadShape& lead, TrumpSuit trump_suit,
                                           TrumpRank trump_rank) {
-  Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  FollowMatch match;
+  find_matching_pattern(hand, lead_cards, lead, trump_suit, trump_rank, match);
+  return match;
+}
+
+void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
+                                   const LeadShape& lead, TrumpSuit trump_suit,
+                                   TrumpRank trump_rank, FollowMatch& out) {
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
   const std::size_t required_count = lead_cards.size();
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
   const CardList& same = split.same_suit_cards;
-  // A one-card lead's combinations are the pool itself.
+  Cards& candidate = out.candidate;
+  auto answer = [&](MatchedSuit matched_suit, int matched_pattern) {
+    out.matched_suit = matched_suit;
+    out.matched_pattern = matched_pattern;
+  };
+  // Lists the matching combinations in `candidate` (a one-card lead's are the pool itself);
+  // false when there is none.
   auto search = [&](const CardList& pool) {
-    if (required_count == 1) return pool.to_cards();
-    return PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all();
+    if (required_count == 1) {
+      candidate.assign(pool.begin(), pool.end());
+    } else {
+      PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all(candidate);
+    }
+    return !candidate.empty();
   };
   auto filler = [&] {
-    return filler_pool(hand, same, split.lead_suit, required_count, trump_suit, trump_rank);
+    filler_pool(hand, same.span(), split.lead_suit, required_count, trump_suit, trump_rank,
+                candidate);
   };
   if (split.lead_suit == EFFECTIVE_TRUMP) {
     // The led suit is trumps: `same` holds the hand's trumps.
     if (same.size() < required_count) {
-      if (same.empty()) return {MatchedSuit::none, 0, filler()};
-      return {MatchedSuit::shorter, static_cast<int>(same.size()), filler()};
+      filler();
+      if (same.empty()) return answer(MatchedSuit::none, 0);
+      return answer(MatchedSuit::shorter, static_cast<int>(same.size()));
     }
-    Cards found = search(same);
-    if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-    return {MatchedSuit::enough, 0, same.to_cards()};
+    if (search(same)) return answer(MatchedSuit::enough, 1);
+    candidate.assign(same.begin(), same.end());
+    return answer(MatchedSuit::enough, 0);
   }
   if (same.empty()) {
     const CardList& trump_cards = split.void_trump_cards;
-    if (trump_cards.size() >= required_count) {
-      const std::size_t non_trumps = hand.size() - trump_cards.size();
-      Cards found = search(trump_cards);
-      if (!found.empty()) {
-        // Then the hand's non-trumps.
-        found.reserve(found.size() + non_trumps);
-        for (Card c : hand) {
-          if (!is_trump(c, trump_suit, trump_rank)) found.push_back(c);
-        }
-        return {MatchedSuit::none, 1, std::move(found)};
+    if (trump_cards.size() >= required_count && search(trump_cards)) {
+      // Then the hand's non-trumps.
+      for (Card c : hand) {
+        if (!is_trump(c, trump_suit, trump_rank)) candidate.push_back(c);
       }
+      return answer(MatchedSuit::none, 1);
     }
-    return {MatchedSuit::none, 0, hand};
+    candidate.assign(hand.begin(), hand.end());
+    return answer(MatchedSuit::none, 0);
   }
   if (same.size() < required_count) {
-    return {MatchedSuit::shorter, static_cast<int>(same.size()), filler()};
+    filler();
+    return answer(MatchedSuit::shorter, static_cast<int>(same.size()));
   }
-  Cards found = search(same);
-  if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-  return {MatchedSuit::enough, 0, same.to_cards()};
+  if (search(same)) return answer(MatchedSuit::enough, 1);
+  candidate.assign(same.begin(), same.end());
+  return answer(MatchedSuit::enough, 0);
 }
 
 bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,

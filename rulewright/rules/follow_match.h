@@ -42,6 +42,9 @@ struct LeadShape;
 // The same with the lead's shape worked out already (`lead` is lead_shape(lead_cards)).
 FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, const LeadShape& lead,
                                   TrumpSuit trump_suit, TrumpRank trump_rank);
+// The same into `out`, whose candidate list's storage it reuses.
+void find_matching_pattern(const Cards& hand, const Cards& lead_cards, const LeadShape& lead,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, FollowMatch& out);
 }  // namespace detail
 
 // Whether some selection allowed to follow has the lead's exact pattern (the true/false of
