@@ -1,5 +1,6 @@
 // The computer player: one object per seat per round. It keeps nothing between plays but the
-// fields of its player record, and `play` works out every fact of the trick afresh.
+// fields of its player record; `play` reads the facts of the trick from the trick state a round
+// keeps, or works them out afresh from the trick alone.
 #pragma once
 
 #include <rulewright/bot/player_record.h>
