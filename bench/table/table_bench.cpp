@@ -305,7 +305,10 @@ int main(int argc, char** argv) {
     if (wh.size() != 2) return 2;
     return run_one(QSize(wh[0].toInt(), wh[1].toInt()));
   }
-  const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
+  // Google Benchmark's options, which 'make bench' passes every benchmark, leave the default.
+  bool given = false;
+  const int asked = args.size() > 1 ? args[1].toInt(&given) : 0;
+  const int runs = given ? std::max(1, asked) : 5;
   for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
     std::vector<std::vector<double>> by_figure(FIGURE_COUNT);
     for (int r = 0; r < runs; ++r) {
