@@ -102,10 +102,9 @@ CardPictures::Drawn CardPictures::back(const QRectF& box, widgetry::FitMode mode
 
 void CardPictures::scale_now(const QString& file, std::vector<QSize> sizes) {
   {
-    // A frame waits for no more than it draws: the worker keeps the file's other sizes. A file
-    // the worker is scaling now is waited for.
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return busy_ != file; });
+    // A frame waits for no more than it draws: the worker keeps the file's other sizes, and a
+    // file it is scaling now is scaled here too rather than waited for.
+    std::lock_guard lock(mutex_);
     const auto job =
         std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == file; });
     if (job != jobs_.end()) {

@@ -72,7 +72,7 @@ class CardPictures {
   CardPictures() = default;
   Drawn drawn(const QString& file, const QRectF& box, widgetry::FitMode mode);
   const PictureSource& source(const QString& file);
-  // Scales `sizes` of `file` here, unless the worker holds them: then waits for it.
+  // Scales `sizes` of `file` here, and takes them out of what the worker has still to do.
   void scale_now(const QString& file, std::vector<QSize> sizes);
   void adopt_ready();
   void start_worker();
