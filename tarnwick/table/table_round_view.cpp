@@ -50,24 +50,27 @@ void TableRoundView::clear_bottom_box(double delay) {
 }
 
 void TableRoundView::update_bottom_display(double delay, int show_bottom,
-                                           const rulewright::Cards&) {
-  later(delay, [this, show_bottom] { table_.update_bottom_display(show_bottom); });
+                                           const rulewright::Cards& bottom_cards) {
+  later(delay, [this, show_bottom, bottom_cards] {
+    table_.update_bottom_display(show_bottom, bottom_cards);
+  });
 }
 
-void TableRoundView::update_hand_display(double, const rulewright::Cards&) {
-  // The table copies the hand on the thread that changes it, now.
-  table_.update_hand_display();
+void TableRoundView::update_hand_display(double, const rulewright::Cards& hand) {
+  // Ordered on the thread that changes the hand, now, as the round's thread has always seen it.
+  table_.update_hand_display(hand);
 }
 
-void TableRoundView::update_host_label(double delay, int) {
-  later(delay, [this] { table_.update_host_label(); });
+void TableRoundView::update_host_label(double delay, int host_player) {
+  later(delay, [this, host_player] { table_.update_host_label(host_player); });
 }
 
 void TableRoundView::update_trump_display(double delay, bool show_called, bool show_trump,
-                                          const std::optional<std::string>&,
-                                          const std::optional<std::string>&) {
-  later(delay,
-        [this, show_called, show_trump] { table_.update_trump_display(show_called, show_trump); });
+                                          const std::optional<std::string>& called_suit,
+                                          const std::optional<std::string>& trump_suit) {
+  later(delay, [this, show_called, show_trump, called_suit, trump_suit] {
+    table_.update_trump_display(show_called, show_trump, called_suit, trump_suit);
+  });
 }
 
 void TableRoundView::update_trick_display(double delay, const rulewright::Trick& trick,
@@ -112,8 +115,9 @@ void TableRoundView::set_host_label(int seat, const std::string& text) {
 void TableRoundView::update_score_display(int score) { table_.update_score_display(score); }
 
 void TableRoundView::update_player_score(const std::array<int, 4>& scores, bool clear_score,
-                                         std::optional<int>, std::optional<int>) {
-  table_.update_player_score(scores, clear_score);
+                                         std::optional<int> host_player,
+                                         std::optional<int> host_partner) {
+  table_.update_player_score(scores, clear_score, host_player, host_partner);
 }
 
 void TableRoundView::replay_tricks(const std::vector<rulewright::Trick>& tricks,
