@@ -24,6 +24,7 @@ class NullTableView final : public TableView {
   void set_calling_button_disabled(int, bool) override {}
   void play_sound(shell::SoundSlot) override {}
   void clear_host_label(bool) override {}
+  void set_seat_label(int, const std::string&) override {}
   void clear_trick_display() override {}
   void clear_bottom_area() override {}
   void update_bottom_display(int, const rulewright::Cards&) override {}

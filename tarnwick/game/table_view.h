@@ -49,6 +49,8 @@ class TableView {
 
   // The table's views; each draws on the table screen shown when it runs.
   virtual void clear_host_label(bool is_multi) = 0;
+  // The label over a seat (0 to 3): the host or partner mark, or its points.
+  virtual void set_seat_label(int seat, const std::string& text) = 0;
   virtual void clear_trick_display() = 0;
   // Empties the bottom area (the bottom went into a hand).
   virtual void clear_bottom_area() = 0;

@@ -81,6 +81,8 @@ class GameScreen : public widgetry::FloatLayout {
 
   // Labels, icons and buttons.
   static void clear_host_label(bool is_multi = false);
+  // The label over a seat (0 to 3): the host or partner mark, or its points.
+  static void set_seat_label(int seat, const std::string& text);
   static void update_host_label(std::optional<int> host_player);
   // The seats' points but the host's; `clear_score` empties them but the partner's.
   static void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,

@@ -19,6 +19,9 @@ class GuiTableView final : public game::TableView {
   }
   void play_sound(shell::SoundSlot slot) override { GameScreen::play_sound(slot); }
   void clear_host_label(bool is_multi) override { GameScreen::clear_host_label(is_multi); }
+  void set_seat_label(int seat, const std::string& text) override {
+    GameScreen::set_seat_label(seat, text);
+  }
   void clear_trick_display() override { GameScreen::clear_trick_display(); }
   void clear_bottom_area() override { GameScreen::clear_bottom_area(); }
   void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override {

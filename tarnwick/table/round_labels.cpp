@@ -50,6 +50,14 @@ void GameScreen::clear_host_label(bool is_multi) {
   });
 }
 
+void GameScreen::set_seat_label(int seat, const std::string& text) {
+  on_gui([seat, text] {
+    GameScreen* root = current_root();
+    if (root == nullptr || seat < 0 || seat > 3) return;
+    set_text(root->player_host_label[static_cast<std::size_t>(seat)], text);
+  });
+}
+
 void GameScreen::update_host_label(std::optional<int> host_player) {
   on_gui([host_player] {
     state().model.host_player = host_player;

@@ -13,8 +13,6 @@ Transition transition_of(const std::string& t_mode) {
   return Transition::linear;
 }
 
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 TableRoundView::TableRoundView(TableView& table, std::function<std::uint64_t()> epoch,
@@ -104,12 +102,7 @@ void TableRoundView::set_calling_disabled(int index, bool disabled) {
 }
 
 void TableRoundView::set_host_label(int seat, const std::string& text) {
-  later(0, [seat, text] {
-    table::GameScreen* root = table::GameScreen::current_root();
-    if (root == nullptr || seat < 0 || seat > 3) return;
-    if (widgetry::Label* label = root->player_host_label[static_cast<std::size_t>(seat)])
-      label->set_text(qtext(text));
-  });
+  later(0, [this, seat, text] { table_.set_seat_label(seat, text); });
 }
 
 void TableRoundView::update_score_display(int score) { table_.update_score_display(score); }

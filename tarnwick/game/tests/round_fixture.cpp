@@ -83,6 +83,9 @@ void RecordingView::play_sound(tarnwick::shell::SoundSlot slot) {
 void RecordingView::clear_host_label(bool is_multi) {
   add(std::string("clear_host_label") + (is_multi ? " multi" : ""));
 }
+void RecordingView::set_seat_label(int seat, const std::string& text) {
+  add("seat_label " + std::to_string(seat) + " " + text);
+}
 void RecordingView::clear_trick_display() { add("clear_tricks"); }
 void RecordingView::clear_bottom_area() { add("clear_bottom"); }
 void RecordingView::update_bottom_display(int show_bottom, const rulewright::Cards&) {

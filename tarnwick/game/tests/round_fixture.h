@@ -33,6 +33,7 @@ class RecordingView final : public tarnwick::game::TableView {
   void set_calling_button_disabled(int suit_ind, bool disabled) override;
   void play_sound(tarnwick::shell::SoundSlot slot) override;
   void clear_host_label(bool is_multi) override;
+  void set_seat_label(int seat, const std::string& text) override;
   void clear_trick_display() override;
   void clear_bottom_area() override;
   void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override;
