@@ -2,6 +2,7 @@
 // language and the status line, the divider), the two tabs and the bottom bar.
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/friends_entry.h>
+#include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/seat_pictures.h>
@@ -59,6 +60,7 @@ std::shared_ptr<Dashboard> Dashboard::open(const DashboardProfile& profile,
                                            const std::string& login_method) {
   auto dashboard = std::make_shared<Dashboard>(profile, language, login_method);
   dashboard->build();
+  keep_alive(dashboard->dashboard_popup_.data(), dashboard);
   dashboard->dashboard_popup_->open();
   return dashboard;
 }
@@ -171,7 +173,7 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   stats->set_text_color(look_.bn_text_color);
   stats->set_shorten(false);
   stats->set_wrap(true);
-  widgetry::set_size_hint(stats, 1.0, 0.1);
+  stats->set_valign(widgetry::VAlign::top);
   tabs->set_tab_content(0, stats);
 
   auto* friend_box = new widgetry::GridLayout(2);

@@ -155,6 +155,7 @@ void Dashboard::send_set_password_link() {
   const std::string site = app.facts.endpoints.SITE_BASE_URL;
   const std::string email = profile_.user_email.value_or("");
   const std::string language = app.settings.get().preferred_language;
+  const auto timeout = set_password_timeout();
   if (password_button_) password_button_->setDisabled(true);
   report(texts::SENDING_LINK.in(chinese_));
   auto self = shared_from_this();
@@ -173,8 +174,8 @@ void Dashboard::send_set_password_link() {
                                    0.1);
   };
   const bool started = backendlink::run_async(
-      [site, email, language] {
-        return request_set_password_link(shell::app_state().send, site, email, language);
+      [site, email, language, timeout] {
+        return request_set_password_link(shell::app_state().send, site, email, language, timeout);
       },
       finish);
   if (!started) finish(LinkOutcome::no_answer);

@@ -9,6 +9,11 @@
 
 namespace tarnwick::dashboard {
 
+std::chrono::milliseconds& set_password_timeout() {
+  static std::chrono::milliseconds timeout = SET_PASSWORD_TIMEOUT;
+  return timeout;
+}
+
 LinkOutcome request_set_password_link(const shell::HttpSend& send, const std::string& site_base_url,
                                       const std::string& email, const std::string& language,
                                       std::chrono::milliseconds timeout) {

@@ -12,6 +12,9 @@ namespace tarnwick::dashboard {
 
 inline constexpr std::chrono::milliseconds SET_PASSWORD_TIMEOUT{10000};
 
+// The time-out the dashboard gives the request (tests shorten it); GUI thread.
+std::chrono::milliseconds& set_password_timeout();
+
 enum class LinkOutcome { sent, refused, no_answer };
 
 // POST <site>/auth/password-reset/ with {"email", "language"}: sent on status 200 exactly,

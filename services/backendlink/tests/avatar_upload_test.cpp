@@ -1,4 +1,5 @@
 #include <services/backendlink/tests/api_fixture.h>
+#include <testsupport/picture_files.h>
 #include <testsupport/temp_dir.h>
 
 #include <QBuffer>
@@ -60,34 +61,6 @@ Upload read_upload(const testsupport::RecordedRequest& request) {
   u.png = body.substr(head_end + 4, end - head_end - 4);
   u.picture = QImage::fromData(QByteArray::fromStdString(u.png), "PNG");
   return u;
-}
-
-std::uint32_t crc32_of(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : bytes) {
-    crc ^= static_cast<unsigned char>(ch);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-std::string be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-
-std::string png_chunk(const std::string& type, const std::string& data) {
-  return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc32_of(type + data));
-}
-
-// A PNG whose header claims `width` x `height` (8-bit RGBA), its pixel data cut short.
-std::string header_only_png(const fs::path& path, int width, int height) {
-  const std::string ihdr = be32(static_cast<std::uint32_t>(width)) +
-                           be32(static_cast<std::uint32_t>(height)) + std::string("\x08\x06\0\0\0", 5);
-  std::ofstream(path, std::ios::binary)
-      << std::string("\x89PNG\r\n\x1a\n", 8) << png_chunk("IHDR", ihdr)
-      << png_chunk("IDAT", std::string("\x78\x9c", 2)) << png_chunk("IEND", "");
-  return path.string();
 }
 
 constexpr const char* UNREADABLE =
@@ -154,10 +127,10 @@ TEST_F(AvatarUpload, EveryFailureIsAMessageRecord) {
       {(dir / "notes.txt").string(), {}, UNREADABLE,
        "Avatar picture refused: cannot read the picture"},
       // Its header claims 3.6 billion pixels: refused before a pixel is decoded.
-      {header_only_png(dir / "huge.png", 60000, 60000), {}, TOO_LARGE,
+      {testsupport::header_only_png(dir / "huge.png", 60000, 60000), {}, TOO_LARGE,
        "Avatar picture refused: the picture is too large: 60000 x 60000"},
       // A header within the bound with no pixels behind it: the decoder fails.
-      {header_only_png(dir / "broken.png", 4000, 3000), {}, UNREADABLE,
+      {testsupport::header_only_png(dir / "broken.png", 4000, 3000), {}, UNREADABLE,
        "Avatar picture refused: cannot read the picture"},
       {picture, ScriptedReply::json(201, {{"ok", true}}), "Avatar upload failed.",
        "Upload failed: 201 {'ok': True}"},
