@@ -41,7 +41,9 @@ void Dashboard::delete_account() {
     content->add_widget(l);
     return l;
   };
+  // The question and the outcomes take two lines.
   form->label = label(texts::DELETE_QUESTION, "delete_label");
+  widgetry::set_size_hint(form->label.data(), 1.0, 0.3);
   label(texts::DELETE_REASON, "delete_reason_text");
 
   QStringList labels;
@@ -60,7 +62,7 @@ void Dashboard::delete_account() {
   form->spinner = spinner;
 
   auto* bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
-  widgetry::set_size_hint(bar, 0.6, 0.4);
+  widgetry::set_size_hint(bar, 0.6, 0.3);
   bar->set_spacing(look_.spacing);
   bar->set_padding(widgetry::Padding::all(look_.spacing));
   widgetry::set_pos_hint(bar, widgetry::CENTERED);
@@ -74,7 +76,7 @@ void Dashboard::delete_account() {
   form->confirm = yes;
 
   auto* popup = settings::themed_popup(look_, texts::DELETE_TITLE.q(chinese_), content,
-                                       phone_ ? 0.8 : 0.5, phone_ ? 0.95 : 0.5);
+                                       phone_ ? 0.8 : 0.5, phone_ ? 0.95 : 0.55);
   popup->setObjectName(QStringLiteral("delete_popup"));
   if (!phone_) popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.7));
   form->popup = popup;

@@ -173,8 +173,11 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   stats->set_text_color(look_.bn_text_color);
   stats->set_shorten(false);
   stats->set_wrap(true);
-  stats->set_valign(widgetry::VAlign::top);
-  tabs->set_tab_content(0, stats);
+  widgetry::set_size_hint(stats, 1.0, 1.0);
+  auto* stats_box = new BoxLayout(Orientation::vertical);
+  stats_box->set_padding(widgetry::Padding::all(look_.spacing));
+  stats_box->add_widget(stats);
+  tabs->set_tab_content(0, stats_box);
 
   auto* friend_box = new widgetry::GridLayout(2);
   friend_box->setObjectName(QStringLiteral("friend_panel_box"));
