@@ -19,8 +19,8 @@ QString zh_en(bool chinese, const char* zh, const char* en) {
   return QString::fromUtf8(chinese ? zh : en);
 }
 
-// A row of the table fills the tab's width; rows keep their height whatever their number.
-constexpr double ROW_SHARE = 0.1;
+// A row is this many times the font size high, whatever the number of rows.
+constexpr double ROW_HEIGHT = 1.6;
 
 }  // namespace
 
@@ -69,6 +69,7 @@ LeaderBoardPanel::LeaderBoardPanel(const nlohmann::json& lst_players, int num_to
   for (std::size_t i = 0; i < board_.categories.size(); ++i)
     tabs->set_tab_content(static_cast<int>(i), build_category(board_.categories[i]));
   add_widget(tabs);
+  tabs_ = tabs;
 
   auto* close = new widgetry::RoundedButton(zh_en(chinese_, "关闭", "Close"));
   close->setObjectName(QStringLiteral("leaderboard_close"));
@@ -102,7 +103,8 @@ QWidget* LeaderBoardPanel::build_category(const LeaderboardCategory& category) {
   const auto add_row = [&](QWidget* rank, QWidget* avatar, QWidget* name, QWidget* level) {
     auto* row = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
     row->set_spacing(widgetry::dp(6));
-    widgetry::set_size_hint(row, 1.0, ROW_SHARE);
+    widgetry::set_size_hint(row, 1.0, std::nullopt);
+    rows_.emplace_back(row);
     widgetry::set_size_hint(rank, 0.15, 1.0);
     widgetry::set_size_hint(avatar, 0.1, 1.0);
     widgetry::set_size_hint(name, 0.55, 1.0);
@@ -153,6 +155,18 @@ void LeaderBoardPanel::restyle() {
     label->set_font_size(font_sp_);
   }
   if (close_) close_->set_font_size(font_sp_);
+  const int row_height = static_cast<int>(ROW_HEIGHT * font_sp_ + 0.5);
+  for (const auto& row : rows_) {
+    if (widgetry::BoxLayout* r = row.data(); r != nullptr)
+      r->set_box_size(QSize(r->width(), row_height));
+  }
+  if (widgetry::CustomTabbedPanel* tabs = tabs_.data(); tabs != nullptr) {
+    const int selected = tabs->selected_tab_index();
+    tabs->set_font_size(font_sp_);
+    tabs->set_tab_height(1.5 * font_sp_);
+    tabs->build_tabs();
+    tabs->select_tab(selected, false);
+  }
 }
 
 void LeaderBoardPanel::close_panel() {

@@ -7,6 +7,7 @@
 #include <packages/leaderboard_ui/leaderboard_entries.h>
 
 #include <widgetry/box_layout.h>
+#include <widgetry/custom_tabbed_panel.h>
 #include <widgetry/label.h>
 #include <widgetry/rounded_button.h>
 
@@ -63,6 +64,8 @@ class LeaderBoardPanel : public widgetry::BoxLayout {
   QString font_name_;
   double font_sp_ = 16;
   std::vector<QPointer<widgetry::Label>> labels_;
+  std::vector<QPointer<widgetry::BoxLayout>> rows_;
+  QPointer<widgetry::CustomTabbedPanel> tabs_;
   QPointer<widgetry::RoundedButton> close_;
 };
 

@@ -9,7 +9,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
 #include <widgetry/styled_spinner.h>

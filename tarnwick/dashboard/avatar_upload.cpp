@@ -7,7 +7,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/avatar_picker.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 
 namespace tarnwick::dashboard {
 

@@ -8,7 +8,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/health_probe.h>
 #include <tarnwick/shell/service_calls.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <optional>
 

@@ -8,7 +8,7 @@
 #include <tarnwick/table/seat_pictures.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/custom_divider.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>

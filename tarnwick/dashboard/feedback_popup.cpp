@@ -5,7 +5,7 @@
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/hints.h>
 #include <widgetry/popup.h>
 

@@ -10,8 +10,8 @@
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
+#include <uiclock/schedule_once.h>
+#include <uiclock/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/password_field.h>
 #include <widgetry/rounded_label.h>
