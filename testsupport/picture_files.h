@@ -30,7 +30,8 @@ inline std::string png_chunk(const std::string& type, const std::string& data) {
 // A PNG whose header claims `width` x `height` (8-bit RGBA), its pixel data cut short.
 inline std::string header_only_png(const std::filesystem::path& path, int width, int height) {
   const std::string ihdr = be32(static_cast<std::uint32_t>(width)) +
-                           be32(static_cast<std::uint32_t>(height)) + std::string("\x08\x06\0\0\0", 5);
+                           be32(static_cast<std::uint32_t>(height)) +
+                           std::string("\x08\x06\0\0\0", 5);
   std::ofstream(path, std::ios::binary)
       << std::string("\x89PNG\r\n\x1a\n", 8) << png_chunk("IHDR", ihdr)
       << png_chunk("IDAT", std::string("\x78\x9c", 2)) << png_chunk("IEND", "");

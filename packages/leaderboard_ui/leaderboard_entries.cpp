@@ -71,10 +71,9 @@ LeaderboardCategory checked_category(std::string name, const Json& list, std::si
       ++out.entries_left_out;
     }
   }
-  std::stable_sort(category.entries.begin(), category.entries.end(),
-                   [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
-                     return a.rank < b.rank;
-                   });
+  std::stable_sort(
+      category.entries.begin(), category.entries.end(),
+      [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.rank < b.rank; });
   if (category.entries.size() > count) category.entries.resize(count);
   return category;
 }

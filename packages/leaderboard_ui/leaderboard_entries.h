@@ -32,7 +32,7 @@ struct LeaderboardEntry {
 };
 
 struct LeaderboardCategory {
-  std::string name;  // "" for an unnamed category
+  std::string name;                       // "" for an unnamed category
   std::vector<LeaderboardEntry> entries;  // by rank, at most the number to show
   bool operator==(const LeaderboardCategory&) const = default;
 };

@@ -41,9 +41,8 @@ QString category_title(const std::string& name, bool chinese) {
 }
 
 LeaderBoardPanel::LeaderBoardPanel(const nlohmann::json& lst_players, int num_to_show,
-                                   const std::string& language,
-                                   std::optional<long long> my_user_id, PanelLook look,
-                                   QWidget* parent)
+                                   const std::string& language, std::optional<long long> my_user_id,
+                                   PanelLook look, QWidget* parent)
     : widgetry::BoxLayout(widgetry::Orientation::vertical, parent),
       board_(check_leaderboard(lst_players, num_to_show)),
       chinese_(language == "CHN"),
@@ -113,7 +112,8 @@ QWidget* LeaderBoardPanel::build_category(const LeaderboardCategory& category) {
     rows->add_widget(row);
     return row;
   };
-  add_row(text_label(zh_en(chinese_, "名次", "Rank"), widgetry::HAlign::center), new widgetry::Widget(),
+  add_row(text_label(zh_en(chinese_, "名次", "Rank"), widgetry::HAlign::center),
+          new widgetry::Widget(),
           text_label(zh_en(chinese_, "昵称", "Nickname"), widgetry::HAlign::left),
           text_label(zh_en(chinese_, "等级", "Level"), widgetry::HAlign::center));
   const QDir folder(look_.avatar_folder);
@@ -121,7 +121,7 @@ QWidget* LeaderBoardPanel::build_category(const LeaderboardCategory& category) {
     auto* avatar = new widgetry::RobustImage();
     avatar->set_fallback_source(folder.filePath(look_.default_avatar));
     avatar->set_source(folder.filePath(e.avatar.empty() ? look_.default_avatar
-                                                         : QString::fromStdString(e.avatar)));
+                                                        : QString::fromStdString(e.avatar)));
     auto* row = add_row(text_label(QString::number(e.rank), widgetry::HAlign::center), avatar,
                         text_label(QString::fromStdString(e.nickname), widgetry::HAlign::left),
                         text_label(QString::number(e.level), widgetry::HAlign::center));
@@ -170,7 +170,8 @@ void LeaderBoardPanel::restyle() {
 }
 
 void LeaderBoardPanel::close_panel() {
-  if (auto* holder = qobject_cast<widgetry::Container*>(parentWidget())) holder->remove_widget(this);
+  if (auto* holder = qobject_cast<widgetry::Container*>(parentWidget()))
+    holder->remove_widget(this);
   hide();
   deleteLater();
 }

@@ -8,7 +8,10 @@ namespace {
 using Json = nlohmann::json;
 
 Json entry(long long rank, const char* nickname = "Mei", long long level = 3) {
-  return {{"rank", rank}, {"user_id", 7}, {"nickname", nickname}, {"level", level},
+  return {{"rank", rank},
+          {"user_id", 7},
+          {"nickname", nickname},
+          {"level", level},
           {"avatar", "avatar_12.png"}};
 }
 
@@ -30,11 +33,13 @@ TEST(LeaderboardEntries, EachFieldIsCheckedBeforeAnEntryIsShown) {
       {"a nickname of blanks", entry(1, "   "), false},
       {"a nickname as a number", Json{{"rank", 1}, {"nickname", 5}, {"level", 1}}, false},
       {"a nickname of 101 characters", entry(1, std::string(101, 'x').c_str()), false},
-      {"a nickname of 100 Chinese characters", entry(1, [] {
-         static std::string s;
-         for (int i = 0; i < 100; ++i) s += "梅";
-         return s.c_str();
-       }()),
+      {"a nickname of 100 Chinese characters",
+       entry(1,
+             [] {
+               static std::string s;
+               for (int i = 0; i < 100; ++i) s += "梅";
+               return s.c_str();
+             }()),
        true},
       {"a nickname that is not UTF-8", entry(1, "\xff\xfe"), false},
       {"level 0", entry(1, "Mei", 0), false},
@@ -49,11 +54,16 @@ TEST(LeaderboardEntries, EachFieldIsCheckedBeforeAnEntryIsShown) {
 
 TEST(LeaderboardEntries, AnAvatarThatIsNoPlainPictureNameShowsTheDefault) {
   const std::pair<Json, std::string> cases[] = {
-      {"avatar_12.png", "avatar_12.png"},  {"Photo.JPG", "Photo.JPG"},
-      {"../../etc/passwd", ""},            {"/tmp/a.png", ""},
-      {"https://x.example/a.png", ""},     {"C:evil.png", ""},
-      {".hidden.png", ""},                 {"notes.txt", ""},
-      {std::string(300, 'a') + ".png", ""}, {42, ""},
+      {"avatar_12.png", "avatar_12.png"},
+      {"Photo.JPG", "Photo.JPG"},
+      {"../../etc/passwd", ""},
+      {"/tmp/a.png", ""},
+      {"https://x.example/a.png", ""},
+      {"C:evil.png", ""},
+      {".hidden.png", ""},
+      {"notes.txt", ""},
+      {std::string(300, 'a') + ".png", ""},
+      {42, ""},
       {nullptr, ""},
   };
   for (const auto& [avatar, shown] : cases) {

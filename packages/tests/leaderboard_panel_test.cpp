@@ -24,10 +24,9 @@ QStringList texts_of(const QWidget& w) {
 
 TEST_F(LeaderboardPanelTest, ShowsOneTabACategoryWithTheCheckedRowsAndMarksTheOwnRow) {
   const Json results = {
-      {"level",
-       Json::array({{{"rank", 2}, {"user_id", 9}, {"nickname", "<b>Li</b>"}, {"level", 8}},
-                    {{"rank", 1}, {"user_id", 4}, {"nickname", "Mei"}, {"level", 12}},
-                    {{"rank", 3}, {"nickname", ""}, {"level", 2}}})},
+      {"level", Json::array({{{"rank", 2}, {"user_id", 9}, {"nickname", "<b>Li</b>"}, {"level", 8}},
+                             {{"rank", 1}, {"user_id", 4}, {"nickname", "Mei"}, {"level", 12}},
+                             {{"rank", 3}, {"nickname", ""}, {"level", 2}}})},
       {"wins", Json::array({{{"rank", 1}, {"nickname", "W"}, {"level", 5}}})}};
   LeaderBoardPanel panel(results, 20, "CHN", 4);
   auto* tabs = panel.findChild<widgetry::CustomTabbedPanel*>("leaderboard_tabs");

@@ -30,9 +30,9 @@ std::string prepare_avatar_png(const std::string& file_path) {
   }
   QImage picture = reader.read();
   if (picture.isNull()) {
-    const bool refused_for_size = reader.error() == QImageReader::InvalidDataError &&
-                                  reader.errorString().contains(QStringLiteral("allocation"),
-                                                                Qt::CaseInsensitive);
+    const bool refused_for_size =
+        reader.error() == QImageReader::InvalidDataError &&
+        reader.errorString().contains(QStringLiteral("allocation"), Qt::CaseInsensitive);
     throw AvatarImageError(
         refused_for_size ? AvatarImageError::Kind::too_large : AvatarImageError::Kind::unreadable,
         "cannot read the picture: " + reader.errorString().toStdString());

@@ -8,8 +8,8 @@
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
-#include <widgetry/box_layout.h>
 #include <uiclock/debounce.h>
+#include <widgetry/box_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
 #include <widgetry/styled_spinner.h>

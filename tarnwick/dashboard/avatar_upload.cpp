@@ -6,8 +6,8 @@
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
-#include <widgetry/avatar_picker.h>
 #include <uiclock/debounce.h>
+#include <widgetry/avatar_picker.h>
 
 namespace tarnwick::dashboard {
 
@@ -29,13 +29,12 @@ void Dashboard::upload_avatar() {
   keep_alive(picker, shared_from_this());
   std::weak_ptr<Dashboard> weak = weak_from_this();
   QPointer<widgetry::AvatarPicker> guard(picker);
-  widgetry::bind_debounced_once(picker, "on_choose",
-                                widgetry::DebouncedHandlerText([weak, guard](QObject*,
-                                                                             const QString& path) {
-                                  if (auto self = weak.lock(); self && guard)
-                                    self->on_avatar_chosen(guard.data(), path);
-                                }),
-                                CHOOSE_DEBOUNCE);
+  widgetry::bind_debounced_once(
+      picker, "on_choose",
+      widgetry::DebouncedHandlerText([weak, guard](QObject*, const QString& path) {
+        if (auto self = weak.lock(); self && guard) self->on_avatar_chosen(guard.data(), path);
+      }),
+      CHOOSE_DEBOUNCE);
   picker->open();
 }
 

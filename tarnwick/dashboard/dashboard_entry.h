@@ -23,9 +23,8 @@ void initialize_dashboard(QObject* instance);
 
 // The checks and, when they pass, the dashboard in `language`. `on_done` (tests) hears the
 // outcome and the dashboard it opened.
-void open_dashboard_popup(
-    const std::string& language = "ENG",
-    std::function<void(EntryCheck, std::shared_ptr<Dashboard>)> on_done = {});
+void open_dashboard_popup(const std::string& language = "ENG",
+                          std::function<void(EntryCheck, std::shared_ptr<Dashboard>)> on_done = {});
 
 // Binds the table's dashboard and friends buttons to the entries (their table handlers).
 void install_dashboard_commands();

@@ -6,9 +6,9 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/seat_pictures.h>
+#include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/custom_divider.h>
-#include <uiclock/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
@@ -74,8 +74,8 @@ void Dashboard::build() {
   build_tabs(content);
   build_bar(content);
   // A phone's short landscape window needs most of its width for the four buttons.
-  dashboard_popup_ = settings::themed_popup(look_, texts::TITLE.q(chinese_), content,
-                                            phone_ ? 0.85 : 0.5, 0.95);
+  dashboard_popup_ =
+      settings::themed_popup(look_, texts::TITLE.q(chinese_), content, phone_ ? 0.85 : 0.5, 0.95);
   dashboard_popup_->setObjectName(QStringLiteral("dashboard_popup"));
 }
 
@@ -105,8 +105,7 @@ void Dashboard::build_header(widgetry::Container* content) {
   widgetry::set_size_hint(avatar, 1.0, 0.75);
   avatar->set_fit_mode(widgetry::FitMode::contain);
   const std::string fallback = shell::avatar_files_default()[0];
-  avatar->set_fallback_source(
-      QString::fromStdString((app.facts.avatar_path / fallback).string()));
+  avatar->set_fallback_source(QString::fromStdString((app.facts.avatar_path / fallback).string()));
   avatar->set_nocache(true);
   const shell::Settings settings = app.settings.get();
   const std::string entry = settings.avatar_files.empty() ? fallback : settings.avatar_files[0];
@@ -150,8 +149,8 @@ void Dashboard::build_header(widgetry::Container* content) {
   info_box->add_widget(label_box);
   content->add_widget(info_box);
 
-  content->add_widget(new widgetry::CustomDivider(widgetry::CustomDivider::DEFAULT_COLOR,
-                                                  widgetry::dp(2 * scale)));
+  content->add_widget(
+      new widgetry::CustomDivider(widgetry::CustomDivider::DEFAULT_COLOR, widgetry::dp(2 * scale)));
 }
 
 void Dashboard::build_tabs(widgetry::Container* content) {
@@ -164,8 +163,8 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   const widgetry::Rgba& b = look_.button_color;
   tabs->set_content_background_color({b.r, b.g, b.b, 0.4});
 
-  const auto lines = records_lines(app.player_records.get(),
-                                   app.texts.get().player_level_titles(), chinese_);
+  const auto lines =
+      records_lines(app.player_records.get(), app.texts.get().player_level_titles(), chinese_);
   auto* stats = new widgetry::RoundedLabel(QString::fromStdString(stats_text(lines)));
   stats->setObjectName(QStringLiteral("stats_label"));
   stats->set_font_size(look_.font_size);

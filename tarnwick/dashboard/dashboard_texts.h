@@ -69,7 +69,8 @@ inline constexpr Text FEEDBACK_TITLE{"反馈意见", "Send Feedback"};
 inline constexpr Text FEEDBACK_MESSAGE{
     "您好！我对岚钩扑克牌游戏有一些反馈意见。\n",
     "Hello! I have some feedback regarding the Tarnwick poker card game.\n"};
-inline constexpr Text FEEDBACK_EMPTY{"主题和内容不能为空。", "Subject and message cannot be empty."};
+inline constexpr Text FEEDBACK_EMPTY{"主题和内容不能为空。",
+                                     "Subject and message cannot be empty."};
 inline constexpr Text SENDING{"正在发送...", "Sending..."};
 
 // The password change.

@@ -4,8 +4,8 @@
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
-#include <widgetry/box_layout.h>
 #include <uiclock/debounce.h>
+#include <widgetry/box_layout.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

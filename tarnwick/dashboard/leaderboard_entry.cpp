@@ -57,8 +57,8 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         look.text = self->look_.bn_text_color;
         look.avatar_folder = QString::fromStdString(state.facts.avatar_path.string());
         look.default_avatar = QString::fromStdString(shell::avatar_files_default()[0]);
-        auto* panel = new leaderboard_ui::LeaderBoardPanel(
-            *results, num_to_show, self->language_, self->profile_.my_user_id, look);
+        auto* panel = new leaderboard_ui::LeaderBoardPanel(*results, num_to_show, self->language_,
+                                                           self->profile_.my_user_id, look);
         const auto& board = panel->leaderboard();
         if (board.entries_left_out > 0 || board.categories_left_out > 0) {
           TARN_LOG_WARN("Leaderboard entries left out: {} entries, {} categories",

@@ -9,9 +9,9 @@
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
-#include <widgetry/box_layout.h>
-#include <uiclock/schedule_once.h>
 #include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
+#include <widgetry/box_layout.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/password_field.h>
 #include <widgetry/rounded_label.h>
@@ -97,7 +97,8 @@ void Dashboard::change_password() {
   auto* popup = settings::themed_popup(look_, texts::CHANGE_PASSWORD.q(chinese_), content,
                                        phone_ ? 0.8 : 0.5, phone_ ? 0.95 : 0.5);
   popup->setObjectName(QStringLiteral("change_pass_popup"));
-  if (!phone_) popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.75));
+  if (!phone_)
+    popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.75));
   form->popup = popup;
   keep_alive(popup, shared_from_this());
   std::weak_ptr<Dashboard> weak = weak_from_this();

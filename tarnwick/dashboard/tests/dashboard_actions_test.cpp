@@ -47,9 +47,9 @@ class DashboardActions : public DashboardTest {
     sign_outs.clear();
   }
   void fill(const char* current, const char* fresh, const char* confirm) {
-    for (const auto& [name, text] : {std::pair{"current_pass_input", current},
-                                     std::pair{"new_pass_input", fresh},
-                                     std::pair{"confirm_pass_input", confirm}}) {
+    for (const auto& [name, text] :
+         {std::pair{"current_pass_input", current}, std::pair{"new_pass_input", fresh},
+          std::pair{"confirm_pass_input", confirm}}) {
       auto* field = find<widgetry::PasswordField>(name);
       ASSERT_NE(field, nullptr) << name;
       field->password_input()->setText(QString::fromUtf8(text));
@@ -90,12 +90,13 @@ TEST_F(DashboardActions, FeedbackSaysItSendsThenShowsTheAnswerAndCloses) {
   }
   const auto sent = server.requests_to("/api/feedback/");
   ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.front().json(),
-            (Json{{"language", "en"},
-                  {"subject", "Cards"},
-                  {"message", "Hello! I have some feedback regarding the Tarnwick poker card game."},
-                  {"app_ver", "1.0"},
-                  {"platform", "linux"}}));
+  EXPECT_EQ(
+      sent.front().json(),
+      (Json{{"language", "en"},
+            {"subject", "Cards"},
+            {"message", "Hello! I have some feedback regarding the Tarnwick poker card game."},
+            {"app_ver", "1.0"},
+            {"platform", "linux"}}));
 }
 
 TEST_F(DashboardActions, FeedbackWithAnEmptyMessageStaysOpenAndSendsNothing) {
@@ -255,11 +256,10 @@ TEST_F(DashboardActions, AccountDeletionSignsOutOnlyAfterTheServerDeletedTheAcco
   server.with_world([this](testsupport::FakeWorld& w) {
     ASSERT_EQ(w.account_deletions.size(), 1u);
     EXPECT_EQ(w.account_deletions[0].user_id, user_id);
-    EXPECT_EQ(w.account_deletions[0].body,
-              (Json{{"reason", "privacy_concern"},
-                    {"platform", "linux"},
-                    {"app_ver", "1.0"},
-                    {"language", "en"}}));
+    EXPECT_EQ(w.account_deletions[0].body, (Json{{"reason", "privacy_concern"},
+                                                 {"platform", "linux"},
+                                                 {"app_ver", "1.0"},
+                                                 {"language", "en"}}));
     EXPECT_EQ(w.account(user_id), nullptr);
   });
 }
@@ -295,12 +295,17 @@ TEST_F(DashboardActions, AccountDeletionAsksWithAFreshTokenAndCancelSendsNothing
 // --- Leaderboard ------------------------------------------------------------------------------
 
 Json leaderboard_answer(int my_id) {
-  return {{"results_by_category",
-           {{"level", Json::array({{{"rank", 1}, {"user_id", my_id}, {"nickname", "Mei"},
-                                    {"level", 9}, {"avatar", "avatar_12.png"}},
-                                   {{"rank", 2}, {"nickname", "Li"}, {"level", 0}},
-                                   {{"rank", 3}, {"nickname", "Wu"}, {"level", 4},
-                                    {"avatar", "../../secret.png"}}})}}}};
+  return {
+      {"results_by_category",
+       {{"level",
+         Json::array(
+             {{{"rank", 1},
+               {"user_id", my_id},
+               {"nickname", "Mei"},
+               {"level", 9},
+               {"avatar", "avatar_12.png"}},
+              {{"rank", 2}, {"nickname", "Li"}, {"level", 0}},
+              {{"rank", 3}, {"nickname", "Wu"}, {"level", 4}, {"avatar", "../../secret.png"}}})}}}};
 }
 
 leaderboard_ui::LeaderBoardPanel* panel_on(table::GameScreen& root) {
@@ -315,12 +320,13 @@ TEST_F(DashboardActions, TheLeaderboardOpensOverTheTableOrSaysWhyNot) {
       {{"entries", ScriptedReply::json(200, leaderboard_answer(user_id))}, nullptr},
       {{"no entries", std::nullopt}, "Data is empty."},
       {{"only bad entries",
-        ScriptedReply::json(200, {{"results_by_category",
-                                   {{"level", Json::array({{{"rank", -1}}})}}}})},
+        ScriptedReply::json(200,
+                            {{"results_by_category", {{"level", Json::array({{{"rank", -1}}})}}}})},
        "Data is empty."},
       {{"an error with entries",
-        ScriptedReply::json(200, {{"error", "busy"},
-                                  {"results_by_category", leaderboard_answer(1)["results_by_category"]}})},
+        ScriptedReply::json(
+            200, {{"error", "busy"},
+                  {"results_by_category", leaderboard_answer(1)["results_by_category"]}})},
        "Failed to load data."},
       {{"refused", ScriptedReply::json(500, {{"detail", "x"}})}, "Failed to load data."},
       {{"offline", ScriptedReply::close()}, "Failed to load data."},
@@ -343,7 +349,7 @@ TEST_F(DashboardActions, TheLeaderboardOpensOverTheTableOrSaysWhyNot) {
       ASSERT_NE(panel, nullptr);
       ASSERT_EQ(panel->leaderboard().categories.size(), 1u);
       const auto& entries = panel->leaderboard().categories[0].entries;
-      ASSERT_EQ(entries.size(), 2u);  // the level-0 entry is left out
+      ASSERT_EQ(entries.size(), 2u);     // the level-0 entry is left out
       EXPECT_EQ(entries[1].avatar, "");  // a path is no avatar name
       EXPECT_EQ(panel->findChildren<QWidget*>("own_row").size(), 1);
     }
@@ -373,8 +379,8 @@ TEST_F(DashboardActions, TheLeaderboardSizeComesFromTheGameParametersOrTheBuiltI
     opened()->open_leaderboard_panel(c.around_me);
     ASSERT_TRUE(settle_until([&] { return !is_open("dashboard_popup"); }));
     const auto seen = server.requests();
-    const bool found = std::any_of(seen.begin(), seen.end(),
-                                   [&](const auto& r) { return r.target == c.target; });
+    const bool found =
+        std::any_of(seen.begin(), seen.end(), [&](const auto& r) { return r.target == c.target; });
     EXPECT_TRUE(found) << c.target;
   }
 }

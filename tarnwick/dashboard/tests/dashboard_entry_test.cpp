@@ -21,13 +21,11 @@ TEST_F(DashboardTest, TheLoadingTextIsReplacedByTheOutcomeOnEveryPath) {
   const Case cases[] = {
       {"offline", [this] { server.script("GET", "/health/", ScriptedReply::close()); },
        EntryCheck::offline, "Unable to read user data."},
-      {"signed out", [] {}, EntryCheck::signed_out,
-       "Please log in first to access the dashboard."},
+      {"signed out", [] {}, EntryCheck::signed_out, "Please log in first to access the dashboard."},
       {"no access token",
-       [this] {
-         app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = true; });
-       },
-       EntryCheck::no_token, "Your sign-in has expired. Please log in again to open the dashboard."},
+       [this] { app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = true; }); },
+       EntryCheck::no_token,
+       "Your sign-in has expired. Please log in again to open the dashboard."},
       {"no profile",
        [this] {
          sign_in();

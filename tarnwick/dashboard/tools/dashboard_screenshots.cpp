@@ -8,12 +8,12 @@
 //   dashboard-screenshots OUT_DIR NAME WIDTHxHEIGHT
 
 #include <packages/leaderboard_ui/leaderboard_panel.h>
+#include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/sound_output.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/settings/language_switch.h>
 #include <tarnwick/shell/default_font.h>
-#include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/shell/load_sequence.h>
-#include <tarnwick/app/sound_output.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/font_family.h>
 #include <widgetry/hints.h>
