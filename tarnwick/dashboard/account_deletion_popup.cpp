@@ -5,10 +5,8 @@
 #include <services/backendlink/run_async.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
-#include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
-#include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
@@ -61,35 +59,17 @@ void Dashboard::delete_account() {
   content->add_widget(spinner);
   form->spinner = spinner;
 
-  auto* bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
-  widgetry::set_size_hint(bar, 0.6, 0.3);
-  bar->set_spacing(look_.spacing);
-  bar->set_padding(widgetry::Padding::all(look_.spacing));
-  widgetry::set_pos_hint(bar, widgetry::CENTERED);
-  auto* yes = settings::themed_button(look_, texts::CONFIRM.q(chinese_), 0.4, 1.0);
-  yes->setObjectName(QStringLiteral("button_yes"));
-  auto* no = settings::themed_button(look_, texts::CANCEL.q(chinese_), 0.4, 1.0);
-  no->setObjectName(QStringLiteral("button_no"));
-  bar->add_widget(yes);
-  bar->add_widget(no);
-  content->add_widget(bar);
-  form->confirm = yes;
+  const ConfirmBar buttons = confirm_bar(texts::CANCEL, 0.3);
+  buttons.bar->set_padding(widgetry::Padding::all(look_.spacing));
+  content->add_widget(buttons.bar);
+  form->confirm = buttons.yes;
 
   auto* popup = settings::themed_popup(look_, texts::DELETE_TITLE.q(chinese_), content,
                                        phone_ ? 0.8 : 0.5, phone_ ? 0.95 : 0.55);
   popup->setObjectName(QStringLiteral("delete_popup"));
   if (!phone_) popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.7));
   form->popup = popup;
-  keep_alive(popup, shared_from_this());
-  std::weak_ptr<Dashboard> weak = weak_from_this();
-  widgetry::bind_debounced_once(yes, "on_release", widgetry::DebouncedHandler0([weak, form] {
-                                  if (auto self = weak.lock()) self->on_delete(form);
-                                }),
-                                CONFIRM_DEBOUNCE);
-  QObject::connect(no, &widgetry::ButtonBase::released, no, [form] {
-    if (form->popup) form->popup->dismiss();
-  });
-  popup->open();
+  open_form(popup, buttons, form, &Dashboard::on_delete);
 }
 
 void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {

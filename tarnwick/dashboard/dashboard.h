@@ -6,7 +6,10 @@
 #pragma once
 
 #include <tarnwick/dashboard/dashboard_model.h>
+#include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/settings/popup_look.h>
+#include <uiclock/debounce.h>
+#include <widgetry/box_layout.h>
 #include <widgetry/custom_tabbed_panel.h>
 #include <widgetry/label.h>
 #include <widgetry/popup.h>
@@ -68,6 +71,31 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   void send_set_password_link();
   void on_pass_change(const std::shared_ptr<struct PasswordForm>& form);
   void on_delete(const std::shared_ptr<struct DeletionForm>& form);
+  // The Confirm and Cancel (or Close) row of a form popup.
+  struct ConfirmBar {
+    widgetry::BoxLayout* bar;
+    widgetry::RoundedButton* yes;
+    widgetry::RoundedButton* no;
+  };
+  ConfirmBar confirm_bar(const Text& no_text, double size_y) const;
+  // Opens a form popup whose Confirm runs `on_confirm` (debounced) and whose other button
+  // closes it; the dashboard lives as long as the popup.
+  template <class Form>
+  void open_form(widgetry::Popup* popup, const ConfirmBar& buttons, std::shared_ptr<Form> form,
+                 void (Dashboard::*on_confirm)(const std::shared_ptr<Form>&)) {
+    keep_alive(popup, shared_from_this());
+    std::weak_ptr<Dashboard> weak = weak_from_this();
+    widgetry::bind_debounced_once(buttons.yes, "on_release",
+                                  widgetry::DebouncedHandler0([weak, form, on_confirm] {
+                                    if (auto self = weak.lock()) ((*self).*on_confirm)(form);
+                                  }),
+                                  CONFIRM_DEBOUNCE);
+    QPointer<widgetry::Popup> guard(popup);
+    QObject::connect(buttons.no, &widgetry::ButtonBase::released, buttons.no, [guard] {
+      if (guard) guard->dismiss();
+    });
+    popup->open();
+  }
   // The outcome on the dashboard's status line and on the table's message line.
   void report(const std::string& text);
   void dismiss();

@@ -258,6 +258,20 @@ void Dashboard::build_bar(widgetry::Container* content) {
   content->add_widget(bar);
 }
 
+Dashboard::ConfirmBar Dashboard::confirm_bar(const Text& no_text, double size_y) const {
+  auto* bar = new BoxLayout(Orientation::horizontal);
+  widgetry::set_size_hint(bar, 0.6, size_y);
+  bar->set_spacing(look_.spacing);
+  widgetry::set_pos_hint(bar, widgetry::CENTERED);
+  auto* yes = settings::themed_button(look_, texts::CONFIRM.q(chinese_), 0.4, 1.0);
+  yes->setObjectName(QStringLiteral("button_yes"));
+  auto* no = settings::themed_button(look_, no_text.q(chinese_), 0.4, 1.0);
+  no->setObjectName(QStringLiteral("button_no"));
+  bar->add_widget(yes);
+  bar->add_widget(no);
+  return {bar, yes, no};
+}
+
 void Dashboard::report(const std::string& text) {
   if (status_label_) status_label_->set_text(QString::fromStdString(text));
   show_message(text);

@@ -2,9 +2,7 @@
 // and closes with the server's answer on the table's message line.
 #include <services/backendlink/run_async.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/shell/app_state.h>
-#include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
 
 #include <QLineEdit>
@@ -56,17 +54,8 @@ void Dashboard::send_feedback() {
   widgetry::set_size_hint(status, 1.0, 0.1);
   content->add_widget(status);
 
-  auto* bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
-  widgetry::set_size_hint(bar, 0.6, 0.2);
-  bar->set_spacing(look_.spacing);
-  widgetry::set_pos_hint(bar, widgetry::CENTERED);
-  auto* yes = settings::themed_button(look_, texts::CONFIRM.q(chinese_), 0.4, 1.0);
-  yes->setObjectName(QStringLiteral("button_yes"));
-  auto* no = settings::themed_button(look_, texts::CANCEL.q(chinese_), 0.4, 1.0);
-  no->setObjectName(QStringLiteral("button_no"));
-  bar->add_widget(yes);
-  bar->add_widget(no);
-  content->add_widget(bar);
+  const ConfirmBar buttons = confirm_bar(texts::CANCEL, 0.2);
+  content->add_widget(buttons.bar);
 
   auto* popup = settings::themed_popup(look_, texts::FEEDBACK_TITLE.q(chinese_), content,
                                        phone_ ? 0.7 : 0.4, phone_ ? 0.95 : 0.5);
@@ -75,17 +64,8 @@ void Dashboard::send_feedback() {
   form->subject = subject;
   form->message = message;
   form->status = status;
-  form->confirm = yes;
-  keep_alive(popup, shared_from_this());
-  std::weak_ptr<Dashboard> weak = weak_from_this();
-  widgetry::bind_debounced_once(yes, "on_release", widgetry::DebouncedHandler0([weak, form] {
-                                  if (auto self = weak.lock()) self->on_send(form);
-                                }),
-                                CONFIRM_DEBOUNCE);
-  QObject::connect(no, &widgetry::ButtonBase::released, no, [form] {
-    if (form->popup) form->popup->dismiss();
-  });
-  popup->open();
+  form->confirm = buttons.yes;
+  open_form(popup, buttons, form, &Dashboard::on_send);
 }
 
 void Dashboard::on_send(const std::shared_ptr<FeedbackForm>& form) {

@@ -5,11 +5,9 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
-#include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
-#include <uiclock/debounce.h>
 #include <uiclock/schedule_once.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/grid_layout.h>
@@ -81,18 +79,9 @@ void Dashboard::change_password() {
   content->add_widget(error);
   form->error_label = error;
 
-  auto* bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
-  widgetry::set_size_hint(bar, 0.6, 0.2);
-  bar->set_spacing(look_.spacing);
-  widgetry::set_pos_hint(bar, widgetry::CENTERED);
-  auto* yes = settings::themed_button(look_, texts::CONFIRM.q(chinese_), 0.4, 1.0);
-  yes->setObjectName(QStringLiteral("button_yes"));
-  auto* no = settings::themed_button(look_, texts::CLOSE.q(chinese_), 0.4, 1.0);
-  no->setObjectName(QStringLiteral("button_no"));
-  bar->add_widget(yes);
-  bar->add_widget(no);
-  content->add_widget(bar);
-  form->confirm_button = yes;
+  const ConfirmBar buttons = confirm_bar(texts::CLOSE, 0.2);
+  content->add_widget(buttons.bar);
+  form->confirm_button = buttons.yes;
 
   auto* popup = settings::themed_popup(look_, texts::CHANGE_PASSWORD.q(chinese_), content,
                                        phone_ ? 0.8 : 0.5, phone_ ? 0.95 : 0.5);
@@ -100,16 +89,7 @@ void Dashboard::change_password() {
   if (!phone_)
     popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.75));
   form->popup = popup;
-  keep_alive(popup, shared_from_this());
-  std::weak_ptr<Dashboard> weak = weak_from_this();
-  widgetry::bind_debounced_once(yes, "on_release", widgetry::DebouncedHandler0([weak, form] {
-                                  if (auto self = weak.lock()) self->on_pass_change(form);
-                                }),
-                                CONFIRM_DEBOUNCE);
-  QObject::connect(no, &widgetry::ButtonBase::released, no, [form] {
-    if (form->popup) form->popup->dismiss();
-  });
-  popup->open();
+  open_form(popup, buttons, form, &Dashboard::on_pass_change);
 }
 
 void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
