@@ -1,5 +1,6 @@
 #include <services/livewire/channel_worker.h>
 #include <services/livewire/frame_text.h>
+#include <services/livewire/plain_channel.h>
 #include <services/livewire/tls_context.h>
 #include <tarnlog/logger.h>
 
@@ -153,6 +154,10 @@ void ChannelCore::Worker::open_connection() {
     finish_attempt(ConnectionEnd::failed_with(e.what()), false);
     return;
   }
+  if (const std::string refusal = plain_channel_refusal(url); !refusal.empty()) {
+    finish_attempt(ConnectionEnd::failed_with(refusal), true);
+    return;
+  }
   const QUrl address = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
   if (!address.isValid()) {
     finish_attempt(ConnectionEnd::failed_with("the channel address is not valid"), false);
@@ -274,8 +279,10 @@ void ChannelCore::Worker::finish_connection(const ConnectionEnd& end) {
 }
 
 void ChannelCore::Worker::finish_attempt(const ConnectionEnd& end, bool report_failure) {
-  if (report_failure && end.kind == ConnectionEnd::Kind::failed)
+  if (report_failure && end.kind == ConnectionEnd::Kind::failed) {
     std::fprintf(stderr, "%s: connection failed: %s\n", core_.name_.c_str(), end.reason.c_str());
+    TARN_LOG_WARN("{}: connection failed: {}", core_.name_, end.reason);
+  }
   const EndingOutcome outcome = core_.policy_.outcome(end);
   switch (outcome.after) {
     case EndingOutcome::After::back_off_from_start:
