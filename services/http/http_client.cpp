@@ -1,4 +1,5 @@
 #include <services/http/http_client.h>
+#include <services/http/once_body.h>
 #include <services/http/url_policy.h>
 #include <tarnlog/logger.h>
 
@@ -42,6 +43,7 @@ struct Job {
   bool timed_out = false;
   bool stopped = false;
   bool too_large = false;
+  bool redirected = false;
   std::string refused_origin;  // where a refused redirect pointed
 };
 
@@ -61,6 +63,9 @@ Response network_failure(QNetworkReply::NetworkError error) {
       return failed(Failure::network, "connection refused");
     case QNetworkReply::RemoteHostClosedError:
       return failed(Failure::network, "connection closed by the server");
+    case QNetworkReply::ContentReSendError:
+      // Qt would have sent a once-only request again.
+      return failed(Failure::network, "connection closed by the server before an answer");
     case QNetworkReply::HostNotFoundError:
       return failed(Failure::network, "host not found");
     case QNetworkReply::TimeoutError:
@@ -352,8 +357,16 @@ class HttpClient::Worker {
     }
     q.setSslConfiguration(ssl);
 
-    QNetworkReply* reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
-                                                       QByteArray::fromStdString(request.body));
+    QNetworkReply* reply = nullptr;
+    if (is_idempotent_method(request.method)) {
+      reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
+                                          QByteArray::fromStdString(request.body));
+    } else {
+      prepare_once_request(q, static_cast<qint64>(request.body.size()));
+      auto* body = new OnceBody(QByteArray::fromStdString(request.body), context_);
+      reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method), body);
+      body->setParent(reply);
+    }
     pending_[reply] = job;
     // Another origin would receive the headers (the token) and, on 307/308, the body (a password),
     // and its answer would be taken for this server's.
@@ -361,6 +374,7 @@ class HttpClient::Worker {
       const QUrl target = url.resolved(to);
       const std::string text = target.toString().toStdString();
       if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
+        job->redirected = true;
         emit reply->redirectAllowed();
       } else {
         job->refused_origin = origin_text(target);
@@ -409,6 +423,7 @@ class HttpClient::Worker {
                         "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
     } else if (status.isValid() && !is_transport_error(reply->error())) {
       response.status = status.toInt();
+      response.redirected = job->redirected;
       response.body = reply->readAll().toStdString();
       if (request.max_body_bytes > 0 && response.body.size() > request.max_body_bytes) {
         response =

@@ -135,13 +135,33 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
                                     {{"Authorization", "Bearer header-secret"}},
                                     R"({"password": "body-secret"})",
                                     2s});
-    EXPECT_EQ(r.failure, Failure::bad_request) << status;
+    // A POST goes once: Qt does not send its body again for a 307 or 308, whose answer comes back
+    // as it stands.
+    if (status == 307 || status == 308) {
+      EXPECT_EQ(r.status, status);
+    } else {
+      EXPECT_EQ(r.failure, Failure::bad_request) << status;
+    }
+    EXPECT_FALSE(r.ok()) << status;
     EXPECT_EQ(r.body, "") << status;
   }
   EXPECT_TRUE(other.requests().empty());
   const std::string origin = other.url("/");
   EXPECT_TRUE(cap.contains("redirect to another host refused (" +
                            origin.substr(0, origin.size() - 1) + ")"));
+}
+
+// Qt sends a request again when its connection closes before an answer. A repeated POST spends a
+// rotated refresh token twice or saves progress twice, so only the idempotent methods are retried.
+TEST(HttpClient, ARequestThatIsNotIdempotentIsSentOnceWhenTheConnectionCloses) {
+  for (const char* method : {"POST", "PATCH", "PUT", "DELETE"}) {
+    LoopbackServer server;
+    HttpClient client;
+    server.set_fallback(ScriptedAnswer::close());
+    const Response closed = client.send({method, server.url("/api/token/refresh/"), {}, "{}", 2s});
+    EXPECT_EQ(closed.failure, Failure::network) << method;
+    EXPECT_EQ(server.requests().size(), 1u) << method;
+  }
 }
 
 TEST(HttpClient, AnAnswerOverTheSizeCapFails) {
