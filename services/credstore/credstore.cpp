@@ -28,11 +28,14 @@ bool present(const std::optional<std::string>& token) { return token && !token->
 // Both token endpoints take the refresh token alone, with no authorization or language header.
 Request refresh_post(const std::string& url, const std::string& refresh,
                      std::chrono::milliseconds timeout) {
-  return {"POST",
-          url,
-          {{"Content-Type", "application/json"}},
-          spaced_json_object({{"refresh", refresh}}),
-          timeout};
+  Request request{"POST",
+                  url,
+                  {{"Content-Type", "application/json"}},
+                  spaced_json_object({{"refresh", refresh}}),
+                  timeout};
+  // The reader refuses a longer answer anyway; the cap stops reading it while it streams.
+  request.max_body_bytes = tarnjson::SMALL_ANSWER.max_bytes;
+  return request;
 }
 
 std::optional<std::string> text_field(const nlohmann::json& record, const char* name) {
@@ -256,7 +259,9 @@ bool Credstore::refresh_locked(std::chrono::steady_clock::time_point deadline) {
     TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
   } else {
     const Response r = http_->send(refresh_post(url, sent_refresh, left));
-    if (!r.answered()) {
+    if (r.failure == services::http::Failure::too_large) {
+      TARN_LOG_ERROR("Exception during token refresh: the answer was refused: {}", r.error);
+    } else if (!r.answered()) {
       TARN_LOG_ERROR("Exception during token refresh: {}", r.error);
     } else if (!r.ok()) {
       TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,

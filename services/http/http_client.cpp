@@ -33,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a caller waits beyond the request's own time-out before giving up on the worker.
 constexpr std::chrono::milliseconds WORKER_GRACE{5000};
+// What Qt may hold of a capped answer before this thread has read it.
+constexpr std::size_t STREAM_BUFFER_BYTES = 256 * 1024;
 
 struct Job {
   Request request;
@@ -44,6 +46,7 @@ struct Job {
   bool stopped = false;
   bool too_large = false;
   bool redirected = false;
+  std::string body;            // read so far, when the request has a size cap
   std::string refused_origin;  // where a refused redirect pointed
 };
 
@@ -118,6 +121,21 @@ class OwningThread : public QThread {
  private:
   std::unique_ptr<QObject> owned_;
 };
+
+// A once-only request is not sent again for a 307 or 308, which Qt then hands back as the answer:
+// the caller gets the refusal it would have had for that redirect instead.
+std::string unfollowed_redirect(const Request& request, const QVariant& status,
+                                const QNetworkReply& reply) {
+  if (is_idempotent_method(request.method) || !status.isValid()) return {};
+  const int code = status.toInt();
+  if ((code != 307 && code != 308) || !reply.hasRawHeader("Location")) return {};
+  const QUrl from(QString::fromStdString(request.url));
+  const QUrl target = from.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
+  if (!same_origin(request.url, target.toString().toStdString())) {
+    return "redirect to another host refused (" + origin_text(target) + ")";
+  }
+  return "a redirect that would send the request again was not followed";
+}
 
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -375,6 +393,7 @@ class HttpClient::Worker {
       const std::string text = target.toString().toStdString();
       if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
         job->redirected = true;
+        job->body.clear();
         emit reply->redirectAllowed();
       } else {
         job->refused_origin = origin_text(target);
@@ -382,14 +401,23 @@ class HttpClient::Worker {
       }
     });
     if (request.max_body_bytes > 0) {
+      // Read as it arrives, with a small buffer, so Qt stops taking from the socket while this
+      // thread is behind and an endless answer is cut at the cap instead of held whole.
+      reply->setReadBufferSize(static_cast<qint64>(STREAM_BUFFER_BYTES));
+      const auto over_cap = [job, reply](qint64 bytes) {
+        if (bytes <= static_cast<qint64>(job->request.max_body_bytes)) return false;
+        job->too_large = true;
+        job->body.clear();
+        reply->abort();
+        return true;
+      };
+      QObject::connect(reply, &QNetworkReply::readyRead, reply, [job, reply, over_cap] {
+        if (job->too_large) return;
+        job->body += reply->readAll().toStdString();
+        over_cap(static_cast<qint64>(job->body.size()));
+      });
       QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                       [job, reply](qint64 received, qint64 total) {
-                         const auto cap = static_cast<qint64>(job->request.max_body_bytes);
-                         if (received > cap || total > cap) {
-                           job->too_large = true;
-                           reply->abort();
-                         }
-                       });
+                       [over_cap](qint64, qint64 total) { over_cap(total); });
     }
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -421,10 +449,12 @@ class HttpClient::Worker {
     } else if (job->too_large) {
       response = failed(Failure::too_large,
                         "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
+    } else if (const std::string why = unfollowed_redirect(request, status, *reply); !why.empty()) {
+      response = failed(Failure::bad_request, why);
     } else if (status.isValid() && !is_transport_error(reply->error())) {
       response.status = status.toInt();
       response.redirected = job->redirected;
-      response.body = reply->readAll().toStdString();
+      response.body = std::move(job->body) + reply->readAll().toStdString();
       if (request.max_body_bytes > 0 && response.body.size() > request.max_body_bytes) {
         response =
             failed(Failure::too_large,

@@ -135,14 +135,7 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
                                     {{"Authorization", "Bearer header-secret"}},
                                     R"({"password": "body-secret"})",
                                     2s});
-    // A POST goes once: Qt does not send its body again for a 307 or 308, whose answer comes back
-    // as it stands.
-    if (status == 307 || status == 308) {
-      EXPECT_EQ(r.status, status);
-    } else {
-      EXPECT_EQ(r.failure, Failure::bad_request) << status;
-    }
-    EXPECT_FALSE(r.ok()) << status;
+    EXPECT_EQ(r.failure, Failure::bad_request) << status;
     EXPECT_EQ(r.body, "") << status;
   }
   EXPECT_TRUE(other.requests().empty());
