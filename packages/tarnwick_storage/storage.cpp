@@ -69,7 +69,7 @@ std::optional<Record> read_record(const fs::path& path, const tarnjson::JsonLimi
   return record;
 }
 
-void write_record(const fs::path& path, const Record& record) {
+void write_record(const fs::path& path, const Record& record, const tarnjson::JsonLimits& limits) {
   std::string text;
   if (record.is_object() && !record.empty()) {
     text = "{";
@@ -80,6 +80,16 @@ void write_record(const fs::path& path, const Record& record) {
     text += "\n}\n";
   } else {
     text = value_text(record) + "\n";
+  }
+  // The reader's own judgement, so no save is one the next start would throw away.
+  tarnjson::JsonProblem problem;
+  if (!tarnjson::read_ordered_json(text, limits, &problem)) {
+    TARN_LOG_ERROR(
+        "Not saving {}: the record would be refused when read ({}); the last good file "
+        "is kept",
+        path.string(), problem.reason);
+    throw StorageError("the record for " + path.string() + " is too large to be read back (" +
+                       problem.reason + ")");
   }
   write_file_atomically(path, text);
 }
@@ -141,22 +151,28 @@ std::string Storage::game_state_path() const { return (dir_ / "game_state.json")
 std::optional<Record> Storage::load_params() const {
   return read_record(params_path(), tarnjson::SETTINGS_FILE);
 }
-void Storage::save_params(const Record& params) const { write_record(params_path(), params); }
+void Storage::save_params(const Record& params) const {
+  write_record(params_path(), params, tarnjson::SETTINGS_FILE);
+}
 std::optional<Record> Storage::load_install_meta() const {
   return read_record(meta_data_path(), tarnjson::INSTALL_RECORD);
 }
-void Storage::save_install_meta(const Record& meta) const { write_record(meta_data_path(), meta); }
+void Storage::save_install_meta(const Record& meta) const {
+  write_record(meta_data_path(), meta, tarnjson::INSTALL_RECORD);
+}
 std::optional<Record> Storage::load_game_state() const {
   return read_record(game_state_path(), tarnjson::SAVED_GAME);
 }
-void Storage::save_game_state(const Record& state) const { write_record(game_state_path(), state); }
+void Storage::save_game_state(const Record& state) const {
+  write_record(game_state_path(), state, tarnjson::SAVED_GAME);
+}
 
 std::string Storage::staged_game_state_path() const {
   return (dir_ / "game_state.staged.json").string();
 }
 
 void Storage::stage_game_state(const Record& state) const {
-  write_record(staged_game_state_path(), state);
+  write_record(staged_game_state_path(), state, tarnjson::SAVED_GAME);
 }
 
 void Storage::commit_staged_game_state() const {
