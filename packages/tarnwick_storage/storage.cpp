@@ -1,3 +1,4 @@
+#include <packages/tarnwick_storage/log_file_sink.h>
 #include <packages/tarnwick_storage/storage.h>
 
 #include <platform/secure/private_file.h>
@@ -7,7 +8,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -123,13 +123,12 @@ void Storage::remove_interrupted_saves() const {
 void Storage::setup_file_logging(spdlog::level::level_enum level) {
   stop_file_logging();
   try {
-    platform::protect_private_file(log_file_path());
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_file_path(), false);
+    auto sink = open_log_file_sink(log_file_path());
     sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     sink->set_level(level);
     tarnlog::add_sink(sink, level);
     file_sink_ = std::move(sink);
-  } catch (const platform::PrivateFileError& e) {
+  } catch (const StorageError& e) {
     throw StorageError(std::string("cannot open the log file: ") + e.what());
   } catch (const spdlog::spdlog_ex& e) {
     throw StorageError(std::string("cannot open the log file: ") + e.what());

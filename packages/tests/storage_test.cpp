@@ -202,6 +202,26 @@ TEST(Storage, TemporaryFilesOfInterruptedSavesGoAtTheNextStart) {
   EXPECT_EQ(storage.load_params(), Record({{"language", "CHN"}}));
 }
 
+// A link planted at the log's path: the program neither writes to the file it points at nor
+// changes its mode.
+TEST(Storage, TheLogFileIsNotOpenedThroughASymbolicLink) {
+  TempDir dir;
+  Storage storage(dir / "data");
+  storage.ensure_dir();
+  dir.write("elsewhere", "someone else's file\n");
+  std::filesystem::permissions(dir / "elsewhere", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write |
+                                                      std::filesystem::perms::group_read);
+  std::filesystem::create_symlink(dir / "elsewhere", storage.log_file_path());
+  EXPECT_THROW(storage.setup_file_logging(), tarnwick_storage::StorageError);
+  TARN_LOG_INFO("a line for the log file");
+  tarnlog::logger().flush();
+  EXPECT_EQ(read_text(dir / "elsewhere"), "someone else's file\n");
+  EXPECT_NE(
+      std::filesystem::status(dir / "elsewhere").permissions() & std::filesystem::perms::group_read,
+      std::filesystem::perms::none);
+}
+
 TEST(Storage, FailuresToCreateOrWriteRaise) {
   TempDir dir;
   dir.write("file", "x");
