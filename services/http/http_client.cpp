@@ -137,6 +137,17 @@ std::string unfollowed_redirect(const Request& request, const QVariant& status,
   return "a redirect that would send the request again was not followed";
 }
 
+// Qt sends a GET again when the server closes in the middle of the body, and may then count the
+// bytes of both tries towards the declared length: a body that is not the length its head
+// declared (when it came as it was sent, not compressed) is no answer.
+bool cut_short(const Request& request, const QNetworkReply& reply, const Response& response) {
+  if (request.method == "HEAD" || response.status == 204 || response.status == 304) return false;
+  if (!reply.rawHeader("Content-Encoding").isEmpty()) return false;
+  bool ok = false;
+  const qlonglong declared = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+  return ok && declared != static_cast<qlonglong>(response.body.size());
+}
+
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && app->inherits("QGuiApplication") &&
@@ -280,6 +291,7 @@ class HttpClient::Worker {
   // while the application exists, so each manager is let go of before the application goes.
   void make_manager() {
     manager_ = new QNetworkAccessManager(context_);
+    once_manager_ = new QNetworkAccessManager(context_);
     std::lock_guard lock(registry_mutex_);
     if (release_routine_for_ != QCoreApplication::instance()) {
       qAddPostRoutine(&Worker::release_all);  // run by the application's destructor, once
@@ -312,6 +324,8 @@ class HttpClient::Worker {
           abort_all();
           delete manager_;
           manager_ = nullptr;
+          delete once_manager_;
+          once_manager_ = nullptr;
         },
         Qt::BlockingQueuedConnection);
   }
@@ -335,6 +349,7 @@ class HttpClient::Worker {
       // Qt keeps connections per host whatever their TLS settings were, so a new bundle must not
       // ride on a connection verified under the old one.
       manager_->clearConnectionCache();
+      once_manager_->clearConnectionCache();
       ca_certificates_ =
           path.empty() ? QList<QSslCertificate>{}
                        : QSslCertificate::fromPath(QString::fromStdString(path), QSsl::Pem,
@@ -380,9 +395,12 @@ class HttpClient::Worker {
       reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
                                           QByteArray::fromStdString(request.body));
     } else {
+      // A connection of its own, never kept: a kept one the server has closed meanwhile would
+      // fail the request before it is answered, and it is not sent again.
       prepare_once_request(q, static_cast<qint64>(request.body.size()));
+      q.setRawHeader("Connection", "close");
       auto* body = new OnceBody(QByteArray::fromStdString(request.body), context_);
-      reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method), body);
+      reply = once_manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method), body);
       body->setParent(reply);
     }
     pending_[reply] = job;
@@ -459,6 +477,8 @@ class HttpClient::Worker {
         response =
             failed(Failure::too_large,
                    "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
+      } else if (cut_short(request, *reply, response)) {
+        response = failed(Failure::network, "the answer was cut short");
       } else {
         for (const auto& [name, value] : reply->rawHeaderPairs()) {
           response.headers.emplace_back(name.toStdString(), value.toStdString());
@@ -499,6 +519,7 @@ class HttpClient::Worker {
   OwningThread thread_;
   QObject* context_ = nullptr;                              // lives on thread_, owned by it
   QNetworkAccessManager* manager_ = nullptr;                // child of context_
+  QNetworkAccessManager* once_manager_ = nullptr;           // once-only requests; child too
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
   std::string active_ca_path_;                              // worker thread only
   QList<QSslCertificate> ca_certificates_;                  // worker thread only
