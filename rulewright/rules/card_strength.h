@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace rulewright {
@@ -59,7 +60,7 @@ inline std::uint8_t effective_suit_code(Card card, TrumpSuit trump_suit, TrumpRa
 
 // The cards of one effective suit (a suit, "TRUMP", or the trump suit itself), strongest first,
 // equal strengths in input order. Throws RulesError for any other suit text.
-Cards get_cards_of_suit(const Cards& cards, std::string_view suit, TrumpSuit trump_suit,
+Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank);
 
 // (trump flag, suit order, negated strength): an ascending sort puts a hand in display order.
