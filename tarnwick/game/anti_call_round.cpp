@@ -179,9 +179,10 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   view_.update_hand_display(human.hand);
   if (!control_.sleep(STEP_PAUSE)) return false;
   if (!wait_for_others(trump)) return false;
+  const auto anti_trump = trump;  // a structured binding cannot be captured everywhere
   with_round([&](RoundState& r) {
-    if (!trump) return;
-    r.anti_player_able_list.remove_suit(player, *trump);
+    if (!anti_trump) return;
+    r.anti_player_able_list.remove_suit(player, *anti_trump);
     const auto* list = r.anti_player_able_list.find(player);
     if (list != nullptr && list->empty()) r.anti_player_able_list.erase(player);
   });
@@ -266,8 +267,10 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
   bot.hand = std::move(kept);
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_assign_bottom(player);
-  const int showing = with_round([&buried](RoundState& r) {
-    r.bottom_cards = buried;
+  // A structured binding cannot be captured everywhere.
+  const Cards buried_cards = std::move(buried);
+  const int showing = with_round([&buried_cards](RoundState& r) {
+    r.bottom_cards = buried_cards;
     r.is_showing_bottom = 1;
     return r.is_showing_bottom;
   });
