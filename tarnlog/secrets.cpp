@@ -1,6 +1,8 @@
 #include <tarnlog/log_text.h>
+#include <tarnlog/secret_forms.h>
 #include <tarnlog/secrets.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -38,7 +40,12 @@ class Registry {
   void publish() {
     auto next = std::make_shared<std::vector<std::string>>();
     next->reserve(counts_.size());
-    for (const auto& entry : counts_) next->push_back(entry.first);
+    for (const auto& entry : counts_) {
+      for (auto& form : secret_forms(entry.first)) {
+        if (std::find(next->begin(), next->end(), form) == next->end())
+          next->push_back(std::move(form));
+      }
+    }
     snapshot_ = std::move(next);
   }
 

@@ -32,7 +32,8 @@ class HeldSecret {
   std::string secret_;
 };
 
-// The secrets held right now (a snapshot that later changes do not touch).
+// The secrets held right now, each in every form it can take in a line (secret_forms.h), as a
+// snapshot that later changes do not touch.
 std::shared_ptr<const std::vector<std::string>> held_secrets();
 
 // `text` with every held secret masked.

@@ -1,3 +1,4 @@
+#include <packages/tarnwick_storage/log_file_sink.h>
 #include <packages/tarnwick_storage/storage.h>
 
 #include <platform/secure/private_file.h>
@@ -7,7 +8,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -69,7 +69,7 @@ std::optional<Record> read_record(const fs::path& path, const tarnjson::JsonLimi
   return record;
 }
 
-void write_record(const fs::path& path, const Record& record) {
+void write_record(const fs::path& path, const Record& record, const tarnjson::JsonLimits& limits) {
   std::string text;
   if (record.is_object() && !record.empty()) {
     text = "{";
@@ -80,6 +80,16 @@ void write_record(const fs::path& path, const Record& record) {
     text += "\n}\n";
   } else {
     text = value_text(record) + "\n";
+  }
+  // The reader's own judgement, so no save is one the next start would throw away.
+  tarnjson::JsonProblem problem;
+  if (!tarnjson::read_ordered_json(text, limits, &problem)) {
+    TARN_LOG_ERROR(
+        "Not saving {}: the record would be refused when read ({}); the last good file "
+        "is kept",
+        path.string(), problem.reason);
+    throw StorageError("the record for " + path.string() + " is too large to be read back (" +
+                       problem.reason + ")");
   }
   write_file_atomically(path, text);
 }
@@ -113,13 +123,12 @@ void Storage::remove_interrupted_saves() const {
 void Storage::setup_file_logging(spdlog::level::level_enum level) {
   stop_file_logging();
   try {
-    platform::protect_private_file(log_file_path());
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_file_path(), false);
+    auto sink = open_log_file_sink(log_file_path());
     sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     sink->set_level(level);
     tarnlog::add_sink(sink, level);
     file_sink_ = std::move(sink);
-  } catch (const platform::PrivateFileError& e) {
+  } catch (const StorageError& e) {
     throw StorageError(std::string("cannot open the log file: ") + e.what());
   } catch (const spdlog::spdlog_ex& e) {
     throw StorageError(std::string("cannot open the log file: ") + e.what());
@@ -141,22 +150,28 @@ std::string Storage::game_state_path() const { return (dir_ / "game_state.json")
 std::optional<Record> Storage::load_params() const {
   return read_record(params_path(), tarnjson::SETTINGS_FILE);
 }
-void Storage::save_params(const Record& params) const { write_record(params_path(), params); }
+void Storage::save_params(const Record& params) const {
+  write_record(params_path(), params, tarnjson::SETTINGS_FILE);
+}
 std::optional<Record> Storage::load_install_meta() const {
   return read_record(meta_data_path(), tarnjson::INSTALL_RECORD);
 }
-void Storage::save_install_meta(const Record& meta) const { write_record(meta_data_path(), meta); }
+void Storage::save_install_meta(const Record& meta) const {
+  write_record(meta_data_path(), meta, tarnjson::INSTALL_RECORD);
+}
 std::optional<Record> Storage::load_game_state() const {
   return read_record(game_state_path(), tarnjson::SAVED_GAME);
 }
-void Storage::save_game_state(const Record& state) const { write_record(game_state_path(), state); }
+void Storage::save_game_state(const Record& state) const {
+  write_record(game_state_path(), state, tarnjson::SAVED_GAME);
+}
 
 std::string Storage::staged_game_state_path() const {
   return (dir_ / "game_state.staged.json").string();
 }
 
 void Storage::stage_game_state(const Record& state) const {
-  write_record(staged_game_state_path(), state);
+  write_record(staged_game_state_path(), state, tarnjson::SAVED_GAME);
 }
 
 void Storage::commit_staged_game_state() const {

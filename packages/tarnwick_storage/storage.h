@@ -46,7 +46,8 @@ class Storage {
   std::string params_path() const;
   std::string game_state_path() const;
 
-  // No value when the file is absent, unreadable or not a JSON object. Saves throw StorageError.
+  // No value when the file is absent, unreadable or not a JSON object. Saves throw StorageError,
+  // also for a record its load would refuse (the last good file is kept).
   std::optional<Record> load_params() const;
   void save_params(const Record& params) const;
   std::optional<Record> load_install_meta() const;
@@ -72,7 +73,9 @@ class Storage {
 std::optional<Record> read_record(const std::filesystem::path& path,
                                   const tarnjson::JsonLimits& limits);
 // One top-level member per line, each value on one line: the file grows with the record's content,
-// never with its depth.
-void write_record(const std::filesystem::path& path, const Record& record);
+// never with its depth. A text that read_record would refuse under `limits` is not written: it
+// throws StorageError and the file on disk stays as it was.
+void write_record(const std::filesystem::path& path, const Record& record,
+                  const tarnjson::JsonLimits& limits);
 
 }  // namespace tarnwick_storage

@@ -119,10 +119,56 @@ TEST(Storage, AFileGrowsWithItsRecordsContentNotItsDepth) {
   TempDir dir;
   const Storage storage(dir.path());
   Record deep = Record::array();
-  for (int i = 0; i < 300; ++i) deep = Record::array({std::move(deep)});
+  for (int i = 0; i < 30; ++i) deep = Record::array({std::move(deep)});
   storage.save_game_state({{"hands", deep}, {"score", 35}});
   const std::string text = read_text(storage.game_state_path());
   EXPECT_EQ(text, "{\n  \"hands\": " + deep.dump() + ",\n  \"score\": 35\n}\n");
+}
+
+// What a save writes, its load reads: a record past its kind's limits is refused when saved, with
+// a log line, and the last good file stays (a 1,000,000-byte settings record was saved as
+// 1,307,694 bytes and then refused, so the settings fell back to the defaults).
+TEST(Storage, ARecordItsLoadWouldRefuseIsNotSavedAndTheLastGoodFileStays) {
+  TempDir dir;
+  const Storage storage(dir.path());
+  const Record good = {{"language", "CHN"}};
+  Record deep = Record::array();
+  for (int i = 0; i < 40; ++i) deep = Record::array({std::move(deep)});
+  struct Kind {
+    const char* name;
+    std::size_t max_bytes;
+    std::function<void(const Record&)> save;
+    std::function<std::optional<Record>()> load;
+  };
+  const Kind kinds[] = {
+      {"settings", tarnjson::SETTINGS_FILE.max_bytes,
+       [&](const Record& r) { storage.save_params(r); }, [&] { return storage.load_params(); }},
+      {"saved game", tarnjson::SAVED_GAME.max_bytes,
+       [&](const Record& r) { storage.save_game_state(r); },
+       [&] { return storage.load_game_state(); }},
+      {"staged save", tarnjson::SAVED_GAME.max_bytes,
+       [&](const Record& r) {
+         storage.stage_game_state(r);
+         storage.commit_staged_game_state();
+       },
+       [&] { return storage.load_game_state(); }},
+  };
+  for (const Kind& k : kinds) {
+    k.save(good);
+    // Escapes make the text longer than the value: under the limit in memory, over it on disk.
+    const Record escaped = {{"language", "CHN"}, {"nickname", std::string(k.max_bytes / 2, '"')}};
+    const Record huge = {{"nickname", std::string(k.max_bytes, 'x')}};
+    for (const Record& bad : {escaped, huge, Record{{"hands", deep}}}) {
+      testsupport::LogCapture cap;
+      EXPECT_THROW(k.save(bad), tarnwick_storage::StorageError) << k.name;
+      EXPECT_TRUE(cap.contains("the record would be refused when read")) << k.name;
+      EXPECT_EQ(k.load(), good) << k.name;
+    }
+    // Just under the limit is saved and read back.
+    Record fits = {{"n", std::string(k.max_bytes - 64, 'x')}};
+    k.save(fits);
+    EXPECT_EQ(k.load(), fits) << k.name;
+  }
 }
 
 TEST(Storage, TheFolderAndTheLogFileAreTheOwnersAlone) {
@@ -154,6 +200,26 @@ TEST(Storage, TemporaryFilesOfInterruptedSavesGoAtTheNextStart) {
     EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   EXPECT_TRUE(std::filesystem::exists(dir / running));
   EXPECT_EQ(storage.load_params(), Record({{"language", "CHN"}}));
+}
+
+// A link planted at the log's path: the program neither writes to the file it points at nor
+// changes its mode.
+TEST(Storage, TheLogFileIsNotOpenedThroughASymbolicLink) {
+  TempDir dir;
+  Storage storage(dir / "data");
+  storage.ensure_dir();
+  dir.write("elsewhere", "someone else's file\n");
+  std::filesystem::permissions(dir / "elsewhere", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write |
+                                                      std::filesystem::perms::group_read);
+  std::filesystem::create_symlink(dir / "elsewhere", storage.log_file_path());
+  EXPECT_THROW(storage.setup_file_logging(), tarnwick_storage::StorageError);
+  TARN_LOG_INFO("a line for the log file");
+  tarnlog::logger().flush();
+  EXPECT_EQ(read_text(dir / "elsewhere"), "someone else's file\n");
+  EXPECT_NE(
+      std::filesystem::status(dir / "elsewhere").permissions() & std::filesystem::perms::group_read,
+      std::filesystem::perms::none);
 }
 
 TEST(Storage, FailuresToCreateOrWriteRaise) {

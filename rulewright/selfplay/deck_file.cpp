@@ -54,6 +54,8 @@ std::vector<Cards> read_decks(std::istream& in) {
       throw DeckFileError("line " + std::to_string(number) + ": " + e.what());
     }
   }
+  // Otherwise the harness would play nothing and report success.
+  if (decks.empty()) throw DeckFileError("the file holds no deck");
   return decks;
 }
 

@@ -19,7 +19,7 @@ class DeckFileError : public std::runtime_error {
 // One deck from one line; throws DeckFileError unless it is a JSON array of two-text arrays
 // naming exactly the cards of two packs.
 Cards parse_deck_line(const std::string& line);
-// Every non-blank line; errors name the line number.
+// Every non-blank line; errors name the line number. A file without a deck is an error too.
 std::vector<Cards> read_decks(std::istream& in);
 // The line form of a deck (the inverse of parse_deck_line).
 std::string deck_line(const Cards& deck);

@@ -7,7 +7,7 @@
 #include <QImageWriter>
 
 #include <filesystem>
-#include <stdexcept>
+#include <string>
 
 namespace backendlink {
 
@@ -18,9 +18,24 @@ std::string prepare_avatar_png(const std::string& file_path) {
   if (ec) size = ONE_MB + 1;
 
   QImageReader reader(QString::fromStdString(file_path));
+  reader.setAllocationLimit(DECODE_LIMIT_MB);
+  // The header's size, read before any pixel: a picture that claims too many is never decoded.
+  if (const QSize claimed = reader.size(); claimed.isValid()) {
+    const long long pixels = static_cast<long long>(claimed.width()) * claimed.height();
+    if (pixels > MAX_SOURCE_PIXELS) {
+      throw AvatarImageError(AvatarImageError::Kind::too_large,
+                             "the picture is too large: " + std::to_string(claimed.width()) +
+                                 " x " + std::to_string(claimed.height()));
+    }
+  }
   QImage picture = reader.read();
   if (picture.isNull()) {
-    throw std::runtime_error("cannot read the picture: " + reader.errorString().toStdString());
+    const bool refused_for_size =
+        reader.error() == QImageReader::InvalidDataError &&
+        reader.errorString().contains(QStringLiteral("allocation"), Qt::CaseInsensitive);
+    throw AvatarImageError(
+        refused_for_size ? AvatarImageError::Kind::too_large : AvatarImageError::Kind::unreadable,
+        "cannot read the picture: " + reader.errorString().toStdString());
   }
   if (picture.format() != QImage::Format_RGBA8888) {
     picture = picture.convertToFormat(QImage::Format_RGBA8888);
@@ -36,7 +51,8 @@ std::string prepare_avatar_png(const std::string& file_path) {
   QImageWriter writer(&buffer, "png");
   writer.setQuality(0);  // Qt maps low PNG quality to the strongest compression
   if (!writer.write(picture)) {
-    throw std::runtime_error("cannot encode the picture: " + writer.errorString().toStdString());
+    throw AvatarImageError(AvatarImageError::Kind::unreadable,
+                           "cannot encode the picture: " + writer.errorString().toStdString());
   }
   return bytes.toStdString();
 }

@@ -25,6 +25,17 @@ MessageRecord Backendlink::upload_avatar(const std::optional<std::string>& file_
       out.error = choose_text(language_, "头像上传失败", "Avatar upload failed.");
       TARN_LOG_ERROR("Upload failed: {} {}", r.status_code, json_log_text(r.data));
     }
+  } catch (const AvatarImageError& e) {
+    // The user can mend these by choosing another picture, so the text says which it was.
+    out.message.clear();
+    out.error = e.kind() == AvatarImageError::Kind::too_large
+                    ? choose_text(language_, "图片太大（最多4000万像素），请换一张图片。",
+                                  "The picture is too large (40 million pixels at most). "
+                                  "Please choose another one.")
+                    : choose_text(language_, "无法读取这个图片文件，请换一张图片。",
+                                  "This file is not a picture that can be read. "
+                                  "Please choose another one.");
+    TARN_LOG_WARN("Avatar picture refused: {}", e.what());
   } catch (const std::exception& e) {
     out.message.clear();
     out.error = choose_text(language_, "头像上传异常", "Unexpected error during upload");

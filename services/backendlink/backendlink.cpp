@@ -3,6 +3,7 @@
 #include <services/backendlink/json_log_text.h>
 #include <services/backendlink/localized_text.h>
 #include <services/backendlink/multipart_form.h>
+#include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
 #include <tarnlog/plain_text.h>
 
@@ -120,6 +121,8 @@ ApiResponse Backendlink::send(const std::string& method, const std::string& endp
   req.method = method;
   req.url = base_url_ + endpoint;
   req.timeout = timeout_;
+  // The reader refuses a longer answer anyway; the cap stops reading it while it streams.
+  req.max_body_bytes = tarnjson::SERVER_ANSWER.max_bytes;
   if (options.file) {
     MultipartBody form = build_multipart(*options.file);
     if (!has_header(headers, "Content-Type"))
@@ -149,10 +152,15 @@ ApiResponse Backendlink::send(const std::string& method, const std::string& endp
     case Failure::timeout:
       TARN_LOG_ERROR("Request timed out.");
       return offline("timeout_error");
+    case Failure::too_large: {
+      ApiResponse r;
+      r.refusal = "larger than " + std::to_string(tarnjson::SERVER_ANSWER.max_bytes) + " bytes";
+      TARN_LOG_ERROR("Refused the answer to {} {}: {}", method, endpoint, r.refusal);
+      return r;
+    }
     case Failure::tls:
     case Failure::bad_request:
     case Failure::stopped:
-    case Failure::too_large:
       break;
   }
   TARN_LOG_ERROR("Unexpected error: {}", answer.error);

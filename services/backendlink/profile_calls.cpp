@@ -1,5 +1,6 @@
 // The data profile, profile settings, game progress, saved-game record and feedback.
 #include <services/backendlink/answer_fields.h>
+#include <services/backendlink/avatar_value.h>
 #include <services/backendlink/backendlink.h>
 #include <services/backendlink/json_log_text.h>
 #include <services/backendlink/localized_text.h>
@@ -59,7 +60,13 @@ std::optional<Json> Backendlink::get_data_profile() {
 std::optional<Json> Backendlink::update_profile_settings(const ProfileSettings& settings) {
   Body body = Body::object();
   if (non_empty(settings.language)) body["language"] = *settings.language;
-  if (non_empty(settings.avatar)) body["avatar"] = *settings.avatar;
+  if (non_empty(settings.avatar)) {
+    if (const auto avatar = avatar_for_server(*settings.avatar)) {
+      body["avatar"] = *avatar;
+    } else {
+      TARN_LOG_WARN("The own avatar is neither a file name nor a web address; it is not sent.");
+    }
+  }
   if (non_empty(settings.nickname)) body["nickname"] = *settings.nickname;
   if (non_empty(settings.last_login_date)) body["last_login_date"] = *settings.last_login_date;
   if (settings.consecutive_login_days) {

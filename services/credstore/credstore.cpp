@@ -28,11 +28,14 @@ bool present(const std::optional<std::string>& token) { return token && !token->
 // Both token endpoints take the refresh token alone, with no authorization or language header.
 Request refresh_post(const std::string& url, const std::string& refresh,
                      std::chrono::milliseconds timeout) {
-  return {"POST",
-          url,
-          {{"Content-Type", "application/json"}},
-          spaced_json_object({{"refresh", refresh}}),
-          timeout};
+  Request request{"POST",
+                  url,
+                  {{"Content-Type", "application/json"}},
+                  spaced_json_object({{"refresh", refresh}}),
+                  timeout};
+  // The reader refuses a longer answer anyway; the cap stops reading it while it streams.
+  request.max_body_bytes = tarnjson::SMALL_ANSWER.max_bytes;
+  return request;
 }
 
 std::optional<std::string> text_field(const nlohmann::json& record, const char* name) {
@@ -167,6 +170,14 @@ void Credstore::hold_secrets_locked() {
   held_refresh_.reset(refresh_token_.value_or(""));
 }
 
+void Credstore::retire_secrets_locked() {
+  for (tarnlog::HeldSecret* held : {&held_access_, &held_refresh_}) {
+    retired_.push_back(std::move(*held));
+    *held = tarnlog::HeldSecret();
+  }
+  while (retired_.size() > RETIRED_SECRETS_KEPT) retired_.pop_front();
+}
+
 std::int64_t Credstore::remaining_time_of(const std::optional<std::string>& access) const {
   if (!present(access)) return 0;
   return seconds_until(exp_seconds(decode_jwt(*access)), clock_());
@@ -184,8 +195,8 @@ bool Credstore::in_backoff_locked() const {
 }
 
 bool Credstore::is_definite_refusal(int status, const std::string& body) {
-  if (status == 401) return true;
-  if (status != 400) return false;
+  // A proxy's or a login wall's page is no word from the server on this token.
+  if (status != 401 && status != 400) return false;
   const auto answer = tarnjson::read_json(body, tarnjson::SMALL_ANSWER);
   return answer && answer->is_object();
 }
@@ -248,12 +259,15 @@ bool Credstore::refresh_locked(std::chrono::steady_clock::time_point deadline) {
     TARN_LOG_ERROR("Exception during token refresh: {}", "no answer within the time-out");
   } else {
     const Response r = http_->send(refresh_post(url, sent_refresh, left));
-    if (!r.answered()) {
+    if (r.failure == services::http::Failure::too_large) {
+      TARN_LOG_ERROR("Exception during token refresh: the answer was refused: {}", r.error);
+    } else if (!r.answered()) {
       TARN_LOG_ERROR("Exception during token refresh: {}", r.error);
     } else if (!r.ok()) {
       TARN_LOG_ERROR("Token refresh failed: {} {}", r.status,
                      tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
-      refused = is_definite_refusal(r.status, r.body);
+      // The refresh address itself answers for the token; a page it redirected to does not.
+      refused = !r.redirected && is_definite_refusal(r.status, r.body);
     } else {
       tarnjson::JsonProblem problem;
       const nlohmann::json answer =
@@ -275,6 +289,7 @@ bool Credstore::refresh_locked(std::chrono::steady_clock::time_point deadline) {
         std::lock_guard lock(mutex_);
         // A sign-in while the request was out has stored a newer pair; keep that one.
         if (refresh_token_.value_or("") == sent_refresh) {
+          retire_secrets_locked();
           access_token_ = access;
           refresh_token_ = refresh;
           hold_secrets_locked();

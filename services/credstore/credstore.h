@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -84,15 +85,16 @@ class Credstore {
   // refresh it answers false without asking the server.
   bool refresh_if_needed();
   // Asks the server for a new access token. True when one was issued (a rotated refresh token is
-  // stored too). Only a definite refusal of the refresh token signs the user out: a 401, or a 400
-  // whose body is the server's JSON error; then the refused pair is cleared (a pair stored since
-  // is kept) and the server is told without waiting. Anything else keeps the pair for a later try.
+  // stored too). Only a definite refusal of the refresh token signs the user out: a 401 or a 400
+  // whose body is the server's JSON record, from the refresh address itself (not a redirect's);
+  // then the refused pair is cleared (a pair stored since is kept) and the server is told without
+  // waiting. Anything else keeps the pair for a later try.
   bool refresh_access_token();
   // Clears the pair whatever the server answers, and tells the server (when a refresh token was
   // held) without waiting for it.
   void logout();
 
-  // A 401, or a 400 whose body is a JSON record: the server turned the refresh token down.
+  // A 401 or a 400 whose body is a JSON record: the server turned the refresh token down.
   static bool is_definite_refusal(int status, const std::string& body);
 
  private:
@@ -104,6 +106,9 @@ class Credstore {
   std::chrono::steady_clock::time_point step_deadline() const;
   // Keeps the log mask in step with the pair held; called with mutex_ held.
   void hold_secrets_locked();
+  // A refresh replaces the pair: the old tokens stay masked, since a server or a proxy may still
+  // quote them in a later answer. Called with mutex_ held, before the new pair is held.
+  void retire_secrets_locked();
 
   mutable std::mutex mutex_;        // the tokens, the base URL, the back-off and the store
   std::timed_mutex refresh_mutex_;  // one refresh at a time
@@ -121,7 +126,9 @@ class Credstore {
   std::optional<std::string> refresh_token_;
   tarnlog::HeldSecret held_access_;
   tarnlog::HeldSecret held_refresh_;
-  std::optional<std::int64_t> backoff_from_;  // clock time of the last failed refresh
+  static constexpr std::size_t RETIRED_SECRETS_KEPT = 8;  // the last four pairs
+  std::deque<tarnlog::HeldSecret> retired_;               // guarded by mutex_
+  std::optional<std::int64_t> backoff_from_;              // clock time of the last failed refresh
   std::filesystem::path key_path_;
   std::filesystem::path token_file_;
 };

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <string_view>
 
 namespace credstore {
 
@@ -81,7 +82,11 @@ TokenPair DesktopTokenFile::load() {
       throw std::runtime_error("the key file " + key_path_.string() +
                                " holds no valid key; it is kept until the next save");
     }
-    const std::string plaintext = fernet::decrypt(key, *token);
+    // An editor's save may leave a line break after the token.
+    std::string_view text(*token);
+    while (!text.empty() && std::string_view(" \t\n\r\v\f").find(text.back()) != text.npos)
+      text.remove_suffix(1);
+    const std::string plaintext = fernet::decrypt(key, text);
     tarnjson::JsonProblem problem;
     const auto record = tarnjson::read_json(plaintext, tarnjson::TOKEN_FILE, &problem);
     if (!record) throw std::runtime_error("the decrypted text is refused: " + problem.reason);

@@ -1,4 +1,5 @@
 #include <services/http/http_client.h>
+#include <services/http/once_body.h>
 #include <services/http/url_policy.h>
 #include <tarnlog/logger.h>
 
@@ -32,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a caller waits beyond the request's own time-out before giving up on the worker.
 constexpr std::chrono::milliseconds WORKER_GRACE{5000};
+// What Qt may hold of a capped answer before this thread has read it.
+constexpr std::size_t STREAM_BUFFER_BYTES = 256 * 1024;
 
 struct Job {
   Request request;
@@ -42,6 +45,8 @@ struct Job {
   bool timed_out = false;
   bool stopped = false;
   bool too_large = false;
+  bool redirected = false;
+  std::string body;            // read so far, when the request has a size cap
   std::string refused_origin;  // where a refused redirect pointed
 };
 
@@ -61,6 +66,9 @@ Response network_failure(QNetworkReply::NetworkError error) {
       return failed(Failure::network, "connection refused");
     case QNetworkReply::RemoteHostClosedError:
       return failed(Failure::network, "connection closed by the server");
+    case QNetworkReply::ContentReSendError:
+      // Qt would have sent a once-only request again.
+      return failed(Failure::network, "connection closed by the server before an answer");
     case QNetworkReply::HostNotFoundError:
       return failed(Failure::network, "host not found");
     case QNetworkReply::TimeoutError:
@@ -113,6 +121,32 @@ class OwningThread : public QThread {
  private:
   std::unique_ptr<QObject> owned_;
 };
+
+// A once-only request is not sent again for a 307 or 308, which Qt then hands back as the answer:
+// the caller gets the refusal it would have had for that redirect instead.
+std::string unfollowed_redirect(const Request& request, const QVariant& status,
+                                const QNetworkReply& reply) {
+  if (is_idempotent_method(request.method) || !status.isValid()) return {};
+  const int code = status.toInt();
+  if ((code != 307 && code != 308) || !reply.hasRawHeader("Location")) return {};
+  const QUrl from(QString::fromStdString(request.url));
+  const QUrl target = from.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
+  if (!same_origin(request.url, target.toString().toStdString())) {
+    return "redirect to another host refused (" + origin_text(target) + ")";
+  }
+  return "a redirect that would send the request again was not followed";
+}
+
+// Qt sends a GET again when the server closes in the middle of the body, and may then count the
+// bytes of both tries towards the declared length: a body that is not the length its head
+// declared (when it came as it was sent, not compressed) is no answer.
+bool cut_short(const Request& request, const QNetworkReply& reply, const Response& response) {
+  if (request.method == "HEAD" || response.status == 204 || response.status == 304) return false;
+  if (!reply.rawHeader("Content-Encoding").isEmpty()) return false;
+  bool ok = false;
+  const qlonglong declared = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+  return ok && declared != static_cast<qlonglong>(response.body.size());
+}
 
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -257,6 +291,7 @@ class HttpClient::Worker {
   // while the application exists, so each manager is let go of before the application goes.
   void make_manager() {
     manager_ = new QNetworkAccessManager(context_);
+    once_manager_ = new QNetworkAccessManager(context_);
     std::lock_guard lock(registry_mutex_);
     if (release_routine_for_ != QCoreApplication::instance()) {
       qAddPostRoutine(&Worker::release_all);  // run by the application's destructor, once
@@ -289,6 +324,8 @@ class HttpClient::Worker {
           abort_all();
           delete manager_;
           manager_ = nullptr;
+          delete once_manager_;
+          once_manager_ = nullptr;
         },
         Qt::BlockingQueuedConnection);
   }
@@ -312,6 +349,7 @@ class HttpClient::Worker {
       // Qt keeps connections per host whatever their TLS settings were, so a new bundle must not
       // ride on a connection verified under the old one.
       manager_->clearConnectionCache();
+      once_manager_->clearConnectionCache();
       ca_certificates_ =
           path.empty() ? QList<QSslCertificate>{}
                        : QSslCertificate::fromPath(QString::fromStdString(path), QSsl::Pem,
@@ -352,8 +390,19 @@ class HttpClient::Worker {
     }
     q.setSslConfiguration(ssl);
 
-    QNetworkReply* reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
-                                                       QByteArray::fromStdString(request.body));
+    QNetworkReply* reply = nullptr;
+    if (is_idempotent_method(request.method)) {
+      reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
+                                          QByteArray::fromStdString(request.body));
+    } else {
+      // A connection of its own, never kept: a kept one the server has closed meanwhile would
+      // fail the request before it is answered, and it is not sent again.
+      prepare_once_request(q, static_cast<qint64>(request.body.size()));
+      q.setRawHeader("Connection", "close");
+      auto* body = new OnceBody(QByteArray::fromStdString(request.body), context_);
+      reply = once_manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method), body);
+      body->setParent(reply);
+    }
     pending_[reply] = job;
     // Another origin would receive the headers (the token) and, on 307/308, the body (a password),
     // and its answer would be taken for this server's.
@@ -361,6 +410,8 @@ class HttpClient::Worker {
       const QUrl target = url.resolved(to);
       const std::string text = target.toString().toStdString();
       if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
+        job->redirected = true;
+        job->body.clear();
         emit reply->redirectAllowed();
       } else {
         job->refused_origin = origin_text(target);
@@ -368,14 +419,23 @@ class HttpClient::Worker {
       }
     });
     if (request.max_body_bytes > 0) {
+      // Read as it arrives, with a small buffer, so Qt stops taking from the socket while this
+      // thread is behind and an endless answer is cut at the cap instead of held whole.
+      reply->setReadBufferSize(static_cast<qint64>(STREAM_BUFFER_BYTES));
+      const auto over_cap = [job, reply](qint64 bytes) {
+        if (bytes <= static_cast<qint64>(job->request.max_body_bytes)) return false;
+        job->too_large = true;
+        job->body.clear();
+        reply->abort();
+        return true;
+      };
+      QObject::connect(reply, &QNetworkReply::readyRead, reply, [job, reply, over_cap] {
+        if (job->too_large) return;
+        job->body += reply->readAll().toStdString();
+        over_cap(static_cast<qint64>(job->body.size()));
+      });
       QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                       [job, reply](qint64 received, qint64 total) {
-                         const auto cap = static_cast<qint64>(job->request.max_body_bytes);
-                         if (received > cap || total > cap) {
-                           job->too_large = true;
-                           reply->abort();
-                         }
-                       });
+                       [over_cap](qint64, qint64 total) { over_cap(total); });
     }
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -407,13 +467,18 @@ class HttpClient::Worker {
     } else if (job->too_large) {
       response = failed(Failure::too_large,
                         "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
+    } else if (const std::string why = unfollowed_redirect(request, status, *reply); !why.empty()) {
+      response = failed(Failure::bad_request, why);
     } else if (status.isValid() && !is_transport_error(reply->error())) {
       response.status = status.toInt();
-      response.body = reply->readAll().toStdString();
+      response.redirected = job->redirected;
+      response.body = std::move(job->body) + reply->readAll().toStdString();
       if (request.max_body_bytes > 0 && response.body.size() > request.max_body_bytes) {
         response =
             failed(Failure::too_large,
                    "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
+      } else if (cut_short(request, *reply, response)) {
+        response = failed(Failure::network, "the answer was cut short");
       } else {
         for (const auto& [name, value] : reply->rawHeaderPairs()) {
           response.headers.emplace_back(name.toStdString(), value.toStdString());
@@ -454,6 +519,7 @@ class HttpClient::Worker {
   OwningThread thread_;
   QObject* context_ = nullptr;                              // lives on thread_, owned by it
   QNetworkAccessManager* manager_ = nullptr;                // child of context_
+  QNetworkAccessManager* once_manager_ = nullptr;           // once-only requests; child too
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
   std::string active_ca_path_;                              // worker thread only
   QList<QSslCertificate> ca_certificates_;                  // worker thread only

@@ -44,6 +44,7 @@ struct Response {
   Headers headers;
   Failure failure = Failure::none;
   std::string error;  // a short reason when failure != none; never contains request headers or body
+  bool redirected = false;  // the answer came from where a (same-origin) redirect pointed
 
   bool answered() const { return failure == Failure::none; }
   bool ok() const { return answered() && status >= 200 && status < 300; }

@@ -27,6 +27,7 @@ struct ChannelCore::CallbackSlot {
   std::shared_ptr<const EventFn> on_event;
   std::shared_ptr<const StatusFn> on_status;
   std::shared_ptr<const KickFn> on_kicked;
+  std::atomic<std::size_t> pending_events{0};  // scheduled on the GUI thread, not yet run
 
   template <class Fn>
   std::shared_ptr<const Fn> get(const std::shared_ptr<const Fn> CallbackSlot::*member) const {
@@ -187,12 +188,16 @@ void ChannelCore::emit_status(const std::string& status) {
   });
 }
 
-void ChannelCore::emit_event(std::string type, Json data) {
-  if (!callbacks_->get(&CallbackSlot::on_event)) return;
+bool ChannelCore::emit_event(std::string type, Json data) {
+  if (!callbacks_->get(&CallbackSlot::on_event)) return true;
+  if (callbacks_->pending_events.load() >= setup_.max_pending_events) return false;
+  ++callbacks_->pending_events;
   widgetry::clock::schedule_once(
       [slot = callbacks_, type = std::move(type), data = std::move(data)]() mutable {
+        --slot->pending_events;
         if (auto fn = slot->get(&CallbackSlot::on_event)) (*fn)(std::move(type), std::move(data));
       });
+  return true;
 }
 
 void ChannelCore::emit_kicked(const std::string& reason, int code) {

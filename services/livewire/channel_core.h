@@ -109,7 +109,8 @@ class ChannelCore {
 
   // Channel thread.
   void emit_status(const std::string& status);
-  void emit_event(std::string type, Json data);
+  // False when max_pending_events deliveries already wait for the GUI thread; nothing is queued.
+  bool emit_event(std::string type, Json data);
   void emit_kicked(const std::string& reason, int code);
 
   const std::string name_;

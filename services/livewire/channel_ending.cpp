@@ -9,6 +9,8 @@ namespace {
 
 using After = EndingOutcome::After;
 
+constexpr double BACKOFF_JITTER = 0.25;
+
 }  // namespace
 
 ConnectionEnd ConnectionEnd::closed_with(int code, std::string reason) {
@@ -60,7 +62,9 @@ EndingOutcome table_outcome(const ConnectionEnd& end) {
       return {"disconnected", After::back_off};
     case ConnectionEnd::Kind::refused:
       if (end.http_status == 401) return {"auth_failed", After::back_off};
-      if (end.http_status == 403) return {"forbidden", After::stop};
+      // A proxy's or a firewall's page may refuse the upgrade too: only the server's own close
+      // code ends the table for good.
+      if (end.http_status == 403) return {"forbidden", After::back_off};
       break;
     case ConnectionEnd::Kind::failed:
       break;
@@ -86,5 +90,9 @@ std::optional<int> handshake_status_from_error(const std::string& error_text) {
 }
 
 double next_backoff(double delay, double max_delay) { return std::min(2.0 * delay, max_delay); }
+
+double jittered_wait(double delay, double u) {
+  return delay * (1.0 - BACKOFF_JITTER * std::clamp(u, 0.0, 1.0));
+}
 
 }  // namespace livewire

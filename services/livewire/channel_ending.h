@@ -49,4 +49,8 @@ std::optional<int> handshake_status_from_error(const std::string& error_text);
 // The back-off wait after `delay`: twice as long, at most `max_delay`.
 double next_backoff(double delay, double max_delay);
 
+// The wait actually taken for a back-off step of `delay`, given `u` in [0, 1): up to a quarter
+// shorter, so clients a server dropped together do not all come back in the same second.
+double jittered_wait(double delay, double u);
+
 }  // namespace livewire

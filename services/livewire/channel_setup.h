@@ -19,6 +19,10 @@ struct ChannelSetup {
   double close_timeout = 5.0;                       // seconds for the closing handshake
   std::function<std::int64_t()> unix_seconds;       // null: the system clock
   std::size_t max_message_bytes = 4 * 1024 * 1024;  // a longer incoming message ends the connection
+  // Events handed to the GUI thread and not yet delivered; one more ends the connection.
+  std::size_t max_pending_events = 10000;
+  // A number in [0, 1) for each back-off wait's jitter; null: a random one.
+  std::function<double()> jitter;
 };
 
 }  // namespace livewire

@@ -1,5 +1,6 @@
 #include <services/livewire/channel_worker.h>
 #include <services/livewire/frame_text.h>
+#include <services/livewire/plain_channel.h>
 #include <services/livewire/tls_context.h>
 #include <tarnlog/logger.h>
 
@@ -11,15 +12,21 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <utility>
 
 namespace livewire {
 
 namespace {
 
-// The pong watchdog closes a table connection whose last answer is older than this many
-// heartbeat intervals.
+// The pong watchdog closes a connection whose last answer is older than this many heartbeat
+// intervals.
 constexpr double PONG_LIMIT_INTERVALS = 2.2;
+
+double random_unit() {
+  thread_local std::mt19937 engine{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
 
 constexpr int CLOSE_NORMAL = 1000;
 constexpr int CLOSE_GOING_AWAY = 1001;
@@ -134,7 +141,8 @@ void ChannelCore::Worker::wait_then_pass() {
     pass();
     return;
   }
-  back_off_ = core_.clock_->start_timer(this, TimerUse::back_off, delay_, [this] {
+  const double u = core_.setup_.jitter ? core_.setup_.jitter() : random_unit();
+  back_off_ = core_.clock_->start_timer(this, TimerUse::back_off, jittered_wait(delay_, u), [this] {
     back_off_.reset();
     delay_ = next_backoff(delay_, core_.timing_.reconnect_max_delay);
     pass();
@@ -151,6 +159,10 @@ void ChannelCore::Worker::open_connection() {
     if (url.rfind("wss://", 0) == 0) tls = make_tls_configuration(core_.setup_.ca_bundle_path);
   } catch (const std::exception& e) {
     finish_attempt(ConnectionEnd::failed_with(e.what()), false);
+    return;
+  }
+  if (const std::string refusal = plain_channel_refusal(url); !refusal.empty()) {
+    finish_attempt(ConnectionEnd::failed_with(refusal), true);
     return;
   }
   const QUrl address = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
@@ -193,7 +205,8 @@ void ChannelCore::Worker::on_connected() {
   opened_ = true;
   opening_.reset();
   core_.connected_.store(true);
-  if (kind_ == ChannelKind::table) last_pong_ = core_.clock_->now();
+  opened_at_ = core_.clock_->now();
+  note_pong();
   core_.emit_status("connected");
   if (std::string frame = core_.policy_.frame_after_connect(); !frame.empty())
     queue_.push_back(std::move(frame));
@@ -214,10 +227,18 @@ void ChannelCore::Worker::on_reading(FrameReading reading) {
     case FrameReading::Kind::nothing:
       return;
     case FrameReading::Kind::pong:
-      last_pong_ = core_.clock_->now();
+      note_pong();
       return;
     case FrameReading::Kind::event:
-      core_.emit_event(std::move(reading.type), std::move(reading.data));
+      // The presence channel hands its pongs on as events, and they keep its watchdog fed too.
+      if (reading.type == "pong") note_pong();
+      if (!core_.emit_event(std::move(reading.type), std::move(reading.data))) {
+        // The GUI thread is far behind: the connection goes, and the next one starts afresh
+        // (the table asks for its whole state when it opens).
+        finish_connection(ConnectionEnd::failed_with(
+            std::to_string(core_.setup_.max_pending_events) +
+            " events are waiting for the GUI thread; the connection is dropped"));
+      }
       return;
   }
 }
@@ -274,12 +295,17 @@ void ChannelCore::Worker::finish_connection(const ConnectionEnd& end) {
 }
 
 void ChannelCore::Worker::finish_attempt(const ConnectionEnd& end, bool report_failure) {
-  if (report_failure && end.kind == ConnectionEnd::Kind::failed)
+  if (report_failure && end.kind == ConnectionEnd::Kind::failed) {
     std::fprintf(stderr, "%s: connection failed: %s\n", core_.name_.c_str(), end.reason.c_str());
+    TARN_LOG_WARN("{}: connection failed: {}", core_.name_, end.reason);
+  }
   const EndingOutcome outcome = core_.policy_.outcome(end);
+  const bool healthy = lasted();
   switch (outcome.after) {
     case EndingOutcome::After::back_off_from_start:
-      delay_ = core_.timing_.reconnect_base_delay;
+      // A server that closes each connection normally at once would otherwise be asked again
+      // every second for ever.
+      if (healthy) delay_ = core_.timing_.reconnect_base_delay;
       if (!outcome.status.empty()) core_.emit_status(outcome.status);
       wait_then_pass();
       return;
@@ -353,7 +379,7 @@ void ChannelCore::Worker::on_heartbeat() {
     finish_connection(ConnectionEnd::failed_with("the heartbeat could not be sent"));
     return;
   }
-  if (kind_ == ChannelKind::table && last_pong_ &&
+  if (last_pong_ &&
       core_.clock_->now() - *last_pong_ > core_.timing_.ping_interval * PONG_LIMIT_INTERVALS) {
     TARN_LOG_DEBUG("{}: no answer to the heartbeat; closing the connection", core_.name_);
     close_socket();
@@ -361,6 +387,13 @@ void ChannelCore::Worker::on_heartbeat() {
     return;
   }
   start_heartbeat();
+}
+
+void ChannelCore::Worker::note_pong() { last_pong_ = core_.clock_->now(); }
+
+bool ChannelCore::Worker::lasted() {
+  const std::optional<double> opened = std::exchange(opened_at_, std::nullopt);
+  return opened && core_.clock_->now() - *opened >= core_.timing_.reconnect_max_delay;
 }
 
 void ChannelCore::Worker::end_run() {

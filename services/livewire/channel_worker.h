@@ -56,6 +56,10 @@ class ChannelCore::Worker : public QObject {
   void start_heartbeat();
   void on_heartbeat();
   void end_run();
+  // A pong, or the time of the opening: the watchdog counts from the later of the two.
+  void note_pong();
+  // The connection that just ended stayed up long enough to count as healthy.
+  bool lasted();
   void maybe_quit();
 
   ChannelCore& core_;
@@ -69,7 +73,8 @@ class ChannelCore::Worker : public QObject {
   bool opened_ = false;         // its handshake succeeded
   bool server_closed_ = false;  // the server sent a close frame
   std::string last_error_;
-  std::optional<double> last_pong_;  // table channel: when the heartbeat was last answered
+  std::optional<double> last_pong_;  // when the heartbeat was last answered
+  std::optional<double> opened_at_;  // when the current connection's handshake succeeded
 
   std::unique_ptr<ChannelTimer> back_off_;
   std::unique_ptr<ChannelTimer> heartbeat_;

@@ -60,6 +60,22 @@ TEST(LogText, TheLoggerMasksHeldSecretsAndEscapesTheValuesOfEveryLine) {
                             }));
 }
 
+TEST(LogText, AHeldSecretIsMaskedInEveryFormALineCanHoldIt) {
+  const tarnlog::HeldSecret held("p\"w\\d 'x'\n");
+  struct Case {
+    const char* line;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"raw p\"w\\d 'x'\n end", "raw *** end"},
+      {R"(json {"password":"p\"w\\d 'x'\n"})", R"(json {"password":"***"})"},
+      {R"(repr {'password': 'p"w\\d \'x\'\n'})", "repr {'password': '***'}"},
+      {"url ?p=p%22w%5Cd%20%27x%27%0A&q=1", "url ?p=***&q=1"},
+      {"lower p%22w%5cd%20%27x%27%0a form p%22w%5Cd+%27x%27%0A", "lower *** form ***"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tarnlog::mask_held_secrets(c.line), c.masked) << c.line;
+}
+
 TEST(LogText, ASecretHeldTwiceStaysMaskedUntilBothHoldsGo) {
   testsupport::LogCapture cap(spdlog::level::info);
   auto first = std::make_unique<tarnlog::HeldSecret>("shared-secret");

@@ -1,4 +1,5 @@
 #include <tarnwick/app/app_wiring.h>
+#include <tarnwick/app/dashboard_wiring.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/settings/warning_popup.h>
@@ -80,6 +81,7 @@ AppWiring::AppWiring(AppState& state, signin::SigninHooks base_hooks,
     : state_(state), base_hooks_(std::move(base_hooks)), provider_(std::move(provider)) {}
 
 AppWiring::~AppWiring() {
+  unwire_dashboard();
   screens::table_handlers().open_login_popup = nullptr;
   signin_.reset();
 }
@@ -125,6 +127,7 @@ void AppWiring::after_load() {
   screens::table_handlers().open_login_popup = [this](QObject*) {
     if (signin_) signin::open_login_popup(*signin_);
   };
+  wire_dashboard(*signin_);
 }
 
 AppHooks AppWiring::app_hooks() {

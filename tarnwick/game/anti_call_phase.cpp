@@ -105,9 +105,12 @@ bool RoundRunner::anti_call_phase() {
     hands[static_cast<std::size_t>(seat)] = record.hand;
     TARN_LOG_DEBUG("Player {} hand: {}", seat, tarnlog::text(record.hand));
   }
+  // Structured bindings cannot be captured everywhere.
+  const auto defense = defense_team;
+  const auto attack = attack_team;
   with_round([&](shell::RoundState& s) {
-    s.defense_team = defense_team;
-    s.attack_team = attack_team;
+    s.defense_team = defense;
+    s.attack_team = attack;
     s.saved_hands = hands;
     s.saved_trick_winner = host_seat;
     s.trick_history.clear();

@@ -125,7 +125,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   human.hand = rulewright::pickup_bottom(human.hand, bottom, trump, rank).first;
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_pickup_bottom(player, PICKUP_SECONDS, Transition::in_back);
-  view_.update_hand_display();
+  view_.update_hand_display(human.hand);
   with_round([](RoundState& r) { r.bottom_cards.clear(); });
   if (!control_.sleep(STEP_PAUSE)) return false;
 
@@ -175,13 +175,14 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_assign_bottom(player);
   if (!control_.sleep(STEP_PAUSE)) return false;
-  view_.update_bottom_display(showing);
-  view_.update_hand_display();
+  view_.update_bottom_display(showing, buried);
+  view_.update_hand_display(human.hand);
   if (!control_.sleep(STEP_PAUSE)) return false;
   if (!wait_for_others(trump)) return false;
+  const auto anti_trump = trump;  // a structured binding cannot be captured everywhere
   with_round([&](RoundState& r) {
-    if (!trump) return;
-    r.anti_player_able_list.remove_suit(player, *trump);
+    if (!anti_trump) return;
+    r.anti_player_able_list.remove_suit(player, *anti_trump);
     const auto* list = r.anti_player_able_list.find(player);
     if (list != nullptr && list->empty()) r.anti_player_able_list.erase(player);
   });
@@ -266,13 +267,15 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
   bot.hand = std::move(kept);
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_assign_bottom(player);
-  const int showing = with_round([&buried](RoundState& r) {
-    r.bottom_cards = buried;
+  // A structured binding cannot be captured everywhere.
+  const Cards buried_cards = std::move(buried);
+  const int showing = with_round([&buried_cards](RoundState& r) {
+    r.bottom_cards = buried_cards;
     r.is_showing_bottom = 1;
     return r.is_showing_bottom;
   });
   if (!control_.sleep(STEP_PAUSE)) return false;
-  view_.update_bottom_display(showing);
+  view_.update_bottom_display(showing, buried);
   if (!control_.sleep(STEP_PAUSE)) return false;
   return wait_for_others(suit);
 }

@@ -1,4 +1,5 @@
 #include <tarnwick/game/game_snapshot.h>
+#include <tarnwick/game/snapshot_checks.h>
 
 #include <rulewright/rules/deck.h>
 #include <rulewright/rules/errors.h>
@@ -191,6 +192,7 @@ SavedGame read(const Snapshot& record) {
     for (const auto& play : t) count(play.second);
   if (total != 108 || std::any_of(copies.begin(), copies.end(), [](int n) { return n != 2; }))
     throw Refused("the cards are not the 108 cards of two packs");
+  if (auto problem = round_shape_problem(g)) throw Refused(*problem);
   return g;
 }
 

@@ -76,6 +76,8 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
   }
   if (avatar.empty()) {
     avatar = own_avatar_of(params);
+    // A stored path never goes to the server: only its file name does.
+    if (is_path(avatar)) avatar = bare_file_name(avatar);
     out.avatar_updates.push_back(avatar);
     TARN_LOG_INFO("Updating profile avatar to: {}", avatar);
   } else {

@@ -1,4 +1,5 @@
 #include <tarnlog/logger.h>
+#include <tarnlog/secrets.h>
 #include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/login_popup.h>
 #include <tarnwick/signin/password_reset.h>
@@ -108,12 +109,13 @@ void start_login(const State& st, const std::string& email, const std::string& p
   shell::AppState& app = signin.state();
   const std::string language = st->preferred_language;
   const std::string install_id = app.facts.INSTALL_ID;
+  const auto held = std::make_shared<const tarnlog::HeldSecret>(password);
   signin.jobs().run_for<backendlink::ApiResponse>(
-      [&app, email, password, language, install_id] {
+      [&app, email, password, language, install_id, held] {
         if (!app.api_client) return backendlink::make_offline_response();
         return app.api_client->login(email, password, language, install_id);
       },
-      [st](backendlink::ApiResponse response) {
+      [st, held](backendlink::ApiResponse response) {
         const Json answer = response.json().is_object() ? Json(response.json()) : Json::object();
         if (const auto error = sign_in_error_text(answer)) {
           st->show(*error);
@@ -145,12 +147,14 @@ void start_register(const State& st, const std::string& email, const std::string
   Signin& signin = *st->signin;
   shell::AppState& app = signin.state();
   const std::string language = st->preferred_language;
+  // The answer may quote the password: it stays masked until the answer has been logged.
+  const auto held = std::make_shared<const tarnlog::HeldSecret>(password);
   signin.jobs().run_for<backendlink::ApiResponse>(
-      [&app, email, password, nickname, language] {
+      [&app, email, password, nickname, language, held] {
         if (!app.api_client) return backendlink::make_offline_response();
         return app.api_client->register_account(email, password, nickname, language);
       },
-      [st](backendlink::ApiResponse response) {
+      [st, held](backendlink::ApiResponse response) {
         const RegistrationOutcome outcome =
             registration_outcome(response.status_code, response.json(), st->chinese_now());
         st->show(outcome.text);

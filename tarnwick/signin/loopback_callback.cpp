@@ -44,7 +44,12 @@ LoopbackDecision decide_loopback_request(std::string_view target, std::string_vi
                                          bool chinese) {
   LoopbackDecision d;
   const auto question = target.find('?');
-  if (target.substr(0, question) != LOOPBACK_CALLBACK_PATH) return d;
+  // Only the provider's redirect carries the attempt's state; anything else any program on this
+  // machine may send is refused and the attempt waits on.
+  if (target.substr(0, question) != LOOPBACK_CALLBACK_PATH) {
+    d.status = 400;
+    return d;
+  }
   const auto query = parse_query(question == std::string_view::npos ? std::string_view()
                                                                     : target.substr(question + 1));
   const auto state = query.find("state");
@@ -58,7 +63,6 @@ LoopbackDecision decide_loopback_request(std::string_view target, std::string_vi
     d.page = callback_page("Done", text_of(CANCELLED, chinese));
   } else if (!state_matches) {
     d.status = 400;
-    d.error = "state_mismatch";
     d.page = callback_page("Error", text_of(STATE_MISMATCH, chinese));
   } else if (code == query.end()) {
     d.status = 400;

@@ -12,15 +12,16 @@ namespace tarnwick::signin {
 inline constexpr std::string_view LOOPBACK_CALLBACK_PATH = "/callback";
 
 struct LoopbackDecision {
-  int status = 204;  // 204: not the callback; nothing is decided and the server waits on
+  int status = 400;  // with neither code nor error nothing is decided and the server waits on
   std::string page;  // the HTML page; empty for 204
   std::optional<std::string> code;
   std::optional<std::string> error;  // an error key, or the provider's own error text
   bool decided() const { return code.has_value() || error.has_value(); }
 };
 
-// `target` is the request target ("/callback?code=...&state=..."). The provider's "error" counts
-// only when the state matches, so a stray request cannot end the attempt with text of its choosing.
+// `target` is the request target ("/callback?code=...&state=..."). Only a callback with the
+// attempt's state decides anything (its code, its "error", or "missing_code"); every other request
+// is answered 400 and decides nothing, so no stray request can end the attempt.
 LoopbackDecision decide_loopback_request(std::string_view target, std::string_view expected_state,
                                          bool chinese);
 

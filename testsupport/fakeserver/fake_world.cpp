@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include <ctime>
+#include <iterator>
 
 namespace testsupport {
 
@@ -77,6 +78,13 @@ FakeAccount* FakeWorld::account_by_email(const std::string& email) {
     if (a.email == email) return &a;
   }
   return nullptr;
+}
+
+void FakeWorld::remove_account(int user_id) {
+  accounts_.erase(user_id);
+  for (auto it = live_refresh_tokens_.begin(); it != live_refresh_tokens_.end();) {
+    it = user_of_refresh_token(*it) == user_id ? live_refresh_tokens_.erase(it) : std::next(it);
+  }
 }
 
 std::string FakeWorld::access_token(int user_id, std::chrono::seconds lifetime) const {
@@ -267,6 +275,7 @@ ScriptedReply FakeWorld::user_route(const HttpRequest& request, const std::strin
     return ScriptedReply::json(200, {{"user", user.game_state}});
   }
   if (route == "/feedback/") return ok();
+  if (route == ACCOUNT_DELETION_ROUTE) return account_deletion_answer(*this, request, user.id);
   if (route == "/me/avatar/")
     return ok({{"avatar", "avatars/" + std::to_string(user.id) + ".png"}});
   if (route == "/table/create/") return ok({{"table_id", next_table_++}, {"seat_no", 0}});

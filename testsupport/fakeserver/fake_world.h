@@ -3,6 +3,7 @@
 // has scripted one. Used on the server thread under the server's lock.
 #pragma once
 
+#include <testsupport/fakeserver/fake_account_deletion.h>
 #include <testsupport/fakeserver/http_request_parser.h>
 #include <testsupport/fakeserver/scripted_reply.h>
 #include <testsupport/fakeserver/token_pair.h>
@@ -34,6 +35,8 @@ class FakeWorld {
                   const std::string& nickname);
   FakeAccount* account(int user_id);
   FakeAccount* account_by_email(const std::string& email);
+  // Forgets the account and every refresh token issued to it.
+  void remove_account(int user_id);
 
   TokenPair issue_tokens(int user_id);
   // An access token of the user whose "exp" lies `lifetime` from now (negative: already expired).
@@ -57,6 +60,8 @@ class FakeWorld {
   std::string google_email = "google.user@example.com";
   // The addresses the password-reset endpoint was asked for, in order.
   std::vector<std::string> password_reset_requests;
+  // The deletions carried out, in order.
+  std::vector<AccountDeletion> account_deletions;
   // The answers of the friends listings, as the server would send them.
   nlohmann::ordered_json friends_answer = {{"friends", nlohmann::ordered_json::array()},
                                            {"table_available", nlohmann::ordered_json::object()}};

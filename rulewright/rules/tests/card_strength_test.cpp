@@ -72,6 +72,11 @@ TEST(CardValue, AnUnknownTrumpRankFailsOnlyWhereItIsLookedUp) {
   EXPECT_THROW(card_value(card("AH"), "♥", std::nullopt), RulesError);
   EXPECT_EQ(card_value(card("RJ"), "♥", "X"), 116);
   EXPECT_EQ(card_value(card("BJ"), "BJ", std::nullopt), 14);
+  // The suit of a card needs no trump rank.
+  EXPECT_TRUE(is_trump(card("AH"), "♥", "X"));
+  EXPECT_FALSE(is_trump(card("AS"), "♥", std::nullopt));
+  EXPECT_EQ(effective_suit_code(card("AS"), "♥", "X"), 0);
+  EXPECT_EQ(effective_suit_code(card("BJ"), std::nullopt, "X"), EFFECTIVE_TRUMP);
 }
 
 TEST(IsTrump, JokersTrumpRankAndTrumpSuit) {

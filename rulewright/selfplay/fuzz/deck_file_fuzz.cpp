@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       refused = true;
     }
   }
-  require(whole.has_value() != refused, "the file is refused exactly when one of its lines is");
+  require(whole.has_value() != (refused || by_line.empty()),
+          "the file is refused exactly when one of its lines is, or it holds no deck");
   if (whole) require(*whole == by_line, "the file reads as its lines");
   return 0;
 }

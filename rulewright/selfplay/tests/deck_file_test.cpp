@@ -57,6 +57,16 @@ TEST(DeckFile, ReadsOneDeckPerLineAndNamesTheBadLine) {
   } catch (const DeckFileError& e) {
     EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
   }
+  // Nothing to play is no success.
+  for (const std::string empty : {"", "\n", " \n\t\n"}) {
+    std::istringstream in(empty);
+    try {
+      read_decks(in);
+      FAIL() << "no error for " << empty.size() << " bytes";
+    } catch (const DeckFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "the file holds no deck");
+    }
+  }
 }
 
 }  // namespace

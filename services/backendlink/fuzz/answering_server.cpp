@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -81,20 +82,56 @@ std::string AnsweringServer::base_url() const {
   return "http://127.0.0.1:" + std::to_string(port_);
 }
 
-void AnsweringServer::answer_with(int status, std::string body) {
+void AnsweringServer::answer_with(int status, std::string body, HeadForm form, std::uint8_t seed) {
   std::lock_guard lock(mutex_);
   status_ = status;
   body_ = body_sent(status, body);
+  form_ = form;
+  seed_ = seed;
 }
 
 std::string AnsweringServer::body_sent(int status, const std::string& body) {
   return carries_no_body(status) ? std::string() : body;
 }
 
-std::string AnsweringServer::answer() const {
+std::string AnsweringServer::answer(bool& then_close) const {
   std::lock_guard lock(mutex_);
-  return "HTTP/1.1 " + std::to_string(status_) + " Answer\r\nContent-Type: application/json\r\n" +
-         "Content-Length: " + std::to_string(body_.size()) + "\r\n\r\n" + body_;
+  const std::string status = std::to_string(status_);
+  const std::string length = std::to_string(body_.size());
+  then_close = !carries_answer(form_) || form_ == HeadForm::closing;
+  switch (form_) {
+    case HeadForm::plain:
+      break;
+    case HeadForm::odd_headers:
+      return "HTTP/1.1 " + status + (seed_ % 2 ? " " : " Not What It Says; (really)") +
+             "\r\ncontent-type: text/html\r\nX-Request-Id: " + std::to_string(seed_) +
+             "\r\nContent-Type: application/json\r\nSet-Cookie: a=b; Path=/\r\nCONTENT-LENGTH: " +
+             length + "\r\nVary: Accept-Language\r\n\r\n" + body_;
+    case HeadForm::chunked: {
+      if (carries_no_body(status_)) break;
+      std::string out = "HTTP/1.1 " + status + " Chunked\r\nContent-Type: application/json\r\n" +
+                        "Transfer-Encoding: chunked\r\n\r\n";
+      const std::size_t step = 1 + seed_ % 17;
+      static constexpr char HEX[] = "0123456789abcdef";
+      for (std::size_t at = 0; at < body_.size(); at += step) {
+        const std::size_t n = std::min(step, body_.size() - at);
+        out += HEX[n >> 4 & 0xf];
+        out += HEX[n & 0xf];
+        out += "\r\n" + body_.substr(at, n) + "\r\n";
+      }
+      return out + "0\r\n\r\n";
+    }
+    case HeadForm::closing:
+      return "HTTP/1.0 " + status + " Answer\r\nContent-Type: application/json\r\n" +
+             "Content-Length: " + length + "\r\nConnection: close\r\n\r\n" + body_;
+    case HeadForm::closed_early:
+      return {};
+    case HeadForm::cut_mid_body:
+      return "HTTP/1.1 " + status + " Answer\r\nContent-Type: application/json\r\n" +
+             "Content-Length: " + std::to_string(body_.size() + 1 + seed_) + "\r\n\r\n" + body_;
+  }
+  return "HTTP/1.1 " + status + " Answer\r\nContent-Type: application/json\r\n" +
+         "Content-Length: " + length + "\r\n\r\n" + body_;
 }
 
 void AnsweringServer::serve() {
@@ -118,7 +155,9 @@ void AnsweringServer::serve() {
         const std::size_t length = whole_request(c.buffer);
         if (length == 0) break;
         c.buffer.erase(0, length);
-        open = write_all(c.fd, answer());
+        bool then_close = false;
+        const std::string bytes = answer(then_close);
+        open = write_all(c.fd, bytes) && !then_close;
       }
       if (!open) {
         ::close(c.fd);

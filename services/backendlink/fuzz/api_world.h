@@ -51,11 +51,18 @@ struct ApiWorld {
 
 ApiWorld& api_world();
 
+// An answer cut short is no answer: the API client gives the offline record of a lost connection
+// and the call changes nothing.
+void check_cut_short(ApiWorld& world);
+
 // One answer of the server's: its status and body, and the value the body must read as.
 struct Answer {
   int status = 200;
   std::string body;
   std::optional<Json> json;
+  HeadForm form = HeadForm::plain;
+  // The whole answer reaches the client (not closed before or inside it).
+  bool arrives() const { return carries_answer(form); }
 
   bool record() const { return json && json->is_object(); }
   bool ok_record() const { return status == 200 && record(); }
@@ -65,8 +72,8 @@ struct Answer {
   std::optional<std::string> text(const char* key) const;
 };
 
-// The answer at the input's front (a byte choosing the status, the rest the body), which the
-// world's server sends from now on.
+// The answer at the input's front (a byte choosing the status, one the head's form, the rest the
+// body), which the world's server sends from now on.
 Answer next_answer(ApiWorld& world, fuzz::Input& input);
 
 }  // namespace backendlink::fuzzing

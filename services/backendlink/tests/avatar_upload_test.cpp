@@ -1,4 +1,5 @@
 #include <services/backendlink/tests/api_fixture.h>
+#include <testsupport/picture_files.h>
 #include <testsupport/temp_dir.h>
 
 #include <QBuffer>
@@ -62,6 +63,11 @@ Upload read_upload(const testsupport::RecordedRequest& request) {
   return u;
 }
 
+constexpr const char* UNREADABLE =
+    "This file is not a picture that can be read. Please choose another one.";
+constexpr const char* TOO_LARGE =
+    "The picture is too large (40 million pixels at most). Please choose another one.";
+
 class AvatarUpload : public ApiFixture {
  protected:
   testsupport::TempDir temp;
@@ -118,12 +124,22 @@ TEST_F(AvatarUpload, EveryFailureIsAMessageRecord) {
       {"", {}, "No file selected", ""},
       {(dir / "missing.png").string(),
        {},
-       "Unexpected error during upload",
-       "Exception during avatar upload: cannot read the picture"},
+       UNREADABLE,
+       "Avatar picture refused: cannot read the picture"},
       {(dir / "notes.txt").string(),
        {},
-       "Unexpected error during upload",
-       "Exception during avatar upload: cannot read the picture"},
+       UNREADABLE,
+       "Avatar picture refused: cannot read the picture"},
+      // Its header claims 3.6 billion pixels: refused before a pixel is decoded.
+      {testsupport::header_only_png(dir / "huge.png", 60000, 60000),
+       {},
+       TOO_LARGE,
+       "Avatar picture refused: the picture is too large: 60000 x 60000"},
+      // A header within the bound with no pixels behind it: the decoder fails.
+      {testsupport::header_only_png(dir / "broken.png", 4000, 3000),
+       {},
+       UNREADABLE,
+       "Avatar picture refused: cannot read the picture"},
       {picture, ScriptedReply::json(201, {{"ok", true}}), "Avatar upload failed.",
        "Upload failed: 201 {'ok': True}"},
       // The body is never logged as it came: an echoed token stays out of the log.

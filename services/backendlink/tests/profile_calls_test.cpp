@@ -53,6 +53,36 @@ TEST_F(ApiFixture, UpdatesSendOnlyTheFieldsThatCount) {
   EXPECT_EQ(server.requests().back().json(), records);
 }
 
+// A settings file may hold a local path as the own avatar: only its file name is sent.
+TEST_F(ApiFixture, TheOwnAvatarIsSentAsAFileNameOrAWebAddressOnly) {
+  struct Case {
+    const char* avatar;
+    const char* sent;  // nullptr: no avatar in the body
+  };
+  const Case cases[] = {
+      {"avatar_3.png", "avatar_3.png"},
+      {"https://cdn.example.com/a/b.png", "https://cdn.example.com/a/b.png"},
+      {"HTTP://cdn.example.com/b.png", "HTTP://cdn.example.com/b.png"},
+      {"/home/mei/.ssh/id_rsa", "id_rsa"},
+      {"C:\\Users\\mei\\me.png", "me.png"},
+      {"../../etc/passwd", "passwd"},
+      {"file:///etc/passwd", "passwd"},
+      {"/home/mei/", nullptr},
+      {"..", nullptr},
+      {"C:", nullptr},
+  };
+  for (const Case& c : cases) {
+    server.clear_requests();
+    api->update_profile_settings({.avatar = c.avatar});
+    const Json body = only_request("/api/profile/update/").json();
+    if (c.sent) {
+      EXPECT_EQ(body, Json({{"avatar", c.sent}})) << c.avatar;
+    } else {
+      EXPECT_EQ(body, Json::object()) << c.avatar;
+    }
+  }
+}
+
 TEST_F(ApiFixture, ProgressWithNothingToSendSendsNothing) {
   EXPECT_FALSE(api->update_game_progress());
   EXPECT_EQ(server.request_count(), 0u);

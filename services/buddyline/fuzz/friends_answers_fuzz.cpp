@@ -118,6 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Input input(data, size);
   const Call& call = calls()[input.choice(calls().size())];
   const Answer a = backendlink::fuzzing::next_answer(world, input);
+  if (!a.arrives()) {
+    backendlink::fuzzing::check_cut_short(world);
+    return 0;
+  }
   call(a, friends);
   return 0;
 }

@@ -218,8 +218,8 @@ TEST_F(CredstoreTest, RefreshOutcomes) {
       {"refused", answer(401, R"({"detail": "Token is invalid", "token": "R1"})"), false,
        Pair::cleared,
        "ERROR Token refresh failed: 401 {'detail': 'Token is invalid', 'token': '***'}"},
-      {"refused without JSON", answer(401, "<html>401</html>"), false, Pair::cleared,
-       "INFO  Refresh failed — logging out user."},
+      {"a login wall's 401 page", answer(401, "<html>401</html>"), false, Pair::kept,
+       "ERROR Token refresh failed: 401 <16 bytes, not JSON>"},
       {"bad request, the server's JSON error", answer(400, R"({"refresh": ["required"]})"), false,
        Pair::cleared, "INFO  Refresh failed — logging out user."},
       {"bad request from a proxy", answer(400, "<html>Bad Request</html>"), false, Pair::kept,
@@ -285,6 +285,31 @@ TEST_F(CredstoreTest, RefreshOutcomes) {
     EXPECT_EQ(reloaded->refresh_token().value_or(""), cs->refresh_token().value_or("")) << c.what;
   }
   EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+// Only the refresh address itself speaks for the token: a same-origin redirect that ends on a 401
+// (a proxy's login page, a moved route) leaves the pair for a later try.
+TEST_F(CredstoreTest, ARedirectToA401DoesNotSignOut) {
+  server.script({{302, "", {{"Location", "/api/elsewhere/"}}, {}, {}},
+                 answer(401, R"({"detail": "Authentication credentials were not provided."})")});
+  const auto cs = make();
+  cs->save_tokens(access_expiring_at(NOW - 10), "R1");
+  EXPECT_FALSE(cs->refresh_if_needed());
+  EXPECT_EQ(cs->refresh_token().value_or(""), "R1");
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[1].target, "/api/elsewhere/");
+}
+
+// A server or proxy may still quote a token that a refresh replaced; it stays masked.
+TEST_F(CredstoreTest, TokensReplacedByARefreshStayMasked) {
+  const std::string old_access = access_expiring_at(NOW - 10);
+  const std::string issued = access_expiring_at(NOW + 3600);
+  server.script({answer(200, R"({"access": ")" + issued + R"(", "refresh": "R-rotated"})")});
+  const auto cs = make();
+  cs->save_tokens(old_access, "R-before-rotation");
+  ASSERT_TRUE(cs->refresh_if_needed());
+  TARN_LOG_WARN("old {} R-before-rotation, new {} R-rotated", old_access, issued);
+  EXPECT_TRUE(cap.contains("old *** ***, new *** ***"));
 }
 
 // An answer the reader refuses is no refusal by the server: the pair stays for a later try.
@@ -461,7 +486,7 @@ TEST_F(CredstoreTest, NoTokenEverReachesTheLog) {
   const std::string issued = access_expiring_at(NOW + 3600);
   server.script({answer(500, "echo " + access + " R-secret"),
                  answer(200, R"({"access": ")" + issued + R"(", "refresh": "R-rotated"})"),
-                 answer(401, "R-rotated " + issued), answer(200, "")});
+                 answer(401, R"({"detail": "R-rotated )" + issued + R"("})"), answer(200, "")});
   const auto cs = make();
   cs->save_tokens(access, "R-secret");
   cs->refresh_if_needed();

@@ -150,6 +150,16 @@ TEST_F(DesktopTokenFileTest, TrailingWhiteSpaceAfterTheKeyIsIgnored) {
   }
 }
 
+// An editor's save adds a line break: the tokens are still read, so no sign-out follows.
+TEST_F(DesktopTokenFileTest, TrailingWhiteSpaceAfterTheTokenIsIgnored) {
+  store.save("a", "r");
+  const std::string token = *read_file_bytes(store.token_file());
+  for (const std::string tail : {"\n", "\r\n", " \t\n"}) {
+    write_private_file(store.token_file(), token + tail);
+    EXPECT_EQ(store.load(), (TokenPair{"a", "r"})) << tail.size();
+  }
+}
+
 // A load never replaces the key file: the tokens it opens may still be wanted. The next save sets
 // it aside and makes a new key.
 TEST_F(DesktopTokenFileTest, AnInvalidKeyFileIsKeptByLoadsAndSetAsideBySaves) {

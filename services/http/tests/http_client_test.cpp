@@ -144,6 +144,19 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
                            origin.substr(0, origin.size() - 1) + ")"));
 }
 
+// Qt sends a request again when its connection closes before an answer. A repeated POST spends a
+// rotated refresh token twice or saves progress twice, so only the idempotent methods are retried.
+TEST(HttpClient, ARequestThatIsNotIdempotentIsSentOnceWhenTheConnectionCloses) {
+  for (const char* method : {"POST", "PATCH", "PUT", "DELETE"}) {
+    LoopbackServer server;
+    HttpClient client;
+    server.set_fallback(ScriptedAnswer::close());
+    const Response closed = client.send({method, server.url("/api/token/refresh/"), {}, "{}", 2s});
+    EXPECT_EQ(closed.failure, Failure::network) << method;
+    EXPECT_EQ(server.requests().size(), 1u) << method;
+  }
+}
+
 TEST(HttpClient, AnAnswerOverTheSizeCapFails) {
   LoopbackServer server;
   HttpClient client;

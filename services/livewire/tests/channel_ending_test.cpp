@@ -28,6 +28,13 @@ TEST(ChannelEnding, BackOffDoublesUpToItsLimit) {
   EXPECT_EQ(waits, (std::vector<double>{1, 2, 4, 8, 16, 30, 30, 30}));
 }
 
+TEST(ChannelEnding, EachWaitIsUpToAQuarterShorterThanItsStep) {
+  EXPECT_EQ(jittered_wait(8.0, 0.0), 8.0);
+  EXPECT_EQ(jittered_wait(8.0, 0.5), 7.0);
+  EXPECT_GT(jittered_wait(8.0, 0.999), 6.0);
+  EXPECT_EQ(jittered_wait(30.0, 2.0), 22.5);  // never past the range
+}
+
 TEST(ChannelEnding, FailuresAndUnknownStatusesRetry) {
   const ConnectionEnd failed = ConnectionEnd::failed_with("refused");
   EXPECT_EQ(presence_outcome(failed).status, "error: exception in connection");

@@ -21,6 +21,7 @@ ChannelSetup ChannelFixture::setup() const {
   ChannelSetup s;
   s.clock = clock;
   s.unix_seconds = [] { return FIXED_UNIX_SECONDS; };
+  s.jitter = [] { return 0.0; };  // the waits as the back-off steps them
   return s;
 }
 

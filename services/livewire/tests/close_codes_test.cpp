@@ -70,7 +70,8 @@ const std::vector<EndingCase>& cases() {
       {"table_1000_normal", FakeChannel::table, S::closing(1000), {"connected"}, true},
       {"table_drop", FakeChannel::table, S::dropping(), {"connected", "disconnected"}, true},
       {"table_refused_401", FakeChannel::table, S::refuse(401), {"auth_failed"}, true},
-      {"table_refused_403", FakeChannel::table, S::refuse(403), {"forbidden"}, false},
+      // A proxy may refuse the upgrade too: only the server's own close code stops the table.
+      {"table_refused_403", FakeChannel::table, S::refuse(403), {"forbidden"}, true},
       {"table_refused_500", FakeChannel::table, S::refuse(500), {"error"}, true},
   };
   return all;

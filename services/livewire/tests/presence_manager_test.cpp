@@ -66,11 +66,13 @@ TEST_F(PresenceTest, NoSessionRetriesWithoutConnecting) {
   EXPECT_EQ(clock->started(TimerUse::back_off), (std::vector<double>{1.0, 2.0}));
 }
 
-TEST_F(PresenceTest, BackOffGrowsToItsLimitAndStartsAgainAfterANormalEnd) {
-  // Five refusals, one connection the server ends normally, then one more refusal.
+TEST_F(PresenceTest, BackOffGrowsToItsLimitAndStartsAgainAfterAHealthyConnection) {
+  // Six refusals, one connection the server ends normally at once, one it ends normally after a
+  // while, then refusals again.
   for (int i = 0; i < 6; ++i)
     channels->script_once(FakeChannel::presence, ChannelScript::refuse(503));
   channels->script_once(FakeChannel::presence, ChannelScript::closing(1000));
+  channels->script_once(FakeChannel::presence, ChannelScript{});
   channels->script(FakeChannel::presence, ChannelScript::refuse(503));
   auto ws = presence();
   ws->set_session_id("s-1");
@@ -79,10 +81,17 @@ TEST_F(PresenceTest, BackOffGrowsToItsLimitAndStartsAgainAfterANormalEnd) {
     ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, pass));
     ASSERT_TRUE(clock->fire_next(TimerUse::back_off));
   }
+  // The eighth connection stays open for the longest wait, then the server ends it normally.
+  ASSERT_TRUE(clock->wait_for_started(TimerUse::heartbeat, 2));  // the seventh opened too
+  clock->advance(30);
+  channels->close(FakeChannel::presence, 1001);
   ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 8));
-  EXPECT_EQ(clock->started(TimerUse::back_off), (std::vector<double>{1, 2, 4, 8, 16, 30, 1, 2}));
-  ASSERT_TRUE(deliver_until([&] { return count_of("connected") == 1 && statuses.size() >= 16; }));
-  EXPECT_EQ(count_of("error: exception in connection"), 7u);
+  ASSERT_TRUE(clock->fire_next(TimerUse::back_off));
+  ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 9));
+  // A connection closed at once does not start the back-off afresh; one that lasted does.
+  EXPECT_EQ(clock->started(TimerUse::back_off),
+            (std::vector<double>{1, 2, 4, 8, 16, 30, 30, 1, 2}));
+  ASSERT_TRUE(deliver_until([&] { return count_of("connected") == 2; }));
 }
 
 TEST_F(PresenceTest, ARefusedRefreshTokenStopsTheChannelForGood) {
@@ -109,7 +118,10 @@ TEST_F(PresenceTest, AnUnreachableTokenServerIsRetriedWithBackOff) {
   ASSERT_TRUE(deliver_status("connected"));
 }
 
-TEST_F(PresenceTest, HeartbeatEveryIntervalWithoutAWatchdog) {
+// The same watchdog as the table's: pongs keep the connection, their absence ends it after the
+// third ping; the pongs are still delivered as events.
+TEST_F(PresenceTest, HeartbeatEveryIntervalWithThePongWatchdog) {
+  channels->set_answer_pings(FakeChannel::presence, true);
   auto ws = presence();
   connect(*ws);
   EXPECT_EQ(clock->started(TimerUse::heartbeat), (std::vector<double>{30.0}));
@@ -117,15 +129,27 @@ TEST_F(PresenceTest, HeartbeatEveryIntervalWithoutAWatchdog) {
   for (std::size_t n = 1; n <= 5; ++n) {
     ASSERT_TRUE(clock->fire_next(TimerUse::heartbeat));
     ASSERT_TRUE(channels->wait_for_frames(FakeChannel::presence, n, LIMIT));
+    ASSERT_TRUE(deliver_until([&] { return presence_events.size() == n; }));
   }
   for (const auto& f : channels->frames(FakeChannel::presence)) {
     EXPECT_EQ(f.data, R"({"type":"ping"})");
     EXPECT_FALSE(f.binary);
   }
-  // Nobody answered, and the presence channel does not mind.
+  EXPECT_EQ(presence_events.back().type, "pong");
   ASSERT_TRUE(clock->wait_for_started(TimerUse::heartbeat, 6));
   EXPECT_TRUE(ws->is_connected());
   EXPECT_EQ(channels->open_connections(FakeChannel::presence), 1u);
+
+  // Nobody answers any more: 30 and 60 seconds are within 2.2 intervals of the last pong, 90 is
+  // not.
+  channels->set_answer_pings(FakeChannel::presence, false);
+  for (std::size_t n = 6; n <= 8; ++n) {
+    ASSERT_TRUE(clock->fire_next(TimerUse::heartbeat));
+    ASSERT_TRUE(channels->wait_for_frames(FakeChannel::presence, n, LIMIT));
+  }
+  ASSERT_TRUE(channels->wait_for_closes(FakeChannel::presence, 1, LIMIT));
+  EXPECT_EQ(channels->close_codes(FakeChannel::presence), (std::vector<int>{1000}));
+  ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 1));
 }
 
 TEST_F(PresenceTest, FramesGoOutInOrderInTheirExactText) {

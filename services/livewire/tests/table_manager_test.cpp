@@ -1,5 +1,6 @@
 #include <services/http/tests/tls_test_server.h>
 #include <services/livewire/tests/channel_fixture.h>
+#include <testsupport/log_capture.h>
 #include <testsupport/temp_dir.h>
 
 namespace livewire::testing {
@@ -132,6 +133,32 @@ TEST_F(TableTest, WithoutPongsTheConnectionIsClosedAfterTheThirdPing) {
             (std::vector<std::string>{"connecting", "connected", "connecting", "connected"}));
 }
 
+// A GUI thread busy for long: past the bound of events waiting for it the connection goes, with
+// one log line, and the next connection asks for the whole table state again.
+TEST_F(TableTest, EventsPilingUpBehindABusyGuiThreadDropTheConnection) {
+  testsupport::LogCapture log;
+  ChannelSetup bounded = setup();
+  bounded.max_pending_events = 5;
+  GameTableWebSocketManager ws(*api, "42", table_options(), bounded);
+  ws.start();
+  ASSERT_TRUE(channels->wait_for_frames(FakeChannel::table, 1, LIMIT));
+  channels->send_texts(FakeChannel::table, 20, [](std::size_t i) {
+    return R"({"type":"card.played","n":)" + std::to_string(i) + "}";
+  });
+  ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 1));
+  ASSERT_TRUE(clock->fire_next(TimerUse::back_off));
+  ASSERT_TRUE(channels->wait_for_frames(FakeChannel::table, 2, LIMIT));
+  EXPECT_EQ(
+      channels->texts(FakeChannel::table),
+      (std::vector<std::string>{R"({"type":"get_table_state"})", R"({"type":"get_table_state"})"}));
+  ASSERT_TRUE(deliver_status("connected", 2));
+  EXPECT_EQ(table_events.size(), 5u);
+  std::size_t dropped = 0;
+  for (const auto& line : log.lines())
+    dropped += line.find("events are waiting for the GUI thread") != std::string::npos;
+  EXPECT_EQ(dropped, 1u);
+}
+
 TEST_F(TableTest, StopSendsStopGameAheadOfTheClose) {
   auto ws = table();
   connect(*ws);
@@ -144,7 +171,7 @@ TEST_F(TableTest, StopSendsStopGameAheadOfTheClose) {
 }
 
 TEST_F(TableTest, CommandsAfterAForbiddenTableAreDropped) {
-  channels->script_once(FakeChannel::table, ChannelScript::refuse(403));
+  channels->script_once(FakeChannel::table, ChannelScript::closing(4403));
   auto ws = table();
   ws->start();
   ASSERT_TRUE(ended(*ws));

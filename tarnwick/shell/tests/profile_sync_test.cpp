@@ -58,7 +58,7 @@ TEST(SyncParamsFromProfile, LanguageAvatarAndNickname) {
        "/old/avatar_2.png",
        "ENG",
        "avatar_2.png",
-       {"/old/avatar_2.png", "avatar_2.png"}},
+       {"avatar_2.png"}},
       {"avatar not a text",
        {{"avatar", 12}},
        "avatar_22.png",

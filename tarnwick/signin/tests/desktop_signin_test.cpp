@@ -71,10 +71,10 @@ TEST_F(DesktopSigninTest, ACallbackWithTheRightStateGivesTheCodeAndItsVerifier) 
   EXPECT_EQ(a->query.at("redirect_uri"), redirect);
   EXPECT_EQ(a->query.at("client_id"), "cid.apps.googleusercontent.com");
 
-  // Requests that are not the callback get 204 and change nothing.
+  // Requests that are not the callback get 400 and change nothing.
   for (const char* other : {"/", "/favicon.ico"}) {
     const auto r = browse(*a, other);
-    EXPECT_EQ(r.status, 204) << other;
+    EXPECT_EQ(r.status, 400) << other;
     EXPECT_EQ(r.body, "");
   }
   const auto page = browse(*a, "/callback?code=4%2F0Ab&state=" + a->query.at("state"));
@@ -98,15 +98,35 @@ struct Refusal {
   const char* page_text;
 };
 
-TEST_F(DesktopSigninTest, EveryOtherCallbackEndsTheAttemptWithItsError) {
+// Any program on this machine can reach the loopback server: a callback without the attempt's
+// state is refused and the attempt goes on waiting for the provider's redirect.
+TEST_F(DesktopSigninTest, ACallbackWithoutTheAttemptsStateIsRefusedAndTheAttemptWaitsOn) {
+  auto a = start();
+  const std::string right = a->query.at("state");
+  const std::vector<std::string> strays = {"code=c&state=wrongstatewrongstate00",
+                                           "code=c",
+                                           "code=c&state=",
+                                           "state=&error=x",
+                                           "error=%3Cscript%3E&state=forged",
+                                           "error=access_denied",
+                                           "code=c&state=" + right + "x"};
+  for (const std::string& query : strays) {
+    const auto page = browse(*a, "/callback?" + query);
+    EXPECT_EQ(page.status, 400) << query;
+    EXPECT_NE(page.body.find("State mismatch."), std::string::npos) << query;
+  }
+  drain();
+  EXPECT_FALSE(a->result);
+  const auto page = browse(*a, "/callback?code=real&state=" + right);
+  EXPECT_EQ(page.status, 200);
+  ASSERT_TRUE(settle_result(*a));
+  EXPECT_EQ(a->result->value("code", ""), "real");
+}
+
+TEST_F(DesktopSigninTest, ACallbackWithTheRightStateButNoCodeEndsTheAttemptWithItsError) {
   const Refusal cases[] = {
-      {"code=c&state=wrongstatewrongstate00", 400, "state_mismatch", "State mismatch."},
-      {"code=c", 400, "state_mismatch", "State mismatch."},
       {"state={S}", 400, "missing_code", "Missing authorization code."},
       {"error=access_denied&state={S}", 200, "access_denied", "Login canceled or failed."},
-      // An error without the right state is refused like any stray request.
-      {"error=%3Cscript%3E&state=forged", 400, "state_mismatch", "State mismatch."},
-      {"error=access_denied", 400, "state_mismatch", "State mismatch."},
   };
   for (const auto& c : cases) {
     auto a = start();

@@ -225,6 +225,26 @@ TEST_F(LoginPopupTest, EveryRegistrationErrorReachesTheMessageLine) {
   EXPECT_FALSE(log.contains("long enough 1"));
 }
 
+// A server that quotes the password back: the line logged once the answer is shown must not hold
+// it, in the form typed or in the escaped forms of a JSON text or a URL.
+TEST_F(LoginPopupTest, AFailedRegistrationLogsNoFormOfThePassword) {
+  const std::string password = R"(my "pass\word" 1)";
+  server.script(
+      "POST", "/api/register/",
+      ScriptedReply::json(400, {{"password",
+                                 {"This password is too common: " + password + " " +
+                                  R"(my \"pass\\word\" 1)" + " my%20%22pass%5Cword%22%201"}}}));
+  open();
+  type("new@example.com", password.c_str());
+  click("button_reg");
+  ASSERT_TRUE(settle([&] { return requests_to("/api/register/") == 1 && !signin->jobs().busy(); }));
+  EXPECT_TRUE(log.contains("This password is too common: *** *** ***"));
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.find("pass\\"), std::string::npos) << line;
+    EXPECT_EQ(line.find("pass%5C"), std::string::npos) << line;
+  }
+}
+
 TEST_F(LoginPopupTest, PasswordResetSaysWhetherTheRequestWentThrough) {
   open();
   child<QLineEdit>("email_input").setText("");

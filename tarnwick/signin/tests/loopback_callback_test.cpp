@@ -16,22 +16,23 @@ struct Case {
 
 TEST(LoopbackCallback, DecidesEachRequest) {
   const Case cases[] = {
-      {"/", 204, nullptr, nullptr, nullptr},
-      {"/favicon.ico", 204, nullptr, nullptr, nullptr},
-      {"/callbacks?code=c&state=S1", 204, nullptr, nullptr, nullptr},
+      // Refused without a decision: the attempt waits for the real redirect.
+      {"/", 400, nullptr, nullptr, nullptr},
+      {"/favicon.ico", 400, nullptr, nullptr, nullptr},
+      {"/callbacks?code=c&state=S1", 400, nullptr, nullptr, nullptr},
       {"/callback?code=c0de&state=S1", 200, "c0de", nullptr, "Done"},
       {"/callback?state=S1&code=4%2F0AX", 200, "4/0AX", nullptr, "Done"},
-      {"/callback?code=c0de&state=S2", 400, nullptr, "state_mismatch", "Error"},
-      {"/callback?code=c0de&state=S", 400, nullptr, "state_mismatch", "Error"},
-      {"/callback?code=c0de", 400, nullptr, "state_mismatch", "Error"},
-      {"/callback?code=c0de&state=", 400, nullptr, "state_mismatch", "Error"},
+      {"/callback?code=c0de&state=S2", 400, nullptr, nullptr, "Error"},
+      {"/callback?code=c0de&state=S", 400, nullptr, nullptr, "Error"},
+      {"/callback?code=c0de", 400, nullptr, nullptr, "Error"},
+      {"/callback?code=c0de&state=", 400, nullptr, nullptr, "Error"},
       {"/callback?state=S1", 400, nullptr, "missing_code", "Error"},
       {"/callback?state=S1&code=", 400, nullptr, "missing_code", "Error"},
       {"/callback?error=access_denied&state=S1", 200, nullptr, "access_denied", "Done"},
       {"/callback?error=access_denied&state=S1&code=c", 200, nullptr, "access_denied", "Done"},
       // The provider's error counts only with the right state.
-      {"/callback?error=%3Cb%3Epwned%3C%2Fb%3E&state=bad", 400, nullptr, "state_mismatch", "Error"},
-      {"/callback?error=access_denied", 400, nullptr, "state_mismatch", "Error"},
+      {"/callback?error=%3Cb%3Epwned%3C%2Fb%3E&state=bad", 400, nullptr, nullptr, "Error"},
+      {"/callback?error=access_denied", 400, nullptr, nullptr, "Error"},
   };
   for (const auto& c : cases) {
     const LoopbackDecision d = decide_loopback_request(c.target, "S1", false);

@@ -64,10 +64,15 @@ TEST_F(FakeTablesClientTest, TheClientsCallsAndChannelPlayARoundTheServerDecides
   EXPECT_TRUE(ended(*ws));
 }
 
+// A refused upgrade may come from a proxy as well: the channel reports it and tries again later;
+// leaving a table that is gone is the online table's decision.
 TEST_F(FakeTablesClientTest, AChannelToATableThatIsGoneIsForbidden) {
   auto ws = table(table_options(), "777");
   ws->start();
   ASSERT_TRUE(deliver_status("forbidden"));
+  ASSERT_TRUE(clock->wait_for_started(TimerUse::back_off, 1));
+  EXPECT_TRUE(ws->is_thread_alive());
+  ws->stop();
   EXPECT_TRUE(ended(*ws));
 }
 

@@ -1,0 +1,70 @@
+#include <packages/leaderboard_ui/leaderboard_panel.h>
+#include <testsupport/gui_app.h>
+
+#include <widgetry/custom_tabbed_panel.h>
+#include <widgetry/float_layout.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace leaderboard_ui {
+namespace {
+
+using Json = nlohmann::json;
+
+class LeaderboardPanelTest : public testsupport::GuiTest {};
+
+QStringList texts_of(const QWidget& w) {
+  QStringList out;
+  for (auto* label : w.findChildren<widgetry::Label*>()) out << label->text();
+  return out;
+}
+
+TEST_F(LeaderboardPanelTest, ShowsOneTabACategoryWithTheCheckedRowsAndMarksTheOwnRow) {
+  const Json results = {
+      {"level", Json::array({{{"rank", 2}, {"user_id", 9}, {"nickname", "<b>Li</b>"}, {"level", 8}},
+                             {{"rank", 1}, {"user_id", 4}, {"nickname", "Mei"}, {"level", 12}},
+                             {{"rank", 3}, {"nickname", ""}, {"level", 2}}})},
+      {"wins", Json::array({{{"rank", 1}, {"nickname", "W"}, {"level", 5}}})}};
+  LeaderBoardPanel panel(results, 20, "CHN", 4);
+  auto* tabs = panel.findChild<widgetry::CustomTabbedPanel*>("leaderboard_tabs");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tab_names(), (QStringList{"等级", "胜局"}));
+  const QStringList texts = texts_of(*tabs->tab_content(0));
+  EXPECT_TRUE(texts.contains("Mei"));
+  // Shown as it came, as plain text.
+  EXPECT_TRUE(texts.contains("<b>Li</b>"));
+  EXPECT_EQ(panel.leaderboard().entries_left_out, 1u);
+  EXPECT_EQ(panel.findChildren<QWidget*>("own_row").size(), 1);
+  EXPECT_EQ(panel.close_button()->text().toStdString(), "关闭");
+}
+
+TEST_F(LeaderboardPanelTest, CloseTakesThePanelOffItsParent) {
+  widgetry::FloatLayout table;
+  auto* panel = new LeaderBoardPanel(Json::array({{{"rank", 1}, {"nickname", "A"}, {"level", 1}}}),
+                                     20, "ENG", std::nullopt);
+  table.add_widget(panel);
+  QPointer<LeaderBoardPanel> alive(panel);
+  emit panel->close_button()->released();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(table.managed_children().empty());
+}
+
+TEST_F(LeaderboardPanelTest, TheFontSettingsReachEveryText) {
+  LeaderBoardPanel panel(Json::array({{{"rank", 1}, {"nickname", "A"}, {"level", 1}}}), 20, "ENG",
+                         std::nullopt);
+  panel.set_font_sp(23);
+  for (auto* label : panel.findChildren<widgetry::Label*>()) {
+    // The tab panel's own buttons and placeholder keep the panel's sizes.
+    if (qobject_cast<widgetry::RoundedButtonSimple*>(label) != nullptr ||
+        label->text() == QStringLiteral("Loading..."))
+      continue;
+    EXPECT_EQ(label->font_size(), 23) << label->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace leaderboard_ui

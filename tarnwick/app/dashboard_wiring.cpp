@@ -1,0 +1,23 @@
+#include <tarnwick/app/dashboard_wiring.h>
+#include <tarnwick/dashboard/dashboard_entry.h>
+#include <tarnwick/dashboard/dashboard_hooks.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/signin/login_popup.h>
+
+namespace tarnwick::shell {
+
+void wire_dashboard(signin::Signin& signin) {
+  dashboard::DashboardHooks& hooks = dashboard::dashboard_hooks();
+  hooks.sign_out = [&signin](bool account_deleted) { signin.on_logout_success(account_deleted); };
+  hooks.open_login_popup = [&signin] { signin::open_login_popup(signin); };
+  dashboard::install_dashboard_commands();
+}
+
+void unwire_dashboard() {
+  dashboard::DashboardHooks& hooks = dashboard::dashboard_hooks();
+  hooks.sign_out = nullptr;
+  hooks.open_login_popup = nullptr;
+  screens::table_handlers().initialize_dashboard = nullptr;
+}
+
+}  // namespace tarnwick::shell

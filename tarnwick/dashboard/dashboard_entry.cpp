@@ -1,0 +1,111 @@
+#include <services/backendlink/run_async.h>
+#include <tarnlog/logger.h>
+#include <tarnwick/dashboard/dashboard_entry.h>
+#include <tarnwick/dashboard/dashboard_hooks.h>
+#include <tarnwick/dashboard/friends_entry.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/warning_popup.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/shell/health_probe.h>
+#include <tarnwick/shell/service_calls.h>
+#include <uiclock/schedule_once.h>
+
+#include <optional>
+
+namespace tarnwick::dashboard {
+
+namespace {
+
+struct CheckResult {
+  EntryCheck check = EntryCheck::no_profile;
+  std::optional<nlohmann::json> profile;
+};
+
+// On a worker: the checks in their order; the profile also goes into the settings.
+CheckResult run_checks() {
+  shell::AppState& app = shell::app_state();
+  CheckResult r;
+  if (!shell::is_connected(app.send, app.facts.endpoints.SITE_BASE_URL)) {
+    r.check = EntryCheck::offline;
+    return r;
+  }
+  if (!app.session.get().IS_LOGGED_IN) {
+    r.check = EntryCheck::signed_out;
+    return r;
+  }
+  if (app.token_manager == nullptr || app.token_manager->access_token().value_or("").empty()) {
+    r.check = EntryCheck::no_token;
+    return r;
+  }
+  r.profile = app.api_client != nullptr ? app.api_client->get_data_profile() : std::nullopt;
+  if (!r.profile) return r;
+  shell::update_local_params(app, *r.profile);
+  r.check = EntryCheck::opened;
+  return r;
+}
+
+}  // namespace
+
+DashboardHooks& dashboard_hooks() {
+  static DashboardHooks hooks;
+  return hooks;
+}
+
+void initialize_dashboard(QObject* /*instance*/) {
+  const std::string language = shell::app_state().settings.get().language;
+  show_message(texts::LOADING.in(language == "CHN"));
+  widgetry::clock::schedule_once(
+      [] { open_dashboard_popup(shell::app_state().settings.get().language); }, OPEN_DELAY);
+}
+
+void open_dashboard_popup(const std::string& language,
+                          std::function<void(EntryCheck, std::shared_ptr<Dashboard>)> on_done) {
+  const bool chinese = language == "CHN";
+  const auto finish = [language, chinese, on_done](CheckResult r) {
+    std::shared_ptr<Dashboard> opened;
+    switch (r.check) {
+      case EntryCheck::offline: {
+        show_message(texts::NO_NETWORK.in(chinese));
+        const QString title = texts::NO_NETWORK_TITLE.q(chinese);
+        const QString message = texts::NO_NETWORK.q(chinese);
+        widgetry::clock::schedule_once(
+            [title, message] { settings::open_warning_popup(title, message); }, 0.1);
+        break;
+      }
+      case EntryCheck::signed_out:
+        show_message(texts::LOG_IN_FIRST.in(chinese));
+        TARN_LOG_WARN("You need to log in first to access the dashboard.");
+        if (const auto& open_login = dashboard_hooks().open_login_popup) open_login();
+        break;
+      case EntryCheck::no_token:
+        TARN_LOG_WARN("No access token.");
+        show_message(texts::NO_TOKEN.in(chinese));
+        break;
+      case EntryCheck::no_profile:
+        TARN_LOG_WARN("Failed to load user profile for dashboard.");
+        show_message(texts::NO_PROFILE.in(chinese));
+        break;
+      case EntryCheck::opened: {
+        const DashboardProfile profile = read_profile(*r.profile);
+        const std::string method = login_method_for(profile.has_usable_password_flag);
+        shell::app_state().session.with(
+            [&method](shell::SessionState& s) { s.LOGGED_IN_METHOD = method; });
+        opened = Dashboard::open(profile, language, method);
+        show_message("");
+        break;
+      }
+    }
+    if (on_done) on_done(r.check, opened);
+  };
+  if (!backendlink::run_async(run_checks, finish)) finish(CheckResult{});
+}
+
+void install_dashboard_commands() {
+  auto& handlers = screens::table_handlers();
+  handlers.initialize_dashboard = initialize_dashboard;
+  handlers.initialize_friend_panel = [](QObject* instance) {
+    initialize_friend_panel(instance, nullptr);
+  };
+}
+
+}  // namespace tarnwick::dashboard

@@ -1,0 +1,40 @@
+// What the dashboard takes from the application that it cannot reach itself: the sign-in (the
+// sign-out, the sign-in popup) and the friends panel, which the application builds. An empty
+// member does nothing (the friends entry then says the panel cannot be opened). GUI thread.
+#pragma once
+
+#include <widgetry/rgba.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace tarnwick::dashboard {
+
+// What a friends panel is built with, and the theme the entry gives it.
+struct FriendsPanelRequest {
+  std::string language;     // the interface language when the panel is built, "CHN" or "ENG"
+  std::string my_nickname;  // the settings' nickname then
+  QString font_name;        // the regular interface font
+  double font_sp = 16;      // the table's font size
+  widgetry::Rgba bg_color{0.06, 0.07, 0.09, 1};
+  double top_bar_ratio = 0.06;
+  double info_bar_ratio = 0.06;
+  double list_ratio = 0.85;
+};
+
+struct DashboardHooks {
+  // The sign-out of the sign-in (Signin::on_logout_success); `account_deleted` leaves out the
+  // upload of the records and profile settings.
+  std::function<void(bool account_deleted)> sign_out;
+  std::function<void()> open_login_popup;
+  // A new friends panel with its own friends service, themed by the request and not yet placed;
+  // the entry places it over the table, which then owns it. Null when it cannot be made.
+  std::function<QWidget*(const FriendsPanelRequest&)> make_friends_panel;
+};
+
+DashboardHooks& dashboard_hooks();
+
+}  // namespace tarnwick::dashboard

@@ -1,0 +1,52 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/dashboard/dashboard.h>
+#include <tarnwick/dashboard/dashboard_hooks.h>
+#include <tarnwick/dashboard/friends_entry.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+#include <uiclock/schedule_once.h>
+#include <widgetry/hints.h>
+#include <widgetry/popup.h>
+
+namespace tarnwick::dashboard {
+
+void initialize_friend_panel(QObject* /*instance*/, widgetry::Popup* popup) {
+  if (popup != nullptr) popup->dismiss();
+  widgetry::clock::schedule_once(on_open_friend_panel, FRIENDS_PANEL_DELAY);
+}
+
+void on_open_friend_panel() {
+  shell::AppState& app = shell::app_state();
+  const shell::Settings settings = app.settings.get();
+  const bool chinese = settings.language == "CHN";
+  table::GameScreen* root = table::GameScreen::current_root();
+  const auto& make = dashboard_hooks().make_friends_panel;
+  if (root == nullptr || !make) {
+    TARN_LOG_WARN("The friends panel cannot be opened: {}",
+                  root == nullptr ? "no table is shown" : "no panel factory");
+    show_message(texts::FRIENDS_UNAVAILABLE.in(chinese));
+    return;
+  }
+  FriendsPanelRequest request;
+  request.language = settings.language;
+  if (const auto nickname = settings.params.find("nickname");
+      nickname != settings.params.end() && nickname->is_string())
+    request.my_nickname = nickname->get<std::string>();
+  request.font_name = QString::fromStdString(app.facts.font_regular);
+  request.font_sp = table::GameScreen::state().font_size;
+  QWidget* panel = nullptr;
+  try {
+    panel = make(request);
+  } catch (const std::exception& e) {
+    TARN_LOG_ERROR("The friends panel could not be built: {}", e.what());
+  }
+  if (panel == nullptr) {
+    show_message(texts::FRIENDS_UNAVAILABLE.in(chinese));
+    return;
+  }
+  widgetry::set_pos_hint(panel, widgetry::CENTERED);
+  widgetry::set_size_hint(panel, 0.96, 0.9);
+  root->add_widget(panel);
+}
+
+}  // namespace tarnwick::dashboard

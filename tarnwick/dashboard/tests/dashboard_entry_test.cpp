@@ -1,0 +1,130 @@
+#include <tarnwick/dashboard/tests/dashboard_fixture.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <testsupport/fakeserver/fake_world.h>
+#include <widgetry/custom_tabbed_panel.h>
+#include <widgetry/rounded_label.h>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick::dashboard::testing {
+namespace {
+
+using testsupport::ScriptedReply;
+
+TEST_F(DashboardTest, TheLoadingTextIsReplacedByTheOutcomeOnEveryPath) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    EntryCheck check;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"offline", [this] { server.script("GET", "/health/", ScriptedReply::close()); },
+       EntryCheck::offline, "Unable to read user data."},
+      {"signed out", [] {}, EntryCheck::signed_out, "Please log in first to access the dashboard."},
+      {"no access token",
+       [this] { app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = true; }); },
+       EntryCheck::no_token,
+       "Your sign-in has expired. Please log in again to open the dashboard."},
+      {"no profile",
+       [this] {
+         sign_in();
+         server.script("GET", "/api/dataprofile/", ScriptedReply::json(500, {{"detail", "x"}}));
+       },
+       EntryCheck::no_profile, "Your profile could not be loaded. Please try again later."},
+      {"profile time-out",
+       [this] {
+         sign_in();
+         server.script("GET", "/api/dataprofile/", ScriptedReply::hang());
+       },
+       EntryCheck::no_profile, "Your profile could not be loaded. Please try again later."},
+      {"opened", [this] { sign_in(); }, EntryCheck::opened, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clear_scripts();
+    app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
+    app().token_manager->clear_tokens();
+    c.arrange();
+    initialize_dashboard(nullptr);
+    EXPECT_EQ(message(), "Loading dashboard...");
+    clock.advance(OPEN_DELAY);
+    ASSERT_TRUE(settle_until([&] { return message() != "Loading dashboard..."; }));
+    EXPECT_EQ(message().toStdString(), c.message);
+    EXPECT_EQ(is_open("dashboard_popup"), c.check == EntryCheck::opened);
+    for (auto* popup : open_popups()) popup->dismiss();
+    settle();
+  }
+  // The signed-out path opened the sign-in popup once.
+  EXPECT_EQ(login_popups, 1);
+}
+
+TEST_F(DashboardTest, OfflineShowsTheWarningATenthOfASecondLaterAndNoSignInPrompt) {
+  server.script("GET", "/health/", ScriptedReply::close());
+  open_dashboard("CHN");
+  EXPECT_EQ(last_check, EntryCheck::offline);
+  EXPECT_EQ(message().toStdString(), "无法读取用户数据。");
+  EXPECT_TRUE(open_popups().empty());
+  clock.advance(0.1);
+  settle();
+  ASSERT_EQ(open_popups().size(), 1u);
+  EXPECT_EQ(top_popup()->title().toStdString(), "没有连接网络");
+  EXPECT_EQ(login_popups, 0);
+}
+
+TEST_F(DashboardTest, TheDashboardShowsTheProfileTheRecordsAndTheBarInItsLanguage) {
+  sign_in();
+  server.with_world([this](testsupport::FakeWorld& w) {
+    w.account(user_id)->profile["has_usable_password_flag"] = false;
+  });
+  auto dashboard = open_dashboard("CHN");
+  ASSERT_NE(dashboard, nullptr);
+  EXPECT_EQ(app().session.get().LOGGED_IN_METHOD, "oauth");
+  EXPECT_EQ(dashboard->profile().user_email, "mei@example.com");
+  EXPECT_EQ(dashboard->profile().my_user_id, user_id);
+  EXPECT_EQ(find<widgetry::Label>("welcome_label")->text().toStdString(), "你好, Mei!");
+  EXPECT_EQ(find<widgetry::Label>("button_change_pass")->text().toStdString(), "设置密码");
+  auto* tabs = find<widgetry::CustomTabbedPanel>("custom_tabs");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tab_names(), (QStringList{"游戏数据", "好友管理"}));
+  EXPECT_EQ(tabs->selected_tab_index(), 0);
+  const QString stats = find<widgetry::Label>("stats_label")->text();
+  EXPECT_EQ(stats.count('\n'), 5);
+  EXPECT_TRUE(stats.startsWith(QStringLiteral("当前等级: ")));
+  // The bar from left to right.
+  auto* bar = find<widgetry::Container>("button_close_bar");
+  QStringList names;
+  for (QWidget* w : bar->managed_children()) names << w->objectName();
+  EXPECT_EQ(names, (QStringList{"button_feedback", "button_change_pass", "button_delete",
+                                "button_close"}));
+  EXPECT_EQ(message(), "");
+  tap_named("button_close");
+  settle();
+  EXPECT_FALSE(is_open("dashboard_popup"));
+  EXPECT_EQ(message(), "");
+}
+
+TEST_F(DashboardTest, OnIosTheBarHasNoDeleteButton) {
+  app().facts.PLAT_FORM = "ios";
+  sign_in();
+  ASSERT_NE(open_dashboard(), nullptr);
+  EXPECT_EQ(find<QWidget>("button_delete"), nullptr);
+  EXPECT_EQ(find<widgetry::Container>("button_close_bar")->managed_children().size(), 3u);
+}
+
+TEST_F(DashboardTest, TheTableButtonsReachTheEntries) {
+  install_dashboard_commands();
+  sign_in();
+  screens::table_handlers().initialize_dashboard(nullptr);
+  EXPECT_EQ(message(), "Loading dashboard...");
+  clock.advance(OPEN_DELAY);
+  ASSERT_TRUE(settle_until([&] { return is_open("dashboard_popup"); }));
+  for (auto* popup : open_popups()) popup->dismiss();
+  screens::table_handlers().initialize_friend_panel(nullptr);
+  clock.advance(0.1);
+  settle();
+  EXPECT_EQ(friends_requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarnwick::dashboard::testing

@@ -1,0 +1,101 @@
+#include <services/host/service_host.h>
+#include <tarnwick/dashboard/set_password_link.h>
+#include <tarnwick/dashboard/tests/dashboard_fixture.h>
+#include <testsupport/memory_token_store.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace tarnwick::dashboard::testing {
+
+DashboardTest::DashboardTest() {
+  server.start();
+  user_id = server.add_account("mei@example.com", "correct horse", "Mei");
+  shell::AppState& state = app();
+  state.facts.endpoints.SITE_BASE_URL = server.base_url();
+  state.facts.endpoints.API_BASE_URL = server.api_base_url();
+  state.facts.PLAT_FORM = "linux";
+  state.facts.APP_VERSION = "1.0";
+  auto host = std::make_shared<services::ServiceHost>();
+  services::ClientOptions clients;
+  clients.api_base_url = server.api_base_url();
+  clients.platform_name = "linux";
+  clients.store = std::make_unique<testsupport::MemoryTokenStore>();
+  host->start_clients(std::move(clients));
+  state.adopt_services(std::move(host));
+  state.api_client->set_timeout(std::chrono::milliseconds(1000));
+  set_password_timeout() = std::chrono::milliseconds(1000);
+
+  DashboardHooks& hooks = dashboard_hooks();
+  hooks.sign_out = [this](bool account_deleted) {
+    sign_outs.push_back(account_deleted);
+    app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
+  };
+  hooks.open_login_popup = [this] { ++login_popups; };
+  hooks.make_friends_panel = [this](const FriendsPanelRequest& request) -> QWidget* {
+    friends_requests.push_back(request);
+    auto* panel = new widgetry::Widget();
+    panel->setObjectName(QStringLiteral("friends_panel"));
+    return panel;
+  };
+  show_table();
+}
+
+DashboardTest::~DashboardTest() {
+  // Popups go before the services their calls use.
+  for (auto* popup : open_popups()) popup->dismiss();
+  settle();
+  dashboard_hooks() = {};
+  set_password_timeout() = SET_PASSWORD_TIMEOUT;
+  app().stop_services();
+  backendlink::set_job_runner({});
+}
+
+void DashboardTest::sign_in(std::chrono::seconds access_lifetime) {
+  auto pair = server.issue_tokens(user_id);
+  pair.access = server.access_token(user_id, access_lifetime);
+  app().token_manager->save_tokens(pair.access, pair.refresh);
+  app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = true; });
+}
+
+bool DashboardTest::settle_until(const std::function<bool()>& done) {
+  for (int turn = 0; turn < 20000; ++turn) {
+    if (done()) return true;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock.advance(0.001);
+    if (turn > 100) QThread::usleep(300);
+  }
+  return done();
+}
+
+std::shared_ptr<Dashboard> DashboardTest::open_dashboard(const std::string& language) {
+  bool done = false;
+  std::shared_ptr<Dashboard> opened;
+  open_dashboard_popup(language, [&](EntryCheck check, std::shared_ptr<Dashboard> d) {
+    last_check = check;
+    opened = std::move(d);
+    done = true;
+  });
+  EXPECT_TRUE(settle_until([&] { return done; }));
+  settle();
+  return opened;
+}
+
+QString DashboardTest::message() const { return root().message_label->text(); }
+
+void DashboardTest::tap_named(const char* name) {
+  // Nested boxes lay out one turn of the event loop after another.
+  for (int turn = 0; turn < 4; ++turn) settle();
+  QWidget* w = find<QWidget>(name);
+  ASSERT_NE(w, nullptr) << name;
+  tap(w);
+}
+
+bool DashboardTest::is_open(const char* popup_name) const {
+  for (auto* p : open_popups())
+    if (p->objectName() == QString::fromLatin1(popup_name)) return true;
+  return false;
+}
+
+}  // namespace tarnwick::dashboard::testing
