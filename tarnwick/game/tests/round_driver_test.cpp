@@ -2,6 +2,7 @@
 #include <tarnwick/game/game_snapshot.h>
 #include <tarnwick/game/round_driver.h>
 #include <tarnwick/game/round_scoring.h>
+#include <tarnwick/game/tests/game_test_texts.h>
 #include <tarnwick/game/tests/round_decks.h>
 #include <tarnwick/game/tests/round_testing.h>
 
@@ -12,6 +13,7 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/log_capture.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +51,11 @@ class RoundDriverTest : public ::testing::Test {
     ASSERT_TRUE(control.start([this](RoundPacer& p) { play_game_with_gui(services, p); }));
   }
   RoundState round() const { return app.round.get(); }
+  void use_english_texts() {
+    const auto texts =
+        tarnwick::shell::read_language_file(asset_path::must_find("locales/language_eng.json"));
+    app.texts.with([&](tarnwick::shell::LanguageTexts& t) { t.assign_from(texts, true); });
+  }
 
   // What every finished round leaves: 108 cards, points that add up, the game over.
   void expect_a_whole_round() {
@@ -82,6 +89,7 @@ TEST_F(RoundDriverTest, AComputerHostsRoundIsPlayedToItsEnd) {
     const auto call = first_computer_call(deck);
     return call && call->first == 2;
   }));
+  use_english_texts();
   start();
   ASSERT_TRUE(pump.to_end());
   expect_a_whole_round();
@@ -94,6 +102,15 @@ TEST_F(RoundDriverTest, AComputerHostsRoundIsPlayedToItsEnd) {
   EXPECT_EQ(view.count("open_records_popup"), 1u);
   EXPECT_EQ(view.count("update_records_popup"), 1u);
   EXPECT_TRUE(log.contains("Player 2 called the card: "));
+  // The messages name the seat as its label does, and count the rounds in words.
+  const auto messages = view.messages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) {
+                            return m.starts_with("Bot 2 called ") &&
+                                   m.ends_with(" and is the host of this round.");
+                          }),
+            1);
+  EXPECT_THAT(messages, ::testing::Contains("Played 1 round."));
 }
 
 TEST_F(RoundDriverTest, TheUserAssignedHostBuriesAndPlays) {
@@ -104,9 +121,8 @@ TEST_F(RoundDriverTest, TheUserAssignedHostBuriesAndPlays) {
   expect_a_whole_round();
   EXPECT_EQ(round().host_player, 0);
   const auto messages = view.messages();
-  EXPECT_NE(
-      std::find(messages.begin(), messages.end(), "You are assigned as the host of this round."),
-      messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "You are made the host of this round."),
+            messages.end());
   // The burial's count message came while the user chose.
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
     return m.rfind("You've selected ", 0) == 0;
