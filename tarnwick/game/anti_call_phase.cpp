@@ -113,10 +113,7 @@ bool RoundRunner::anti_call_phase() {
     s.saved_trick_winner = host_seat;
     s.trick_history.clear();
   });
-  if (app_.session.get().IS_LOGGED_IN) {
-    view_.set_disabled(TableButton::save, false);
-    view_.set_disabled(TableButton::load, false);
-  }
+  enable_save_and_load();
   return true;
 }
 

@@ -28,6 +28,20 @@ using tarnwick::shell::RoundState;
 
 int points_of(const Cards& cards) { return rulewright::calculate_score({{0, cards}}); }
 
+// Every card played from trick `from` on was in a saved hand, and every saved card was played.
+void expect_played_from(std::array<Cards, 4> left, const std::vector<rulewright::Trick>& history,
+                        std::size_t from) {
+  for (std::size_t t = from; t < history.size(); ++t)
+    for (const auto& [seat, cards] : history[t])
+      for (Card c : cards) {
+        Cards& hand = left[static_cast<std::size_t>(seat)];
+        const auto at = std::find(hand.begin(), hand.end(), c);
+        ASSERT_NE(at, hand.end());
+        hand.erase(at);
+      }
+  for (const Cards& hand : left) EXPECT_TRUE(hand.empty());
+}
+
 class RoundDriverTest : public ::testing::Test {
  protected:
   testsupport::VirtualClock clock;
@@ -227,6 +241,57 @@ INSTANTIATE_TEST_SUITE_P(Phases, RoundStopTest,
                          ::testing::Values("deal", "calling", "burial", "anti-call", "trick",
                                            "user's turn", "round end"));
 
+TEST_F(RoundDriverTest, AResumedRoundCanBeSavedAndResumedAgain) {
+  const auto sign_in = [&](bool on) {
+    app.session.with([on](tarnwick::shell::SessionState& s) { s.IS_LOGGED_IN = on; });
+  };
+  const auto stop_after_tricks = [&](std::size_t tricks) -> std::optional<SavedGame> {
+    if (!pump.until([&] {
+          const RoundState r = round();
+          return r.game_state && r.game_state->at("trick_history").size() == tricks;
+        }))
+      return std::nullopt;
+    control.request_stop();
+    if (!pump.to_end()) return std::nullopt;
+    return read_saved_game(*round().game_state);
+  };
+  const auto resume = [&](const SavedGame& saved) {
+    const int total = round().game_state_total_score;
+    app.round.with([&](RoundState& r) {
+      tarnwick::shell::clear_round_state(r);
+      restore_saved_game(r, saved, total);
+    });
+    view.clear();
+    // As a Load leaves the table: Save and Load closed until the round opens them.
+    view.set_disabled(TableButton::save, true);
+    view.set_disabled(TableButton::load, true);
+    start();
+  };
+  sign_in(true);
+  use_seed(7);
+  start();
+  const std::optional<SavedGame> first = stop_after_tricks(3);
+  ASSERT_TRUE(first);
+  resume(*first);
+  ASSERT_TRUE(pump.until([&] {
+    const RoundState r = round();
+    return r.game_state && r.game_state->at("trick_history").size() == 4;
+  }));
+  EXPECT_FALSE(view.disabled(TableButton::save)) << "a resumed round can be saved";
+  EXPECT_FALSE(view.disabled(TableButton::load));
+  const std::optional<SavedGame> second = stop_after_tricks(7);
+  ASSERT_TRUE(second);
+  for (std::size_t t = 0; t < 3; ++t) EXPECT_EQ(second->trick_history[t], first->trick_history[t]);
+
+  sign_in(false);  // the round's end then asks no server
+  resume(*second);
+  ASSERT_TRUE(pump.to_end());
+  expect_a_whole_round();
+  const RoundState end = round();
+  for (std::size_t t = 0; t < 7; ++t) EXPECT_EQ(end.trick_history[t], second->trick_history[t]);
+  expect_played_from(second->saved_hands, end.trick_history, 7);
+}
+
 TEST_F(RoundDriverTest, AResumedRoundPlaysOnWithTheSavedCards) {
   use_seed(7);
   start();
@@ -258,16 +323,7 @@ TEST_F(RoundDriverTest, AResumedRoundPlaysOnWithTheSavedCards) {
   for (std::size_t t = 0; t < 5; ++t) EXPECT_EQ(end.trick_history[t], saved->trick_history[t]);
   EXPECT_EQ(end.trick_history[5].front().first, saved->saved_trick_winner);
   // Every card played from the sixth trick on was in a saved hand.
-  std::array<Cards, 4> left = saved->saved_hands;
-  for (std::size_t t = 5; t < end.trick_history.size(); ++t)
-    for (const auto& [seat, cards] : end.trick_history[t])
-      for (Card c : cards) {
-        Cards& hand = left[static_cast<std::size_t>(seat)];
-        const auto at = std::find(hand.begin(), hand.end(), c);
-        ASSERT_NE(at, hand.end());
-        hand.erase(at);
-      }
-  for (const Cards& hand : left) EXPECT_TRUE(hand.empty());
+  expect_played_from(saved->saved_hands, end.trick_history, 5);
 }
 
 TEST_F(RoundDriverTest, TheSnapshotAtEachTrickHeadHoldsThatTricksHands) {
