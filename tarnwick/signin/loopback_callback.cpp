@@ -16,8 +16,9 @@ constexpr PageText STATE_MISMATCH{"状态不匹配。请关闭此窗口并重试
                                   "State mismatch. Please close this window and try again."};
 constexpr PageText MISSING_CODE{"缺少授权代码。请重试。",
                                 "Missing authorization code. Please try again."};
-constexpr PageText COMPLETE{"登录完成。您可以关闭此窗口。",
-                            "Login complete. You can close this window now."};
+// The page goes out before the code is exchanged: it cannot tell whether the sign-in succeeds.
+constexpr PageText COMPLETE{"您现在可以关闭此浏览器窗口。",
+                            "You can close this browser window now."};
 
 std::string text_of(const PageText& t, bool chinese) { return chinese ? t.chinese : t.english; }
 
