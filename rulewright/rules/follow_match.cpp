@@ -319,10 +319,6 @@ class PoolSearch {
   detail::SmallVector<std::uint8_t, 32> pair_suits_;
 };
 
-bool holds(const Cards& list, Card c) {
-  return std::find(list.begin(), list.end(), c) != list.end();
-}
-
 void remove_equal(Cards& from, const Cards& which) {
   std::erase_if(from, [&](Card c) { return holds(which, c); });
 }
