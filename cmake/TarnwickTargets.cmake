@@ -150,3 +150,22 @@ function(tarnwick_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# Unity builds (-DCMAKE_UNITY_BUILD=ON) compile a target's files in batches, one unit per batch:
+# they pay in a one-off clean build (CI's sanitizer and fuzz trees), not in a developer's tree,
+# where touching one file would rebuild its whole batch. The folders listed here build file by file
+# in any case.
+set(TARNWICK_UNITY_EXCLUDED_DIRS tarnwick/table tarnwick/game)
+function(tarnwick_unity_exclusions)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  foreach(dir ${TARNWICK_UNITY_EXCLUDED_DIRS})
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
+    endforeach()
+  endforeach()
+endfunction()
