@@ -1,8 +1,11 @@
 #include <fuzz/scratch_folder.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +22,20 @@ FolderContents folder_contents(const fs::path& folder) {
     contents.emplace(entry.path().filename().string(), bytes.str());
   }
   return contents;
+}
+
+ScratchFolder::ScratchFolder() {
+  std::random_device random;
+  const fs::path base = fs::temp_directory_path();
+  do {  // create_directory answers false when the name is taken
+    folder_ = base / ("tarnwick-fuzz-" + std::to_string(random()) + "-" + std::to_string(random()));
+  } while (!fs::create_directory(folder_));
+  fs::permissions(folder_, fs::perms::owner_all);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
 }
 
 void ScratchFolder::clear() const {

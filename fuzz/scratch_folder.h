@@ -2,8 +2,6 @@
 // what a folder holds, so a target can tell which files a reader changed, added or removed.
 #pragma once
 
-#include <testsupport/temp_dir.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,8 +16,14 @@ FolderContents folder_contents(const std::filesystem::path& folder);
 
 class ScratchFolder {
  public:
-  // A new folder under the system's temporary folder, removed with everything in it at the end.
-  const std::filesystem::path& path() const { return folder_.path(); }
+  // A new folder under the system's temporary folder, readable by its owner only, removed with
+  // everything in it at the end.
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return folder_; }
   std::filesystem::path operator/(std::string_view name) const { return path() / name; }
 
   // Removes everything in the folder.
@@ -33,7 +37,7 @@ class ScratchFolder {
   FolderContents contents() const { return folder_contents(path()); }
 
  private:
-  testsupport::TempDir folder_;
+  std::filesystem::path folder_;
 };
 
 }  // namespace fuzz

@@ -1,7 +1,7 @@
+#include <uiclock/schedule_once.h>
 #include <widgetry/avatar_files.h>
 #include <widgetry/avatar_picker.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/clock/schedule_once.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/markup.h>
 #include <widgetry/metrics.h>

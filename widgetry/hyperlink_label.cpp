@@ -1,4 +1,4 @@
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 #include <widgetry/hyperlink_label.h>
 #include <widgetry/url_opener.h>
 

@@ -9,7 +9,7 @@
 // drawn smaller than they are stored are decoded at the drawn size.
 #pragma once
 
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/fit_mode.h>
 #include <widgetry/widget.h>
 

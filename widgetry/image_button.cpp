@@ -1,4 +1,4 @@
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/image_button.h>
 #include <widgetry/resources.h>
 

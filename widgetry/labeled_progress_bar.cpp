@@ -1,4 +1,4 @@
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/label.h>
 #include <widgetry/labeled_progress_bar.h>
 #include <widgetry/paint_shapes.h>

@@ -1,4 +1,4 @@
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 #include <widgetry/metrics.h>
 #include <widgetry/password_field.h>
 

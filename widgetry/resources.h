@@ -1,7 +1,7 @@
 // Decoding the pictures widgets show; relative paths are looked up in the resource folders.
 #pragma once
 
-#include <widgetry/resource_paths/resource_paths.h>
+#include <resource_paths/resource_paths.h>
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
 #include <tarnlog/logger.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/resources.h>
 #include <widgetry/robust_image.h>
 #include <widgetry/web_image_loader.h>

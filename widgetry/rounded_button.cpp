@@ -1,4 +1,4 @@
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/metrics.h>
 #include <widgetry/paint_shapes.h>
 #include <widgetry/rounded_button.h>

@@ -1,4 +1,4 @@
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/metrics.h>
 #include <widgetry/scalable_check_box.h>
 

@@ -2,7 +2,7 @@
 // the clock (so a virtual clock drives the slide in tests). Touches wait while a slide runs.
 #pragma once
 
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/float_layout.h>
 
 #include <QString>

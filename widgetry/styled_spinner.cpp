@@ -1,5 +1,5 @@
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/styled_spinner.h>
 
 #include <tarnlog/logger.h>

@@ -1,7 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 
+#include <resource_paths/resource_paths.h>
 #include <tarnlog/logger.h>
-#include <widgetry/resource_paths/resource_paths.h>
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <packages/asset_path/asset_path.h>
+#include <resource_paths/resource_paths.h>
 #include <testsupport/temp_dir.h>
-#include <widgetry/resource_paths/resource_paths.h>
 
 #include <gtest/gtest.h>
 

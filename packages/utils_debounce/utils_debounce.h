@@ -1,8 +1,8 @@
 // The debounce module of the screens: bind_debounced_once(widget, event name, handler, seconds),
-// which is widgetry's own.
+// which is the GUI clock's own (Qt Core only).
 #pragma once
 
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 
 namespace utils_debounce {
 

@@ -1,6 +1,6 @@
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <QThreadPool>
 

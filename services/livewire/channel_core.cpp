@@ -2,7 +2,7 @@
 #include <services/livewire/channel_worker.h>
 #include <services/livewire/frame_text.h>
 #include <tarnlog/logger.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <QObject>
 #include <QThread>

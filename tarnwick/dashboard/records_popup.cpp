@@ -5,8 +5,8 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/seat_pictures.h>
 #include <tarnwick/table/theme_rgba.h>
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/label.h>
 #include <widgetry/metrics.h>

@@ -1,5 +1,5 @@
 #include <tarnwick/game/round_control.h>
-#include <widgetry/clock/pacer.h>
+#include <uiclock/pacer.h>
 
 namespace tarnwick::game {
 

@@ -1,7 +1,7 @@
 #include <tarnwick/game/round_pacer.h>
 
-#include <widgetry/clock/pacer.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/pacer.h>
+#include <uiclock/schedule_once.h>
 
 namespace tarnwick::game {
 

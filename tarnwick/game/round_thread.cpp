@@ -1,7 +1,7 @@
 #include <tarnwick/game/round_thread.h>
 
 #include <tarnlog/logger.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <condition_variable>
 #include <exception>

@@ -1,5 +1,5 @@
 #include <tarnwick/game/seat_event.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <QCoreApplication>
 #include <QThread>

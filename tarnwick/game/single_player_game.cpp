@@ -4,7 +4,7 @@
 #include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/health_probe.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <algorithm>
 

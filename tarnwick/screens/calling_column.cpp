@@ -1,7 +1,7 @@
 #include <assets/asset_names.h>
 #include <tarnwick/screens/table_builders.h>
 #include <tarnwick/screens/table_handlers.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 
 namespace tarnwick::screens {
 

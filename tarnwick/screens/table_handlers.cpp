@@ -1,5 +1,5 @@
 #include <tarnwick/screens/table_handlers.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 
 namespace tarnwick::screens {
 

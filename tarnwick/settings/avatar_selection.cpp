@@ -3,9 +3,9 @@
 #include <tarnwick/settings/settings_actions.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
+#include <uiclock/debounce.h>
 #include <widgetry/avatar_files.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/image_button.h>
 

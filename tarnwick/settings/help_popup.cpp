@@ -6,9 +6,9 @@
 #include <tarnwick/shell/browser_opener.h>
 #include <tarnwick/shell/game_params.h>
 #include <tarnwick/table/game_screen.h>
+#include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>

@@ -3,8 +3,8 @@
 #include <tarnwick/settings/settings_actions.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
+#include <uiclock/debounce.h>
 #include <widgetry/avatar_files.h>
-#include <widgetry/debounce.h>
 #include <widgetry/file_chooser_list.h>
 
 #include <QFileInfo>

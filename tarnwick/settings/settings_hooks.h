@@ -4,7 +4,7 @@
 // open_url, whose default is the shell's browser opener with its notice in the message line.
 #pragma once
 
-#include <tarnwick/shell/sounds.h>
+#include <tarnwick/shell/sound_slot.h>
 #include <widgetry/rgba.h>
 
 #include <QString>

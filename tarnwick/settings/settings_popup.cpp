@@ -3,8 +3,8 @@
 #include <tarnwick/settings/settings_popup.h>
 #include <tarnwick/settings/theme_switch.h>
 #include <tarnwick/shell/app_state.h>
+#include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/rounded_label.h>
 

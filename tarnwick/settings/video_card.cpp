@@ -1,8 +1,8 @@
 #include <tarnwick/settings/popup_look.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/settings/video_card.h>
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/image.h>
 #include <widgetry/metrics.h>
 

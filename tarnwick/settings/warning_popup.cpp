@@ -2,9 +2,9 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/theme_rgba.h>
+#include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/clock/schedule_once.h>
-#include <widgetry/debounce.h>
 #include <widgetry/metrics.h>
 #include <widgetry/popup.h>
 #include <widgetry/rounded_label.h>

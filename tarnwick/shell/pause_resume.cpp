@@ -1,6 +1,6 @@
 #include <tarnwick/shell/pause_resume.h>
 
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <exception>
 #include <optional>

@@ -1,7 +1,7 @@
 #include <platform/platform_name.h>
 #include <tarnwick/signin/android_deep_link_intent.h>
 #include <tarnwick/signin/url_form.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <exception>
 #include <iostream>

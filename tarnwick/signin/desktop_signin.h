@@ -10,7 +10,7 @@
 #include <tarnwick/signin/pkce.h>
 #include <tarnwick/signin/provider.h>
 
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <functional>
 #include <memory>

@@ -3,10 +3,10 @@
 #include <tarnwick/signin/login_popup.h>
 #include <tarnwick/signin/password_reset.h>
 #include <tarnwick/signin/signin_texts.h>
+#include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/clock/schedule_once.h>
 #include <widgetry/custom_divider.h>
-#include <widgetry/debounce.h>
 #include <widgetry/image_button.h>
 #include <widgetry/metrics.h>
 #include <widgetry/password_field.h>

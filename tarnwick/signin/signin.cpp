@@ -7,7 +7,7 @@
 #include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/signin.h>
 #include <tarnwick/signin/signin_texts.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include <tarnwick/game/table_view.h>
 
 #include <rulewright/rules/card.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <QPointF>
 #include <QRectF>

@@ -3,7 +3,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/hand_order.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/metrics.h>
 
 #include <QMouseEvent>

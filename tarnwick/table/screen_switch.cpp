@@ -5,7 +5,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_parts.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 namespace tarnwick::table {
 

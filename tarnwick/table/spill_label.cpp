@@ -1,5 +1,5 @@
 #include <tarnwick/table/spill_label.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <QFontMetricsF>
 

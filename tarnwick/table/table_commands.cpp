@@ -7,7 +7,7 @@
 #include <tarnwick/table/table_commands.h>
 #include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_parts.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <algorithm>
 

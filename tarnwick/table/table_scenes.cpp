@@ -8,7 +8,7 @@
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_parts.h>
 #include <tarnwick/table/table_scenes.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <algorithm>
 #include <memory>

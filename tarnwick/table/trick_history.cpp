@@ -4,8 +4,8 @@
 #include <tarnwick/table/table_parts.h>
 #include <tarnwick/table/theme_rgba.h>
 #include <tarnwick/table/trick_history.h>
+#include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/debounce.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/popup.h>

@@ -4,7 +4,7 @@
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_parts.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 namespace tarnwick::table {
 

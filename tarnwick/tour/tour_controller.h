@@ -8,7 +8,7 @@
 #pragma once
 
 #include <tarnwick/tour/panel_layout.h>
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/geometry.h>
 
 #include <QObject>

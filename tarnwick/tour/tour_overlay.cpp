@@ -2,7 +2,7 @@
 #include <tarnwick/tour/tour_message.h>
 #include <tarnwick/tour/tour_overlay.h>
 #include <tarnwick/tour/window_rect.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_button.h>
 

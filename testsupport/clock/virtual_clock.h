@@ -2,7 +2,7 @@
 // time forward and runs every call that falls due, in the order the real clock would run them.
 #pragma once
 
-#include <widgetry/clock/schedule_once.h>
+#include <uiclock/schedule_once.h>
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/log_capture.h>
-#include <widgetry/debounce.h>
+#include <uiclock/debounce.h>
 
 #include <testsupport/gui_app.h>
 

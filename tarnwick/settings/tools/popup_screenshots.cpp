@@ -5,14 +5,14 @@
 // The platform is the one TARNWICK_PLATFORM names, as for the program.
 //   settings-popup-screenshots OUT_DIR NAME WIDTHxHEIGHT
 
+#include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/sound_output.h>
 #include <tarnwick/settings/help_popup.h>
 #include <tarnwick/settings/language_switch.h>
 #include <tarnwick/settings/settings_actions.h>
 #include <tarnwick/settings/settings_popup.h>
 #include <tarnwick/shell/default_font.h>
-#include <tarnwick/shell/dunmere_app.h>
 #include <tarnwick/shell/load_sequence.h>
-#include <tarnwick/shell/sound_output.h>
 
 #include <QApplication>
 #include <QDir>

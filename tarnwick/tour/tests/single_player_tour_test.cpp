@@ -1,5 +1,5 @@
+#include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_screens.h>
-#include <tarnwick/shell/tests/app_start_fixture.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/tour/single_player_tour.h>
 #include <tarnwick/tour/tour_controller.h>

@@ -4,9 +4,9 @@
 // Settings, log and tokens go where the program keeps them (TARNWICK_DATA_DIR); run it with the
 // server unreachable (TARNWICK_SERVER_URL=http://127.0.0.1:1) to keep the start short.
 
+#include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/default_font.h>
-#include <tarnwick/shell/dunmere_app.h>
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/tour/single_player_tour.h>

@@ -1,0 +1,166 @@
+#include <tarnwick/app/app_wiring.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/screens/table_screens.h>
+#include <tarnwick/settings/warning_popup.h>
+#include <tarnwick/shell/pause_resume.h>
+#include <tarnwick/shell/presence_wiring.h>
+#include <tarnwick/signin/login_popup.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/seat_pictures.h>
+#include <tarnwick/tour/single_player_tour.h>
+
+namespace tarnwick::shell {
+
+namespace {
+
+// The root of the single-player table, where the account buttons are; null before it is built.
+table::GameScreen* single_player_root() {
+  DunmereApp* app = DunmereApp::get_running_app();
+  screens::SinglePlayerScreen* screen = app != nullptr ? app->single_player_screen.data() : nullptr;
+  return screen != nullptr ? screen->root : nullptr;
+}
+
+void show_message(const std::string& text) {
+  table::GameScreen* root = table::GameScreen::current_root();
+  if (root != nullptr && root->message_label != nullptr)
+    root->message_label->set_text(QString::fromStdString(text));
+}
+
+void set_enabled(widgetry::RoundedButton* button, const std::optional<bool>& enabled) {
+  if (button != nullptr && enabled) button->setDisabled(!*enabled);
+}
+
+void set_account_controls(const signin::AccountControls& controls) {
+  table::GameScreen* root = single_player_root();
+  if (root == nullptr) return;
+  if (controls.login_caption && root->login_button != nullptr)
+    root->login_button->set_text(QString::fromStdString(*controls.login_caption));
+  set_enabled(root->dashboard_button, controls.dashboard_enabled);
+  set_enabled(root->save_button, controls.save_enabled);
+  set_enabled(root->load_button, controls.load_enabled);
+  set_enabled(root->history_button, controls.history_enabled);
+  set_enabled(root->friend_button, controls.friends_enabled);
+}
+
+// The user's seat of the table shown now, from the settings and records of the moment: the
+// nickname, the avatar (the default one unless the entry is a plain file name) and the title.
+void refresh_own_seat(AppState& state) {
+  table::GameScreen* root = table::GameScreen::current_root();
+  if (root == nullptr) return;
+  const Settings settings = state.settings.get();
+  if (auto* name = root->player_name_label[0]) {
+    const auto nickname = settings.params.find("nickname");
+    if (nickname != settings.params.end() && nickname->is_string())
+      name->set_text(QString::fromStdString(nickname->get<std::string>()));
+  }
+  if (auto* img = root->player_img[0]) {
+    const std::string fallback = avatar_files_default()[0];
+    const std::string entry = settings.avatar_files.empty() ? fallback : settings.avatar_files[0];
+    img->set_source(
+        QString::fromStdString(table::avatar_picture(entry, fallback, state.facts.avatar_path)));
+  }
+  if (auto* title = root->player_title_label[0]) {
+    const auto titles = state.texts.get().player_level_titles();
+    if (!titles.empty()) {
+      const int level = table::title_level_or_default(
+          state.player_records.get().current_title_level, titles.size());
+      title->set_text(QString::fromStdString(titles[static_cast<std::size_t>(level)]));
+    }
+  }
+}
+
+void enable_warning_ok() {
+  if (auto* ok = settings::warning_popup_OK()) ok->setDisabled(false);
+}
+
+}  // namespace
+
+AppWiring::AppWiring(AppState& state, signin::SigninHooks base_hooks,
+                     signin::ProviderConfig provider)
+    : state_(state), base_hooks_(std::move(base_hooks)), provider_(std::move(provider)) {}
+
+AppWiring::~AppWiring() {
+  screens::table_handlers().open_login_popup = nullptr;
+  signin_.reset();
+}
+
+LoadHooks AppWiring::load_hooks() {
+  LoadHooks hooks;
+  // The status and event handlers are the online table's; it has none yet.
+  PresenceHandlers handlers;
+  handlers.on_ws_kicked = [this](const std::string& reason, int code) {
+    on_ws_kicked(reason, code);
+  };
+  hooks.create_presence_manager = presence_manager_hook(std::move(handlers));
+  return hooks;
+}
+
+signin::SigninHooks AppWiring::table_hooks() {
+  signin::SigninHooks hooks = base_hooks_;
+  AppState& state = state_;
+  // From workers: the manager's controls are thread-safe, and it lives until the services stop,
+  // after every worker has ended.
+  hooks.presence.set_session_id = [&state](const std::optional<std::string>& id) {
+    if (state.ws_mgr) state.ws_mgr->set_session_id(id);
+  };
+  hooks.presence.start = [&state] {
+    if (state.ws_mgr) state.ws_mgr->start();
+  };
+  hooks.presence.stop = [&state] {
+    if (state.ws_mgr) state.ws_mgr->stop();
+  };
+  hooks.show_message = show_message;
+  hooks.set_account_controls = set_account_controls;
+  hooks.refresh_own_seat = [&state] { refresh_own_seat(state); };
+  hooks.enable_warning_ok = enable_warning_ok;
+  hooks.font_size = [] { return table::GameScreen::state().font_size; };
+  hooks.scale = [] { return table::GameScreen::state().scale; };
+  return hooks;
+}
+
+void AppWiring::after_load() {
+  if (signin_) return;
+  signin_ = std::make_unique<signin::Signin>(state_, table_hooks(), provider_);
+  signin_->wire_platform();
+  screens::table_handlers().open_login_popup = [this](QObject*) {
+    if (signin_) signin::open_login_popup(*signin_);
+  };
+}
+
+AppHooks AppWiring::app_hooks() {
+  AppHooks hooks;
+  hooks.session_start = [this](AppState&) {
+    if (signin_) signin_->start_session_at_launch();
+  };
+  hooks.on_pause = [this] { on_app_pause(state_); };
+  hooks.on_resume = [this] { on_app_resume(state_); };
+  hooks.create_tour_overlay = tour::create_tour_overlay;
+  hooks.start_single_player_tour = tour::start_tour_on;
+  hooks.stop_requests = {
+      [this] {
+        if (state_.ws_mgr) state_.ws_mgr->stop();
+      },
+      [this] {
+        if (state_.table_ws) state_.table_ws->stop();
+      },
+      [this] {
+        if (signin_) signin_->end_desktop_attempt();
+      },
+  };
+  return hooks;
+}
+
+void AppWiring::on_ws_kicked(const std::string&, int) {
+  const bool chinese = state_.settings.get().language == "CHN";
+  const QString title = chinese ? QStringLiteral("多次登录") : QStringLiteral("Multiple Login");
+  const QString message = chinese
+                              ? QStringLiteral("你已被登出,因为你 \n已在其他设备或浏览器上登录。")
+                              : QStringLiteral(
+                                    "You have been logged out due to \nlatest login from another "
+                                    "device or browser.");
+  if (const auto& leave = screens::table_handlers().on_leave_table) leave(nullptr);
+  if (signin_) signin_->on_logout_success();
+  settings::open_warning_popup(title, message);
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,53 @@
+// Where the application object, the table screens, the sign-in and the realtime channels meet:
+// the presence channel made at load with the online table's handlers (the kick of this login by a
+// newer one signs the user out), the sign-in made once the load has settled the endpoints, its
+// hooks on the single-player table (message line, account buttons, own seat), the account button,
+// and the application's hooks (session start, pause and resume, the guided tour, the stop of
+// the channels).
+#pragma once
+
+#include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/shell/load_sequence.h>
+#include <tarnwick/signin/signin.h>
+
+#include <memory>
+#include <string>
+
+namespace tarnwick::shell {
+
+class AppWiring {
+ public:
+  // `base_hooks` may set what the sign-in takes from outside the table (the browser, today's
+  // date, the callback server's listen step); the table's hooks are set here.
+  explicit AppWiring(AppState& state, signin::SigninHooks base_hooks = {},
+                     signin::ProviderConfig provider = {});
+  // Also ends the sign-in's work; after the application's stop.
+  ~AppWiring();
+  AppWiring(const AppWiring&) = delete;
+  AppWiring& operator=(const AppWiring&) = delete;
+
+  // For the load: the presence channel, created with the online table's presence handlers.
+  LoadHooks load_hooks();
+  // GUI thread, once the load has run: the sign-in, its platform wiring and the account button.
+  void after_load();
+  // The application object's hooks.
+  AppHooks app_hooks();
+
+  // Null before after_load.
+  signin::Signin* signin() const { return signin_.get(); }
+
+  // The presence channel's kick (close code 4001), on the GUI thread: the online table is left,
+  // the user signed out, and a warning says why.
+  void on_ws_kicked(const std::string& reason, int code);
+
+ private:
+  signin::SigninHooks table_hooks();
+
+  AppState& state_;
+  signin::SigninHooks base_hooks_;
+  signin::ProviderConfig provider_;
+  std::unique_ptr<signin::Signin> signin_;
+};
+
+}  // namespace tarnwick::shell

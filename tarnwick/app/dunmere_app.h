@@ -1,0 +1,165 @@
+// The application object: it builds the window with the splash screen, runs the start-up worker
+// beside it (wait, sounds, session start, game parameters, then the single-player table), runs
+// the start checks, follows the window's size, and stops every thread it started, in order.
+#pragma once
+
+#include <tarnwick/app/app_window.h>
+#include <tarnwick/app/sounds.h>
+#include <tarnwick/app/splash_screen.h>
+#include <tarnwick/app/worker_thread.h>
+#include <tarnwick/shell/app_state.h>
+#include <widgetry/float_layout.h>
+#include <widgetry/screen_manager.h>
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnwick::screens {
+class SinglePlayerScreen;
+class MultiPlayerScreen;
+}  // namespace tarnwick::screens
+
+namespace tarnwick::table {
+class TableScreen;
+}
+
+namespace tarnwick::shell {
+class SinglePlayerWiring;
+}
+
+namespace tarnwick::shell {
+
+// Where later subsystems join the application. Every hook may stay empty.
+struct AppHooks {
+  // The session start of a returning user, on the start-up worker; blocking. Empty: the start
+  // stays signed out.
+  std::function<void(AppState&)> session_start;
+  // The application goes to the background and comes back (the presence channel).
+  std::function<void()> on_pause;
+  std::function<void()> on_resume;
+  // The guided tour: the overlay, made hidden in the current language and laid above every
+  // screen, and the first run's tour over the single-player screen.
+  std::function<QWidget*(const std::string& language)> create_tour_overlay;
+  std::function<void(QWidget* overlay, table::TableScreen* screen, const std::string& language)>
+      start_single_player_tour;
+  // At the stop, in order, right after the stop event is set: the presence channel, the table
+  // channel, the human seat's waiting round. Each returns at once.
+  std::vector<std::function<void()>> stop_requests;
+  // Then the joins of the threads those steps stopped, each given the bound; false: not ended.
+  std::vector<std::function<bool(std::chrono::milliseconds)>> thread_joins;
+  // Called when a thread is still busy once the bound has passed (a request still in flight):
+  // ends what it waits for. Then the stop waits for it again.
+  std::function<void()> abort_requests;
+  // Last, once every thread is joined: the services. Empty: AppState::stop_services.
+  std::function<void(AppState&)> stop_services;
+};
+
+struct AppOptions {
+  std::function<std::unique_ptr<SoundOutput>()> make_sound_output = make_sound_output;
+  // How long the stop waits for each thread before it asks the requests to end.
+  std::chrono::milliseconds join_bound{1500};
+  // How long the start-up worker waits for the start checks' notice before the table opens.
+  std::chrono::milliseconds start_checks_bound{8000};
+  // A first run takes the system's language in build (off for the screenshot mode, which
+  // changes no settings).
+  bool first_run_language = true;
+  // The system's language on a first run; empty: the platform's own sources.
+  std::function<std::string()> detect_language;
+  // Runs once the window has shown its first frame (work that need not hold up the splash).
+  std::function<void()> after_first_frame;
+};
+
+class DunmereApp : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DunmereApp(AppState& state, AppHooks hooks = {}, AppOptions options = {});
+  ~DunmereApp() override;
+
+  // The application object that is running (null before one is made and after it is gone).
+  static DunmereApp* get_running_app();
+
+  // GUI thread, once: the window (not shown yet) with the screen manager on the splash screen,
+  // then the start-up worker. Returns the root layout.
+  widgetry::FloatLayout* build();
+  // The start checks on a worker: probe, version notice, install ping.
+  void on_start();
+  bool on_pause();
+  bool on_resume();
+  // The stop's first half, on the GUI thread while the event loop still runs: the stop event,
+  // the stop requests, the start-up worker's stop, the sounds, the farewell line. Once.
+  void on_stop();
+  // The whole stop: on_stop, then every thread joined, then the services. Once; run() calls it.
+  void shutdown();
+  // build, show, on_start, the event loop, shutdown. Returns the event loop's code.
+  int run();
+
+  // GUI thread: the single-player table becomes current (built the first time).
+  void load_gui_single();
+  // GUI thread: the multiplayer table becomes current (built the first time).
+  void show_multi_player();
+  // GUI thread: the multiplayer table slides up, or the single-player table down, and becomes
+  // the current table.
+  void show_table_screen(bool multi_player);
+  void load_sounds_async();
+  void stop_sounds();
+  std::unique_ptr<Sound> preload_sound(const std::filesystem::path& file);
+  // The start-up worker's body.
+  void initialize_game_screen(const std::stop_token& stop);
+  // Reads the window's size into the table sizes and schedules the table's update.
+  void on_window_resize();
+
+  AppState& state() { return state_; }
+  // The single-player game's commands (made with the application).
+  SinglePlayerWiring& single_player() { return *single_player_; }
+  Sounds& sounds() { return sounds_; }
+  AppWindow* window() const { return window_.get(); }
+  bool startup_worker_running() const { return startup_.running(); }
+  bool stopped() const { return stopped_; }
+
+  QString title;
+  QString icon;
+  widgetry::ScreenManager* sm = nullptr;
+  SplashScreen* splash_screen = nullptr;
+  widgetry::FloatLayout* root_layout = nullptr;
+  QWidget* tour_overlay = nullptr;
+  QPointer<screens::SinglePlayerScreen> single_player_screen;
+  QPointer<screens::MultiPlayerScreen> multi_player_screen;
+
+ private:
+  // Runs `fn` on the GUI thread after `delay`, unless the application is gone by then.
+  void post(double delay, std::function<void()> fn);
+  void first_run_language();
+  // The settings, help and language switch reach the window, the sounds and the tour through
+  // their hooks, and the table's buttons reach them.
+  void wire_settings();
+  void unwire_settings();
+  void join_within_bounds(const char* what,
+                          const std::function<bool(std::chrono::milliseconds)>& join);
+
+  AppState& state_;
+  AppHooks hooks_;
+  AppOptions options_;
+  Sounds sounds_;
+  // GUI thread: builds the single-player table once, without showing it.
+  void build_single_player_screen();
+
+  std::unique_ptr<AppWindow> window_;
+  std::unique_ptr<SinglePlayerWiring> single_player_;
+  WorkerThread startup_;
+  std::shared_ptr<Gate> version_settled_ = std::make_shared<Gate>();
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  bool stopped_ = false;
+  bool shut_down_ = false;
+  bool table_shown_ = false;
+  bool single_player_switched_ = false;  // load_gui_single has made the table current once
+  bool suspended_ = false;
+};
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,126 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/screenshot_mode.h>
+#include <tarnwick/table/table_scenes.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tarnwick::shell {
+
+ParsedArguments parse_arguments(const std::vector<std::string>& args) {
+  ParsedArguments out;
+  ScreenshotRequest request;
+  bool wanted = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--screenshot" || a == "--screen" || a == "--scene" || a == "--size") {
+      if (!has_value) {
+        out.error = a + " needs a value";
+        return out;
+      }
+      const QString value = QString::fromStdString(args[++i]);
+      if (a == "--screenshot") {
+        wanted = true;
+        request.file = value;
+      } else if (a == "--screen") {
+        if (value != "splash" && value != "single_player" && value != "multi_player") {
+          out.error =
+              "unknown screen " + value.toStdString() + " (splash, single_player or multi_player)";
+          return out;
+        }
+        request.screen = value;
+      } else if (a == "--scene") {
+        const auto& names = table::table_scene_names();
+        if (std::find(names.begin(), names.end(), args[i]) == names.end()) {
+          out.error = "unknown scene " + args[i] + " (deal, selection, calling or trick)";
+          return out;
+        }
+        request.scene = args[i];
+      } else {
+        static const QRegularExpression form(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
+        const auto m = form.match(value);
+        if (!m.hasMatch()) {
+          out.error = "the size is WIDTHxHEIGHT, for example 1280x720";
+          return out;
+        }
+        request.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+      }
+    } else {
+      out.error = "unknown argument " + a;
+      return out;
+    }
+  }
+  if (!wanted && (request.size || request.screen != QStringLiteral("single_player") ||
+                  !request.scene.empty())) {
+    out.error = "--screen, --scene and --size go with --screenshot FILE";
+    return out;
+  }
+  if (!request.scene.empty() && request.screen != QStringLiteral("single_player")) {
+    out.error = "--scene goes with the single_player screen";
+    return out;
+  }
+  if (wanted) out.screenshot = request;
+  return out;
+}
+
+namespace {
+
+// Lets pictures load in the background and deferred steps run.
+void settle() {
+  for (int turn = 0; turn < 20; ++turn) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThreadPool::globalInstance()->waitForDone(50);
+  }
+  QCoreApplication::processEvents();
+}
+
+// The staged scene's own calls, then a couple of frames: a staged flight moves on, but has not
+// landed yet.
+void settle_briefly() {
+  QCoreApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 40) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+int take_screenshot(AppState& state, const ScreenshotRequest& request) {
+  AppOptions options;
+  options.make_sound_output = [] { return std::make_unique<SilentSoundOutput>(); };
+  options.first_run_language = false;
+  DunmereApp app(state, {}, options);
+  app.build();
+  app.sm->set_transition_duration(0);
+  if (request.size) app.window()->resize(*request.size);
+  app.window()->show();
+  settle();
+  if (request.screen == QStringLiteral("single_player")) app.load_gui_single();
+  if (request.screen == QStringLiteral("multi_player")) app.show_multi_player();
+  settle();
+  if (!request.scene.empty()) {
+    if (!table::stage_table_scene(request.scene)) {
+      std::fprintf(stderr, "no table to stage %s on\n", request.scene.c_str());
+      return 1;
+    }
+    settle_briefly();
+  }
+  const QImage image = app.window()->grab().toImage();
+  if (!image.save(request.file, "PNG")) {
+    std::fprintf(stderr, "could not write %s\n", request.file.toLocal8Bit().constData());
+    return 1;
+  }
+  TARN_LOG_INFO("Screenshot of '{}' written to {}", request.screen.toStdString(),
+                request.file.toStdString());
+  return 0;
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,85 @@
+#include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/single_player_wiring.h>
+#include <tarnwick/dashboard/player_levels.h>
+#include <tarnwick/dashboard/records_popup.h>
+#include <tarnwick/game/human_player.h>
+#include <tarnwick/game/human_player_seat.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/warning_popup.h>
+#include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_hooks.h>
+
+namespace tarnwick::shell {
+
+SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
+  AppState& state = app.state();
+  Sounds& sounds = app.sounds();
+  game::RoundSounds round_sounds{[&sounds](SoundSlot slot) { return sounds.loaded(slot); },
+                                 [&sounds](SoundSlot slot) { sounds.play(slot); },
+                                 [&sounds](SoundSlot slot) { sounds.stop(slot); },
+                                 [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
+  game::RoundPopups popups;
+  popups.open_records = [&state](bool is_in_winning_team) {
+    dashboard::open_records_popup(is_in_winning_team, state.settings.get().language);
+  };
+  popups.update_records = [&state](const game::RoundRecordsInput& input) {
+    const dashboard::RoundAward award = dashboard::update_player_records(
+        state, input.is_in_winning_team, input.is_1v3, input.total_score, 1, input.server_records);
+    return game::RecordsAward{
+        {award.is_level_up, award.is_title_level_up},
+        dashboard::exp_award_message(award.exp_award, state.settings.get().language == "CHN")};
+  };
+  popups.update_records_popup = [](game::RecordsUpdate update) {
+    dashboard::update_records_popup(update.is_level_up, update.is_title_level_up);
+  };
+  popups.show_records_picture = [](bool title, bool show) {
+    dashboard::show_records_picture(title, show);
+  };
+  popups.open_warning = [](const std::string& title, const std::string& message,
+                           bool disable_button) {
+    settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message),
+                                 disable_button);
+  };
+  // The reminder's sign-in popup is the login button's own command, filled by sign-in.
+  popups.open_login = [] {
+    if (const auto& open = screens::table_handlers().open_login_popup) open(nullptr);
+  };
+  game::TableView& table = table::GameScreen::view();
+  view_ = std::make_unique<game::TableRoundView>(
+      table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
+      std::move(popups));
+  game::GameSetup setup{game::RoundServices{state,
+                                            *view_,
+                                            game::human_player_seats(state, table),
+                                            game::table_anti_calling(table),
+                                            {},
+                                            {},
+                                            {}},
+                        [&state] {
+                          // A replay of the finished round ends with it.
+                          table::GameScreen::stop_trick_replay();
+                          // The round's thread has ended: the seat's hand is the GUI's to empty.
+                          if (const auto human = state.round.get().human_player)
+                            human->hand.clear();
+                        }};
+  game_ = std::make_unique<game::SinglePlayerGame>(std::move(setup));
+
+  screens::TableHandlers& h = screens::table_handlers();
+  h.start_new_game = [this](QObject*) { game_->start_new_game(); };
+  h.load_game = [this](QObject*) { game_->load_game(); };
+  h.start_new_game_multiplayer = [this](QObject*) { game_->start_new_game_multiplayer(); };
+  table::table_hooks().clear_game_state = [this](std::function<void()> then) {
+    game_->clear_game_state(std::move(then));
+  };
+}
+
+SinglePlayerWiring::~SinglePlayerWiring() {
+  screens::TableHandlers& h = screens::table_handlers();
+  h.start_new_game = nullptr;
+  h.load_game = nullptr;
+  h.start_new_game_multiplayer = nullptr;
+  table::table_hooks().clear_game_state = nullptr;
+  game_.reset();
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,29 @@
+// The single-player game's place in the application: the round commands behind the table's
+// new-game, load and start buttons and the screen switch's reset, with the round's view of the
+// real table. Made with the application object; its round is stopped and joined with it.
+#pragma once
+
+#include <tarnwick/game/single_player_game.h>
+#include <tarnwick/table/table_round_view.h>
+
+#include <memory>
+
+namespace tarnwick::shell {
+
+class DunmereApp;
+
+class SinglePlayerWiring {
+ public:
+  explicit SinglePlayerWiring(DunmereApp& app);
+  ~SinglePlayerWiring();  // empties the handlers it filled; the round's thread is joined
+  SinglePlayerWiring(const SinglePlayerWiring&) = delete;
+  SinglePlayerWiring& operator=(const SinglePlayerWiring&) = delete;
+
+  game::SinglePlayerGame& game() { return *game_; }
+
+ private:
+  std::unique_ptr<game::TableRoundView> view_;
+  std::unique_ptr<game::SinglePlayerGame> game_;
+};
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,46 @@
+#include <tarnwick/app/screenshot_mode.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarnwick::shell::parse_arguments;
+
+TEST(ScreenshotArgumentsTest, TheModeTakesAFileAScreenAndASize) {
+  EXPECT_FALSE(parse_arguments({}).screenshot);
+  EXPECT_TRUE(parse_arguments({}).error.empty());
+  const auto shot =
+      parse_arguments({"--screenshot", "a.png", "--screen", "multi_player", "--size", "720x1280"});
+  ASSERT_TRUE(shot.screenshot);
+  EXPECT_EQ(shot.screenshot->file, QStringLiteral("a.png"));
+  EXPECT_EQ(shot.screenshot->screen, QStringLiteral("multi_player"));
+  EXPECT_EQ(shot.screenshot->size, QSize(720, 1280));
+  const auto plain = parse_arguments({"--screenshot", "b.png"});
+  ASSERT_TRUE(plain.screenshot);
+  EXPECT_EQ(plain.screenshot->screen, QStringLiteral("single_player"));
+  EXPECT_FALSE(plain.screenshot->size);
+  EXPECT_TRUE(plain.screenshot->scene.empty());
+  const auto scene = parse_arguments({"--screenshot", "c.png", "--scene", "trick"});
+  ASSERT_TRUE(scene.screenshot);
+  EXPECT_EQ(scene.screenshot->scene, "trick");
+}
+
+TEST(ScreenshotArgumentsTest, AnythingElseIsRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--screenshot"},
+      {"--screenshot", "a.png", "--screen", "dashboard"},
+      {"--screenshot", "a.png", "--size", "big"},
+      {"--screenshot", "a.png", "--size", "1x1"},
+      {"--size", "800x600"},
+      {"--screenshot", "a.png", "--scene", "lobby"},
+      {"--screenshot", "a.png", "--screen", "splash", "--scene", "deal"},
+      {"--scene", "deal"},
+      {"--verbose"},
+  };
+  for (const auto& args : refused) {
+    const auto parsed = parse_arguments(args);
+    EXPECT_FALSE(parsed.error.empty()) << args.front();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/tests/settings_fixture.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarnwick::settings::settings_hooks;
+
+class SettingsWiringTest : public tarnwick::settings::testing::SettingsTest {};
+
+TEST_F(SettingsWiringTest, TheApplicationHandsTheSettingsItsWindowSoundsAndButtons) {
+  settings_hooks() = {};
+  const std::vector<std::string>* calls = nullptr;
+  tarnwick::shell::AppOptions options;
+  options.make_sound_output = [&calls] {
+    auto out = std::make_unique<tarnwick::shell::SilentSoundOutput>();
+    calls = &out->calls();
+    return out;
+  };
+  options.first_run_language = false;
+  {
+    tarnwick::shell::DunmereApp application(app(), {}, options);
+    application.build();
+    const auto& handlers = tarnwick::screens::table_handlers();
+    EXPECT_TRUE(handlers.open_help_popup && handlers.change_gui_language &&
+                handlers.open_settings_popup);
+
+    settings_hooks().set_window_title(QStringLiteral("岚钩"));
+    EXPECT_EQ(application.window()->windowTitle(), QStringLiteral("岚钩"));
+    ASSERT_TRUE(
+        settings_hooks().load_music(tarnwick::shell::default_music_file(app().facts.bgmusic_path)));
+    settings_hooks().play_sound(tarnwick::shell::SoundSlot::bg_music);
+    ASSERT_NE(calls, nullptr);
+    EXPECT_EQ(*calls, (std::vector<std::string>{"bg_music.ogg volume 0.80", "bg_music.ogg play"}));
+    EXPECT_FALSE(settings_hooks().start_single_player_tour("ENG")) << "no overlay, no table yet";
+  }
+  EXPECT_FALSE(settings_hooks().set_window_title) << "the hooks go with the application";
+}
+
+}  // namespace

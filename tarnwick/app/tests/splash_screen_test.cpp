@@ -1,0 +1,85 @@
+#include <packages/asset_path/asset_path.h>
+#include <tarnwick/app/splash_screen.h>
+#include <testsupport/clock/virtual_clock.h>
+#include <testsupport/gui_app.h>
+#include <widgetry/hyperlink_label.h>
+#include <widgetry/metrics.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarnwick::shell::SplashFacts;
+using tarnwick::shell::SplashScreen;
+
+SplashFacts facts(const std::string& platform, const std::string& language, bool connected) {
+  SplashFacts f;
+  f.PLAT_FORM = platform;
+  f.language = language;
+  f.SITE_BASE_URL = "https://tarnwick.example";
+  f.isConnected = connected;
+  f.FONT_SIZE = 12.5;
+  f.SPACING_SIZE = 10;
+  f.img_path = "/no/such/folder";
+  return f;
+}
+
+TEST(SplashTextsTest, TheLinkCarriesTheChineseMarkOnlyOnAChineseInterface) {
+  EXPECT_EQ(tarnwick::shell::web_link("https://a.example", "CHN"),
+            "https://a.example?lang=zh-hans");
+  EXPECT_EQ(tarnwick::shell::web_link("https://a.example", "ENG"), "https://a.example");
+  EXPECT_EQ(tarnwick::shell::internet_message(true, "ENG"),
+            "Connected to server, loading the game...");
+  EXPECT_EQ(tarnwick::shell::internet_message(false, "ENG"),
+            "Cannot connect to server. \nPlay in offline mode.");
+  EXPECT_EQ(tarnwick::shell::internet_message(true, "CHN"), "顺利连接到服务器，加载游戏。。。");
+  EXPECT_EQ(tarnwick::shell::internet_message(false, "CHN"),
+            "没法连接到服务器。\n离线模式下有些功能不可用。");
+}
+
+class SplashScreenTest : public testsupport::GuiTest {};
+
+TEST_F(SplashScreenTest, ElsewhereThanIosTheSiteIsALinkShowingTheBareAddress) {
+  SplashScreen splash(facts("linux", "CHN", true));
+  auto* link = dynamic_cast<widgetry::HyperlinkLabel*>(splash.web_label);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->text(),
+            QStringLiteral("[ref=https://tarnwick.example?lang=zh-hans][color=#0000ff]"
+                           "[u]https://tarnwick.example[/u][/color][/ref]"));
+  EXPECT_EQ(link->font_size(), 25);
+  EXPECT_EQ(link->box().height(), static_cast<int>(widgetry::dp(40)));
+  EXPECT_EQ(splash.msg_label->font_size(), 25);
+  EXPECT_EQ(splash.name(), QStringLiteral("splash"));
+}
+
+TEST_F(SplashScreenTest, OnIosTheSiteIsPlainTextOfTheTableFont) {
+  SplashScreen splash(facts("ios", "ENG", false));
+  EXPECT_EQ(dynamic_cast<widgetry::HyperlinkLabel*>(splash.web_label), nullptr);
+  EXPECT_EQ(splash.web_label->text(), QStringLiteral("https://tarnwick.example"));
+  EXPECT_EQ(splash.web_label->font_size(), 12.5);
+  EXPECT_EQ(splash.web_label->box().height(), static_cast<int>(widgetry::dp(20)));
+  EXPECT_EQ(splash.msg_label->text(),
+            QStringLiteral("Cannot connect to server. \nPlay in offline mode."));
+  splash.load_logo();
+  EXPECT_TRUE(splash.logo_splash->source().isEmpty()) << "no logo archive in this folder";
+}
+
+TEST_F(SplashScreenTest, TheLogoPlaysTheImageFolderArchiveAtItsFrameRate) {
+  testsupport::VirtualClock clock;
+  SplashFacts f = facts("linux", "ENG", true);
+  f.img_path = asset_path::join("images");
+  SplashScreen splash(f);
+  splash.resize(800, 600);
+  splash.show();
+  widgetry::Image& logo = *splash.logo_splash;
+  EXPECT_TRUE(logo.source().isEmpty()) << "not before the first frame";
+  splash.load_logo();
+  EXPECT_EQ(logo.source().toStdString(), (f.img_path / "icon.zip").string());
+  ASSERT_GT(logo.frame_count(), 1);
+  EXPECT_EQ(logo.anim_delay(), 0.125);
+  EXPECT_EQ(logo.frame_index(), 0);
+  clock.advance(0.125);
+  EXPECT_EQ(logo.frame_index(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The online table's entry for the two channels' events: each event is read by its channel's
+// handler table and handed to the table's core, one at a time, in the order the events arrived
+// on either channel. While the table is held (its screen still switching), events wait in that
+// order; a malformed one is logged in one line and changes nothing.
+#pragma once
+
+#include <tarnwick/online/online_table_core.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace livewire {
+struct PresenceEvent;
+struct GameTableEvent;
+}  // namespace livewire
+
+namespace tarnwick::online {
+
+class OnlineEventDispatcher {
+ public:
+  // Events beyond this many wait no more: they are dropped with a log line.
+  static constexpr std::size_t MAX_WAITING = 1000;
+
+  explicit OnlineEventDispatcher(OnlineTableCore& core);
+  ~OnlineEventDispatcher();
+  OnlineEventDispatcher(const OnlineEventDispatcher&) = delete;
+  OnlineEventDispatcher& operator=(const OnlineEventDispatcher&) = delete;
+
+  void on_presence_event(const livewire::PresenceEvent& event);
+  void on_table_event(const livewire::GameTableEvent& event);
+
+  void hold();
+  // Hands over every waiting event, in arrival order.
+  void release();
+  bool held() const;
+  std::size_t waiting() const;
+
+ private:
+  struct Queue;
+  void drain();
+
+  OnlineTableCore& core_;
+  std::unique_ptr<Queue> queue_;
+};
+
+}  // namespace tarnwick::online

@@ -1,0 +1,101 @@
+// The online table's state and its decisions, apart from any window: the seat the user holds, the
+// values of the running round, the human's one open turn and the join the user asked for. It is
+// handed the channels' records one at a time, in arrival order, and the user's decisions; it
+// drives the table through OnlineTableSink and the server through TableCommands.
+#pragma once
+
+#include <tarnwick/online/event_records.h>
+#include <tarnwick/online/online_table_sink.h>
+
+#include <rulewright/rules/card.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::online {
+
+// Everything a round sets; a new deal starts from these defaults.
+struct RoundValues {
+  bool is_called = false;
+  std::optional<std::string> called_suit;
+  std::optional<TrumpName> trump_suit;
+  std::optional<PlayerNo> host_player;
+  std::optional<PlayerNo> host_partner;
+  bool is_baguo = false;
+  rulewright::Cards hand;
+  rulewright::Cards bottom_cards;
+  std::vector<TrickPlay> trick_in_progress;
+  std::optional<std::array<rulewright::Cards, 4>> saved_hands;
+  std::vector<TrumpName> anti_suits;
+  CallingCounts calling_card_counts;
+  bool has_anti_called = false;
+  std::optional<std::int64_t> total_attack_score;
+  bool operator==(const RoundValues&) const = default;
+};
+
+// The human's open turn. Each turn has its own number, so a decision is taken for one turn only.
+struct OpenTurn {
+  TurnKind kind = TurnKind::play;
+  std::uint64_t number = 0;
+  CallingCounts calling_card_counts;  // burial: the record the turn was opened with
+  bool operator==(const OpenTurn&) const = default;
+};
+
+struct OnlineTableState {
+  std::optional<std::string> table_id;  // the table the user sits at
+  std::optional<int> my_seat_no;        // the user's server seat
+  bool is_table_host = false;
+  // The seats as the server last listed them, by server seat.
+  std::array<std::optional<SeatRecord>, 4> table_seats;
+  // The table the user asked to join and has no answer to yet.
+  std::optional<std::string> pending_join;
+  RoundValues round;
+  std::optional<OpenTurn> turn;
+  std::uint64_t turns_opened = 0;
+  bool operator==(const OnlineTableState&) const = default;
+};
+
+class OnlineTableCore {
+ public:
+  OnlineTableCore(OnlineTableSink& sink, TableCommands& commands, const OnlineTexts& texts);
+
+  // The user sits at `table_id` in `seat_no` (0 to 3); a round of another table is forgotten.
+  void entered(const std::string& table_id, int seat_no, bool is_host);
+  void left();
+  // The user asked to join `table_id`; only its answer may enter a table.
+  void asked_to_join(const std::string& table_id);
+
+  void handle(const PresenceRecord& record);
+  void handle(const TableRecord& record);
+
+  // The user's decisions; each returns whether a command went out.
+  bool confirm_burial(const rulewright::Cards& buried);
+  // `cards`: the selection, or the cards a failed throw must play instead.
+  bool confirm_play(const rulewright::Cards& cards);
+  bool call_trump(const TrumpName& name);
+
+  const OnlineTableState& state() const { return state_; }
+
+ private:
+  struct PresenceVisitor;
+  struct TableVisitor;
+
+  std::string pick(const char* chinese, const char* english) const;
+  std::string suit_name(const std::string& suit) const;
+  bool at_table() const { return state_.table_id.has_value(); }
+  void set_hand(rulewright::Cards hand, bool under_trump);
+  void open_turn(TurnKind kind, const CallingCounts& counts);
+  void close_turn();
+  void reset_round();
+  void enter_if_asked(const std::optional<std::string>& table_id);
+
+  OnlineTableSink& sink_;
+  TableCommands& commands_;
+  const OnlineTexts& texts_;
+  OnlineTableState state_;
+};
+
+}  // namespace tarnwick::online

@@ -1,0 +1,279 @@
+// The table channel's records: what every member of the table sees of the round and the seats.
+#include <tarnwick/online/online_table_core.h>
+
+#include <tarnwick/online/online_turns.h>
+#include <tarnwick/online/seat_numbers.h>
+
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/trump.h>
+
+#include <string>
+#include <variant>
+
+namespace tarnwick::online {
+
+struct OnlineTableCore::TableVisitor {
+  OnlineTableCore& t;
+  RoundValues& round = t.state_.round;
+
+  void operator()(const GameCrashed&) {
+    t.sink_.set_message(
+        t.pick("牌桌发生错误，请重新开始。", "An error occurred on the table. Please restart."));
+  }
+
+  void operator()(const ChatLine& r) {
+    t.sink_.set_message(r.sender_name.value_or("") + t.pick(" 说: ", " says: ") + r.message);
+  }
+
+  void operator()(const RoundStarted&) {
+    t.sink_.set_message(t.pick("新一局开始了！", "A new round has started!"));
+    if (t.state_.is_table_host) t.sink_.set_control(Control::start, false);
+  }
+
+  void operator()(const TableNotReady&) {
+    t.sink_.set_message(t.pick("牌桌还没有准备好...", "Table is not ready yet ..."));
+  }
+
+  void operator()(const RoundEnded& r) {
+    t.close_turn();
+    switch (r.reason) {
+      case EndReason::no_call:
+        t.sink_.set_message(
+            t.pick("这一轮没有玩家亮牌，牌局结束。", "No player called card, round ended."));
+        break;
+      case EndReason::baguo:
+        t.sink_.set_message(t.texts_.text("baguo_message"));
+        if (!r.bottom_cards.empty()) {
+          round.bottom_cards = r.bottom_cards;
+          t.sink_.set_bottom(BottomShow::face_up, round.bottom_cards);
+        }
+        break;
+      case EndReason::invalid_play:
+        t.sink_.set_message(t.pick("有无效出牌,此轮牌局结束。",
+                                   "The current round has ended due to an invalid play."));
+        break;
+      case EndReason::other:
+        t.sink_.set_message(t.pick("这一轮牌局结束了！", "The current round has ended!"));
+        break;
+    }
+    if (t.state_.is_table_host) t.sink_.set_control(Control::start, true);
+    t.sink_.clear_tricks();
+  }
+
+  void operator()(const DealStarted&) {
+    // A new deal at the same table starts from nothing the last round left.
+    t.reset_round();
+    t.sink_.clear_round();
+    t.sink_.set_message(t.pick("正在发牌...", "Dealing cards..."));
+    t.sink_.set_control(Control::leave, false);
+    t.sink_.play_sound(Sound::deal_start);
+  }
+
+  void operator()(const CardCalled& r) {
+    round.is_called = true;
+    round.called_suit = r.called_suit;
+    round.host_player = r.host_player;
+    t.sink_.play_sound(Sound::call);
+    if (r.host_player == 0) {
+      const std::string name = t.suit_name(r.called_suit);
+      t.sink_.set_message(r.assigned
+                              ? t.pick("你被分配亮牌 ", "You are assigned to call ") + name +
+                                    t.pick("，是本轮的庄家。", ", is the host of this round.")
+                              : t.pick("你亮了 ", "You called card ") + name +
+                                    t.pick("，是本轮的庄家。", ", is the host of this round."));
+      t.sink_.set_trump(round.called_suit, std::nullopt);
+    } else {
+      t.sink_.set_message(
+          r.nickname.value_or("") +
+          t.pick(" 亮牌了，是本轮的庄家。", " called card, is the host of this round."));
+    }
+    t.sink_.set_seat_label(r.host_player, t.texts_.text("player_host_text"));
+    t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
+                           CallCardShow::face_down);
+    std::array<std::optional<bool>, 6> buttons;
+    buttons.fill(false);
+    t.sink_.set_calling_buttons(buttons);
+  }
+
+  void operator()(const DealFinished& r) {
+    t.sink_.set_control(Control::leave, true);
+    t.sink_.set_control(Control::reselect, true);
+    t.sink_.play_sound(Sound::deal_stop);
+    round.host_player = r.host_player;
+    t.sink_.set_bottom(BottomShow::none, {});
+    t.sink_.move_bottom(r.host_player, BottomFlight::pick_up);
+  }
+
+  void operator()(const BottomPutDown& r) {
+    round.host_player = r.host_player;
+    t.sink_.play_sound(Sound::play_card);
+    t.sink_.move_bottom(r.host_player, BottomFlight::put_down);
+    t.sink_.set_bottom(BottomShow::card_back, {});
+  }
+
+  void operator()(const AntiCalled& r) {
+    // The anti-caller's own client takes its anti-call from the presence channel.
+    if (r.player_no == 0) return;
+    round.trump_suit = r.anti_called_trump;
+    t.sink_.play_sound(Sound::anti_call);
+    t.sink_.set_message(r.nickname.value_or("") + t.pick(" 反主了 ", " anti-called trump suit: ") +
+                        t.suit_name(r.anti_called_trump) + t.pick("。", "."));
+    const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
+    t.sink_.show_call_card(
+        r.player_no,
+        rulewright::Card(joker ? r.anti_called_trump : std::string(rulewright::LEAD_RANK),
+                         r.anti_called_trump),
+        CallCardShow::pair);
+    t.sink_.set_bottom(BottomShow::none, {});
+    t.sink_.move_bottom(r.player_no, BottomFlight::pick_up);
+    t.sink_.play_sound(Sound::play_card);
+    t.sink_.move_bottom(r.player_no, BottomFlight::put_down);
+    t.sink_.play_sound(Sound::play_card);
+    t.sink_.set_bottom(BottomShow::card_back, {});
+  }
+
+  void operator()(const AntiCallWaiting&) {
+    t.sink_.set_message(t.texts_.text("wait_anti_call_message"));
+  }
+
+  void operator()(const AntiCallNone&) {
+    t.sink_.set_message(t.pick("没有玩家反主。", "No player anti-called."));
+  }
+
+  void operator()(const CalledCardReveal& r) {
+    round.called_suit = r.called_suit;
+    round.host_player = r.host_player;
+    t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
+                           CallCardShow::face_up);
+    if (r.host_player != 0)
+      t.sink_.set_message(t.texts_.text("reveal_called_card_message") + t.suit_name(r.called_suit) +
+                          " .");
+    round.trump_suit = r.trump_suit;
+    t.sink_.set_trump(round.called_suit, round.trump_suit);
+    t.set_hand(round.hand, true);
+  }
+
+  void operator()(const TrickStarted&) {
+    t.sink_.clear_tricks();
+    t.sink_.set_message("");
+  }
+
+  void operator()(const CardPlayed& r) {
+    t.sink_.show_play(r.player_no, r.played_cards);
+    const std::string_view pattern = rulewright::detect_pattern(
+        r.played_cards, rulewright::TrumpSuit(round.trump_suit), rulewright::LEAD_RANK);
+    if (pattern.starts_with("flush")) {
+      if (r.leads) t.sink_.play_sound(Sound::flush);
+    } else {
+      t.sink_.play_sound(pattern == "tractor" ? Sound::tractor : Sound::play_card);
+    }
+    if (r.player_no != 0) return;
+    // The user's play, sent by the user or made by the server after its time-out: the turn is
+    // over either way.
+    if (t.state_.turn && t.state_.turn->kind == TurnKind::play) t.close_turn();
+    round.hand = without(round.hand, r.played_cards);
+    t.sink_.set_hand(round.hand);
+  }
+
+  void operator()(const PartnerRevealed& r) {
+    // Only marks: the user's turn, if one is open, stays open.
+    round.host_partner = r.partner;
+    t.sink_.set_message(t.texts_.text("partner_revealed_message"));
+    if (r.is_1v3 && r.host_player) {
+      t.sink_.set_seat_label(*r.host_player, t.texts_.text("player_partner_text_2"));
+    } else if (r.partner) {
+      t.sink_.set_seat_label(*r.partner, t.texts_.text("player_partner_text_1"));
+    }
+  }
+
+  void operator()(const ScoreTotal& r) {
+    if (r.total_attack_score) round.total_attack_score = r.total_attack_score;
+    t.sink_.set_attack_score(r.total_attack_score);
+    for (PlayerNo p = 0; p < 4; ++p)
+      if (p != round.host_player && p != round.host_partner) t.sink_.set_seat_label(p, "");
+  }
+
+  void operator()(const ScoreUpdate& r) {
+    for (PlayerNo p = 0; p < 4; ++p)
+      if (p != round.host_player)
+        t.sink_.set_seat_label(p, std::to_string(r.scores[static_cast<std::size_t>(p)]));
+  }
+
+  void operator()(const ShowBottom& r) {
+    round.bottom_cards = r.bottom_cards;
+    t.sink_.set_bottom(BottomShow::face_up, round.bottom_cards);
+  }
+
+  void operator()(const RoundWinner& r) {
+    t.sink_.set_message(
+        t.texts_.text(r.host_wins ? "protect_host_message_s" : "protect_host_message_f"));
+  }
+
+  void operator()(const TableState& r) {
+    auto& seats = t.state_.table_seats;
+    if (r.seats == seats) return;
+    for (int seat = 0; seat < 4; ++seat) {
+      const auto& listed = r.seats[static_cast<std::size_t>(seat)];
+      if (!listed) continue;
+      // A seat the table has no record of is the empty seat of a new table.
+      const SeatRecord known = seats[static_cast<std::size_t>(seat)].value_or(
+          SeatRecord{std::nullopt, "Player_" + std::to_string(seat), std::nullopt, std::nullopt});
+      SeatView view;
+      if (!listed->user_id) {
+        view = {known.nickname, known.avatar, known.title_level};
+      } else if (seat == t.state_.my_seat_no || listed->user_id == known.user_id) {
+        continue;
+      } else {
+        view = {listed->nickname, listed->avatar, listed->title_level};
+      }
+      if (const auto player_no = seat_no_to_player_no(seat, t.state_.my_seat_no))
+        t.sink_.set_seat(*player_no, view);
+    }
+    seats = r.seats;
+  }
+
+  void operator()(const SeatUpdate& r) {
+    const std::string name = r.nickname.value_or("");
+    if (r.action == SeatAction::joined) {
+      t.sink_.set_message(name + t.pick(" 加入了牌桌。", " joined the table."));
+      t.sink_.set_seat(r.player_no, SeatView{r.nickname, r.avatar, r.title_level});
+      return;
+    }
+    const std::string left = name + t.pick(" 离开了牌桌。", " left the table.");
+    if (r.new_host == 0) {
+      t.state_.is_table_host = true;
+      t.sink_.set_message(left + " " +
+                          t.pick("你成为了牌桌管理员。", "You become the table manager."));
+      t.sink_.set_control(Control::start, true);
+    } else {
+      t.sink_.set_message(left);
+    }
+    if (r.player_no != 0)
+      t.sink_.set_seat(r.player_no,
+                       SeatView{"Player_" + std::to_string(r.player_no), std::nullopt, 1});
+  }
+
+  void operator()(const TableStart&) {}
+  void operator()(const GameStateFrame&) {}
+
+  void operator()(const TableDissolved&) {
+    t.commands_.stop_game();
+    t.close_turn();
+    t.state_.table_seats = {};
+    t.state_.my_seat_no.reset();
+    t.state_.is_table_host = false;
+    t.state_.table_id.reset();
+    t.state_.round = RoundValues{};
+    t.sink_.leave_dissolved_table(t.pick("牌桌已解散。", "Table has been dissolved."));
+  }
+};
+
+void OnlineTableCore::handle(const TableRecord& record) {
+  // A table's events mean nothing while the user sits at no table (after a dissolution).
+  if (!at_table()) return;
+  std::visit(TableVisitor{*this}, record);
+}
+
+}  // namespace tarnwick::online

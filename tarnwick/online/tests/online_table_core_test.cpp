@@ -1,0 +1,465 @@
+#include <tarnwick/online/online_table_core.h>
+
+#include <tarnwick/online/tests/recording_sink.h>
+
+#include <testsupport/cards/card_notation.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::online {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+using testsupport::cards;
+
+class OnlineTableCoreTest : public ::testing::Test {
+ protected:
+  // The user sits in server seat 2 and hosts the table.
+  void SetUp() override { core.entered("t1", 2, true); }
+
+  void presence(const PresenceRecord& r) { core.handle(r); }
+  void table(const TableRecord& r) { core.handle(r); }
+  const RoundValues& round() const { return core.state().round; }
+  bool turn_open(TurnKind kind) const {
+    return core.state().turn && core.state().turn->kind == kind;
+  }
+  void open_play_turn(const char* hand = "AS KS 2H") {
+    PlayTurn t;
+    t.saved_hands[0] = cards(hand);
+    presence(t);
+  }
+  void open_burial_turn(bool is_baguo = false) {
+    presence(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), is_baguo, {0, 1, 0, 0, 0, 0}});
+  }
+
+  testing::RecordingSink sink;
+  testing::RecordingCommands commands;
+  testing::NamedTexts texts;
+  OnlineTableCore core{sink, commands, texts};
+};
+
+TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
+  const auto first_deal = [&] {
+    table(DealStarted{});
+    sink.clear();
+    presence(CardDealt{cards("7S 7H"), {1, 2, std::nullopt, std::nullopt, 1, 1}});
+    return sink.calls;
+  };
+  const auto first = first_deal();
+  // A whole round's worth of values.
+  table(CardCalled{false, "♠", 1, "Bo"});
+  table(AntiCalled{3, "BJ", "Cy"});
+  table(CalledCardReveal{"♠", "BJ", 1});
+  table(PartnerRevealed{2, false, std::nullopt});
+  presence(AntiCallOffer{{"♥"}});
+  open_burial_turn(true);
+  open_play_turn();
+  table(ScoreTotal{95});
+  table(ShowBottom{cards("KS KS")});
+  ASSERT_NE(round(), RoundValues{});
+
+  const auto second = first_deal();
+  EXPECT_EQ(second, first) << "the second round's deal plays like the first";
+  RoundValues fresh;
+  fresh.calling_card_counts = {1, 2, std::nullopt, std::nullopt, 1, 1};
+  fresh.hand = round().hand;
+  EXPECT_EQ(round(), fresh);
+  EXPECT_FALSE(core.state().turn);
+  EXPECT_TRUE(commands.sent.empty());
+}
+
+TEST_F(OnlineTableCoreTest, PartnerRevealedNeverTouchesTheUsersTurn) {
+  open_play_turn();
+  sink.clear();
+  table(PartnerRevealed{1, false, std::nullopt});
+  EXPECT_TRUE(turn_open(TurnKind::play));
+  EXPECT_THAT(sink.calls, Not(Contains("close_turn play")));
+  EXPECT_TRUE(commands.sent.empty());
+  EXPECT_THAT(sink.calls, Contains("set_seat_label 1 [player_partner_text_1]"));
+  EXPECT_TRUE(core.confirm_play(cards("AS")));
+  EXPECT_THAT(commands.sent, ElementsAre("play_cards A♠"));
+}
+
+TEST_F(OnlineTableCoreTest, PartnerRevealedOneAgainstThreeMarksTheHost) {
+  table(PartnerRevealed{std::nullopt, true, 3});
+  EXPECT_THAT(sink.calls, Contains("set_seat_label 3 [player_partner_text_2]"));
+  EXPECT_EQ(round().host_partner, std::nullopt);
+}
+
+TEST_F(OnlineTableCoreTest, OnePlayGoesOutPerTurn) {
+  open_play_turn();
+  EXPECT_TRUE(core.confirm_play(cards("AS")));
+  EXPECT_FALSE(core.confirm_play(cards("KS")));
+  EXPECT_THAT(commands.sent, ElementsAre("play_cards A♠"));
+  EXPECT_FALSE(core.state().turn);
+}
+
+TEST_F(OnlineTableCoreTest, APlayMustBeCardsOfTheHand) {
+  open_play_turn("AS KS");
+  EXPECT_FALSE(core.confirm_play(cards("QH")));
+  EXPECT_FALSE(core.confirm_play(cards("AS AS")));
+  EXPECT_FALSE(core.confirm_play(cards("")));
+  EXPECT_TRUE(commands.sent.empty());
+  EXPECT_TRUE(turn_open(TurnKind::play));
+}
+
+TEST_F(OnlineTableCoreTest, ANewTurnEndsTheOldOne) {
+  open_play_turn();
+  const auto first = core.state().turn->number;
+  sink.clear();
+  open_play_turn();
+  EXPECT_THAT(sink.calls, ElementsAre("set_hand A♠ K♠ 2♥", "close_turn play", "open_turn play 60"));
+  EXPECT_GT(core.state().turn->number, first);
+  EXPECT_TRUE(core.confirm_play(cards("KS")));
+  EXPECT_FALSE(core.confirm_play(cards("AS")));
+  EXPECT_EQ(commands.sent.size(), 1u);
+}
+
+TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
+  open_play_turn("AS KS 2H");
+  table(CardPlayed{0, true, cards("2H")});
+  EXPECT_FALSE(core.state().turn);
+  EXPECT_THAT(sink.calls, Contains("close_turn play"));
+  EXPECT_EQ(round().hand, cards("AS KS"));
+  EXPECT_FALSE(core.confirm_play(cards("AS")));
+  EXPECT_TRUE(commands.sent.empty());
+}
+
+TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {
+  open_burial_turn();
+  presence(BottomTimedOut{cards("7H AD")});
+  EXPECT_FALSE(core.state().turn);
+  EXPECT_THAT(sink.calls, Contains("close_turn burial"));
+  EXPECT_FALSE(core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")));
+  EXPECT_TRUE(commands.sent.empty());
+}
+
+TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
+  table(CardCalled{false, "♥", 0, std::nullopt});
+  open_burial_turn(true);
+  const auto buried = cards("7H 2S 3S 4S 5S 6S 8S 9S");
+  EXPECT_FALSE(core.confirm_burial(cards("2S 3S")));
+  EXPECT_TRUE(core.confirm_burial(buried));
+  EXPECT_FALSE(core.confirm_burial(buried));
+  EXPECT_THAT(commands.sent,
+              ElementsAre("put_down_bottom baguo 7♥ 2♠ 3♠ 4♠ 5♠ 6♠ 8♠ 9♠ | 0 0 0 0 0 0"));
+  EXPECT_EQ(round().hand, cards("10S AD"));
+  EXPECT_EQ(round().bottom_cards, buried);
+  EXPECT_THAT(sink.calls, Contains("move_bottom 0 put_down"));
+}
+
+TEST_F(OnlineTableCoreTest, AfterTheUsersAntiCallTheBottomLeavesTheUsersSeat) {
+  table(CardCalled{false, "♠", 1, "Bo"});
+  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  ASSERT_TRUE(turn_open(TurnKind::burial));
+  sink.clear();
+  EXPECT_TRUE(core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")));
+  EXPECT_THAT(sink.calls, Contains("move_bottom 0 put_down"));
+  EXPECT_THAT(sink.calls, Not(Contains("move_bottom 1 put_down")));
+  EXPECT_EQ(round().trump_suit, "♥");
+}
+
+TEST_F(OnlineTableCoreTest, TrumpCallsGoOutWithTheUsersServerSeat) {
+  EXPECT_FALSE(core.call_trump("BJ"));
+  EXPECT_TRUE(core.call_trump("♠"));
+  table(CardCalled{false, "♠", 1, std::nullopt});
+  EXPECT_FALSE(core.call_trump("♥"));
+  presence(AntiCallOffer{{"♥", "RJ"}});
+  EXPECT_TRUE(core.call_trump("RJ"));
+  EXPECT_THAT(commands.sent, ElementsAre("call_card ♠ 2", "anti_call RJ"));
+}
+
+// A join answer enters a table only when it answers the join the user asked for, once.
+TEST_F(OnlineTableCoreTest, OnlyAnAnswerToTheUsersOwnJoinEntersATable) {
+  const struct {
+    const char* name;
+    std::function<void(OnlineTableCore&)> run;
+    std::vector<std::string> entered;
+  } cases[] = {
+      {"unsolicited ready", [](OnlineTableCore& c) { c.handle(JoinRequestReady{"t2"}); }, {}},
+      {"unsolicited approval",
+       [](OnlineTableCore& c) {
+         c.handle(JoinRequestResult{true, "H", "t2", true});
+       },
+       {}},
+      {"ready for another table",
+       [](OnlineTableCore& c) {
+         c.asked_to_join("t2");
+         c.handle(JoinRequestReady{"t3"});
+       },
+       {}},
+      {"ready, then a late second ready",
+       [](OnlineTableCore& c) {
+         c.asked_to_join("t2");
+         c.handle(JoinRequestReady{"t2"});
+         c.handle(JoinRequestReady{"t2"});
+       },
+       {"enter_table t2"}},
+      {"approval with the seat ready",
+       [](OnlineTableCore& c) {
+         c.asked_to_join("t2");
+         c.handle(JoinRequestResult{true, "H", "t2", true});
+       },
+       {"enter_table t2"}},
+      {"approval to wait, then ready",
+       [](OnlineTableCore& c) {
+         c.asked_to_join("t2");
+         c.handle(JoinRequestResult{true, "H", "t2", false});
+         c.handle(JoinRequestReady{"t2"});
+       },
+       {"enter_table t2"}},
+      {"refusal, then a late ready",
+       [](OnlineTableCore& c) {
+         c.asked_to_join("t2");
+         c.handle(JoinRequestResult{false, "H", std::nullopt, false});
+         c.handle(JoinRequestReady{"t2"});
+       },
+       {}},
+      {"ready after leaving the table",
+       [](OnlineTableCore& c) {
+         c.asked_to_join("t2");
+         c.left();
+         c.handle(JoinRequestReady{"t2"});
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    testing::RecordingSink s;
+    testing::RecordingCommands cmds;
+    OnlineTableCore fresh(s, cmds, texts);
+    c.run(fresh);
+    std::vector<std::string> entered;
+    std::copy_if(s.calls.begin(), s.calls.end(), std::back_inserter(entered),
+                 [](const std::string& l) { return l.starts_with("enter_table"); });
+    EXPECT_EQ(entered, c.entered) << c.name;
+  }
+}
+
+TEST_F(OnlineTableCoreTest, ATableStateRedrawsOnlyOtherSeatsThatChanged) {
+  TableState state;
+  state.seats[0] = SeatRecord{"5", "Ann", "a.png", 2};
+  state.seats[2] = SeatRecord{"9", "Me", "m.png", 3};  // the user's own seat
+  state.seats[3] = SeatRecord{std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  sink.clear();
+  table(state);
+  EXPECT_THAT(sink.calls, ElementsAre("set_seat 2 Ann a.png 2", "set_seat 1 Player_3 - -"));
+  sink.clear();
+  table(state);
+  EXPECT_TRUE(sink.calls.empty());
+  // The same user is not redrawn; an empty seat is, from what the table knew of it.
+  state.seats[0]->nickname = "Ann again";
+  table(state);
+  EXPECT_THAT(sink.calls, ElementsAre("set_seat 1 - - -"));
+}
+
+TEST_F(OnlineTableCoreTest, TheManagementPassesToTheUserOnlyForItsOwnSeat) {
+  core.entered("t1", 2, false);
+  table(SeatUpdate{SeatAction::left, 1, "Bo", std::nullopt, std::nullopt, 3});
+  EXPECT_FALSE(core.state().is_table_host);
+  table(SeatUpdate{SeatAction::left, 3, "Cy", std::nullopt, std::nullopt, 0});
+  EXPECT_TRUE(core.state().is_table_host);
+  EXPECT_THAT(sink.calls, Contains("set_message Cy left the table. You become the table manager."));
+  EXPECT_THAT(sink.calls, Contains("set_control start on"));
+  EXPECT_THAT(sink.calls, Contains("set_seat 3 Player_3 - 1"));
+}
+
+TEST_F(OnlineTableCoreTest, ADissolvedTableIsLeftAndItsLaterEventsMeanNothing) {
+  open_play_turn();
+  table(TableDissolved{});
+  EXPECT_THAT(commands.sent, ElementsAre("stop_game"));
+  EXPECT_THAT(sink.calls, Contains("close_turn play"));
+  EXPECT_THAT(sink.calls, Contains("leave_dissolved_table Table has been dissolved."));
+  EXPECT_EQ(core.state().my_seat_no, std::nullopt);
+  EXPECT_FALSE(core.state().is_table_host);
+  sink.clear();
+  table(CardPlayed{1, true, cards("AS")});
+  presence(PlayTurn{});
+  EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST_F(OnlineTableCoreTest, TheRoundResultClosesTheTurnAndShowsTheBoundedOutcome) {
+  open_play_turn();
+  presence(RoundResult{true, false, std::int64_t{1} << 40, 4});
+  EXPECT_THAT(sink.calls, Contains("close_turn play"));
+  EXPECT_THAT(sink.calls, Contains("show_results won 2v2 2147483647 4"));
+  EXPECT_FALSE(sink.broken);
+}
+
+TEST_F(OnlineTableCoreTest, TextsFollowTheLanguage) {
+  texts.chinese_ = true;
+  table(TableNotReady{});
+  table(ChatLine{"Ann", "hi"});
+  texts.chinese_ = false;
+  table(ChatLine{"Ann", "hi"});
+  table(CalledCardReveal{"♦", "♦", 1});
+  EXPECT_THAT(sink.calls, Contains("set_message 牌桌还没有准备好..."));
+  EXPECT_THAT(sink.calls, Contains("set_message Ann 说: hi"));
+  EXPECT_THAT(sink.calls, Contains("set_message Ann says: hi"));
+  EXPECT_THAT(sink.calls, Contains("set_message [reveal_called_card_message]<♦> ."));
+}
+
+// What each table event asks of the table, for a user in server seat 2 who hosts the table;
+// the round's host is local player 1 and the partner local player 3.
+TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
+  const struct {
+    const char* name;
+    TableRecord record;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"a round starts",
+       RoundStarted{},
+       {"set_message A new round has started!", "set_control start off"}},
+      {"a round ends without a call",
+       RoundEnded{EndReason::no_call, {}},
+       {"set_message No player called card, round ended.", "set_control start on", "clear_tricks"}},
+      {"a baguo round ends",
+       RoundEnded{EndReason::baguo, cards("KS 5H")},
+       {"set_message [baguo_message]", "set_bottom face_up K♠ 5♥", "set_control start on",
+        "clear_tricks"}},
+      {"a follower's throw plays no sound",
+       CardPlayed{2, false, cards("AS KS")},
+       {"show_play 2 A♠ K♠"}},
+      {"a leader's throw",
+       CardPlayed{2, true, cards("AS KS")},
+       {"show_play 2 A♠ K♠", "play_sound flush"}},
+      {"a tractor",
+       CardPlayed{2, false, cards("3S 3S 4S 4S")},
+       {"show_play 2 3♠ 3♠ 4♠ 4♠", "play_sound tractor"}},
+      {"a single", CardPlayed{2, true, cards("AS")}, {"show_play 2 A♠", "play_sound play_card"}},
+      {"the attacking points",
+       ScoreTotal{85},
+       {"set_attack_score 85", "set_seat_label 0 ", "set_seat_label 2 "}},
+      {"the seats' points",
+       ScoreUpdate{{10, 20, 30, 40}},
+       {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
+      {"another player's anti-call",
+       AntiCalled{2, "♥", "Cy"},
+       {"play_sound anti_call", "set_message Cy anti-called trump suit: <♥>.",
+        "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
+        "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
+        "set_bottom card_back"}},
+      {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
+      {"the host's reveal",
+       CalledCardReveal{"♠", "♠", 1},
+       {"show_call_card 1 7♠ face_up", "set_message [reveal_called_card_message]<♠> .",
+        "set_trump ♠ ♠", "set_hand"}},
+      {"a trick starts", TrickStarted{}, {"clear_tricks", "set_message "}},
+      {"the host's side wins", RoundWinner{true}, {"set_message [protect_host_message_s]"}},
+      {"a player joins",
+       SeatUpdate{SeatAction::joined, 3, "Di", "d.png", 2, std::nullopt},
+       {"set_message Di joined the table.", "set_seat 3 Di d.png 2"}},
+  };
+  for (const auto& c : cases) {
+    testing::RecordingSink s;
+    testing::RecordingCommands cmds;
+    OnlineTableCore fresh(s, cmds, texts);
+    fresh.entered("t1", 2, true);
+    fresh.handle(TableRecord(CardCalled{false, "♠", 1, "Bo"}));
+    fresh.handle(TableRecord(PartnerRevealed{3, false, std::nullopt}));
+    s.clear();
+    fresh.handle(c.record);
+    EXPECT_EQ(s.calls, c.calls) << c.name;
+    EXPECT_TRUE(cmds.sent.empty()) << c.name;
+  }
+}
+
+TEST_F(OnlineTableCoreTest, TheCallingButtonsFollowTheDealOnlyUntilACall) {
+  presence(CardDealt{cards("7S"), {1, 2, 0, 1, 1, 2}});
+  EXPECT_EQ(sink.calls.front(), "set_calling_buttons on off - on - -");
+  table(CardCalled{false, "♦", 2, "Cy"});
+  EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
+  sink.clear();
+  presence(CardDealt{cards("7S 7H"), {2, 2, 2, 2, 2, 2}});
+  EXPECT_THAT(sink.calls, ElementsAre("set_hand 7♠ 7♥", "move_bottom 0 deal_card"));
+  EXPECT_EQ(round().calling_card_counts, (CallingCounts{1, 2, 0, 1, 1, 2}));
+}
+
+// Events of the two channels that the server may deliver in either order end in the same state.
+TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
+  const struct {
+    const char* name;
+    std::function<void(OnlineTableCore&)> first;
+    std::function<void(OnlineTableCore&)> second;
+  } pairs[] = {
+      {"the user's turn and the previous player's play",
+       [](OnlineTableCore& c) {
+         PlayTurn t;
+         t.saved_hands[0] = cards("AS KS");
+         t.trick = {{3, cards("QS")}};
+         c.handle(PresenceRecord(t));
+       },
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(CardPlayed{3, true, cards("QS")}));
+       }},
+      {"the user's turn and the reveal of the trump",
+       [](OnlineTableCore& c) {
+         PlayTurn t;
+         t.saved_hands[0] = cards("AS 2H 7C KH");
+         c.handle(PresenceRecord(t));
+       },
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(CalledCardReveal{"♥", "♥", 1}));
+       }},
+      {"the user's turn and the partner's reveal",
+       [](OnlineTableCore& c) {
+         PlayTurn t;
+         t.saved_hands[0] = cards("AS KS");
+         c.handle(PresenceRecord(t));
+       },
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(PartnerRevealed{2, false, std::nullopt}));
+       }},
+      {"the user's own anti-call on both channels",
+       [](OnlineTableCore& c) {
+         c.handle(PresenceRecord(AntiCallAccepted{cards("AS KS"), {}, "♣", {"♣"}}));
+       },
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(AntiCalled{0, "♣", "Me"}));
+       }},
+      {"the bottom for the host and the end of the deal",
+       [](OnlineTableCore& c) {
+         c.handle(PresenceRecord(BottomTaken{cards("AS KS"), false, {}}));
+       },
+       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{0})); }},
+      {"the user's burial and the server's time-out",
+       [](OnlineTableCore& c) { c.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")); },
+       [](OnlineTableCore& c) { c.handle(PresenceRecord(BottomTimedOut{cards("7H AD")})); }},
+  };
+  for (const auto& p : pairs) {
+    const auto run = [&](bool forward, std::vector<std::string>& sent) {
+      testing::RecordingSink s;
+      testing::RecordingCommands cmds;
+      OnlineTableCore c(s, cmds, texts);
+      c.entered("t1", 2, false);
+      c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
+      (forward ? p.first : p.second)(c);
+      (forward ? p.second : p.first)(c);
+      sent = cmds.sent;
+      auto state = c.state();
+      state.turns_opened = 0;
+      if (state.turn) state.turn->number = 0;
+      return state;
+    };
+    std::vector<std::string> sent_forward;
+    std::vector<std::string> sent_backward;
+    const auto forward = run(true, sent_forward);
+    const auto backward = run(false, sent_backward);
+    EXPECT_EQ(forward.round.hand, backward.round.hand) << p.name;
+    EXPECT_EQ(forward.round.trump_suit, backward.round.trump_suit) << p.name;
+    EXPECT_EQ(forward.round.host_player, backward.round.host_player) << p.name;
+    EXPECT_EQ(forward.round.host_partner, backward.round.host_partner) << p.name;
+    EXPECT_EQ(forward.turn.has_value(), backward.turn.has_value()) << p.name;
+    EXPECT_LE(sent_forward.size() + sent_backward.size(), 1u) << p.name;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::online
