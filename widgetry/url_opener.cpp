@@ -14,6 +14,15 @@ UrlOpener& opener_slot() {
   static UrlOpener opener;
   return opener;
 }
+
+bool open_with_opener(const QUrl& url) {
+  UrlOpener opener;
+  {
+    std::lock_guard lock(g_mutex);
+    opener = opener_slot();
+  }
+  return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
 }  // namespace
 
 UrlOpener set_url_opener(UrlOpener opener) {
@@ -34,12 +43,16 @@ bool open_url(const QString& address) {
     TARN_LOG_WARN("Refused to open a link that is not http(s): {}", address.toStdString());
     return false;
   }
-  UrlOpener opener;
-  {
-    std::lock_guard lock(g_mutex);
-    opener = opener_slot();
+  return open_with_opener(url);
+}
+
+bool open_mail_url(const QString& address) {
+  const QUrl url = QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().toLower() != u"mailto") {
+    TARN_LOG_WARN("Refused to open a mail link that is not mailto: {}", address.toStdString());
+    return false;
   }
-  return opener ? opener(url) : QDesktopServices::openUrl(url);
+  return open_with_opener(url);
 }
 
 }  // namespace widgetry

@@ -1,6 +1,7 @@
 // The one way the widgets open a web address in the system browser. Only http and https
 // addresses are handed on; anything else (file:, javascript:, a bare word) is refused and
-// logged. Tests and platforms install their own opener.
+// logged. Mail addresses have an entry of their own. Tests and platforms install their own
+// opener.
 #pragma once
 
 #include <QUrl>
@@ -17,5 +18,8 @@ UrlOpener set_url_opener(UrlOpener opener);
 bool open_url(const QString& address);
 // Whether an address may be opened: http or https with a host.
 bool is_openable_url(const QUrl& url);
+// A "mailto:" address for the system's mail program, through the same opener; anything else is
+// refused and logged. The address must already be percent-encoded (it is taken as it stands).
+bool open_mail_url(const QString& address);
 
 }  // namespace widgetry

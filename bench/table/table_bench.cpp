@@ -127,7 +127,7 @@ class TableRun {
         frames(wait * 0.5);
         if (seat == 0) {
           human_->hand.push_back(deck[static_cast<std::size_t>(r * 4)]);
-          GameScreen::update_hand_display();
+          GameScreen::update_hand_display(human_->hand);
         }
         frames(wait, seat == 0);
       }
@@ -138,7 +138,7 @@ class TableRun {
                                       tarnwick::game::Transition::in_back);
     frames(1);
     human_->hand.insert(human_->hand.end(), deck.end() - 8, deck.end());
-    GameScreen::update_hand_display();
+    GameScreen::update_hand_display(human_->hand);
     frames(0.5, true);
   }
   QPoint card_point(int position) const {
@@ -166,7 +166,7 @@ class TableRun {
   }
   void bury() {
     human_->hand.erase(human_->hand.end() - 8, human_->hand.end());
-    GameScreen::update_hand_display();
+    GameScreen::update_hand_display(human_->hand);
     GameScreen::animate_assign_bottom(0);
     frames(1, true);
   }
@@ -177,7 +177,7 @@ class TableRun {
         rulewright::Card card = human_->hand.front();
         if (seat == 0) {
           human_->hand.erase(human_->hand.begin());
-          GameScreen::update_hand_display();
+          GameScreen::update_hand_display(human_->hand);
         }
         trick.push_back({seat, {card}});
         GameScreen::update_trick_display(trick, seat);

@@ -21,7 +21,7 @@ void each_block(const std::vector<Cards>& blocks, Visit visit) {
 
 // Calls visit(block) for each block of `size` consecutive cards of `flat`, a short tail dropped.
 template <class Visit>
-void each_block(const Cards& flat, std::size_t size, Visit visit) {
+void each_block(std::span<const Card> flat, std::size_t size, Visit visit) {
   if (size == 0) return;
   for (std::size_t start = 0; start + size <= flat.size(); start += size) {
     visit(Block(flat.data() + start, size));
@@ -35,7 +35,7 @@ CardCounts count_block(Block block) {
 }
 
 template <class EachBlock>
-bool is_one_of_blocks(const Cards& cards, EachBlock each) {
+bool is_one_of_blocks(std::span<const Card> cards, EachBlock each) {
   const CardCounts counts = count_cards(cards);
   bool found = false;
   each([&](Block block) {
@@ -45,7 +45,7 @@ bool is_one_of_blocks(const Cards& cards, EachBlock each) {
 }
 
 template <class EachBlock>
-std::optional<Cards> preferred_of_blocks(const Cards& preference, EachBlock each) {
+std::optional<Cards> preferred_of_blocks(std::span<const Card> preference, EachBlock each) {
   std::array<int, DISTINCT_CARDS> last_at{};
   last_at.fill(-1);
   for (std::size_t i = 0; i < preference.size(); ++i) {
@@ -80,19 +80,21 @@ std::vector<Cards> blocks_of(const Cards& cards, std::size_t size) {
   return blocks;
 }
 
-bool is_one_of(const Cards& cards, const std::vector<Cards>& blocks) {
+bool is_one_of(std::span<const Card> cards, const std::vector<Cards>& blocks) {
   return is_one_of_blocks(cards, [&](auto visit) { each_block(blocks, visit); });
 }
 
-bool is_one_of(const Cards& cards, const Cards& flat, std::size_t size) {
+bool is_one_of(std::span<const Card> cards, std::span<const Card> flat, std::size_t size) {
   return is_one_of_blocks(cards, [&](auto visit) { each_block(flat, size, visit); });
 }
 
-std::optional<Cards> preferred_block(const Cards& preference, const std::vector<Cards>& blocks) {
+std::optional<Cards> preferred_block(std::span<const Card> preference,
+                                     const std::vector<Cards>& blocks) {
   return preferred_of_blocks(preference, [&](auto visit) { each_block(blocks, visit); });
 }
 
-std::optional<Cards> preferred_block(const Cards& preference, const Cards& flat, std::size_t size) {
+std::optional<Cards> preferred_block(std::span<const Card> preference, std::span<const Card> flat,
+                                     std::size_t size) {
   return preferred_of_blocks(preference, [&](auto visit) { each_block(flat, size, visit); });
 }
 

@@ -1,6 +1,7 @@
 // The lead: a fixed sequence of tries, plain aces first and the weakest card last.
 #include <rulewright/bot/card_lists.h>
 #include <rulewright/bot/rule_based_bot.h>
+#include <rulewright/bot/try_play_pattern.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pairs_tractors.h>
 
@@ -16,9 +17,9 @@ namespace rulewright {
 
 using namespace cardlist;
 
-Cards RuleBasedBot::lead() const {
+void RuleBasedBot::lead(Cards& out) const {
   const Judge judge{trump_suit, trump_rank};
-  const Cards non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  const CardList non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
 
   // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
   std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
@@ -31,38 +32,46 @@ Cards RuleBasedBot::lead() const {
     ace_count[ace.ordinal()] = 0;  // judged at its first copy
     const auto same_suit = [&](Card c) { return c.suit_index() == ace.suit_index(); };
     if (count != 1 && count != 2) continue;
-    const Cards same_suit_k =
+    const CardList same_suit_k =
         filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_K && same_suit(c); });
     if (count == 1) {
-      if (same_suit_k.size() > 1) return Cards{ace, same_suit_k[0], same_suit_k[1]};
-      return Cards{ace};
+      if (same_suit_k.size() > 1) {
+        out = {ace, same_suit_k[0], same_suit_k[1]};
+      } else {
+        out = {ace};
+      }
+      return;
     }
-    Cards group = concat(Cards{ace, ace}, same_suit_k);
-    const Cards same_suit_q =
+    CardList group = concat(CardList{ace, ace}, same_suit_k);
+    const CardList same_suit_q =
         filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_Q && same_suit(c); });
     if ((same_suit_k.size() == 1 && same_suit_q.size() >= 2) ||
         (same_suit_k.size() == 2 && !same_suit_q.empty())) {
-      group = concat(group, same_suit_q);
+      group.append(same_suit_q);
     }
-    return group;
+    set_cards(out, group);
+    return;
   }
 
   // 2-3. Plain tractor, then plain pair, strongest first.
-  const Cards plain_sorted = strongest_first(non_trumps, judge);
-  if (auto tractor = try_play_pattern(plain_sorted, PATTERN_TRACTOR)) return *tractor;
-  if (auto pair = try_play_pattern(plain_sorted, PATTERN_PAIRS)) return *pair;
+  const CardList plain_sorted = strongest_first(non_trumps, judge);
+  if (try_play_pattern_into(plain_sorted, PATTERN_TRACTOR, trump_suit, trump_rank, out)) return;
+  if (try_play_pattern_into(plain_sorted, PATTERN_PAIRS, trump_suit, trump_rank, out)) return;
 
   // 4. A plain high card (a king, once the aces are gone).
   for (Card c : non_trumps) {
-    if (judge.value(c) >= 11) return Cards{c};
+    if (judge.value(c) >= 11) {
+      out = {c};
+      return;
+    }
   }
 
   // 5. Trump tractor and pair, jokers left out.
-  const Cards non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
+  const CardList non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
   if (!non_jokers.empty()) {
-    const Cards sorted = strongest_first(non_jokers, judge);
-    if (auto tractor = try_play_pattern(sorted, PATTERN_TRACTOR)) return *tractor;
-    if (auto pair = try_play_pattern(sorted, PATTERN_PAIRS)) return *pair;
+    const CardList sorted = strongest_first(non_jokers, judge);
+    if (try_play_pattern_into(sorted, PATTERN_TRACTOR, trump_suit, trump_rank, out)) return;
+    if (try_play_pattern_into(sorted, PATTERN_PAIRS, trump_suit, trump_rank, out)) return;
   }
 
   // 6. A suit that only this player still holds.
@@ -74,18 +83,24 @@ Cards RuleBasedBot::lead() const {
     }
     TARN_LOG_DEBUG("Player {} has suit_empty_players: {}", player_id,
                    tarnlog::text(suit_empty_players));
-    const Cards flush_cards = get_cards_of_suit(hand, SUITS[s], trump_suit, trump_rank);
+    Cards flush_cards = get_cards_of_suit(hand, SUITS[s], trump_suit, trump_rank);
     const bool is_trump_suit = s == trump_suit.code();
-    if (is_trump_suit && flush_cards.size() == hand.size()) return flush_cards;
-    if (!is_trump_suit && flush_cards.size() >= 3) return flush_cards;
+    if ((is_trump_suit && flush_cards.size() == hand.size()) ||
+        (!is_trump_suit && flush_cards.size() >= 3)) {
+      out = std::move(flush_cards);
+      return;
+    }
   }
 
   // 7-8. The weakest tractor or pair of the whole hand, else the weakest card.
-  const Cards full_sorted = weakest_first(hand, judge);
-  if (auto tractor = try_play_pattern(full_sorted, PATTERN_TRACTOR)) return *tractor;
-  if (auto pair = try_play_pattern(full_sorted, PATTERN_PAIRS)) return *pair;
-  if (!full_sorted.empty()) return Cards{full_sorted.front()};
-  return {};
+  const CardList full_sorted = weakest_first(hand, judge);
+  if (try_play_pattern_into(full_sorted, PATTERN_TRACTOR, trump_suit, trump_rank, out)) return;
+  if (try_play_pattern_into(full_sorted, PATTERN_PAIRS, trump_suit, trump_rank, out)) return;
+  if (full_sorted.empty()) {
+    out.clear();
+  } else {
+    out = {full_sorted.front()};
+  }
 }
 
 }  // namespace rulewright

@@ -1,17 +1,22 @@
 // The list operations the computer player states its choices in: strongest-first ordering,
 // the last k of a list, "the cards of X not in Y" (by value), and the multiset checks that keep
-// every play within the hand.
+// every play within the hand. They read any list of cards and build their results as CardList,
+// so the temporaries of a decision cost no heap allocation.
 #pragma once
 
 #include <rulewright/rules/card.h>
+#include <rulewright/rules/card_list.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/trump.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace rulewright::cardlist {
+
+using CardSpan = std::span<const Card>;
 
 // Rank indexes the bot tests by.
 inline constexpr std::uint8_t RANK_5 = 3;
@@ -42,46 +47,48 @@ inline bool carries_points(Card card) { return is_point_card(card) || card.rank_
 // The order a follow takes its last cards from when it fills up: feeding a partner, every card
 // that carries points goes to the end (taken first); otherwise kings and tens go to the front
 // (taken last). The other cards keep their order.
-Cards points_taken_order(const Cards& cards, bool feed);
+CardList points_taken_order(CardSpan cards, bool feed);
 
 // Stable sorts by card strength (equal strengths keep their order).
 void sort_strongest_first(Cards& cards, const Judge& judge);
-Cards strongest_first(Cards cards, const Judge& judge);
-Cards weakest_first(Cards cards, const Judge& judge);
+void sort_strongest_first(CardList& cards, const Judge& judge);
+CardList strongest_first(CardSpan cards, const Judge& judge);
+CardList weakest_first(CardSpan cards, const Judge& judge);
 
 // The last (first) k entries in list order; the whole list when it is shorter.
-Cards last_k(const Cards& cards, std::size_t k);
+CardList last_k(CardSpan cards, std::size_t k);
 // last_k in place: `cards` keeps only its last k entries.
 void keep_last_k(Cards& cards, std::size_t k);
-Cards first_k(const Cards& cards, std::size_t k);
+void keep_last_k(CardList& cards, std::size_t k);
+CardList first_k(CardSpan cards, std::size_t k);
 
-bool contains(const Cards& cards, Card card);
+bool contains(CardSpan cards, Card card);
 // The entries of `list` not equal to any entry of `removed`, in order: every copy goes.
-Cards not_in(const Cards& list, const Cards& removed);
+CardList not_in(CardSpan list, CardSpan removed);
 // `front` followed by `back`.
-Cards concat(const Cards& front, const Cards& back);
+CardList concat(CardSpan front, CardSpan back);
 // Pair cards p, q become p, q, p, q.
-Cards doubled(const Cards& pair_cards);
+CardList doubled(CardSpan pair_cards);
 
 template <class Pred>
-Cards filter(const Cards& cards, Pred pred) {
-  Cards out;
-  out.reserve(cards.size());  // one allocation in place of a growth series
-  for (Card c : cards) {
-    if (pred(c)) out.push_back(c);
-  }
+CardList filter(CardSpan cards, Pred pred) {
+  CardList out;
+  out.append_if(cards, pred);
   return out;
 }
 
+// `out` takes the cards of `list`, keeping its storage.
+inline void set_cards(Cards& out, CardSpan list) { out.assign(list.begin(), list.end()); }
+
 // Multisets of cards, counted by Card::ordinal.
 using CardCounts = std::array<int, DISTINCT_CARDS>;
-CardCounts count_cards(const Cards& cards);
+CardCounts count_cards(CardSpan cards);
 // True when `hand` holds every card of `cards` as often as `cards` names it.
-bool supplies(const Cards& hand, const Cards& cards);
+bool supplies(CardSpan hand, CardSpan cards);
 // `hand` less `taken`, card for card, in hand order.
-Cards minus(const Cards& hand, const Cards& taken);
+CardList minus(CardSpan hand, CardSpan taken);
 // Up to k entries taken from the end of `list`, skipping copies `hand` cannot supply; the
 // result keeps list order. Equals last_k when the hand supplies the last k.
-Cards last_k_supplied(const Cards& list, std::size_t k, const Cards& hand);
+CardList last_k_supplied(CardSpan list, std::size_t k, CardSpan hand);
 
 }  // namespace rulewright::cardlist

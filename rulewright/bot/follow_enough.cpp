@@ -26,7 +26,8 @@ int highest_value(std::span<const Card> cards, const Judge& judge) {
 
 // Takes point cards out of the sorted working copy, strongest first, `per_hit` copies at a
 // time, never below `required_count` cards.
-void remove_point_cards(Cards& candidate, const Cards& points, std::size_t per_hit,
+template <class List>
+void remove_point_cards(List& candidate, CardSpan points, std::size_t per_hit,
                         std::size_t required_count) {
   if (candidate.size() <= required_count) return;
   std::size_t i = 0;
@@ -61,16 +62,16 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
 
   if (f.match.matched_pattern == 0) {
     if (f.lead_pattern == PATTERN_TRACTOR) {
-      const Cards possible_pairs = get_pairs_duplicated(candidate, trump_suit, trump_rank);
+      const CardList possible_pairs = detail::pairs_duplicated(candidate, trump_suit, trump_rank);
       if (possible_pairs.size() >= rc) {
-        candidate = last_k(possible_pairs, rc);
+        set_cards(candidate, last_k(possible_pairs, rc));
         return;
       }
-      const Cards remaining =
+      const CardList remaining =
           points_taken_order(not_in(candidate, possible_pairs), f.partner_is_strong);
-      candidate = concat(possible_pairs, last_k(remaining, rc - possible_pairs.size()));
+      set_cards(candidate, concat(possible_pairs, last_k(remaining, rc - possible_pairs.size())));
     } else if (f.lead_pattern == PATTERN_PAIRS) {
-      candidate = last_k(points_taken_order(candidate, f.partner_is_strong), rc);
+      set_cards(candidate, last_k(points_taken_order(candidate, f.partner_is_strong), rc));
     } else {
       TARN_LOG_ERROR("Something is wrong. The single case pattern should have been matched.");
       keep_last_k(candidate, rc);
@@ -82,38 +83,38 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     // Matching tractors may share pairs: the weakest cards of all of them can then name a card
     // more often than the hand holds it, or mix pairs of two tractors into no tractor at all.
     // Either way the weakest real tractor is played.
-    Cards choice = last_k(candidate, rc);
+    CardList choice = last_k(candidate, rc);
     if (!is_one_of(choice, blocks, rc)) {
-      if (auto block = preferred_block(candidate, blocks, rc)) choice = std::move(*block);
+      if (auto block = preferred_block(candidate, blocks, rc)) choice = CardList(*block);
     }
-    candidate = std::move(choice);
+    set_cards(candidate, choice);
     return;
   }
 
   if (f.lead_pattern == PATTERN_PAIRS) {
     TARN_LOG_DEBUG("lead cards: {}, required count: {}, candidate: {}", tarnlog::text(f.lead_cards),
                    rc, tarnlog::text(candidate));
-    const Cards point_pairs = filter(candidate, carries_points);
+    const CardList point_pairs = filter(candidate, carries_points);
     if (f.partner_is_strong) {
       TARN_LOG_DEBUG("strong partner, point pairs: {}", tarnlog::text(point_pairs));
       if (point_pairs.empty()) {
         keep_last_k(candidate, rc);
       } else if (point_pairs.size() >= rc) {
-        candidate = last_k(point_pairs, rc);
+        set_cards(candidate, last_k(point_pairs, rc));
       } else {
-        const Cards non_point_pairs = not_in(candidate, point_pairs);
+        const CardList non_point_pairs = not_in(candidate, point_pairs);
         TARN_LOG_DEBUG("non point pairs: {}", tarnlog::text(non_point_pairs));
-        candidate = concat(last_k(non_point_pairs, rc - point_pairs.size()), point_pairs);
+        set_cards(candidate, concat(last_k(non_point_pairs, rc - point_pairs.size()), point_pairs));
         TARN_LOG_DEBUG("final candidate: {}", tarnlog::text(candidate));
       }
       return;
     }
     TARN_LOG_DEBUG("weak partner, point pairs: {}", tarnlog::text(point_pairs));
     const int highest = highest_value(f.lead_cards, judge);
-    const Cards possible_pairs =
+    const CardList possible_pairs =
         filter(candidate, [&](Card c) { return judge.value(c) > highest; });
     if (possible_pairs.size() >= rc) {
-      candidate = last_k(possible_pairs, rc);
+      set_cards(candidate, last_k(possible_pairs, rc));
     } else if (point_pairs.empty()) {
       keep_last_k(candidate, rc);
     } else {
@@ -127,19 +128,20 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   }
 
   // A single.
-  const Cards point_cards = filter(candidate, is_point_card);
+  const CardList point_cards = filter(candidate, is_point_card);
   if (f.partner_is_strong) {
     if (point_cards.empty()) {
       keep_last_k(candidate, rc);
     } else if (point_cards.size() == rc) {
-      candidate = point_cards;
+      set_cards(candidate, point_cards);
     } else {
-      candidate = last_k(point_cards, rc);
+      set_cards(candidate, last_k(point_cards, rc));
     }
     return;
   }
   const int highest = highest_value(f.current_winner_cards, judge);
-  const Cards possible_cards = filter(candidate, [&](Card c) { return judge.value(c) > highest; });
+  const CardList possible_cards =
+      filter(candidate, [&](Card c) { return judge.value(c) > highest; });
   if (possible_cards.size() < rc) {
     if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
     keep_last_k(candidate, rc);
@@ -151,14 +153,14 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
       keep_last_k(candidate, rc);
       return;
     }
-    const Cards rank_cards =
+    const CardList rank_cards =
         filter(possible_cards, [&](Card c) { return judge.trump_rank_card(c); });
     if (!rank_cards.empty() && !f.is_last_player) {
-      const Cards others =
+      const CardList others =
           filter(possible_cards, [&](Card c) { return !judge.trump_rank_card(c); });
-      candidate = last_k(concat(others, rank_cards), rc);
+      set_cards(candidate, last_k(concat(others, rank_cards), rc));
     } else {
-      candidate = last_k(possible_cards, rc);
+      set_cards(candidate, last_k(possible_cards, rc));
     }
     return;
   }
@@ -166,7 +168,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
     keep_last_k(candidate, rc);
   } else {
-    candidate = first_k(possible_cards, rc);
+    set_cards(candidate, first_k(possible_cards, rc));
   }
 }
 

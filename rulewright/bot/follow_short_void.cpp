@@ -16,8 +16,8 @@ namespace {
 
 // Kings and tens at the front, then the rest strongest first: its last cards are the weakest
 // that are neither.
-Cards points_first(const Cards& cards, const Judge& judge) {
-  const Cards points = filter(cards, is_point_card);
+CardList points_first(CardSpan cards, const Judge& judge) {
+  const CardList points = filter(cards, is_point_card);
   return concat(points, strongest_first(not_in(cards, points), judge));
 }
 
@@ -26,10 +26,10 @@ Cards points_first(const Cards& cards, const Judge& judge) {
 void RuleBasedBot::follow_short(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
   const auto held = static_cast<std::size_t>(f.match.matched_pattern);
-  const Cards must_played_cards = last_k(candidate, held);
-  const Cards remaining = points_taken_order(
+  const CardList must_played_cards = last_k(candidate, held);
+  const CardList remaining = points_taken_order(
       strongest_first(first_k(candidate, candidate.size() - held), judge), f.partner_is_strong);
-  candidate = concat(last_k(remaining, f.required_count - held), must_played_cards);
+  set_cards(candidate, concat(last_k(remaining, f.required_count - held), must_played_cards));
 }
 
 void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidate) const {
@@ -37,22 +37,26 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   const std::size_t rc = f.required_count;
   // The matching combinations come first in `candidate`, then the non-trumps; combinations of
   // a tractor lead can share pairs, so every pick from them is limited to what the hand holds.
-  const Cards trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
-  const Cards non_trump_cards = not_in(candidate, trump_cards);
-  auto discard = [&] { candidate = last_k_supplied(points_first(candidate, judge), rc, hand); };
+  const CardList trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
+  const CardList non_trump_cards = not_in(candidate, trump_cards);
+  auto discard = [&] {
+    set_cards(candidate, last_k_supplied(points_first(candidate, judge), rc, hand));
+  };
 
   if (f.partner_is_strong) {
-    const Cards points = filter(non_trump_cards, carries_points);
-    const Cards remaining = concat(strongest_first(not_in(non_trump_cards, points), judge), points);
+    const CardList points = filter(non_trump_cards, carries_points);
+    const CardList remaining =
+        concat(strongest_first(not_in(non_trump_cards, points), judge), points);
     if (remaining.size() >= rc) {
-      candidate = last_k(remaining, rc);
+      set_cards(candidate, last_k(remaining, rc));
       return;
     }
-    const Cards all_trump_cards = filter(hand, [&](Card c) { return judge.trump(c); });
-    const Cards trump_points = filter(all_trump_cards, carries_points);
-    const Cards trump_remaining =
+    const CardList all_trump_cards = filter(hand, [&](Card c) { return judge.trump(c); });
+    const CardList trump_points = filter(all_trump_cards, carries_points);
+    const CardList trump_remaining =
         concat(strongest_first(not_in(trump_cards, trump_points), judge), trump_points);
-    candidate = concat(last_k_supplied(trump_remaining, rc - remaining.size(), hand), remaining);
+    set_cards(candidate,
+              concat(last_k_supplied(trump_remaining, rc - remaining.size(), hand), remaining));
     return;
   }
 
@@ -75,48 +79,49 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   }
   int highest = 0;
   for (Card c : f.current_winner_cards) highest = std::max(highest, judge.value(c));
-  Cards possible = filter(trump_cards, [&](Card c) { return judge.value(c) > highest; });
+  CardList possible = filter(trump_cards, [&](Card c) { return judge.value(c) > highest; });
   if (possible.size() < rc) {
     discard();
     return;
   }
   sort_strongest_first(possible, judge);
   if (is_possible_opponent_trump && rc == 1) {
-    const Cards high =
+    const CardList high =
         filter(possible, [&](Card c) { return c.rank_index() == RANK_A || judge.high_value(c); });
     if (high.size() < rc) {
       discard();
     } else {
-      candidate = calculate_score(f.trick) >= 10 ? first_k(high, rc) : last_k(high, rc);
+      set_cards(candidate, calculate_score(f.trick) >= 10 ? first_k(high, rc) : last_k(high, rc));
     }
     return;
   }
-  const Cards points = filter(possible, carries_points);
-  const Cards preference =
+  const CardList points = filter(possible, carries_points);
+  const CardList preference =
       points.empty() ? possible : concat(strongest_first(not_in(possible, points), judge), points);
-  Cards choice = last_k(preference, rc);
+  CardList choice = last_k(preference, rc);
   if (!supplies(hand, choice)) {
     const auto block = preferred_block(preference, trump_cards, rc);
-    choice = block ? *block : last_k_supplied(preference, rc, hand);
+    choice = block ? CardList(*block) : last_k_supplied(preference, rc, hand);
   }
-  candidate = std::move(choice);
+  set_cards(candidate, choice);
 }
 
 void RuleBasedBot::follow_void_discard(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
-  const Cards high =
+  const CardList high =
       strongest_first(filter(candidate, [&](Card c) { return judge.high_value(c); }), judge);
-  Cards remaining = not_in(candidate, high);
-  const Cards aces = filter(remaining, [](Card c) { return c.rank_index() == RANK_A; });
+  CardList remaining = not_in(candidate, high);
+  const CardList aces = filter(remaining, [](Card c) { return c.rank_index() == RANK_A; });
   remaining = not_in(remaining, aces);
-  const Cards pairs =
-      strongest_first(get_pairs_duplicated(remaining, trump_suit, trump_rank), judge);
+  const CardList pairs =
+      strongest_first(detail::pairs_duplicated(remaining, trump_suit, trump_rank), judge);
   remaining = not_in(remaining, pairs);
-  const Cards points = filter(remaining, is_point_card);
+  const CardList points = filter(remaining, is_point_card);
   remaining = strongest_first(not_in(remaining, points), judge);
   remaining = f.partner_is_lead && f.partner_is_strong ? concat(remaining, points)
                                                        : concat(points, remaining);
-  candidate = last_k(concat(concat(concat(high, aces), pairs), remaining), f.required_count);
+  set_cards(candidate,
+            last_k(concat(concat(concat(high, aces), pairs), remaining), f.required_count));
 }
 
 }  // namespace rulewright

@@ -18,27 +18,27 @@ using namespace cardlist;
 namespace {
 
 // The pair cards of a way's pieces, piece after piece.
-Cards way_cards(const TractorWay& way, std::size_t& pair_count) {
-  Cards out;
+CardList way_cards(const TractorWay& way, std::size_t& pair_count) {
+  CardList out;
   pair_count = 0;
   for (const Cards& piece : way) {
-    out.insert(out.end(), piece.begin(), piece.end());
+    out.append(piece);
     pair_count += piece.size();
   }
   return out;
 }
 
 // The weakest `count` cards of the led suit outside `candidate`, in front of it.
-Cards fill_with_singles(const Cards& candidate, const Cards& same_suit_cards,
-                        std::size_t required_count, const Judge& judge) {
-  if (candidate.size() >= required_count) return candidate;
-  const Cards remaining_singles = strongest_first(not_in(same_suit_cards, candidate), judge);
+CardList fill_with_singles(CardSpan candidate, CardSpan same_suit_cards, std::size_t required_count,
+                           const Judge& judge) {
+  if (candidate.size() >= required_count) return CardList(candidate);
+  const CardList remaining_singles = strongest_first(not_in(same_suit_cards, candidate), judge);
   return concat(last_k(remaining_singles, required_count - candidate.size()), candidate);
 }
 
 // More cards of the led suit than the throw has.
-Cards answer_from_more(const Cards& same_suit_cards, const PairsTractors& lead,
-                       std::size_t required_count, const Judge& judge) {
+CardList answer_from_more(CardSpan same_suit_cards, const PairsTractors& lead,
+                          std::size_t required_count, const Judge& judge) {
   const PairsTractors response =
       get_pairs_tractors(same_suit_cards, judge.trump_suit, judge.trump_rank);
   if (response.pairs.size() < lead.pairs.size()) {
@@ -46,27 +46,27 @@ Cards answer_from_more(const Cards& same_suit_cards, const PairsTractors& lead,
   }
   if (!lead.tractors.empty()) {
     std::size_t way_pairs = 0;
-    Cards candidate =
+    CardList candidate =
         way_cards(find_tractor_follow_response(lead.tractors, response.tractors), way_pairs);
     if (lead.pairs.size() > way_pairs) {
-      const Cards pairs_needed = strongest_first(not_in(response.pairs, candidate), judge);
+      const CardList pairs_needed = strongest_first(not_in(response.pairs, candidate), judge);
       candidate = concat(last_k(pairs_needed, lead.pairs.size() - way_pairs), candidate);
     }
     return fill_with_singles(doubled(candidate), same_suit_cards, required_count, judge);
   }
   if (!lead.pairs.empty()) {
-    const Cards pairs = strongest_first(response.pairs, judge);
+    const CardList pairs = strongest_first(response.pairs, judge);
     return fill_with_singles(doubled(last_k(pairs, lead.pairs.size())), same_suit_cards,
                              required_count, judge);
   }
   // A throw of singles: weakest singles first, then pair cards, the single aces and kings last.
-  const Cards ak = filter(same_suit_cards, [&](Card c) {
+  const CardList ak = filter(same_suit_cards, [&](Card c) {
     return (c.rank_index() == RANK_A || c.rank_index() == RANK_K) && !contains(response.pairs, c);
   });
-  const Cards remaining = not_in(same_suit_cards, ak);
-  Cards candidate;
+  const CardList remaining = not_in(same_suit_cards, ak);
+  CardList candidate;
   if (!response.pairs.empty()) {
-    const Cards singles = strongest_first(not_in(remaining, response.pairs), judge);
+    const CardList singles = strongest_first(not_in(remaining, response.pairs), judge);
     candidate = concat(concat(ak, strongest_first(doubled(response.pairs), judge)), singles);
   } else {
     candidate = concat(ak, strongest_first(remaining, judge));
@@ -82,12 +82,12 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
   const PairsTractors lead = get_pairs_tractors(f.lead_cards, trump_suit, trump_rank);
   TARN_LOG_DEBUG("leads flush pattern: {}, pairs: {}, tractors: {}", f.lead_pattern,
                  tarnlog::text(lead.pairs), tarnlog::text(lead.tractors));
-  const Cards same_suit_cards =
+  const CardList same_suit_cards =
       strongest_first(get_cards_of_suit(hand, f.lead_suit, trump_suit, trump_rank), judge);
   const std::size_t n = same_suit_cards.size();
   const bool partner_wins = is_partner(f.current_trick_winner);
 
-  Cards candidate;
+  CardList candidate;
   if (n > rc) {
     candidate = answer_from_more(same_suit_cards, lead, rc, judge);
   } else if (n == rc) {
@@ -96,8 +96,8 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
     // Fewer: all of the led suit, filled while jokers, trump-rank cards, tractors and pairs stay.
     candidate = same_suit_cards;
     const std::size_t needed = rc - n;
-    Cards remaining = not_in(hand, candidate);
-    const Cards high = filter(remaining, [&](Card c) { return judge.high_value(c); });
+    CardList remaining = not_in(hand, candidate);
+    const CardList high = filter(remaining, [&](Card c) { return judge.high_value(c); });
     remaining = not_in(remaining, high);
     if (remaining.size() < needed) {
       remaining =
@@ -111,8 +111,8 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
         if (remaining.size() > needed + 2) remaining = not_in(remaining, Cards{pair});
       }
       if (remaining.size() > needed) {
-        const Cards points = filter(remaining, is_point_card);
-        const Cards rest = strongest_first(not_in(remaining, points), judge);
+        const CardList points = filter(remaining, is_point_card);
+        const CardList rest = strongest_first(not_in(remaining, points), judge);
         remaining = partner_wins ? concat(rest, points) : concat(points, rest);
       }
     }
@@ -127,16 +127,16 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
         if (c.rank_index() == RANK_A) not_to_beat = true;
       }
     }
-    Cards remaining;
+    CardList remaining;
     if (not_to_beat) {
-      const Cards points = filter(candidate, is_point_card);
+      const CardList points = filter(candidate, is_point_card);
       remaining = concat(strongest_first(not_in(candidate, points), judge), points);
       TARN_LOG_DEBUG("Player {} not to beat, giving point cards: {}", player_id,
                      tarnlog::text(remaining));
     } else {
       bool able_to_beat_with_trump = false;
-      Cards trump_candidate;
-      Cards trump_cards;
+      CardList trump_candidate;
+      CardList trump_cards;
       if (f.lead_suit != TRUMP) {
         trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
         if (trump_cards.size() >= rc) {
@@ -155,7 +155,7 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
               std::size_t way_pairs = 0;
               trump_candidate = way_cards(way, way_pairs);
               if (lead.pairs.size() > way_pairs) {
-                const Cards pairs_needed =
+                const CardList pairs_needed =
                     strongest_first(not_in(trump_pt.pairs, trump_candidate), judge);
                 trump_candidate =
                     concat(last_k(pairs_needed, lead.pairs.size() - way_pairs), trump_candidate);
@@ -172,17 +172,17 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
       if (able_to_beat_with_trump) {
         remaining = doubled(trump_candidate);
         if (remaining.size() < rc) {
-          const Cards singles_needed = strongest_first(not_in(trump_cards, remaining), judge);
+          const CardList singles_needed = strongest_first(not_in(trump_cards, remaining), judge);
           remaining = concat(last_k(singles_needed, rc - remaining.size()), remaining);
         }
         TARN_LOG_DEBUG("Player {} can beat flush lead with trump cards: {}", player_id,
                        tarnlog::text(remaining));
       } else {
-        const Cards high = filter(candidate, [&](Card c) { return judge.high_value(c); });
+        const CardList high = filter(candidate, [&](Card c) { return judge.high_value(c); });
         // A card that is both (a trump rank of "K" or "10") is listed once, with the high cards.
-        const Cards points =
+        const CardList points =
             filter(candidate, [&](Card c) { return is_point_card(c) && !judge.high_value(c); });
-        const Cards rest = strongest_first(not_in(not_in(candidate, high), points), judge);
+        const CardList rest = strongest_first(not_in(not_in(candidate, high), points), judge);
         remaining = concat(concat(high, points), rest);
         TARN_LOG_DEBUG("Player {} cannot beat flush lead, giving low-value cards first: {}",
                        player_id, tarnlog::text(remaining));
@@ -190,7 +190,9 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
     }
     candidate = last_k(remaining, rc);
   }
-  return finish_follow(std::move(candidate), rc);
+  Cards out = candidate.to_cards();
+  finish_follow(out, rc);
+  return out;
 }
 
 }  // namespace rulewright

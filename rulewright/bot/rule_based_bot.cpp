@@ -4,6 +4,7 @@
 #include <rulewright/bot/try_play_pattern.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/scoring.h>
 #include <rulewright/rules/trick_winner.h>
 
@@ -59,17 +60,18 @@ bool RuleBasedBot::lead_strong_cards(const Cards& cards) const {
   return false;
 }
 
-std::optional<Cards> RuleBasedBot::try_play_pattern(const Cards& candidates,
+std::optional<Cards> RuleBasedBot::try_play_pattern(std::span<const Card> candidates,
                                                     std::string_view pattern_type) const {
   return rulewright::try_play_pattern(candidates, pattern_type, trump_suit, trump_rank);
 }
 
 bool RuleBasedBot::has_strong_next_lead() const {
   const Judge judge{trump_suit, trump_rank};
-  const Cards non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
-  const PairsTractors pt = get_pairs_tractors(non_trumps, trump_suit, trump_rank);
-  const Cards singles = not_in(non_trumps, pt.pairs);
-  bool strong = !pt.tractors.empty();
+  const CardList non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  detail::PairList pt;
+  detail::pair_list(non_trumps, trump_suit, trump_rank, true, pt);
+  const CardList singles = not_in(non_trumps, pt.pairs.span());
+  bool strong = !pt.runs.empty();
   for (Card c : singles) {
     if (c.rank_index() == RANK_A) {
       strong = true;
@@ -90,26 +92,47 @@ bool RuleBasedBot::lets_trick_go(const FollowFacts& facts) const {
 }
 
 Cards RuleBasedBot::play(const Trick& trick) const {
-  if (trick.empty()) return lead();
+  if (trick.empty()) return play(trick, TrickState(trump_suit, trump_rank));
+  TrickState state(trump_suit, trump_rank);
+  for (const Play& p : trick) state.add(p.first, p.second);
+  return play(trick, state);
+}
+
+Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
+  Cards out;
+  play(trick, state, out);
+  return out;
+}
+
+void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out) const {
+  if (trick.empty()) {
+    lead(out);
+    return;
+  }
 
   const Play& lead_play = trick.front();
   FollowFacts facts{.trick = trick,
                     .lead_player = lead_play.first,
                     .lead_cards = lead_play.second,
-                    .lead_pattern = detect_pattern(lead_play.second, trump_suit, trump_rank),
+                    .lead_pattern = state.lead_pattern(),
                     .lead_suit = get_card_suit(lead_play.second.at(0), trump_suit, trump_rank),
                     .required_count = lead_play.second.size(),
                     .is_last_player = trick.size() == 3,
-                    .current_trick_winner = get_winner(trick, trump_suit, trump_rank),
+                    .current_trick_winner = state.winner(),
                     .match = {},
                     .strong_lead = false,
                     .partner_is_strong = false,
                     .partner_is_lead = false,
                     .current_winner_cards = {}};
 
-  if (is_flush_pattern(facts.lead_pattern)) return follow_throw(facts);
+  if (is_flush_pattern(facts.lead_pattern)) {
+    out = follow_throw(facts);
+    return;
+  }
 
-  facts.match = find_matching_pattern(hand, facts.lead_cards, trump_suit, trump_rank);
+  facts.match.candidate = std::move(out);  // the match lists its candidates in out's storage
+  detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(), trump_suit, trump_rank,
+                                facts.match);
   TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
                  matched_suit_text(facts.match.matched_suit), matched_pattern_text(facts.match),
                  tarnlog::text(facts.match.candidate));
@@ -138,7 +161,8 @@ Cards RuleBasedBot::play(const Trick& trick) const {
                  tarnlog::text(facts.partner_is_strong), facts.current_trick_winner);
 
   // The branches read only the counts of the match, not its list.
-  Cards candidate = std::move(facts.match.candidate);
+  Cards& candidate = out;
+  candidate = std::move(facts.match.candidate);
   if (candidate.size() > facts.required_count) {
     switch (facts.match.matched_suit) {
       case MatchedSuit::enough:
@@ -156,21 +180,20 @@ Cards RuleBasedBot::play(const Trick& trick) const {
         break;
     }
   }
-  return finish_follow(std::move(candidate), facts.required_count);
+  finish_follow(candidate, facts.required_count);
 }
 
-Cards RuleBasedBot::finish_follow(Cards candidate, std::size_t required_count) const {
+void RuleBasedBot::finish_follow(Cards& candidate, std::size_t required_count) const {
   if (candidate.size() < required_count) {
     const std::size_t needed = required_count - candidate.size();
-    const Cards rest = strongest_first(minus(hand, candidate), Judge{trump_suit, trump_rank});
-    candidate = concat(last_k(rest, needed), candidate);
+    const CardList rest = strongest_first(minus(hand, candidate), Judge{trump_suit, trump_rank});
+    set_cards(candidate, concat(last_k(rest, needed), candidate));
   }
   if (candidate.size() != required_count) {
     TARN_LOG_ERROR("Candidate cards length mismatch: expected {}, got {}", required_count,
                    candidate.size());
     keep_last_k(candidate, required_count);
   }
-  return candidate;
 }
 
 }  // namespace rulewright

@@ -1,11 +1,13 @@
 // The computer player: one object per seat per round. It keeps nothing between plays but the
-// fields of its player record, and `play` works out every fact of the trick afresh.
+// fields of its player record; `play` reads the facts of the trick from the trick state a round
+// keeps, or works them out afresh from the trick alone.
 #pragma once
 
 #include <rulewright/bot/player_record.h>
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/follow_match.h>
 #include <rulewright/rules/trick.h>
+#include <rulewright/rules/trick_winner.h>
 #include <rulewright/rules/trump.h>
 
 #include <cstddef>
@@ -30,9 +32,13 @@ class RuleBasedBot : public PlayerRecord {
   // trick: the caller takes the cards out of `hand`. A follow holds as many cards as were led
   // whenever the hand allows it, and every play is within the hand.
   Cards play(const Trick& trick) const;
+  // The same, with the facts of `trick` already worked out (`state` holds its plays).
+  Cards play(const Trick& trick, const TrickState& state) const;
+  // The same into `out`, whose storage it reuses (a round keeps one list a seat).
+  void play(const Trick& trick, const TrickState& state, Cards& out) const;
 
   // The lead's combination search ("tractor" or "pairs") under this player's trump.
-  std::optional<Cards> try_play_pattern(const Cards& candidates,
+  std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
                                         std::string_view pattern_type) const;
 
  private:
@@ -55,7 +61,7 @@ class RuleBasedBot : public PlayerRecord {
     std::span<const Card> current_winner_cards;
   };
 
-  Cards lead() const;
+  void lead(Cards& out) const;
   Cards follow_throw(const FollowFacts& facts) const;
   // Each leaves its choice in `candidate`.
   void follow_enough(const FollowFacts& facts, Cards& candidate) const;
@@ -64,7 +70,7 @@ class RuleBasedBot : public PlayerRecord {
   void follow_void_discard(const FollowFacts& facts, Cards& candidate) const;
   // Tops a short choice up with the weakest other cards of the hand, logs and trims a choice of
   // the wrong length.
-  Cards finish_follow(Cards candidate, std::size_t required_count) const;
+  void finish_follow(Cards& candidate, std::size_t required_count) const;
   // Whether the bot, playing last, holds a strong non-trump lead for the next trick. Worked out
   // only where a branch reads it, always behind its own is_last_player test.
   bool has_strong_next_lead() const;

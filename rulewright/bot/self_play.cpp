@@ -13,6 +13,7 @@
 #include <tarnlog/text_form.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace rulewright {
@@ -94,21 +95,28 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
+  TrickState state(trump_suit, trump_rank);
+  Trick trick;
+  trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
+  // Each play of a trick is written into one of these lists, and taken back when the trick is
+  // over, so the plays of a round reuse four lists.
+  std::array<Cards, 4> play_lists;
   while (every_hand_holds_cards(bots)) {
-    Trick trick;
-    trick.reserve(4);
+    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i] = std::move(trick[i].second);
+    trick.clear();
+    state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
-      Cards cards_played;
+      Cards cards_played = std::move(play_lists[static_cast<std::size_t>(i)]);
       DecisionTime took;
       if (clock) {
         const DecisionClock::Mark start = clock->start();
-        cards_played = bot.play(trick);
+        bot.play(trick, state, cards_played);
         took = clock->since(start);
       } else {
-        cards_played = bot.play(trick);
+        bot.play(trick, state, cards_played);
       }
       if (observer) observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
@@ -119,9 +127,10 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       take_cards_out(bot.hand, cards_played, player);
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
       trick.emplace_back(player, std::move(cards_played));
+      state.add(player, trick.back().second);
     }
     const int score = calculate_score(trick);
-    const int winner = get_winner(trick, trump_suit, trump_rank);
+    const int winner = state.winner();
     TARN_LOG_DEBUG("Winner: Player {}, Score in trick: {}", winner, score);
     if (contains_seat(attack_team, winner)) attack_score += score;
     trick_winner = winner;

@@ -43,8 +43,13 @@ struct PairAt {
   std::uint8_t suit;
 };
 
-// The positions of a combination of pairs, ascending: what lexicographic order compares.
-using Positions = std::vector<std::size_t>;
+// The positions of a combination of pairs (three at most), ascending: what lexicographic order
+// compares.
+using Positions = detail::SmallVector<std::size_t, 6>;
+
+bool earlier(const Positions& a, const Positions& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
 
 Positions positions_of(std::initializer_list<const PairAt*> pairs) {
   Positions p;
@@ -52,19 +57,16 @@ Positions positions_of(std::initializer_list<const PairAt*> pairs) {
     p.push_back(pair->first);
     p.push_back(pair->second);
   }
-  std::sort(p.begin(), p.end());
+  // Insertion sort of at most six entries.
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    for (std::size_t j = i; j > 0 && p[j] < p[j - 1]; --j) std::swap(p[j], p[j - 1]);
+  }
   return p;
-}
-
-Cards cards_at(const Cards& candidates, const Positions& positions) {
-  Cards out;
-  for (std::size_t p : positions) out.push_back(candidates[p]);
-  return out;
 }
 
 }  // namespace
 
-std::optional<Cards> try_play_pattern_exhaustive(const Cards& candidates,
+std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidates,
                                                  std::string_view pattern_type,
                                                  TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::size_t n = candidates.size();
@@ -91,11 +93,26 @@ std::optional<Cards> try_play_pattern_exhaustive(const Cards& candidates,
   return std::nullopt;
 }
 
-std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view pattern_type,
-                                      TrumpSuit trump_suit, TrumpRank trump_rank) {
+std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
+                                      std::string_view pattern_type, TrumpSuit trump_suit,
+                                      TrumpRank trump_rank) {
+  Cards out;
+  if (!try_play_pattern_into(candidates, pattern_type, trump_suit, trump_rank, out)) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out) {
+  auto exhaustive = [&] {
+    auto found = try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+    if (found) out = std::move(*found);
+    return found.has_value();
+  };
   const bool tractor = pattern_type == PATTERN_TRACTOR;
   if (!tractor && pattern_type != PATTERN_PAIRS) {
-    return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+    return exhaustive();
   }
   // With at most two copies of every card, a "pairs" combination is two equal cards and a
   // "tractor" is two or three pairs of one effective suit whose strengths step down by one;
@@ -113,15 +130,13 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
     }
     for (const PairAt& p : pairs) {
       if (p.card == c) {
-        return try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+        return exhaustive();
       }
     }
     pairs.push_back(PairAt{c, static_cast<std::size_t>(first), i,
                            card_value(c, trump_suit, trump_rank),
                            effective_suit_code(c, trump_suit, trump_rank)});
   }
-
-  auto allowed = [&](const Cards& combo) { return !big_joker_held_back(pattern_type, n, combo); };
 
   if (!tractor) {
     const bool joker_back = big_joker_stays_back(pattern_type, n);
@@ -130,17 +145,23 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
       if ((joker_back && p.card == BIG_JOKER) || (best && best->first < p.first)) continue;
       best = &p;
     }
-    if (!best) return std::nullopt;
-    return Cards{best->card, best->card};
+    if (!best) return false;
+    out.assign(2, best->card);
+    return true;
   }
 
   auto steps_down = [](const PairAt& hi, const PairAt& lo) {
     return hi.suit == lo.suit && lo.value == hi.value - 1;
   };
+  const bool joker_back = big_joker_stays_back(pattern_type, n);
   std::optional<Positions> best;
-  auto offer = [&](Positions p) {
-    const Cards combo = cards_at(candidates, p);
-    if (allowed(combo) && (!best || p < *best)) best = std::move(p);
+  auto offer = [&](const Positions& p) {
+    if (joker_back) {
+      for (std::size_t at : p) {
+        if (candidates[at] == BIG_JOKER) return;
+      }
+    }
+    if (!best || earlier(p, *best)) best = p;
   };
   for (const PairAt& a : pairs) {
     for (const PairAt& b : pairs) {
@@ -157,8 +178,10 @@ std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view 
       }
     }
   }
-  if (!best) return std::nullopt;
-  return cards_at(candidates, *best);
+  if (!best) return false;
+  out.clear();
+  for (std::size_t p : *best) out.push_back(candidates[p]);
+  return true;
 }
 
 }  // namespace rulewright

@@ -7,6 +7,7 @@
 #include <rulewright/rules/trump.h>
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace rulewright {
@@ -14,11 +15,16 @@ namespace rulewright {
 // `pattern_type` is "tractor" or "pairs". Returns the combination's cards in candidate order,
 // or no value. Builds the answer from the candidates' pairs instead of judging every
 // combination; candidates holding a card more than twice take the exhaustive search.
-std::optional<Cards> try_play_pattern(const Cards& candidates, std::string_view pattern_type,
-                                      TrumpSuit trump_suit, TrumpRank trump_rank);
+std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
+                                      std::string_view pattern_type, TrumpSuit trump_suit,
+                                      TrumpRank trump_rank);
+
+// The same into `out` (its storage reused); false, with `out` untouched, for no value.
+bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out);
 
 // The same answer by judging every combination with detect_pattern (up to C(25, 6) of them).
-std::optional<Cards> try_play_pattern_exhaustive(const Cards& candidates,
+std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidates,
                                                  std::string_view pattern_type,
                                                  TrumpSuit trump_suit, TrumpRank trump_rank);
 

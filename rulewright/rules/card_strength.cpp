@@ -1,6 +1,7 @@
 #include <rulewright/rules/card_strength.h>
 
 #include <rulewright/rules/errors.h>
+#include <rulewright/rules/small_vector.h>
 
 #include <algorithm>
 #include <string>
@@ -29,7 +30,7 @@ std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_
   return is_trump(card, trump_suit, trump_rank) ? TRUMP : card.suit();
 }
 
-Cards get_cards_of_suit(const Cards& cards, std::string_view suit, TrumpSuit trump_suit,
+Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank) {
   bool want_trumps = suit == TRUMP;
   int plain = -1;
@@ -63,23 +64,15 @@ SortKey card_sort_key(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
 
 namespace detail {
 
-void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  if (n < 2) return;
-  constexpr std::size_t ON_STACK = 128;
-  if (n > ON_STACK) {
-    std::vector<std::pair<SortKey, Card>> keyed;
-    keyed.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      keyed.emplace_back(card_sort_key(cards[i], trump_suit, trump_rank), cards[i]);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < n; ++i) cards[i] = keyed[i].second;
-    return;
-  }
-  // The three-part key packed into one integer of the same order: (trump flag, suit order)
-  // above, 128 - strength (strengths are 1..116) in the low byte.
-  int keys[ON_STACK];
+namespace {
+
+constexpr std::size_t SORT_ON_STACK = 128;
+
+// The three-part key packed into one integer of the same order: (trump flag, suit order)
+// above, 128 - strength (strengths are 1..116) in the low byte. An insertion sort on it is
+// stable and the cheapest for short lists (the pair lists).
+void insertion_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  int keys[SORT_ON_STACK];
   for (std::size_t i = 0; i < n; ++i) {
     // card_sort_key: {0, -1, -strength} for a trump, {1, suit - 4, -strength} otherwise.
     const Card c = cards[i];
@@ -87,7 +80,6 @@ void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRan
     const int high = is_trump(c, trump_suit, trump_rank) ? 7 : 20 + c.suit_index();
     keys[i] = high * 256 + (128 - strength);
   }
-  // Insertion sort: stable.
   for (std::size_t i = 1; i < n; ++i) {
     const int key = keys[i];
     const Card card = cards[i];
@@ -99,6 +91,52 @@ void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRan
     }
     keys[j] = key;
     cards[j] = card;
+  }
+}
+
+// A stable counting sort in the same order, for hands: trumps first, then the suits in SUITS
+// order, each strongest first. Strengths within one group lie either all in 1..15 (a plain
+// suit, or trumps declared with a joker) or all in 101..116, so 16 places a group keep the
+// order of the keys.
+void counting_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  constexpr std::size_t PLACES = 5 * 16;
+  std::uint8_t place[SORT_ON_STACK];
+  std::array<std::uint8_t, PLACES + 1> start{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const Card c = cards[i];
+    const int strength = card_value(c, trump_suit, trump_rank);
+    const int group = is_trump(c, trump_suit, trump_rank) ? 0 : 1 + c.suit_index();
+    const int rank_place = strength > 100 ? 116 - strength : 15 - strength;
+    place[i] = static_cast<std::uint8_t>(group * 16 + rank_place);
+    ++start[place[i] + 1u];
+  }
+  for (std::size_t p = 1; p <= PLACES; ++p) {
+    start[p] = static_cast<std::uint8_t>(start[p] + start[p - 1]);
+  }
+  SmallVector<Card, SORT_ON_STACK> input;  // uninitialised past its size, unlike a Card array
+  for (std::size_t i = 0; i < n; ++i) input.push_back(cards[i]);
+  for (std::size_t i = 0; i < n; ++i) cards[start[place[i]]++] = input[i];
+}
+
+}  // namespace
+
+void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  if (n < 2) return;
+  if (n > SORT_ON_STACK) {
+    std::vector<std::pair<SortKey, Card>> keyed;
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      keyed.emplace_back(card_sort_key(cards[i], trump_suit, trump_rank), cards[i]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < n; ++i) cards[i] = keyed[i].second;
+    return;
+  }
+  if (n < 16) {
+    insertion_sort_by_key(cards, n, trump_suit, trump_rank);
+  } else {
+    counting_sort_by_key(cards, n, trump_suit, trump_rank);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <rulewright/rules/follow_match.h>
 
+#include <rulewright/rules/card_list.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/pairs_tractors.h>
@@ -47,7 +48,7 @@ namespace {
 
 using Counts = std::array<int, DISTINCT_CARDS>;
 
-Counts count_of(const Cards& cards) {
+Counts count_of(std::span<const Card> cards) {
   Counts counts{};
   for (Card c : cards) ++counts[c.ordinal()];
   return counts;
@@ -60,7 +61,7 @@ Counts count_of(const Cards& cards) {
 // which pool pairs it holds whole and on whether it holds any single.
 class PoolSearch {
  public:
-  PoolSearch(const Cards& pool, const Cards& lead_cards, const detail::LeadShape& lead,
+  PoolSearch(std::span<const Card> pool, const Cards& lead_cards, const detail::LeadShape& lead,
              TrumpSuit trump_suit, TrumpRank trump_rank)
       : pool_(pool),
         lead_cards_(lead_cards),
@@ -110,23 +111,31 @@ class PoolSearch {
 
   // Every matching combination, one block after another, in lexicographic order of positions.
   Cards all() {
-    // Each card alone, in pool order.
-    if (k_ == 1) return pool_;
     Cards out;
+    all(out);
+    return out;
+  }
+  // The same into `out`, its storage reused.
+  void all(Cards& out) {
+    out.clear();
+    // Each card alone, in pool order.
+    if (k_ == 1) {
+      out.assign(pool_.begin(), pool_.end());
+      return;
+    }
     if (!fast_) {
       naive([&](const std::vector<std::size_t>& pos) {
         for (std::size_t p : pos) out.push_back(pool_[p]);
       });
-      return out;
+      return;
     }
-    std::vector<std::uint64_t> masks;
-    masks.reserve(64);
+    Masks masks;
     if (lead_.pattern == PATTERN_FLUSH_SINGLES_ONLY) {
       // Every combination of the right size matches; they come out in order already.
       naive_all([&](const std::vector<std::size_t>& pos) {
         for (std::size_t p : pos) out.push_back(pool_[p]);
       });
-      return out;
+      return;
     }
     for_each_matching_pair_set([&](std::uint64_t set) {
       add_single_choices(set, masks);
@@ -143,7 +152,6 @@ class PoolSearch {
         m &= ~bit(p);
       }
     }
-    return out;
   }
 
   // Whether this selection (cards of the pool, len(lead) of them) is one of the combinations.
@@ -177,6 +185,7 @@ class PoolSearch {
  private:
   static constexpr std::uint8_t NO_SECOND = 255;
   using FreeList = detail::SmallVector<std::size_t, DISTINCT_CARDS>;
+  using Masks = InlineList<std::uint64_t, 64>;
   struct Distinct {
     Card card;
     std::uint8_t first;
@@ -244,7 +253,7 @@ class PoolSearch {
 
   // Adds every combination that holds exactly the pairs of `set` whole: the remaining t slots
   // take distinct other cards once each, either copy of a card held twice.
-  void add_single_choices(std::uint64_t set, std::vector<std::uint64_t>& masks) const {
+  void add_single_choices(std::uint64_t set, Masks& masks) const {
     std::uint64_t base = 0;
     std::array<bool, DISTINCT_CARDS> taken{};
     std::size_t s = 0;
@@ -265,7 +274,7 @@ class PoolSearch {
   }
 
   void add_singles(const FreeList& free, std::size_t from, std::size_t t, std::uint64_t mask,
-                   std::vector<std::uint64_t>& masks) const {
+                   Masks& masks) const {
     if (t == 0) {
       masks.push_back(mask);
       return;
@@ -305,7 +314,7 @@ class PoolSearch {
     });
   }
 
-  const Cards& pool_;
+  std::span<const Card> pool_;
   const Cards& lead_cards_;
   const detail::LeadShape& lead_;
   TrumpSuit trump_suit_;
@@ -319,38 +328,50 @@ class PoolSearch {
   detail::SmallVector<std::uint8_t, 32> pair_suits_;
 };
 
-void remove_equal(Cards& from, const Cards& which) {
-  std::erase_if(from, [&](Card c) { return holds(which, c); });
+// Keeps the cards of `from` for which `drop` is false, in order.
+template <class Drop>
+void remove_if(CardList& from, Drop drop) {
+  std::size_t kept = 0;
+  for (Card c : from) {
+    if (!drop(c)) from[kept++] = c;
+  }
+  from.truncate(kept);
+}
+
+void remove_equal(CardList& from, std::span<const Card> which) {
+  remove_if(from, [&](Card c) { return std::find(which.begin(), which.end(), c) != which.end(); });
 }
 
 // The filler pool followed by the hand's cards of the led suit (`lead_suit`).
-Cards filler_pool(const Cards& hand, const Cards& same_suit_cards, std::uint8_t lead_suit,
-                  std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank) {
+void filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::uint8_t lead_suit,
+                 std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank,
+                 Cards& out) {
   const std::size_t num_needed = required_count - same_suit_cards.size();
-  Cards remaining;
-  remaining.reserve(hand.size());
-  for (Card c : hand) {
-    if (effective_suit_code(c, trump_suit, trump_rank) != lead_suit) remaining.push_back(c);
+  CardList remaining;
+  remaining.append_if(
+      hand, [&](Card c) { return effective_suit_code(c, trump_suit, trump_rank) != lead_suit; });
+  detail::PairList pt;
+  detail::pair_list(remaining.span(), trump_suit, trump_rank, true, pt);
+  for (const detail::Run& t : pt.runs) {
+    if (remaining.size() > num_needed + 2 * std::size_t{t.length}) {
+      remove_equal(remaining, pt.pairs.span().subspan(t.start, t.length));
+    }
   }
-  const PairsTractors pt = get_pairs_tractors(remaining, trump_suit, trump_rank);
-  for (const Tractor& t : pt.tractors) {
-    if (remaining.size() > num_needed + 2 * t.size()) remove_equal(remaining, t);
-  }
-  if (remaining.size() > num_needed + 5) remove_equal(remaining, pt.pairs);
+  if (remaining.size() > num_needed + 5) remove_equal(remaining, pt.pairs.span());
   // Every card equal to a trump of the hand is a trump.
   if (remaining.size() > num_needed) {
-    std::erase_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
+    remove_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
   }
-  remaining.insert(remaining.end(), same_suit_cards.begin(), same_suit_cards.end());
-  return remaining;
+  out.assign(remaining.begin(), remaining.end());
+  out.insert(out.end(), same_suit_cards.begin(), same_suit_cards.end());
 }
 
 // The hand's cards of the led effective suit; for a hand void in a plain led suit, its trumps
 // (the pool a void hand is searched in). Nothing else is listed: the callers read no more.
 struct Split {
   std::uint8_t lead_suit;
-  Cards same_suit_cards;
-  Cards void_trump_cards;
+  CardList same_suit_cards;
+  CardList void_trump_cards;
 };
 
 Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
@@ -358,17 +379,10 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
   if (lead_cards.empty()) throw RulesError("the lead holds no card");
   Split s;
   s.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
-  s.same_suit_cards.reserve(hand.size());
-  for (Card c : hand) {
-    if (effective_suit_code(c, trump_suit, trump_rank) == s.lead_suit) {
-      s.same_suit_cards.push_back(c);
-    }
-  }
+  s.same_suit_cards.append_if(
+      hand, [&](Card c) { return effective_suit_code(c, trump_suit, trump_rank) == s.lead_suit; });
   if (s.same_suit_cards.empty() && s.lead_suit != EFFECTIVE_TRUMP) {
-    s.void_trump_cards.reserve(hand.size());
-    for (Card c : hand) {
-      if (is_trump(c, trump_suit, trump_rank)) s.void_trump_cards.push_back(c);
-    }
+    s.void_trump_cards.append_if(hand, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
   }
   return s;
 }
@@ -377,52 +391,76 @@ Split split_hand(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_sui
 
 FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
                                   TrumpRank trump_rank) {
-  Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
-  const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
+  return detail::find_matching_pattern(hand, lead_cards,
+                                       detail::lead_shape(lead_cards, trump_suit, trump_rank),
+                                       trump_suit, trump_rank);
+}
+
+FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
+                                          const LeadShape& lead, TrumpSuit trump_suit,
+                                          TrumpRank trump_rank) {
+  FollowMatch match;
+  find_matching_pattern(hand, lead_cards, lead, trump_suit, trump_rank, match);
+  return match;
+}
+
+void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
+                                   const LeadShape& lead, TrumpSuit trump_suit,
+                                   TrumpRank trump_rank, FollowMatch& out) {
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
   const std::size_t required_count = lead_cards.size();
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
-  Cards& same = split.same_suit_cards;
-  // Takes the pool: a one-card lead's combinations are the pool itself, handed on whole.
-  auto search = [&](Cards& pool) {
-    if (required_count == 1) return std::move(pool);
-    return PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all();
+  const CardList& same = split.same_suit_cards;
+  Cards& candidate = out.candidate;
+  auto answer = [&](MatchedSuit matched_suit, int matched_pattern) {
+    out.matched_suit = matched_suit;
+    out.matched_pattern = matched_pattern;
+  };
+  // Lists the matching combinations in `candidate` (a one-card lead's are the pool itself);
+  // false when there is none.
+  auto search = [&](const CardList& pool) {
+    if (required_count == 1) {
+      candidate.assign(pool.begin(), pool.end());
+    } else {
+      PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all(candidate);
+    }
+    return !candidate.empty();
   };
   auto filler = [&] {
-    return filler_pool(hand, same, split.lead_suit, required_count, trump_suit, trump_rank);
+    filler_pool(hand, same.span(), split.lead_suit, required_count, trump_suit, trump_rank,
+                candidate);
   };
   if (split.lead_suit == EFFECTIVE_TRUMP) {
     // The led suit is trumps: `same` holds the hand's trumps.
     if (same.size() < required_count) {
-      if (same.empty()) return {MatchedSuit::none, 0, filler()};
-      return {MatchedSuit::shorter, static_cast<int>(same.size()), filler()};
+      filler();
+      if (same.empty()) return answer(MatchedSuit::none, 0);
+      return answer(MatchedSuit::shorter, static_cast<int>(same.size()));
     }
-    Cards found = search(same);
-    if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-    return {MatchedSuit::enough, 0, std::move(same)};
+    if (search(same)) return answer(MatchedSuit::enough, 1);
+    candidate.assign(same.begin(), same.end());
+    return answer(MatchedSuit::enough, 0);
   }
   if (same.empty()) {
-    Cards& trump_cards = split.void_trump_cards;
-    if (trump_cards.size() >= required_count) {
-      const std::size_t non_trumps = hand.size() - trump_cards.size();
-      Cards found = search(trump_cards);
-      if (!found.empty()) {
-        // Then the hand's non-trumps.
-        found.reserve(found.size() + non_trumps);
-        for (Card c : hand) {
-          if (!is_trump(c, trump_suit, trump_rank)) found.push_back(c);
-        }
-        return {MatchedSuit::none, 1, std::move(found)};
+    const CardList& trump_cards = split.void_trump_cards;
+    if (trump_cards.size() >= required_count && search(trump_cards)) {
+      // Then the hand's non-trumps.
+      for (Card c : hand) {
+        if (!is_trump(c, trump_suit, trump_rank)) candidate.push_back(c);
       }
+      return answer(MatchedSuit::none, 1);
     }
-    return {MatchedSuit::none, 0, hand};
+    candidate.assign(hand.begin(), hand.end());
+    return answer(MatchedSuit::none, 0);
   }
   if (same.size() < required_count) {
-    return {MatchedSuit::shorter, static_cast<int>(same.size()), filler()};
+    filler();
+    return answer(MatchedSuit::shorter, static_cast<int>(same.size()));
   }
-  Cards found = search(same);
-  if (!found.empty()) return {MatchedSuit::enough, 1, std::move(found)};
-  return {MatchedSuit::enough, 0, std::move(same)};
+  if (search(same)) return answer(MatchedSuit::enough, 1);
+  candidate.assign(same.begin(), same.end());
+  return answer(MatchedSuit::enough, 0);
 }
 
 bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
@@ -432,14 +470,14 @@ bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trum
   const std::size_t k = lead_cards.size();
   // The pool the rules search: the led suit when the hand holds enough of it, trumps for a
   // void hand; a short hand has no exact follow.
-  const Cards* pool = nullptr;
+  const CardList* pool = nullptr;
   if (split.lead_suit != EFFECTIVE_TRUMP && split.same_suit_cards.empty()) {
     pool = &split.void_trump_cards;
   } else if (split.same_suit_cards.size() >= k) {
     pool = &split.same_suit_cards;
   }
   if (pool == nullptr || pool->size() < k) return false;
-  return PoolSearch(*pool, lead_cards, lead, trump_suit, trump_rank).any();
+  return PoolSearch(pool->span(), lead_cards, lead, trump_suit, trump_rank).any();
 }
 
 bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
@@ -452,7 +490,7 @@ bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& se
   for (std::size_t o = 0; o < DISTINCT_CARDS; ++o) {
     if (chosen[o] > in_hand[o]) return false;
   }
-  const Cards& same = split.same_suit_cards;
+  const CardList& same = split.same_suit_cards;
   if (same.empty()) return true;  // void in the led suit (or no trump for a trump lead)
   if (same.size() < k) {
     // Every card of the led suit must be played; every copy of a card of that suit is in `same`.
@@ -465,7 +503,7 @@ bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& se
     return effective_suit_code(c, trump_suit, trump_rank) == split.lead_suit;
   });
   const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
-  PoolSearch search(same, lead_cards, lead, trump_suit, trump_rank);
+  PoolSearch search(same.span(), lead_cards, lead, trump_suit, trump_rank);
   if (all_of_suit && search.matches(selection)) return true;
   if (search.any()) return false;
   return all_of_suit;

@@ -37,6 +37,16 @@ void append_repr(std::string& out, const FollowMatch& match);
 FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,
                                   TrumpRank trump_rank);
 
+namespace detail {
+struct LeadShape;
+// The same with the lead's shape worked out already (`lead` is lead_shape(lead_cards)).
+FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, const LeadShape& lead,
+                                  TrumpSuit trump_suit, TrumpRank trump_rank);
+// The same into `out`, whose candidate list's storage it reuses.
+void find_matching_pattern(const Cards& hand, const Cards& lead_cards, const LeadShape& lead,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, FollowMatch& out);
+}  // namespace detail
+
 // Whether some selection allowed to follow has the lead's exact pattern (the true/false of
 // find_matching_pattern for "enough" and for a void hand), without listing them.
 bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trump_suit,

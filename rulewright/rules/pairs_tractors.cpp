@@ -39,8 +39,8 @@ std::string_view flush_shape_name(bool has_singles, std::size_t pair_count,
   return PATTERN_FLUSH_PAIRS_TRACTORS;
 }
 
-void pair_list(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank, bool with_tractors,
-               PairList& out) {
+void pair_list(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trump_rank,
+               bool with_tractors, PairList& out) {
   // Pairs in order of the first occurrence of their card.
   std::array<std::uint8_t, DISTINCT_CARDS> count{};
   for (Card c : cards) ++count[c.ordinal()];
@@ -65,6 +65,19 @@ void pair_list(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank, b
   chain_tractors(out.values.data(), out.suits.data(), n, out.runs);
 }
 
+CardList pairs_duplicated(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  // Sorting the doubled list stably keeps each pair's two copies side by side, so doubling the
+  // sorted pair list gives the same result.
+  PairList list;
+  pair_list(cards, trump_suit, trump_rank, false, list);
+  CardList out;
+  for (Card c : list.pairs) {
+    out.push_back(c);
+    out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace detail
 
 Cards get_pairs(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
@@ -74,20 +87,11 @@ Cards get_pairs(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) 
 }
 
 Cards get_pairs_duplicated(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  // Sorting the doubled list stably keeps each pair's two copies side by side, so doubling the
-  // sorted pair list gives the same result.
-  detail::PairList list;
-  detail::pair_list(cards, trump_suit, trump_rank, false, list);
-  Cards out;
-  out.reserve(list.pairs.size() * 2);
-  for (Card c : list.pairs) {
-    out.push_back(c);
-    out.push_back(c);
-  }
-  return out;
+  return detail::pairs_duplicated(cards, trump_suit, trump_rank).to_cards();
 }
 
-PairsTractors get_pairs_tractors(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
+PairsTractors get_pairs_tractors(std::span<const Card> cards, TrumpSuit trump_suit,
+                                 TrumpRank trump_rank) {
   detail::PairList list;
   detail::pair_list(cards, trump_suit, trump_rank, true, list);
   PairsTractors result;

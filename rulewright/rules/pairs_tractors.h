@@ -5,6 +5,7 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trump.h>
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,8 @@ Cards get_pairs(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank);
 // The same pairs, each written twice in a row.
 Cards get_pairs_duplicated(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank);
 // The pair list and the tractors chained down it from the strongest pair.
-PairsTractors get_pairs_tractors(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank);
+PairsTractors get_pairs_tractors(std::span<const Card> cards, TrumpSuit trump_suit,
+                                 TrumpRank trump_rank);
 
 // One of the twelve pattern names ("invalid", "single", "junk", "pairs", "tractor", "flush_...").
 std::string_view detect_pattern(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <rulewright/rules/card.h>
+#include <rulewright/rules/card_list.h>
 #include <rulewright/rules/small_vector.h>
 #include <rulewright/rules/trump.h>
 
@@ -48,8 +49,10 @@ struct PairList {
 };
 // With `with_tractors` false only `pairs` and `has_singles` are filled (and strengths are read
 // only to sort two or more pairs, as get_pairs reads them).
-void pair_list(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank, bool with_tractors,
-               PairList& out);
+void pair_list(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trump_rank,
+               bool with_tractors, PairList& out);
+// get_pairs_duplicated as a CardList.
+CardList pairs_duplicated(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trump_rank);
 
 // The pattern name of a play of `card_count` cards (>= 2) of one effective suit.
 std::string_view flush_shape_name(bool has_singles, std::size_t pair_count,
@@ -75,5 +78,10 @@ bool shape_matches(const LeadShape& lead, std::string_view response_pattern,
 
 // The lead's shape from its cards.
 LeadShape lead_shape(const Cards& lead_cards, TrumpSuit trump_suit, TrumpRank trump_rank);
+
+// is_exact_pattern_match with the lead's shape worked out already (`lead` is
+// lead_shape(lead_cards)).
+bool is_exact_match(const LeadShape& lead, const Cards& lead_cards, const Cards& response_cards,
+                    TrumpSuit trump_suit, TrumpRank trump_rank);
 
 }  // namespace rulewright::detail

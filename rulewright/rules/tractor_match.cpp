@@ -175,14 +175,13 @@ bool shape_matches(const LeadShape& lead, std::string_view response_pattern,
 
 }  // namespace detail
 
-bool is_exact_pattern_match(std::string_view lead_pattern, const Cards& lead_cards,
-                            const Cards& response_cards, TrumpSuit trump_suit,
-                            TrumpRank trump_rank) {
-  if (response_cards.size() != lead_cards.size()) return false;
-  if (lead_cards.empty()) {
-    throw RulesError("is_exact_pattern_match: the lead holds no card");
-  }
-  const std::uint8_t lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
+namespace {
+
+// The exact match on a lead's pattern and effective suit; `lead_shape()` gives the lead's pair
+// count and tractor lengths, read only when both plays are throws.
+template <class LeadShapeOf>
+bool exact_match(std::string_view lead_pattern, std::uint8_t lead_suit, const Cards& response_cards,
+                 TrumpSuit trump_suit, TrumpRank trump_rank, LeadShapeOf lead_shape_of) {
   const std::uint8_t suit = effective_suit_code(response_cards.front(), trump_suit, trump_rank);
   for (Card c : response_cards) {
     if (effective_suit_code(c, trump_suit, trump_rank) != suit) return false;
@@ -192,23 +191,47 @@ bool is_exact_pattern_match(std::string_view lead_pattern, const Cards& lead_car
   // One card against a single lead: the same names, no throw.
   if (response_cards.size() == 1 && lead_pattern == PATTERN_SINGLE) return true;
   const std::string_view response_pattern = detect_pattern(response_cards, trump_suit, trump_rank);
-  const bool lead_flush = is_flush_pattern(lead_pattern);
   // Pairs and tractors are read only where the match needs them (both names are throws, or the
   // same names).
-  detail::LeadShape lead{lead_pattern, 0, {}};
-  std::size_t response_pairs = 0;
-  detail::Lengths response_lengths;
-  if (lead_flush && is_flush_pattern(response_pattern)) {
-    detail::PairList lpt;
+  if (is_flush_pattern(lead_pattern) && is_flush_pattern(response_pattern)) {
     detail::PairList rpt;
-    detail::pair_list(lead_cards, trump_suit, trump_rank, true, lpt);
     detail::pair_list(response_cards, trump_suit, trump_rank, true, rpt);
-    lead.pair_count = lpt.pairs.size();
-    lead.tractor_lengths = lpt.tractor_lengths();
-    response_pairs = rpt.pairs.size();
-    response_lengths = rpt.tractor_lengths();
+    return detail::shape_matches(lead_shape_of(), response_pattern, rpt.pairs.size(),
+                                 rpt.tractor_lengths().span());
   }
-  return detail::shape_matches(lead, response_pattern, response_pairs, response_lengths.span());
+  return detail::shape_matches(detail::LeadShape{lead_pattern, 0, {}}, response_pattern, 0, {});
 }
+
+}  // namespace
+
+bool is_exact_pattern_match(std::string_view lead_pattern, const Cards& lead_cards,
+                            const Cards& response_cards, TrumpSuit trump_suit,
+                            TrumpRank trump_rank) {
+  if (response_cards.size() != lead_cards.size()) return false;
+  if (lead_cards.empty()) {
+    throw RulesError("is_exact_pattern_match: the lead holds no card");
+  }
+  const std::uint8_t lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
+  return exact_match(lead_pattern, lead_suit, response_cards, trump_suit, trump_rank, [&] {
+    detail::PairList lpt;
+    detail::pair_list(lead_cards, trump_suit, trump_rank, true, lpt);
+    return detail::LeadShape{lead_pattern, lpt.pairs.size(), lpt.tractor_lengths()};
+  });
+}
+
+namespace detail {
+
+bool is_exact_match(const LeadShape& lead, const Cards& lead_cards, const Cards& response_cards,
+                    TrumpSuit trump_suit, TrumpRank trump_rank) {
+  if (response_cards.size() != lead_cards.size()) return false;
+  if (lead_cards.empty()) {
+    throw RulesError("is_exact_pattern_match: the lead holds no card");
+  }
+  const std::uint8_t lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
+  return exact_match(lead.pattern, lead_suit, response_cards, trump_suit, trump_rank,
+                     [&]() -> const LeadShape& { return lead; });
+}
+
+}  // namespace detail
 
 }  // namespace rulewright

@@ -37,25 +37,39 @@ int play_strength(std::string_view lead_pattern, const Cards& cards, TrumpSuit t
 
 }  // namespace
 
+void TrickState::clear() {
+  plays_ = 0;
+  lead_cards_ = nullptr;
+  lead_ = {};
+  winner_ = 0;
+  best_value_ = 0;
+}
+
+void TrickState::add(int player, const Cards& cards) {
+  if (plays_ == 0) {
+    if (cards.empty()) throw RulesError("get_winner: the trick has no lead");
+    lead_cards_ = &cards;
+    lead_ = detail::lead_shape(cards, trump_suit_, trump_rank_);
+    winner_ = player;
+    best_value_ = play_strength(lead_.pattern, cards, trump_suit_, trump_rank_);
+    plays_ = 1;
+    return;
+  }
+  ++plays_;
+  if (cards.empty()) return;
+  if (!detail::is_exact_match(lead_, *lead_cards_, cards, trump_suit_, trump_rank_)) return;
+  const int value = play_strength(lead_.pattern, cards, trump_suit_, trump_rank_);
+  if (value > best_value_) {
+    best_value_ = value;
+    winner_ = player;
+  }
+}
+
 int get_winner(const Trick& trick, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  if (trick.empty() || trick.front().second.empty()) {
-    throw RulesError("get_winner: the trick has no lead");
-  }
-  const auto& [lead_player, lead_cards] = trick.front();
-  const std::string_view lead_pattern = detect_pattern(lead_cards, trump_suit, trump_rank);
-  int best_player = lead_player;
-  int best_value = play_strength(lead_pattern, lead_cards, trump_suit, trump_rank);
-  for (std::size_t i = 1; i < trick.size(); ++i) {
-    const auto& [player, cards] = trick[i];
-    if (cards.empty()) continue;
-    if (!is_exact_pattern_match(lead_pattern, lead_cards, cards, trump_suit, trump_rank)) continue;
-    const int value = play_strength(lead_pattern, cards, trump_suit, trump_rank);
-    if (value > best_value) {
-      best_value = value;
-      best_player = player;
-    }
-  }
-  return best_player;
+  if (trick.empty()) throw RulesError("get_winner: the trick has no lead");
+  TrickState state(trump_suit, trump_rank);
+  for (const auto& [player, cards] : trick) state.add(player, cards);
+  return state.winner();
 }
 
 }  // namespace rulewright

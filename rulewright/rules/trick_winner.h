@@ -2,10 +2,47 @@
 // never displaces an earlier play.
 #pragma once
 
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/trick.h>
 #include <rulewright/rules/trump.h>
 
+#include <cstddef>
+#include <string_view>
+
 namespace rulewright {
+
+// The facts of a trick in progress that each decision and the winner read, worked out once a
+// trick and updated one play at a time: the lead's pattern and the winning play so far.
+class TrickState {
+ public:
+  TrickState(TrumpSuit trump_suit, TrumpRank trump_rank)
+      : trump_suit_(trump_suit), trump_rank_(trump_rank) {}
+
+  // Forgets every play: the next play is a lead.
+  void clear();
+  // The next play of the trick. `cards` must stay alive and unchanged while the trick lasts
+  // (the lead is read again by every later play). The first play is the lead: it throws
+  // RulesError when it holds no card. A later play without cards never wins.
+  void add(int player, const Cards& cards);
+
+  std::size_t plays() const { return plays_; }
+  // The lead's pattern name (detect_pattern of the lead); only after the lead.
+  std::string_view lead_pattern() const { return lead_.pattern; }
+  // The lead's pattern with its pair count and tractor lengths; only after the lead.
+  const detail::LeadShape& lead_shape() const { return lead_; }
+  // The player of the winning play so far (an equal strength never displaces an earlier play).
+  int winner() const { return winner_; }
+
+ private:
+  TrumpSuit trump_suit_;
+  TrumpRank trump_rank_;
+  std::size_t plays_ = 0;
+  const Cards* lead_cards_ = nullptr;
+  detail::LeadShape lead_;
+  int winner_ = 0;
+  int best_value_ = 0;
+};
 
 // The player number of the winning play. Throws RulesError for an empty trick or an empty lead.
 int get_winner(const Trick& trick, TrumpSuit trump_suit, TrumpRank trump_rank);

@@ -125,7 +125,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   human.hand = rulewright::pickup_bottom(human.hand, bottom, trump, rank).first;
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_pickup_bottom(player, PICKUP_SECONDS, Transition::in_back);
-  view_.update_hand_display();
+  view_.update_hand_display(human.hand);
   with_round([](RoundState& r) { r.bottom_cards.clear(); });
   if (!control_.sleep(STEP_PAUSE)) return false;
 
@@ -175,8 +175,8 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_assign_bottom(player);
   if (!control_.sleep(STEP_PAUSE)) return false;
-  view_.update_bottom_display(showing);
-  view_.update_hand_display();
+  view_.update_bottom_display(showing, buried);
+  view_.update_hand_display(human.hand);
   if (!control_.sleep(STEP_PAUSE)) return false;
   if (!wait_for_others(trump)) return false;
   with_round([&](RoundState& r) {
@@ -272,7 +272,7 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
     return r.is_showing_bottom;
   });
   if (!control_.sleep(STEP_PAUSE)) return false;
-  view_.update_bottom_display(showing);
+  view_.update_bottom_display(showing, buried);
   if (!control_.sleep(STEP_PAUSE)) return false;
   return wait_for_others(suit);
 }

@@ -118,7 +118,7 @@ Cards HumanPlayer::end_turn(Cards cards) {
 bool HumanPlayer::serve_trick_history(const Trick& trick) {
   TableView& view = control.table();
   clear_selection();
-  view.update_hand_display();
+  view.update_hand_display(hand);
   const int chosen = shell::app_state().game.with(
       [](const shell::GameParams& g) { return g.tunables.num_tricks_chosen; });
   const std::vector<Trick> tricks = shell::app_state().round.with([chosen](shell::RoundState& r) {
@@ -146,7 +146,7 @@ Cards HumanPlayer::play(const Trick& trick, bool is_multi) {
   ready_to_play.clear();
   open_turn();
   // Raised cards of an earlier selection come down.
-  view.update_hand_display();
+  view.update_hand_display(hand);
   const auto auto_play = [&app] {
     return app.round.with([](const shell::RoundState& r) { return r.is_auto_play; });
   };

@@ -2,6 +2,7 @@
 // progress for the server and the login reminder.
 #include <tarnwick/game/round_runner.h>
 #include <tarnwick/game/round_scoring.h>
+#include <tarnwick/game/server_calls.h>
 
 #include <rulewright/rules/scoring.h>
 #include <tarnjson/whole_number.h>
@@ -9,7 +10,9 @@
 #include <tarnwick/shell/health_probe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 namespace tarnwick::game {
@@ -54,9 +57,14 @@ bool RoundRunner::round_end() {
   if (score.abnormal) TARN_LOG_WARN("Abnormal scores!");
   with_round([&](shell::RoundState& s) { s.total_attack_score = score.total; });
   bool progress_sent = false;
-  if (signed_in && app_.api_client != nullptr) {
-    progress_sent = app_.api_client->update_game_progress(score.progress).has_value();
-    if (!pacer_.sleep(1)) return false;
+  if (signed_in) {
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    const bool ran = call_server(app_, pacer_.stop_token(),
+                                 [sent, progress = score.progress](backendlink::Backendlink& api) {
+                                   *sent = api.update_game_progress(progress).has_value();
+                                 });
+    progress_sent = ran && sent->load();
+    if (ran && !pacer_.sleep(1)) return false;
   }
 
   view_.set_disabled(TableButton::auto_play, true);
@@ -72,8 +80,12 @@ bool RoundRunner::round_end() {
   if (!pacer_.sleep(1)) return false;
   RoundRecordsInput input{is_in_winning_team, is_1v3_, score.total, std::nullopt};
   // The server's figures count only when it has taken this round's progress.
-  if (progress_sent && app_.api_client != nullptr) {
-    const std::optional<nlohmann::json> profile = app_.api_client->get_data_profile();
+  if (progress_sent) {
+    auto answer = std::make_shared<std::optional<nlohmann::json>>();
+    const bool ran =
+        call_server(app_, pacer_.stop_token(),
+                    [answer](backendlink::Backendlink& api) { *answer = api.get_data_profile(); });
+    const std::optional<nlohmann::json> profile = ran ? *answer : std::nullopt;
     const std::optional<int> total = profile ? profile_total(*profile) : std::nullopt;
     if (total) {
       input.total_score = *total;
@@ -133,11 +145,13 @@ bool RoundRunner::round_end() {
     const bool connected = services_.is_connected
                                ? services_.is_connected()
                                : shell::is_connected(app_.send, app_.facts.endpoints.SITE_BASE_URL);
-    if (connected && app_.api_client != nullptr) {
+    if (connected && app_.service_host) {
       TARN_LOG_INFO("Updating player records on server...");
-      app_.api_client->update_game_progress(
-          backendlink::Body(shell::to_record(app_.player_records.get())));
-      if (!pacer_.sleep(1)) return false;
+      const bool ran =
+          call_server(app_, pacer_.stop_token(),
+                      [records = backendlink::Body(shell::to_record(app_.player_records.get()))](
+                          backendlink::Backendlink& api) { api.update_game_progress(records); });
+      if (ran && !pacer_.sleep(1)) return false;
     }
   } else if (session.register_reminder_count >= shell::REGISTER_REMINDER_ROUNDS) {
     const std::string title = pick("登录提醒", "Login Reminder");

@@ -49,22 +49,30 @@ class TableView {
 
   // The table's views; each draws on the table screen shown when it runs.
   virtual void clear_host_label(bool is_multi) = 0;
+  // The label over a seat (0 to 3): the host or partner mark, or its points.
+  virtual void set_seat_label(int seat, const std::string& text) = 0;
   virtual void clear_trick_display() = 0;
   // Empties the bottom area (the bottom went into a hand).
   virtual void clear_bottom_area() = 0;
   // 0 nothing, 1 the bottom face down, 2 its faces.
-  virtual void update_bottom_display(int show_bottom) = 0;
-  // Draws the human seat's hand as it is now: called on the thread that changes the hand.
-  virtual void update_hand_display() = 0;
-  virtual void update_host_label() = 0;
-  virtual void update_trump_display(bool show_called, bool show_trump) = 0;
+  virtual void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) = 0;
+  // The human seat's hand as it is now: called on the thread that changes the hand.
+  virtual void update_hand_display(const rulewright::Cards& hand) = 0;
+  virtual void update_host_label(std::optional<int> host_player) = 0;
+  // Suits as "♠" ... "RJ"; each icon shown only when its flag is set.
+  virtual void update_trump_display(bool show_called, bool show_trump,
+                                    const std::optional<std::string>& called_suit,
+                                    const std::optional<std::string>& trump_suit) = 0;
   // With a called card the trick is not read: `card_status` 0 one back, 1 its face, 2 twice.
   virtual void update_trick_display(const rulewright::Trick& trick, int player_id,
                                     std::optional<rulewright::Card> called_card,
                                     std::optional<int> card_status) = 0;
-  // No score: the round's attacking points.
-  virtual void update_score_display(std::optional<int> score) = 0;
-  virtual void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score) = 0;
+  // The round's attacking points.
+  virtual void update_score_display(int score) = 0;
+  // The seats' points over the seats but the host's; `clear_score` empties them but the partner's.
+  virtual void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
+                                   std::optional<int> host_player,
+                                   std::optional<int> host_partner) = 0;
   virtual void animate_pickup_bottom(int player_id, double duration, Transition t_mode) = 0;
   virtual void animate_assign_bottom(int player_id) = 0;
 };

@@ -70,9 +70,7 @@ void GameScreen::update_ui(bool is_multi) {
   // The hand the fan shows, at the new card size.
   root->hand_fan->relayout();
   root->hand_fan->update();
-  const int showing =
-      TableParts::round().with([](const shell::RoundState& r) { return r.is_showing_bottom; });
-  if (showing > 0) update_bottom_display(showing);
+  draw_bottom();
 }
 
 void GameScreen::park(QWidget* records_widget) {

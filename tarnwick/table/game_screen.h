@@ -65,21 +65,33 @@ class GameScreen : public widgetry::FloatLayout {
                                           std::optional<std::string> avatar_file = std::nullopt,
                                           std::optional<long long> title_level = std::nullopt);
 
+  // The views below change the table's model (state().model) and draw what they changed: on the
+  // GUI thread, at once when called there, else at its next turn.
+
   // Hand and bottom.
-  // The human seat's hand as it is now, read on the calling thread (the thread that changes it).
-  static void update_hand_display();
-  // 0 draws nothing, 1 the bottom face down, 2 its faces; any other value nothing.
-  static void update_bottom_display(int show_bottom = 0);
+  // The human seat's hand, sorted under the round's trump as it stands on the calling thread
+  // (the thread that changes the hand).
+  static void update_hand_display(const rulewright::Cards& hand);
+  // 0 draws nothing, 1 the bottom face down, 2 its faces; any other value changes nothing.
+  static void update_bottom_display(int show_bottom, const rulewright::Cards& bottom);
+  // The model's bottom drawn again (after a resize). GUI thread.
+  static void draw_bottom();
   // Empties the bottom area (the bottom went into a hand).
   static void clear_bottom_area();
 
   // Labels, icons and buttons.
   static void clear_host_label(bool is_multi = false);
-  static void update_host_label();
-  static void update_player_score(std::optional<std::array<int, 4>> scores = std::nullopt,
-                                  bool clear_score = false);
-  static void update_score_display(std::optional<int> score = std::nullopt);
-  static void update_trump_display(bool show_called, bool show_trump);
+  // The label over a seat (0 to 3): the host or partner mark, or its points.
+  static void set_seat_label(int seat, const std::string& text);
+  static void update_host_label(std::optional<int> host_player);
+  // The seats' points but the host's; `clear_score` empties them but the partner's.
+  static void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
+                                  std::optional<int> host_player, std::optional<int> host_partner);
+  static void update_score_display(int score);
+  // Suits as "♠" ... "RJ"; each icon is drawn only when its flag is set.
+  static void update_trump_display(bool show_called, bool show_trump,
+                                   const std::optional<std::string>& called_suit,
+                                   const std::optional<std::string>& trump_suit);
   static void set_message(const std::string& text);
   static void set_button_disabled(game::TableButton button, bool disabled);
   static void set_button_text(game::TableButton button, const std::string& text);

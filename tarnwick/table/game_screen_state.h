@@ -5,6 +5,7 @@
 
 #include <tarnwick/shell/gameplay_constants.h>
 #include <tarnwick/shell/window_resize.h>
+#include <tarnwick/table/table_model.h>
 
 #include <QPointer>
 
@@ -23,6 +24,8 @@ inline constexpr double CARD_DISPLAY_SCALE = shell::SizeConstants{}.CARD_DISPLAY
 struct GameScreenState : shell::TableSizes {
   // The table screen currently shown; its root holds the table's widgets.
   QPointer<TableScreen> game_app;
+  // What the table shows; the views draw from it.
+  TableModel model;
   // The online table's own call: its called suit and whether the host holds both called cards.
   std::optional<std::string> called_suit;
   bool is_baguo = false;

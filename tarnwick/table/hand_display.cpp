@@ -15,19 +15,20 @@ std::shared_ptr<game::HumanPlayer> human_seat() {
 
 }  // namespace
 
-void GameScreen::update_hand_display() {
+void GameScreen::update_hand_display(const rulewright::Cards& hand) {
   const auto human = human_seat();
   if (!human) return;
-  // Read here: the calling thread is the one that changes the hand.
-  rulewright::Cards hand = human->hand;
-  on_gui([human, hand = std::move(hand)]() mutable {
+  // Ordered here: the calling thread is the one that changes the hand and the trump.
+  rulewright::Cards shown = hand;
+  const auto [rank, suit] = TableParts::round().with(
+      [](const shell::RoundState& r) { return std::pair(r.trump_rank, r.trump_suit); });
+  sort_trump_rank_in_hand(shown, rank, suit);
+  on_gui([human, shown = std::move(shown)]() mutable {
     GameScreen* root = current_root();
     if (root == nullptr || root->hand_layout == nullptr) return;
-    const auto [rank, suit] = TableParts::round().with(
-        [](const shell::RoundState& r) { return std::pair(r.trump_rank, r.trump_suit); });
-    sort_trump_rank_in_hand(hand, rank, suit);
-    human->keep_selection_within(hand);
-    root->hand_fan->set_hand(std::move(hand), human->selected_cards());
+    human->keep_selection_within(shown);
+    state().model.hand = std::move(shown);
+    root->hand_fan->set_hand(state().model.hand, human->selected_cards());
     root->keep_layers_on_top();
   });
 }

@@ -22,6 +22,14 @@ void set_text(widgetry::Label* label, const std::string& text) {
 void GameScreen::clear_host_label(bool is_multi) {
   TableParts::round().with([](shell::RoundState& r) { r.is_auto_play = false; });
   on_gui([is_multi] {
+    TableModel& model = state().model;
+    model.hand.clear();
+    model.host_player.reset();
+    model.host_partner.reset();
+    model.called_suit.reset();
+    model.trump_suit.reset();
+    model.message.clear();
+    model.attack_score.reset();
     GameScreen* root = current_root();
     if (root == nullptr) return;
     root->hand_fan->set_hand({}, {});
@@ -42,12 +50,20 @@ void GameScreen::clear_host_label(bool is_multi) {
   });
 }
 
-void GameScreen::update_host_label() {
-  on_gui([] {
+void GameScreen::set_seat_label(int seat, const std::string& text) {
+  on_gui([seat, text] {
+    GameScreen* root = current_root();
+    if (root == nullptr || seat < 0 || seat > 3) return;
+    set_text(root->player_host_label[static_cast<std::size_t>(seat)], text);
+  });
+}
+
+void GameScreen::update_host_label(std::optional<int> host_player) {
+  on_gui([host_player] {
+    state().model.host_player = host_player;
     GameScreen* root = current_root();
     if (root == nullptr) return;
-    const auto host =
-        TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });
+    const std::optional<int> host = state().model.host_player;
     if (host && *host >= 0 && *host <= 3)
       set_text(root->player_host_label[static_cast<std::size_t>(*host)],
                game::language_text("player_host_text"));
@@ -56,12 +72,17 @@ void GameScreen::update_host_label() {
   });
 }
 
-void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score) {
-  on_gui([scores, clear_score] {
+void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
+                                     std::optional<int> host_player,
+                                     std::optional<int> host_partner) {
+  on_gui([scores, clear_score, host_player, host_partner] {
+    TableModel& model = state().model;
+    model.host_player = host_player;
+    model.host_partner = host_partner;
     GameScreen* root = current_root();
     if (root == nullptr) return;
-    const auto [host, partner] = TableParts::round().with(
-        [](const shell::RoundState& r) { return std::pair(r.host_player, r.host_partner); });
+    const std::optional<int> host = model.host_player;
+    const std::optional<int> partner = model.host_partner;
     for (int i = 0; i < 4; ++i) {
       if (host == i) continue;
       widgetry::Label* label = root->player_host_label[static_cast<std::size_t>(i)];
@@ -74,23 +95,26 @@ void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, b
   });
 }
 
-void GameScreen::update_score_display(std::optional<int> score) {
+void GameScreen::update_score_display(int score) {
   on_gui([score] {
+    state().model.attack_score = score;
     GameScreen* root = current_root();
     if (root == nullptr) return;
-    const int shown = score ? *score : TableParts::round().with([](const shell::RoundState& r) {
-      return r.total_attack_score;
-    });
-    set_text(root->score_label_2, std::to_string(shown));
+    set_text(root->score_label_2, std::to_string(score));
   });
 }
 
-void GameScreen::update_trump_display(bool show_called, bool show_trump) {
-  on_gui([show_called, show_trump] {
+void GameScreen::update_trump_display(bool show_called, bool show_trump,
+                                      const std::optional<std::string>& called_suit,
+                                      const std::optional<std::string>& trump_suit) {
+  on_gui([show_called, show_trump, called_suit, trump_suit] {
+    TableModel& model = state().model;
+    if (show_called) model.called_suit = called_suit;
+    if (show_trump) model.trump_suit = trump_suit;
     GameScreen* root = current_root();
     if (root == nullptr) return;
-    const auto [called, trump] = TableParts::round().with(
-        [](const shell::RoundState& r) { return std::pair(r.called_suit, r.trump_suit); });
+    const std::optional<std::string>& called = model.called_suit;
+    const std::optional<std::string>& trump = model.trump_suit;
     const auto icon = [](const std::optional<std::string>& suit) {
       return TableParts::card_file(
           shell::suit_icon(suit ? std::optional<std::string_view>(*suit) : std::nullopt));
@@ -102,7 +126,8 @@ void GameScreen::update_trump_display(bool show_called, bool show_trump) {
 
 void GameScreen::set_message(const std::string& text) {
   on_gui([text] {
-    if (GameScreen* root = current_root()) set_text(root->message_label, text);
+    state().model.message = text;
+    if (GameScreen* root = current_root()) set_text(root->message_label, state().model.message);
   });
 }
 

@@ -13,8 +13,6 @@ Transition transition_of(const std::string& t_mode) {
   return Transition::linear;
 }
 
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 TableRoundView::TableRoundView(TableView& table, std::function<std::uint64_t()> epoch,
@@ -50,24 +48,27 @@ void TableRoundView::clear_bottom_box(double delay) {
 }
 
 void TableRoundView::update_bottom_display(double delay, int show_bottom,
-                                           const rulewright::Cards&) {
-  later(delay, [this, show_bottom] { table_.update_bottom_display(show_bottom); });
+                                           const rulewright::Cards& bottom_cards) {
+  later(delay, [this, show_bottom, bottom_cards] {
+    table_.update_bottom_display(show_bottom, bottom_cards);
+  });
 }
 
-void TableRoundView::update_hand_display(double, const rulewright::Cards&) {
-  // The table copies the hand on the thread that changes it, now.
-  table_.update_hand_display();
+void TableRoundView::update_hand_display(double, const rulewright::Cards& hand) {
+  // Ordered on the thread that changes the hand, now, as the round's thread has always seen it.
+  table_.update_hand_display(hand);
 }
 
-void TableRoundView::update_host_label(double delay, int) {
-  later(delay, [this] { table_.update_host_label(); });
+void TableRoundView::update_host_label(double delay, int host_player) {
+  later(delay, [this, host_player] { table_.update_host_label(host_player); });
 }
 
 void TableRoundView::update_trump_display(double delay, bool show_called, bool show_trump,
-                                          const std::optional<std::string>&,
-                                          const std::optional<std::string>&) {
-  later(delay,
-        [this, show_called, show_trump] { table_.update_trump_display(show_called, show_trump); });
+                                          const std::optional<std::string>& called_suit,
+                                          const std::optional<std::string>& trump_suit) {
+  later(delay, [this, show_called, show_trump, called_suit, trump_suit] {
+    table_.update_trump_display(show_called, show_trump, called_suit, trump_suit);
+  });
 }
 
 void TableRoundView::update_trick_display(double delay, const rulewright::Trick& trick,
@@ -101,19 +102,15 @@ void TableRoundView::set_calling_disabled(int index, bool disabled) {
 }
 
 void TableRoundView::set_host_label(int seat, const std::string& text) {
-  later(0, [seat, text] {
-    table::GameScreen* root = table::GameScreen::current_root();
-    if (root == nullptr || seat < 0 || seat > 3) return;
-    if (widgetry::Label* label = root->player_host_label[static_cast<std::size_t>(seat)])
-      label->set_text(qtext(text));
-  });
+  later(0, [this, seat, text] { table_.set_seat_label(seat, text); });
 }
 
 void TableRoundView::update_score_display(int score) { table_.update_score_display(score); }
 
 void TableRoundView::update_player_score(const std::array<int, 4>& scores, bool clear_score,
-                                         std::optional<int>, std::optional<int>) {
-  table_.update_player_score(scores, clear_score);
+                                         std::optional<int> host_player,
+                                         std::optional<int> host_partner) {
+  table_.update_player_score(scores, clear_score, host_player, host_partner);
 }
 
 void TableRoundView::replay_tricks(const std::vector<rulewright::Trick>& tricks,

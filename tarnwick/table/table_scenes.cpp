@@ -41,7 +41,7 @@ std::shared_ptr<game::HumanPlayer> new_round(int cards_dealt,
     r.trump_suit = trump_suit;
     r.trump_rank = std::string(1, '7');  // a literal here trips g++ 12's -Wrestrict
   });
-  GameScreen::update_hand_display();
+  GameScreen::update_hand_display(human->hand);
   return human;
 }
 
@@ -57,7 +57,7 @@ void open_calling(const rulewright::Cards& hand) {
 void deal(GameScreen& root) {
   const auto human = new_round(9, std::nullopt);
   open_calling(human->hand);
-  GameScreen::update_bottom_display(1);
+  GameScreen::update_bottom_display(1, {});
   // The pictures are decoded and scaled at their first drawing: done now, the flights are still
   // under way when the table is next drawn.
   root.repaint();
@@ -83,16 +83,16 @@ bool stage_table_scene(std::string_view scene) {
   } else if (scene == "calling") {
     const auto human = new_round(25, std::nullopt);
     open_calling(human->hand);
-    GameScreen::update_bottom_display(1);
+    GameScreen::update_bottom_display(1, {});
     GameScreen::set_message(game::pick("发牌中，可以亮主。", "Dealing: you may call a trump."));
   } else if (scene == "selection") {
     auto human = new_round(25, "♥");
     for (const rulewright::Card c : seat_cards(1, 8)) human->hand.push_back(c);
     human->hand = rulewright::sort_cards(human->hand, "♥", "7");
-    GameScreen::update_hand_display();
+    GameScreen::update_hand_display(human->hand);
     for (const int position : {4, 5, 11}) root->toggle_card_selection(position);
     TableParts::round().with([](shell::RoundState& r) { r.host_player = 0; });
-    GameScreen::update_host_label();
+    GameScreen::update_host_label(0);
     GameScreen::set_button_disabled(game::TableButton::play, false);
     GameScreen::set_message(game::language_text("play_message_0"));
   } else if (scene == "trick") {
@@ -101,9 +101,9 @@ bool stage_table_scene(std::string_view scene) {
       r.host_player = 2;
       r.total_attack_score = 35;
     });
-    GameScreen::update_host_label();
-    GameScreen::update_trump_display(false, true);
-    GameScreen::update_score_display();
+    GameScreen::update_host_label(2);
+    GameScreen::update_trump_display(false, true, std::nullopt, "♥");
+    GameScreen::update_score_display(35);
     rulewright::Trick trick;
     for (int seat = 0; seat < 4; ++seat) {
       const rulewright::Cards play = {seat_cards(seat, 21)[20]};

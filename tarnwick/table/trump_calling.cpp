@@ -22,6 +22,12 @@ struct Claim {
   rulewright::Card card;
 };
 
+// The round's called suit and trump as the claim left them.
+std::pair<std::optional<std::string>, std::optional<std::string>> round_suits() {
+  return TableParts::round().with(
+      [](const shell::RoundState& r) { return std::pair(r.called_suit, r.trump_suit); });
+}
+
 std::optional<Claim> claim_press(int suit_ind) {
   const std::string suit(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
   return TableParts::round().with([&](shell::RoundState& r) -> std::optional<Claim> {
@@ -51,7 +57,8 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
   const std::string name = game::suit_display_name(claim->suit);
   if (claim->anti_call) {
     play_sound(shell::SoundSlot::sound_anti_call);
-    update_trump_display(false, true);
+    const auto [called, trump] = round_suits();
+    update_trump_display(false, true, called, trump);
     root->message_label->set_text(
         qtext(game::pick("你 反主了 " + name + "。", "You anti_called trump suit: " + name)));
     update_trick_display({}, 0, claim->card, 2);
@@ -64,7 +71,12 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
     root->message_label->set_text(qtext(message));
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;
-    widgetry::clock::schedule_once([] { update_trump_display(true, false); }, 0.2);
+    widgetry::clock::schedule_once(
+        [] {
+          const auto [called, trump] = round_suits();
+          update_trump_display(true, false, called, trump);
+        },
+        0.2);
     widgetry::clock::schedule_once(
         [card] {
           const auto host =

@@ -113,8 +113,10 @@ struct FakeChannels::State {
   // Server thread only. Every object below is a child of `root`.
   std::unique_ptr<QObject> root;
   std::map<FakeChannel, QWebSocketServer*> servers;
-  std::map<FakeChannel, std::deque<ChannelScript>> upgrading;  // scripts of upgrades under way
-  std::map<FakeChannel, std::vector<std::pair<int, QWebSocket*>>> live;
+  // Scripts and peers of upgrades under way.
+  std::map<FakeChannel, std::deque<std::pair<ChannelScript, ChannelPeer>>> upgrading;
+  std::map<FakeChannel, std::vector<std::pair<ChannelPeer, QWebSocket*>>> live;
+  ChannelHooks hooks;  // under mutex
   std::map<FakeChannel, int> connections;
 
   ChannelScript next_script(FakeChannel channel) {
@@ -171,7 +173,12 @@ struct FakeChannels::State {
     }
     ChannelScript script = next_script(channel);
     int status = script.handshake_status;
-    if (status == 101 && require_token_now() && !token_valid(fake, handshake)) status = 401;
+    ChannelPeer peer;
+    peer.user_id = token_user(fake, handshake);
+    peer.path = handshake.path;
+    if (status == 101 && require_token_now() && !peer.user_id) status = 401;
+    if (const ChannelHooks h = current_hooks(); status == 101 && h.admit)
+      status = h.admit(channel, peer);
     if (script.hang) status = 0;
     record([&] {
       handshakes[channel].push_back({handshake, parse_query(handshake.query), status});
@@ -186,7 +193,7 @@ struct FakeChannels::State {
       socket->disconnectFromHost();
       return;
     }
-    upgrading[channel].push_back(std::move(script));
+    upgrading[channel].emplace_back(std::move(script), std::move(peer));
     server_of(channel)->handleConnection(socket);
   }
 
@@ -195,15 +202,15 @@ struct FakeChannels::State {
     return require_token;
   }
 
-  static bool token_valid(FakeGameServer& fake, const HttpRequest& handshake) {
-    const std::string auth = handshake.header("Authorization");
-    const std::string bearer = "Bearer ";
-    if (auth.rfind(bearer, 0) != 0) return false;
-    bool valid = false;
-    fake.with_world([&](FakeWorld& world) {
-      valid = world.user_of_access_token(auth.substr(bearer.size())).has_value();
-    });
-    return valid;
+  static std::optional<int> token_user(FakeGameServer& fake, const HttpRequest& handshake) {
+    std::optional<int> user;
+    fake.with_world([&](FakeWorld& world) { user = world.signed_in_user(handshake); });
+    return user;
+  }
+
+  ChannelHooks current_hooks() const {
+    std::lock_guard lock(mutex);
+    return hooks;
   }
 
   void accept(FakeChannel channel) {
@@ -211,16 +218,19 @@ struct FakeChannels::State {
     while (QWebSocket* ws = server->nextPendingConnection()) {
       ws->setParent(root.get());
       ChannelScript script;
+      ChannelPeer peer;
       if (auto& queued = upgrading[channel]; !queued.empty()) {
-        script = std::move(queued.front());
+        script = std::move(queued.front().first);
+        peer = std::move(queued.front().second);
         queued.pop_front();
       }
       const int id = ++connections[channel];
-      live[channel].emplace_back(id, ws);
+      peer.connection = id;
+      live[channel].emplace_back(peer, ws);
       record([&] { ++open[channel]; });
       QObject::connect(
           ws, &QWebSocket::textMessageReceived, root.get(),
-          [this, channel, id, ws](const QString& text) {
+          [this, channel, id, ws, peer](const QString& text) {
             record([&] { frames[channel].push_back({id, text.toStdString(), false}); });
             bool answer = false;
             {
@@ -228,6 +238,8 @@ struct FakeChannels::State {
               answer = answer_pings[channel];
             }
             if (answer && is_ping(text)) ws->sendTextMessage(QString::fromLatin1(PONG));
+            if (const ChannelHooks h = current_hooks(); h.received)
+              h.received(channel, peer, text.toStdString());
           });
       QObject::connect(
           ws, &QWebSocket::binaryMessageReceived, root.get(),
@@ -236,6 +248,7 @@ struct FakeChannels::State {
           });
       QObject::connect(ws, &QWebSocket::disconnected, root.get(),
                        [this, channel, ws] { ended(channel, ws); });
+      if (const ChannelHooks h = current_hooks(); h.opened) h.opened(channel, peer);
       for (const std::string& frame : script.frames)
         ws->sendTextMessage(QString::fromStdString(frame));
       if (script.close_code) {
@@ -252,6 +265,7 @@ struct FakeChannels::State {
     const auto it =
         std::find_if(list.begin(), list.end(), [ws](const auto& e) { return e.second == ws; });
     if (it == list.end()) return;
+    const ChannelPeer peer = it->first;
     list.erase(it);
     const int code = static_cast<int>(ws->closeCode());
     record([&] {
@@ -259,6 +273,13 @@ struct FakeChannels::State {
       closes[channel].push_back(code);
     });
     ws->deleteLater();
+    if (const ChannelHooks h = current_hooks(); h.closed) h.closed(channel, peer);
+  }
+
+  QWebSocket* by_connection(FakeChannel channel, int connection) {
+    for (auto& [peer, ws] : live[channel])
+      if (peer.connection == connection) return ws;
+    return nullptr;
   }
 
   // Server thread: closes every connection and frees every object.
@@ -303,6 +324,32 @@ FakeChannels::~FakeChannels() {
     done = true;
   });
   if (!done) state_->shut_down();  // the server thread has already ended
+}
+
+void FakeChannels::set_hooks(ChannelHooks hooks) {
+  std::lock_guard lock(state_->mutex);
+  state_->hooks = std::move(hooks);
+}
+
+std::vector<ChannelPeer> FakeChannels::peers(FakeChannel channel) const {
+  std::vector<ChannelPeer> out;
+  server_.run_on_server_thread([&] {
+    for (const auto& [peer, ws] : state_->live[channel]) out.push_back(peer);
+  });
+  return out;
+}
+
+void FakeChannels::send_to(FakeChannel channel, int connection, const std::string& text) {
+  server_.run_on_server_thread([&] {
+    if (QWebSocket* ws = state_->by_connection(channel, connection))
+      ws->sendTextMessage(QString::fromStdString(text));
+  });
+}
+
+void FakeChannels::drop_connection(FakeChannel channel, int connection) {
+  server_.run_on_server_thread([&] {
+    if (QWebSocket* ws = state_->by_connection(channel, connection)) drop_now(ws);
+  });
 }
 
 void FakeChannels::set_require_token(bool required) {

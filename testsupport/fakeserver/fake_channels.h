@@ -42,6 +42,22 @@ struct ChannelHandshake {
   int status = 101;                          // what the server answered (0: never)
 };
 
+// One open connection of a channel, as the hooks and send_to know it.
+struct ChannelPeer {
+  int connection = 0;
+  std::optional<int> user_id;  // the bearer token's user, when the token is one the server issued
+  std::string path;            // the handshake's path ("/ws/gametable/42/")
+};
+
+// Called on the server thread; each may be empty.
+struct ChannelHooks {
+  // The status that answers an upgrade the script and the token check let through (101: open).
+  std::function<int(FakeChannel, const ChannelPeer&)> admit;
+  std::function<void(FakeChannel, const ChannelPeer&)> opened;
+  std::function<void(FakeChannel, const ChannelPeer&, const std::string& text)> received;
+  std::function<void(FakeChannel, const ChannelPeer&)> closed;
+};
+
 struct ChannelFrame {
   int connection = 0;  // 1 for the channel's first upgraded connection, and so on
   std::string data;
@@ -73,6 +89,14 @@ class FakeChannels {
                   const std::function<std::string(std::size_t)>& make);
   void close(FakeChannel channel, int code, const std::string& reason = "");
   void drop(FakeChannel channel);
+
+  // For a server behind the channels (the fake table). The hooks see every connection and every
+  // text frame (pings too) after it is recorded.
+  void set_hooks(ChannelHooks hooks);
+  // The open connections, and sending to or dropping one of them; from any thread.
+  std::vector<ChannelPeer> peers(FakeChannel channel) const;
+  void send_to(FakeChannel channel, int connection, const std::string& text);
+  void drop_connection(FakeChannel channel, int connection);
 
   // The record.
   std::vector<ChannelHandshake> handshakes(FakeChannel channel) const;

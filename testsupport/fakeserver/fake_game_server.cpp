@@ -107,6 +107,7 @@ class FakeGameServer::Core {
   std::map<Key, ScriptedReply> always_;
   std::vector<RecordedRequest> record_;
   std::vector<std::pair<std::string, UpgradeHandler>> upgrades_;
+  std::vector<std::pair<std::string, RouteHandler>> routes_;
   FakeWorld world_;
 
  private:
@@ -185,14 +186,24 @@ class FakeGameServer::Core {
   }
 
   ScriptedReply reply_for(const HttpRequest& request) {
-    std::lock_guard lock(mutex_);
-    const Key key{request.method, request.path};
-    if (auto q = once_.find(key); q != once_.end() && !q->second.empty()) {
-      ScriptedReply reply = std::move(q->second.front());
-      q->second.pop_front();
-      return reply;
+    RouteHandler route;
+    {
+      std::lock_guard lock(mutex_);
+      const Key key{request.method, request.path};
+      if (auto q = once_.find(key); q != once_.end() && !q->second.empty()) {
+        ScriptedReply reply = std::move(q->second.front());
+        q->second.pop_front();
+        return reply;
+      }
+      if (auto a = always_.find(key); a != always_.end()) return a->second;
+      for (const auto& [prefix, handler] : routes_) {
+        if (request.path.rfind(prefix, 0) == 0) route = handler;
+      }
     }
-    if (auto a = always_.find(key); a != always_.end()) return a->second;
+    if (route) {
+      if (auto reply = route(request)) return *reply;
+    }
+    std::lock_guard lock(mutex_);
     return world_.answer(request);
   }
 
@@ -345,6 +356,11 @@ void FakeGameServer::with_world(const std::function<void(FakeWorld&)>& change) {
 void FakeGameServer::set_upgrade_handler(const std::string& path_prefix, UpgradeHandler handler) {
   std::lock_guard lock(core_->mutex_);
   core_->upgrades_.emplace_back(path_prefix, std::move(handler));
+}
+
+void FakeGameServer::set_route_handler(const std::string& path_prefix, RouteHandler handler) {
+  std::lock_guard lock(core_->mutex_);
+  core_->routes_.emplace_back(path_prefix, std::move(handler));
 }
 
 void FakeGameServer::run_on_server_thread(const std::function<void()>& task) {

@@ -35,6 +35,9 @@ class FakeGameServer {
   // Called on the server thread with a socket whose handshake request is still unread (so a
   // QWebSocketServer::handleConnection can take it); the handler takes ownership of the socket.
   using UpgradeHandler = std::function<void(QTcpSocket* socket, const HttpRequest& handshake)>;
+  // Called on the server thread, without the server's lock (so it may call with_world), for a
+  // request no script answers; no value leaves it to the default answer.
+  using RouteHandler = std::function<std::optional<ScriptedReply>(const HttpRequest& request)>;
 
   FakeGameServer();
   ~FakeGameServer();  // stops the server
@@ -80,6 +83,8 @@ class FakeGameServer {
   // Websockets on the same port: requests to a path starting with `path_prefix` that ask for an
   // upgrade go to `handler` instead of the HTTP answers.
   void set_upgrade_handler(const std::string& path_prefix, UpgradeHandler handler);
+  // Requests to a path starting with `path_prefix` go to `handler` before the default answers.
+  void set_route_handler(const std::string& path_prefix, RouteHandler handler);
   // Runs `task` on the server thread and waits for it.
   void run_on_server_thread(const std::function<void()>& task);
 

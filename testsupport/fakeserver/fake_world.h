@@ -40,6 +40,8 @@ class FakeWorld {
   std::string access_token(int user_id, std::chrono::seconds lifetime) const;
   std::optional<int> user_of_access_token(const std::string& token) const;
   std::optional<int> user_of_refresh_token(const std::string& token) const;
+  // The user of the request's bearer token ("Authorization: Bearer <access token>").
+  std::optional<int> signed_in_user(const HttpRequest& request) const;
 
   // The default answer of the endpoint (404 for an unknown path).
   ScriptedReply answer(const HttpRequest& request);
@@ -62,7 +64,6 @@ class FakeWorld {
   nlohmann::ordered_json outbox_answer = {{"requests", nlohmann::ordered_json::array()}};
 
  private:
-  std::optional<int> signed_in_user(const HttpRequest& request) const;
   ScriptedReply account_route(const HttpRequest& request, const std::string& route);
   ScriptedReply user_route(const HttpRequest& request, const std::string& route, FakeAccount& user);
 

@@ -62,7 +62,7 @@ TEST(TryPlayPattern, AgreesWithTheExhaustiveSearch) {
     const TrumpSuit trump_suit = trumps[round % 4];
     Cards candidates(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(n));
     const cardlist::Judge judge{trump_suit, "7"};
-    if (round % 2) candidates = cardlist::strongest_first(candidates, judge);
+    if (round % 2) cardlist::sort_strongest_first(candidates, judge);
     for (std::string_view pattern : {"tractor", "pairs"}) {
       const auto fast = try_play_pattern(candidates, pattern, trump_suit, "7");
       const auto slow = try_play_pattern_exhaustive(candidates, pattern, trump_suit, "7");

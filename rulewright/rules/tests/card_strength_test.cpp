@@ -1,10 +1,14 @@
 #include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/deck.h>
 #include <rulewright/rules/errors.h>
+#include <rulewright/rules/random.h>
 
 #include <testsupport/cards/card_notation.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,11 @@ TEST(CardValue, AnUnknownTrumpRankFailsOnlyWhereItIsLookedUp) {
   EXPECT_THROW(card_value(card("AH"), "♥", std::nullopt), RulesError);
   EXPECT_EQ(card_value(card("RJ"), "♥", "X"), 116);
   EXPECT_EQ(card_value(card("BJ"), "BJ", std::nullopt), 14);
+  // The suit of a card needs no trump rank.
+  EXPECT_TRUE(is_trump(card("AH"), "♥", "X"));
+  EXPECT_FALSE(is_trump(card("AS"), "♥", std::nullopt));
+  EXPECT_EQ(effective_suit_code(card("AS"), "♥", "X"), 0);
+  EXPECT_EQ(effective_suit_code(card("BJ"), std::nullopt, "X"), EFFECTIVE_TRUMP);
 }
 
 TEST(IsTrump, JokersTrumpRankAndTrumpSuit) {
@@ -118,6 +127,28 @@ TEST(CardSortKey, OrdersAHandForDisplay) {
   EXPECT_EQ(notation(sort_cards(cards("AS 7H 2D BJ"), std::nullopt, "7")), "BJ 7H AS 2D");
   EXPECT_EQ(card_sort_key(card("KS"), "♥", "7"), (SortKey{1, -4, -11}));
   EXPECT_EQ(card_sort_key(card("7D"), "♥", "7"), (SortKey{0, -1, -113}));
+}
+
+// Short lists and whole hands take different sorts; both must be the stable sort by the key,
+// equal keys (the trump-rank cards outside the trump suit) kept in their order.
+TEST(CardSortKey, SortCardsIsTheStableSortByTheKeyForEveryLength) {
+  std::mt19937_64 rng(7);
+  const std::vector<std::pair<TrumpSuit, TrumpRank>> trumps = {
+      {"♥", "7"}, {"♠", "2"}, {"♦", "A"}, {"BJ", "7"}, {"RJ", "K"}, {std::nullopt, "7"}};
+  for (const auto& [suit, rank] : trumps) {
+    for (std::size_t n : {2u, 9u, 15u, 16u, 25u, 33u, 108u}) {
+      for (int round = 0; round < 20; ++round) {
+        Cards deck = create_deck();
+        shuffle_in_place(deck, rng);
+        const Cards hand(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n));
+        Cards want = hand;
+        std::stable_sort(want.begin(), want.end(), [&](Card a, Card b) {
+          return card_sort_key(a, suit, rank) < card_sort_key(b, suit, rank);
+        });
+        ASSERT_EQ(notation(sort_cards(hand, suit, rank)), notation(want)) << n << " cards";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <rulewright/rules/errors.h>
+#include <rulewright/rules/pairs_tractors.h>
 #include <rulewright/rules/trick_winner.h>
 
 #include <testsupport/cards/card_notation.h>
@@ -54,6 +55,27 @@ TEST(GetWinner, KeepsThePlayerNumbersItIsGiven) {
 TEST(GetWinner, RefusesATrickWithoutALead) {
   EXPECT_THROW(get_winner({}, "♥", "7"), RulesError);
   EXPECT_THROW(get_winner({{0, {}}, {1, cards("AS")}}, "♥", "7"), RulesError);
+}
+
+// The state a round keeps over its tricks: the winner after each play, and a cleared state
+// starting the next trick with its own lead.
+TEST(TrickState, FollowsTheWinnerPlayByPlayAndStartsAgainWhenCleared) {
+  TrickState state("♥", "7");
+  const Trick first = trick_of({"9S 9S", "2H 2H", "AS AS", "3H 3H"});
+  const std::vector<int> winners = {0, 1, 1, 3};
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    state.add(first[i].first, first[i].second);
+    EXPECT_EQ(state.winner(), winners[i]) << "after play " << i;
+    EXPECT_EQ(state.plays(), i + 1);
+  }
+  EXPECT_EQ(state.lead_pattern(), detect_pattern(first[0].second, "♥", "7"));
+  state.clear();
+  const Trick second = trick_of({"KS QS", "AS 2S"});
+  for (const auto& [player, played] : second) state.add(player, played);
+  EXPECT_EQ(state.lead_pattern(), PATTERN_FLUSH_SINGLES_ONLY);
+  EXPECT_EQ(state.winner(), get_winner(second, "♥", "7"));
+  state.clear();
+  EXPECT_THROW(state.add(0, {}), RulesError);
 }
 
 }  // namespace

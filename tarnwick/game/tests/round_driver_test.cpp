@@ -111,7 +111,7 @@ TEST_F(RoundDriverTest, TheUserAssignedHostBuriesAndPlays) {
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
     return m.rfind("You've selected ", 0) == 0;
   }));
-  EXPECT_GT(seats.newest->turns.load(), 5);
+  EXPECT_GT(seats.newest()->turns.load(), 5);
 }
 
 TEST_F(RoundDriverTest, NobodyToHostEndsTheRoundAfterTheDeal) {
@@ -192,7 +192,7 @@ TEST_P(RoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
     reached = [&] { return round().trick_history.size() >= 3; };
   } else if (phase == "user's turn") {
     seats.hold_turns = true;
-    reached = [&] { return seats.newest && seats.newest->turns.load() > 0; };
+    reached = [&] { return seats.newest() && seats.newest()->turns.load() > 0; };
   } else {
     reached = [&] { return view.count("open_records_popup") > 0; };
   }
@@ -230,7 +230,7 @@ TEST_F(RoundDriverTest, AResumedRoundPlaysOnWithTheSavedCards) {
   view.clear();
   log.clear();
   start();
-  ASSERT_TRUE(pump.until([&] { return seats.newest && seats.newest->turns.load() > 0; }));
+  ASSERT_TRUE(pump.until([&] { return seats.newest() && seats.newest()->turns.load() > 0; }));
   // The seats hold the saved cards (the user's hand as dealt to the trick in play).
   ASSERT_TRUE(pump.to_end());
   EXPECT_TRUE(log.contains("------ Starting from saved game state. ------"));

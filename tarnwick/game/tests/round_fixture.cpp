@@ -83,14 +83,19 @@ void RecordingView::play_sound(tarnwick::shell::SoundSlot slot) {
 void RecordingView::clear_host_label(bool is_multi) {
   add(std::string("clear_host_label") + (is_multi ? " multi" : ""));
 }
+void RecordingView::set_seat_label(int seat, const std::string& text) {
+  add("seat_label " + std::to_string(seat) + " " + text);
+}
 void RecordingView::clear_trick_display() { add("clear_tricks"); }
 void RecordingView::clear_bottom_area() { add("clear_bottom"); }
-void RecordingView::update_bottom_display(int show_bottom) {
+void RecordingView::update_bottom_display(int show_bottom, const rulewright::Cards&) {
   add("bottom " + std::to_string(show_bottom));
 }
-void RecordingView::update_hand_display() { add("hand"); }
-void RecordingView::update_host_label() { add("host_label"); }
-void RecordingView::update_trump_display(bool show_called, bool show_trump) {
+void RecordingView::update_hand_display(const rulewright::Cards&) { add("hand"); }
+void RecordingView::update_host_label(std::optional<int>) { add("host_label"); }
+void RecordingView::update_trump_display(bool show_called, bool show_trump,
+                                         const std::optional<std::string>&,
+                                         const std::optional<std::string>&) {
   add(std::string("trump_display") + (show_called ? " called" : "") + (show_trump ? " trump" : ""));
 }
 void RecordingView::update_trick_display(const rulewright::Trick& trick, int player_id,
@@ -105,10 +110,9 @@ void RecordingView::update_trick_display(const rulewright::Trick& trick, int pla
   }
   add(line);
 }
-void RecordingView::update_score_display(std::optional<int> score) {
-  add("score " + (score ? std::to_string(*score) : "total"));
-}
-void RecordingView::update_player_score(std::optional<std::array<int, 4>>, bool clear_score) {
+void RecordingView::update_score_display(int score) { add("score " + std::to_string(score)); }
+void RecordingView::update_player_score(std::optional<std::array<int, 4>>, bool clear_score,
+                                        std::optional<int>, std::optional<int>) {
   add(std::string("player_score") + (clear_score ? " clear" : ""));
 }
 void RecordingView::animate_pickup_bottom(int player_id, double, tarnwick::game::Transition) {

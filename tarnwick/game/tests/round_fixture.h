@@ -33,17 +33,22 @@ class RecordingView final : public tarnwick::game::TableView {
   void set_calling_button_disabled(int suit_ind, bool disabled) override;
   void play_sound(tarnwick::shell::SoundSlot slot) override;
   void clear_host_label(bool is_multi) override;
+  void set_seat_label(int seat, const std::string& text) override;
   void clear_trick_display() override;
   void clear_bottom_area() override;
-  void update_bottom_display(int show_bottom) override;
-  void update_hand_display() override;
-  void update_host_label() override;
-  void update_trump_display(bool show_called, bool show_trump) override;
+  void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override;
+  void update_hand_display(const rulewright::Cards& hand) override;
+  void update_host_label(std::optional<int> host_player) override;
+  void update_trump_display(bool show_called, bool show_trump,
+                            const std::optional<std::string>& called_suit,
+                            const std::optional<std::string>& trump_suit) override;
   void update_trick_display(const rulewright::Trick& trick, int player_id,
                             std::optional<rulewright::Card> called_card,
                             std::optional<int> card_status) override;
-  void update_score_display(std::optional<int> score) override;
-  void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score) override;
+  void update_score_display(int score) override;
+  void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
+                           std::optional<int> host_player,
+                           std::optional<int> host_partner) override;
   void animate_pickup_bottom(int player_id, double duration,
                              tarnwick::game::Transition t_mode) override;
   void animate_assign_bottom(int player_id) override;

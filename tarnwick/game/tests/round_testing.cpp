@@ -273,11 +273,18 @@ void AutoHumanSeat::clear_selected_cards() {
 
 HumanSeatFactory AutoSeats::factory() {
   return [this](int player_id, rulewright::TrumpSuit trump_suit, rulewright::TrumpRank trump_rank) {
-    newest = std::make_shared<AutoHumanSeat>(player_id, trump_suit, trump_rank, app);
-    newest->hold_turns = hold_turns;
-    newest->hold_burial = hold_burial;
-    return newest;
+    auto seat = std::make_shared<AutoHumanSeat>(player_id, trump_suit, trump_rank, app);
+    seat->hold_turns = hold_turns;
+    seat->hold_burial = hold_burial;
+    std::lock_guard lock(mutex_);
+    newest_ = seat;
+    return seat;
   };
+}
+
+std::shared_ptr<AutoHumanSeat> AutoSeats::newest() const {
+  std::lock_guard lock(mutex_);
+  return newest_;
 }
 
 // A round at the head of its third trick: two tricks of single leads have been played.

@@ -131,14 +131,20 @@ class AutoHumanSeat : public HumanSeat {
   int burial_looks_ = 0;
 };
 
-// A factory of AutoHumanSeat that keeps the newest seat for the test.
+// A factory of AutoHumanSeat that keeps the newest seat for the test. The round's thread makes
+// the seats while the test thread reads the newest, hence the lock.
 struct AutoSeats {
   explicit AutoSeats(shell::AppState& app_) : app(app_) {}
   shell::AppState& app;
-  std::shared_ptr<AutoHumanSeat> newest;
-  bool hold_turns = false;
-  bool hold_burial = false;
+  bool hold_turns = false;   // set before the round starts
+  bool hold_burial = false;  // set before the round starts
   HumanSeatFactory factory();
+  // Null before the round made a seat.
+  std::shared_ptr<AutoHumanSeat> newest() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<AutoHumanSeat> newest_;
 };
 
 // A round at the head of its third trick, two tricks of single leads played: seat 1 hosts in

@@ -86,7 +86,7 @@ TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
 TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
   human->hand = cards("AS KS");
   std::thread([this] {
-    GameScreen::update_hand_display();
+    GameScreen::update_hand_display(human->hand);
     human->hand.push_back(rulewright::Card("Q", "♠"));  // the round goes on dealing
   }).join();
   EXPECT_TRUE(root->hand_fan->hand().empty()) << "drawn on the GUI thread, at its next turn";

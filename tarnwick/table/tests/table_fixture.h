@@ -69,7 +69,7 @@ class TableTest : public testsupport::GuiTest {
   // Shows `hand` in the fan, as the round's update does.
   void show_hand(const rulewright::Cards& hand) {
     human->hand = hand;
-    GameScreen::update_hand_display();
+    GameScreen::update_hand_display(hand);
     settle();
   }
   // The point of the fan's card at `position` (its raised picture when raised), in the fan.

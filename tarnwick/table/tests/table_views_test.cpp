@@ -21,25 +21,25 @@ using testsupport::notation;
 
 class TableViewsTest : public TableTest {
  protected:
-  void set_bottom(const char* bottom) {
-    tarnwick::shell::app_state().round.with([&](RoundState& r) { r.bottom_cards = cards(bottom); });
-  }
+  void set_bottom(const char* bottom) { bottom_ = cards(bottom); }
+  void show_bottom(int mode) { GameScreen::update_bottom_display(mode, bottom_); }
+  rulewright::Cards bottom_;
   double W() const { return root->width(); }
 };
 
 TEST_F(TableViewsTest, TheBottomShowsOneBackOrItsFacesAndOtherModesLeaveIt) {
   set_bottom("3D 4D 5D 6D 8D 9D 10D JD");
   EXPECT_TRUE(root->deck_img->isVisible());
-  GameScreen::update_bottom_display(0);
-  GameScreen::update_bottom_display(3);
+  show_bottom(0);
+  show_bottom(3);
   EXPECT_TRUE(root->deck_img->isVisible()) << "modes 0 and 3 change nothing";
-  GameScreen::update_bottom_display(1);
-  GameScreen::update_bottom_display(1);
+  show_bottom(1);
+  show_bottom(1);
   ASSERT_EQ(root->card_layer->bottom().size(), 1u) << "one back, however often";
   EXPECT_FALSE(root->card_layer->bottom()[0].face_up);
   EXPECT_NEAR(root->card_layer->bottom()[0].rect.x(), 0.44 * W(), 1e-9);
   EXPECT_FALSE(root->deck_img->isVisible());
-  GameScreen::update_bottom_display(2);
+  show_bottom(2);
   ASSERT_EQ(root->card_layer->bottom().size(), 8u);
   EXPECT_EQ(notation({root->card_layer->bottom()[7].card}), "JD");
   GameScreen::clear_bottom_area();
@@ -98,22 +98,50 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   EXPECT_TRUE(root->trump_img->source().endsWith("empty.png"));
   EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
 
-  tarnwick::shell::app_state().round.with([](RoundState& r) { r.host_player = 2; });
-  GameScreen::update_host_label();
+  GameScreen::update_host_label(2);
   EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
-  GameScreen::update_player_score(std::array<int, 4>{25, 10, 40, 5});
+  GameScreen::update_player_score(std::array<int, 4>{25, 10, 40, 5}, false, 2, std::nullopt);
   EXPECT_EQ(root->player_host_label[0]->text(), "25");
   EXPECT_EQ(root->player_host_label[3]->text(), "5");
   EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
-  tarnwick::shell::app_state().round.with([](RoundState& r) { r.host_partner = 0; });
-  GameScreen::update_player_score(std::nullopt, true);
+  GameScreen::update_player_score(std::nullopt, true, 2, 0);
   EXPECT_EQ(root->player_host_label[0]->text(), "25") << "the partner keeps its label";
   EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
   GameScreen::update_score_display(0);
   EXPECT_EQ(root->score_label_2->text(), "0");
-  tarnwick::shell::app_state().round.with([](RoundState& r) { r.total_attack_score = 35; });
-  GameScreen::update_score_display();
+  GameScreen::update_score_display(35);
   EXPECT_EQ(root->score_label_2->text(), "35");
+}
+
+// The views draw what they are given, whatever the round's shared state says meanwhile.
+TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) {
+    r.trump_suit = "♠";
+    r.host_player = 1;
+    r.bottom_cards = cards("3D 4D");
+  });
+  GameScreen::update_trump_display(false, true, std::nullopt, "♥");
+  const QString hearts = root->trump_img->source();
+  GameScreen::update_trump_display(false, true, std::nullopt, "♠");
+  EXPECT_NE(root->trump_img->source(), hearts);
+  GameScreen::update_trump_display(false, true, std::nullopt, "♥");
+  EXPECT_EQ(root->trump_img->source(), hearts);
+  EXPECT_EQ(GameScreen::state().model.trump_suit, "♥");
+
+  GameScreen::update_host_label(3);
+  EXPECT_EQ(root->player_host_label[3]->text().toStdString(), text("player_host_text"));
+  EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
+
+  set_bottom("5C 6C 7C");
+  show_bottom(2);
+  ASSERT_EQ(root->card_layer->bottom().size(), 3u);
+  EXPECT_EQ(notation({root->card_layer->bottom()[0].card}), "5C");
+  EXPECT_EQ(GameScreen::state().model.bottom, cards("5C 6C 7C"));
+  // A resize draws the model's bottom again.
+  GameScreen::draw_bottom();
+  EXPECT_EQ(root->card_layer->bottom().size(), 3u);
+  GameScreen::clear_bottom_area();
+  EXPECT_EQ(GameScreen::state().model.show_bottom, 0);
 }
 
 TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
@@ -144,7 +172,7 @@ TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFligh
   GameScreen::animate_pickup_bottom(1);
   GameScreen::update_trick_display({{1, cards("AS")}}, 1);
   settle();
-  GameScreen::update_bottom_display(1);
+  show_bottom(1);
   GameScreen::screen_switch(true);
   EXPECT_EQ(steps, (std::vector<std::string>{"reset", "multi"}));
   EXPECT_EQ(root->card_layer->flights_in_air(), 0u);

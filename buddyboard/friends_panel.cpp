@@ -1,0 +1,390 @@
+#include <buddyboard/friends_panel.h>
+#include <buddyboard/panel_logic.h>
+#include <buddyboard/panel_texts.h>
+
+#include <uiclock/schedule_once.h>
+#include <uiclock/debounce.h>
+#include <widgetry/metrics.h>
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace buddyboard {
+
+namespace {
+
+widgetry::RoundedButton* panel_button(const Text& text, bool chinese, double size_x,
+                                      const QString& font_name) {
+  auto* button = new widgetry::RoundedButton(text.in(chinese));
+  widgetry::set_size_hint(button, size_x, 1.0);
+  if (!font_name.isEmpty()) button->set_font_name(font_name);
+  button->set_fit_width(true);
+  return button;
+}
+
+void debounced(widgetry::RoundedButton* button, std::function<void()> handler) {
+  widgetry::bind_debounced_once(button, "on_release",
+                                widgetry::DebouncedHandler0(std::move(handler)), 0.5);
+}
+
+}  // namespace
+
+// The three listings of one refresh, made one after the other on one worker.
+struct FriendsPanel::Listing {
+  buddyline::FriendsListing friends;
+  buddyline::RequestListing inbox;
+  buddyline::RequestListing outbox;
+};
+
+FriendsPanel::FriendsPanel(std::shared_ptr<buddyline::Buddyline> service, PanelHost& host,
+                           PanelOptions options, QWidget* parent)
+    : BoxLayout(widgetry::Orientation::vertical, parent),
+      service_(std::move(service)),
+      host_(host),
+      options_(std::move(options)) {
+  setObjectName(QStringLiteral("friends_panel"));
+  set_spacing(widgetry::dp(5));
+  set_padding(widgetry::Padding::all(widgetry::dp(5)));
+  const bool zh = chinese();
+  const QString& font = options_.font_name;
+
+  top_bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
+  top_bar->set_spacing(widgetry::dp(5));
+  email_input = new QLineEdit();
+  email_input->setObjectName(QStringLiteral("email_input"));
+  email_input->setPlaceholderText(texts::EMAIL_HINT.in(zh));
+  widgetry::set_size_hint(email_input, 0.4, 1.0);
+  btn_send = panel_button(texts::ADD_FRIEND, zh, 0.2, font);
+  btn_refer = panel_button(texts::REFER_GAME, zh, 0.2, font);
+  btn_refresh = panel_button(texts::REFRESH_LIST, zh, 0.2, font);
+  debounced(btn_send, [this] { on_send(); });
+  debounced(btn_refer, [this] { refer_friends(); });
+  debounced(btn_refresh, [this] { refresh_all(); });
+  top_bar->add_widget(email_input);
+  top_bar->add_widget(btn_send);
+  top_bar->add_widget(btn_refer);
+  top_bar->add_widget(btn_refresh);
+  add_widget(top_bar);
+  // One watcher of the top bar's height, made once: the rows follow it without bindings of
+  // their own.
+  top_bar->installEventFilter(this);
+
+  info_label = new widgetry::Label();
+  info_label->setObjectName(QStringLiteral("info_label"));
+  if (!font.isEmpty()) info_label->set_font_name(font);
+  info_label->set_halign(widgetry::HAlign::center);
+  info_label->set_valign(widgetry::VAlign::middle);
+  info_label->set_shorten(true);
+  add_widget(info_label);
+
+  list_container = new widgetry::BoxLayout(widgetry::Orientation::vertical);
+  list_container->setAutoFillBackground(true);
+  scroll = new QScrollArea();
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(true);
+  grid = new widgetry::GridLayout(1);
+  grid->set_spacing(widgetry::dp(6));
+  grid->setAutoFillBackground(false);
+  scroll->setWidget(grid);
+  list_container->add_widget(scroll);
+  add_widget(list_container);
+
+  bottom_bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
+  bottom_bar->set_spacing(widgetry::dp(5));
+  widgetry::set_size_hint(bottom_bar, 0.5, options_.bottom_bar_ratio);
+  widgetry::set_pos_hint(bottom_bar, widgetry::CENTERED);
+  btn_create_table = panel_button(texts::CREATE_TABLE, zh, 0.35, font);
+  btn_select_table = panel_button(texts::SELECT_TABLE, zh, 0.35, font);
+  btn_close = panel_button(texts::CLOSE, zh, 0.3, font);
+  debounced(btn_create_table, [this] { create_table(); });
+  debounced(btn_select_table, [this] { select_table(); });
+  connect(btn_close, &widgetry::RoundedButton::released, this, [this] { close_panel(); });
+  bottom_bar->add_widget(btn_create_table);
+  bottom_bar->add_widget(btn_select_table);
+  bottom_bar->add_widget(btn_close);
+  add_widget(bottom_bar);
+
+  widgetry::clock::schedule_once_for(
+      this, [this] { refresh_all(); }, 0.1);
+  apply_theme();
+}
+
+FriendsPanel::~FriendsPanel() { closed_ = true; }
+
+bool FriendsPanel::chinese() const { return is_chinese(options_.language); }
+
+// The closing text and the failures of creating and joining are English only for "ENG".
+bool FriendsPanel::chinese_unless_eng() const { return options_.language != "ENG"; }
+
+void FriendsPanel::set_info(const QString& text) { info_label->set_text(text); }
+
+void FriendsPanel::show_waiting() { set_info(texts::WAITING.in(chinese())); }
+
+RowStyle FriendsPanel::row_style() const {
+  return {theme_.font_sp,
+          theme_.text_color,
+          theme_.row_bg_color,
+          theme_.dot_online_color,
+          theme_.dot_offline_color,
+          theme_.table_online_color,
+          theme_.table_offline_color};
+}
+
+void FriendsPanel::apply_theme() {
+  update();
+  info_label->set_color(theme_.text_color);
+  info_label->set_font_size(theme_.font_sp);
+  QFont input_font = email_input->font();
+  input_font.setPixelSize(std::max(1, static_cast<int>(theme_.font_sp * 0.9 + 0.5)));
+  email_input->setFont(input_font);
+  for (auto* b : {btn_send, btn_refer, btn_refresh, btn_create_table, btn_select_table, btn_close})
+    b->set_font_size(theme_.font_sp * 1.2);
+  widgetry::set_size_hint(top_bar, 1.0, theme_.top_bar_ratio);
+  widgetry::set_size_hint(info_label, 1.0, theme_.info_bar_ratio);
+  widgetry::set_size_hint(list_container, 1.0, theme_.list_ratio);
+  QPalette list_palette = list_container->palette();
+  list_palette.setColor(QPalette::Window, widgetry::to_qcolor(theme_.list_bg_color));
+  list_container->setPalette(list_palette);
+  scroll->viewport()->setPalette(list_palette);
+  const RowStyle style = row_style();
+  for (FriendRow* row : friend_rows()) row->set_styles(style);
+  for (TableRow* row : table_rows()) row->set_styles(style);
+  do_layout();
+  fit_rows();
+}
+
+void FriendsPanel::fit_rows() {
+  // 1.2 times the top bar, and never less than a row's own height, so a short panel (a phone
+  // held sideways) still shows the rows' texts whole; the list scrolls instead.
+  const int row_height =
+      std::max(static_cast<int>(widgetry::dp(32)), static_cast<int>(top_bar->height() * 1.2));
+  const auto rows = grid->managed_children();
+  for (QWidget* row : rows) row->resize(row->width(), row_height);
+  const double spacing = widgetry::dp(6);
+  const int total = rows.empty() ? 0
+                                 : static_cast<int>(static_cast<double>(rows.size()) * row_height +
+                                                    spacing * static_cast<double>(rows.size() - 1));
+  grid->setMinimumHeight(total);
+  grid->do_layout();
+}
+
+bool FriendsPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == top_bar && e->type() == QEvent::Resize) fit_rows();
+  return BoxLayout::eventFilter(watched, e);
+}
+
+void FriendsPanel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), widgetry::to_qcolor(theme_.bg_color));
+}
+
+std::vector<FriendRow*> FriendsPanel::friend_rows() const {
+  std::vector<FriendRow*> rows;
+  for (QWidget* w : grid->managed_children())
+    if (auto* row = qobject_cast<FriendRow*>(w)) rows.push_back(row);
+  return rows;
+}
+
+std::vector<TableRow*> FriendsPanel::table_rows() const {
+  std::vector<TableRow*> rows;
+  for (QWidget* w : grid->managed_children())
+    if (auto* row = qobject_cast<TableRow*>(w)) rows.push_back(row);
+  return rows;
+}
+
+void FriendsPanel::clear_rows() { grid->clear_widgets(); }
+
+void FriendsPanel::add_row(QWidget* row) { grid->add_widget(row); }
+
+void FriendsPanel::refresh_all() { refresh_carrying({}); }
+
+void FriendsPanel::refresh_carrying(std::string carried_message) {
+  const int serial = ++refresh_serial_;
+  call(
+      [](buddyline::Buddyline& service) {
+        return Listing{service.list_friends(), service.list_inbox(), service.list_outbox()};
+      },
+      [this, serial, carried = std::move(carried_message)](const Listing& listing) {
+        // Only the newest refresh fills the list: an older answer arriving late is stale.
+        if (serial == refresh_serial_) fill_list(listing, carried);
+      });
+}
+
+void FriendsPanel::fill_list(const Listing& listing, const std::string& carried_message) {
+  clear_rows();
+  std::vector<std::string> failures;
+  int rows_built = 0;
+  const RowStyle style = row_style();
+  if (listing.friends.ok) {
+    friends_shown_ = friend_entries(listing.friends.friends);
+    friend_list_.clear();
+    for (const FriendEntry& f : friends_shown_)
+      if (f.user_id) friend_list_.push_back(*f.user_id);
+    table_available_list_ = open_tables(listing.friends.tables);
+    together_list_.keep_invitable(friends_shown_);
+    for (const FriendEntry& f : friends_shown_) {
+      auto* row = new FriendRow(options_.language, options_.font_name);
+      row->bind_friend(this, f);
+      row->show_selected(f.user_id && together_list_.contains(*f.user_id));
+      row->set_styles(style);
+      add_row(row);
+      ++rows_built;
+    }
+  } else {
+    failures.push_back(
+        message_of(listing.friends.error.value_or(Json::object()), texts::FAILED_FRIENDS));
+  }
+  const std::pair<const buddyline::RequestListing*, RowKind> requests[] = {
+      {&listing.inbox, RowKind::inbox}, {&listing.outbox, RowKind::outbox}};
+  for (const auto& [answer, kind] : requests) {
+    if (!answer->ok) {
+      failures.push_back(
+          message_of(answer->error.value_or(Json::object()),
+                     kind == RowKind::inbox ? texts::FAILED_INBOX : texts::FAILED_OUTBOX));
+      continue;
+    }
+    for (const RequestEntry& r : request_entries(answer->requests, kind)) {
+      auto* row = new FriendRow(options_.language, options_.font_name);
+      row->bind_request(this, kind, r);
+      row->set_styles(style);
+      add_row(row);
+      ++rows_built;
+    }
+  }
+  apply_theme();
+  set_info(refresh_info(failures, rows_built, carried_message, chinese()));
+}
+
+void FriendsPanel::answer_then_refresh(const buddyline::ActionResult& result) {
+  const std::string message = message_of(result.record, "");
+  set_info(info_text(message));
+  refresh_carrying(message);
+}
+
+void FriendsPanel::accept(const Json& request_id) {
+  call([request_id](buddyline::Buddyline& s) { return s.accept_request(request_id); },
+       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+}
+
+void FriendsPanel::decline(const Json& request_id) {
+  call([request_id](buddyline::Buddyline& s) { return s.decline_request(request_id); },
+       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+}
+
+void FriendsPanel::cancel(const Json& request_id) {
+  call([request_id](buddyline::Buddyline& s) { return s.cancel_request(request_id); },
+       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+}
+
+void FriendsPanel::unfriend(const Json& user_id) {
+  call([user_id](buddyline::Buddyline& s) { return s.unfriend(user_id); },
+       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+}
+
+void FriendsPanel::together(bool ticked, const Json& user_id, const std::string& nickname) {
+  if (ticked) {
+    together_list_.set(user_id, nickname);
+  } else {
+    together_list_.remove(user_id);
+  }
+  set_info(together_info(ticked, nickname, chinese()));
+}
+
+void FriendsPanel::on_send() {
+  const SendTarget target = typed_send_target(email_input->text().toStdString(), chinese());
+  if (!target.address) return set_info(target.refusal);
+  send_request(*target.address);
+}
+
+void FriendsPanel::send_to_host(const ServerId& host_id, const std::string& email) {
+  const SendTarget target = host_send_target(host_id, email, friend_list_, chinese());
+  if (!target.address) return set_info(target.refusal);
+  send_request(*target.address);
+}
+
+void FriendsPanel::send_request(const std::string& address) {
+  call([address](buddyline::Buddyline& s) { return s.send_friend_request(address); },
+       [this, address](const buddyline::ActionResult& result) {
+         const SendReport report = send_report(result, address, chinese());
+         set_info(report.info);
+         if (report.outcome == SendOutcome::no_account) {
+           open_invite_popup(this, address, chinese(), {options_.font_name, theme_.font_sp});
+         } else if (report.outcome == SendOutcome::sent) {
+           refresh_carrying(report.info.toStdString());
+         }
+       });
+}
+
+void FriendsPanel::refer_friends() {
+  const bool zh = chinese();
+  open_referral_popup(this, email_input->text().toStdString(), options_.my_nickname, zh,
+                      {options_.font_name, theme_.font_sp}, [this, zh](const ReferralMail& mail) {
+                        const MailResult result =
+                            send_email(mail.to_email, mail.subject, mail.body, options_.mail);
+                        if (result != MailResult::handed_off)
+                          set_info(mail_result_text(result, zh));
+                      });
+}
+
+void FriendsPanel::select_table() {
+  clear_rows();
+  set_info(texts::TABLES_HEADING.in(chinese()));
+  if (table_available_list_.empty()) {
+    set_info(texts::NO_TABLES.in(chinese()));
+    fit_rows();
+    return;
+  }
+  for (const OpenTable& t : table_available_list_) {
+    auto* row = new TableRow(options_.language, options_.font_name);
+    row->bind_table(this, t);
+    add_row(row);
+  }
+  apply_theme();
+}
+
+void FriendsPanel::create_table() {
+  if (closed_) return;
+  if (together_list_.empty()) return set_info(texts::SELECT_AT_LEAST_ONE.in(chinese()));
+  host_.create_table_for(together_list_.to_json());
+  closed_ = true;
+  host_.remove_panel(*this);
+}
+
+void FriendsPanel::join_table(const std::string& table_id) {
+  if (closed_) return;
+  host_.join_table(table_id);
+  closed_ = true;
+  host_.remove_panel(*this);
+}
+
+void FriendsPanel::close_panel() {
+  if (closed_) return;
+  host_.show_message(texts::PANEL_CLOSED.in(chinese_unless_eng()));
+  closed_ = true;
+  host_.remove_panel(*this);
+}
+
+void FriendsPanel::on_presence_changed(const Json& user_id, Presence presence) {
+  const bool online = presence != Presence::offline;
+  const bool at_table = presence == Presence::at_table;
+  for (FriendEntry& f : friends_shown_) {
+    if (f.user_id && same_id(*f.user_id, user_id)) {
+      f.online = online;
+      f.in_table = at_table;
+    }
+  }
+  // A friend who sits down at a table can no longer be invited to a new one.
+  if (at_table) together_list_.remove(user_id);
+  for (FriendRow* row : friend_rows()) {
+    if (row->kind() != RowKind::friend_row || !row->user_id() || !same_id(*row->user_id(), user_id))
+      continue;
+    row->set_presence(online, at_table);
+    if (at_table) row->show_selected(false);
+  }
+}
+
+}  // namespace buddyboard
