@@ -6,10 +6,11 @@ JOBS ?= $(shell nproc)
 
 ifeq ($(CI),true)
   BUILD_DIR ?= build/ci-sanitize
-  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF \
+    -DTARNWICK_WERROR=ON
 else
   BUILD_DIR ?= build/dev
-  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON
 endif
 RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz
@@ -61,7 +62,8 @@ bench: release
 # tree, each run for FUZZ_SECONDS from its seed corpus.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=OFF
+	  -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=OFF \
+	  -DTARNWICK_WERROR=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 

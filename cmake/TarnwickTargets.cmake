@@ -1,12 +1,43 @@
 # Shared settings for the project's own targets: strict warnings, the repository root as include
 # root (headers are included as <rulewright/rules/...>), and the sanitizers in CI builds.
 
+# Warnings stop the build only where the project's own compilers build it (the Makefile's dev, CI
+# and fuzz trees turn this on): a packager's Release or Debug build with another compiler version
+# must not fail on a warning that version adds.
+option(TARNWICK_WERROR "Treat warnings in the project's own code as errors" OFF)
 if(MSVC)
   # /utf-8: the sources hold Chinese text.
-  set(TARNWICK_WARNINGS /W4 /WX /permissive- /utf-8)
+  set(TARNWICK_WARNINGS /W4 /permissive- /utf-8)
+  if(TARNWICK_WERROR)
+    list(APPEND TARNWICK_WARNINGS /WX)
+  endif()
 else()
   set(TARNWICK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-      -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+      -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  if(TARNWICK_WERROR)
+    list(APPEND TARNWICK_WARNINGS -Werror)
+  endif()
+endif()
+
+# A second clean build costs little where ccache is installed; a launcher given on the command line
+# wins, and CCACHE_DISABLE=1 in the environment turns it off for one build.
+find_program(TARNWICK_CCACHE ccache)
+if(TARNWICK_CCACHE)
+  foreach(lang C CXX)
+    if(NOT CMAKE_${lang}_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_${lang}_COMPILER_LAUNCHER})
+      set(CMAKE_${lang}_COMPILER_LAUNCHER ${TARNWICK_CCACHE})
+    endif()
+  endforeach()
+endif()
+
+# The test programs' own files are checks, not hot paths: optimising them costs half their compile
+# time and finds nothing the optimised libraries they test do not. They build at -O0 (with the
+# build type's debug information) unless TARNWICK_OPTIMIZE_TESTS is on.
+option(TARNWICK_OPTIMIZE_TESTS "Compile the tests' own files with the build type's optimisation" OFF)
+if(MSVC)
+  set(TARNWICK_TEST_OPT_FLAGS /Od)
+else()
+  set(TARNWICK_TEST_OPT_FLAGS -O0)
 endif()
 
 # g++ 12 at -O3 reports -Wrestrict inside libstdc++'s own string code once it is inlined into ours
@@ -62,6 +93,9 @@ function(tarnwick_test)
     set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT TARNWICK_OPTIMIZE_TESTS)
+    target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(env "TARNWICK_TEST=1")
   if(T_GUI)
@@ -114,4 +148,24 @@ function(tarnwick_precompile target)
     list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Unity builds (-DCMAKE_UNITY_BUILD=ON) compile a target's files in batches, one unit per batch:
+# they pay in a one-off clean build (CI's sanitizer and fuzz trees), not in a developer's tree,
+# where touching one file would rebuild its whole batch. The folders listed here build file by file
+# in any case.
+set(TARNWICK_UNITY_EXCLUDED_DIRS tarnwick/table tarnwick/game)
+function(tarnwick_unity_exclusions)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  foreach(dir ${TARNWICK_UNITY_EXCLUDED_DIRS})
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
+    endforeach()
+  endforeach()
 endfunction()

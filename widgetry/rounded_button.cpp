@@ -19,7 +19,7 @@ QRectF shape_rect(const QRect& box, const BoxF& shape) {
 
 RoundedButton::RoundedButton(const QString& text, QWidget* parent) : ButtonBase(parent) {
   set_text(text);
-  set_disabled_color(text_color_);
+  set_disabled_color(disabled_text(text_color_));
   set_color(text_color_);
   set_font_size(dp(20));
   set_size_hint(this, std::nullopt, std::nullopt);
@@ -39,7 +39,7 @@ void RoundedButton::set_bg_color(const Rgba& rgba) {
 void RoundedButton::set_text_color(const Rgba& rgba) {
   text_color_ = rgba;
   set_color(rgba);
-  set_disabled_color(rgba);
+  set_disabled_color(disabled_text(rgba));
 }
 
 void RoundedButton::set_corner_radius(double r) {
@@ -48,7 +48,7 @@ void RoundedButton::set_corner_radius(double r) {
 }
 
 void RoundedButton::apply_bg_color() {
-  fill_color_ = isEnabled() ? bg_color_value_ : scaled_rgb(bg_color_value_, DISABLED_BG_FACTOR);
+  fill_color_ = isEnabled() ? bg_color_value_ : disabled_fill(bg_color_value_);
   update();
 }
 
@@ -86,7 +86,7 @@ void RoundedButton::changeEvent(QEvent* e) {
   clock::schedule_once_for(this, [this] {
     apply_bg_color();
     set_color(text_color_);
-    set_disabled_color(text_color_);
+    set_disabled_color(disabled_text(text_color_));
   });
 }
 

@@ -1,6 +1,6 @@
 // The push button of the whole interface: text over a soft drop shadow, a coloured fill and a
-// translucent band over the upper third. It sinks while pressed and dims its fill while
-// disabled (one turn of the event loop after the change); the text keeps its colour.
+// translucent band over the upper third. It sinks while pressed; disabled (one turn of the event
+// loop after the change) its fill turns grey and see-through and its text fades.
 #pragma once
 
 #include <widgetry/button_base.h>
@@ -13,7 +13,6 @@ class RoundedButton : public ButtonBase, public Themed {
   Q_OBJECT
 
  public:
-  static constexpr double DISABLED_BG_FACTOR = 0.5;
   static constexpr double PRESS_FACTOR = 0.85;
   static constexpr Rgba SHADOW_COLOR{0, 0, 0, 0.3};
   static constexpr Rgba HIGHLIGHT_COLOR{1, 1, 1, 0.3};

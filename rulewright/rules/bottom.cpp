@@ -14,10 +14,6 @@ namespace {
 constexpr std::size_t PROTECTED_HEAD = 10;
 constexpr std::size_t BOTTOM_SIZE = 8;
 
-bool holds(const Cards& list, Card c) {
-  return std::find(list.begin(), list.end(), c) != list.end();
-}
-
 int burial_bonus(Card c, const PairsTractors& pt) {
   for (const auto& t : pt.tractors) {
     if (holds(t, c)) return 200;

@@ -4,6 +4,8 @@
 
 #include <tarnlog/text_form.h>
 
+#include <algorithm>
+
 namespace rulewright {
 
 int rank_index_of(std::string_view rank) {
@@ -56,6 +58,10 @@ void append_repr(std::string& out, const Card& card) {
   out.append(", ");
   tarnlog::append_quoted(out, card.suit());
   out.push_back(')');
+}
+
+bool holds(const Cards& cards, Card card) {
+  return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
 }  // namespace rulewright

@@ -73,6 +73,9 @@ inline constexpr std::size_t DISTINCT_CARDS = 54;
 
 using Cards = std::vector<Card>;
 
+// Whether the list holds the card (any copy of it).
+bool holds(const Cards& cards, Card card);
+
 inline constexpr Card SMALL_JOKER = Card::from_index(RANK_BJ, SUIT_BJ);
 inline constexpr Card BIG_JOKER = Card::from_index(RANK_RJ, SUIT_RJ);
 

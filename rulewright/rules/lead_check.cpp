@@ -18,10 +18,9 @@ bool is_valid_lead(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_ran
 
 namespace {
 
-bool in(const Cards& list, Card c) { return std::find(list.begin(), list.end(), c) != list.end(); }
-
 bool in_tractors(const std::vector<Tractor>& tractors, Card c) {
-  return std::any_of(tractors.begin(), tractors.end(), [&](const Tractor& t) { return in(t, c); });
+  return std::any_of(tractors.begin(), tractors.end(),
+                     [&](const Tractor& t) { return holds(t, c); });
 }
 
 // The first card of least strength (a stable "weakest first" order's head).
@@ -46,7 +45,7 @@ FlushCheck is_valid_flush_lead(std::string_view flush_pattern, const Cards& lead
   const PairsTractors pt = get_pairs_tractors(lead_cards, trump_suit, trump_rank);
   Cards singles;
   for (Card c : lead_cards) {
-    if (!in(pt.pairs, c)) singles.push_back(c);
+    if (!holds(pt.pairs, c)) singles.push_back(c);
   }
   Cards separate_pairs;
   for (Card c : pt.pairs) {

@@ -1,6 +1,7 @@
 // The anti-call rounds, the early end of a baguo round, the final trump, the reveal of the called
 // card and the two teams.
 #include <tarnwick/game/calling_rules.h>
+#include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_runner.h>
 
 #include <rulewright/rules/card_strength.h>
@@ -80,8 +81,8 @@ bool RoundRunner::anti_call_phase() {
   const shell::RoundState r = round();
   called_card_ = Card(r.trump_rank, called_suit);
   view_.update_trick_display(0.1, {}, host_seat, called_card_, 1);
-  view_.set_message(text("reveal_called_card_message") + app_.texts.get().suit_name(called_suit) +
-                    " .");
+  view_.set_message(called_suit_message(chinese(), text("reveal_called_card_message"),
+                                        app_.texts.get().suit_name(called_suit)));
   view_.update_trump_display(1, true, true, r.called_suit, r.trump_suit);
   if (!pacer_.sleep(1)) return false;
   view_.set_message("");
@@ -115,10 +116,7 @@ bool RoundRunner::anti_call_phase() {
     s.saved_trick_winner = host_seat;
     s.trick_history.clear();
   });
-  if (app_.session.get().IS_LOGGED_IN) {
-    view_.set_disabled(TableButton::save, false);
-    view_.set_disabled(TableButton::load, false);
-  }
+  enable_save_and_load();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <tarnwick/game/anti_call_round.h>
 #include <tarnwick/game/calls.h>
 #include <tarnwick/game/human_player.h>
+#include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/shell/app_state.h>
 
@@ -244,9 +245,9 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
     r.trump_suit = suit;
     return r.trump_rank;
   });
-  view_.set_message(
-      chinese() ? "玩家 " + std::to_string(player) + " 反主了 " + suit_display_name(suit) + "。"
-                : "Player " + std::to_string(player) + " anti-called trump suit: " + suit);
+  view_.set_message(anti_call_message(chinese(),
+                                      seat_display_name(language_text("player_name_text"), player),
+                                      suit_display_name(suit)));
   const Card anti_called_card = is_joker(suit) ? Card(suit, suit) : Card(rank, suit);
   TARN_LOG_INFO("Player {} anti-called: {}", player, tarnlog::repr(anti_called_card));
   view_.play_sound(SoundSlot::sound_anti_call);

@@ -1,6 +1,7 @@
 // The setup of a new round, the deal and the trump calling.
 #include <tarnwick/game/calling_rules.h>
 #include <tarnwick/game/calls.h>
+#include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_runner.h>
 
 #include <rulewright/rules/card_strength.h>
@@ -79,9 +80,8 @@ void RoundRunner::computer_calls(int seat, int dealing_round, int& called_round)
   if (!with_round([&](shell::RoundState& r) { return claim_call(r, seat, *suit); })) return;
   called_round = dealing_round;
   view_.set_host_label(seat, text("player_host_text"));
-  const std::string n = std::to_string(seat);
-  view_.set_message(chinese() ? "玩家 " + n + " 亮牌了，是本轮的庄家。"
-                              : "Player " + n + " called the card and is the host of this round.");
+  view_.set_message(call_message(chinese(), seat_display_name(text("player_name_text"), seat),
+                                 app_.texts.get().suit_name(*suit)));
   TARN_LOG_INFO("Player {} called the card: {}", seat, *suit);
   for (int b = 0; b < 6; ++b) view_.set_calling_disabled(b, true);
   sound(SoundSlot::sound_call);
@@ -153,14 +153,12 @@ bool RoundRunner::assign_the_host() {
   }
   const auto& [seat, suit] = *assigned;
   view_.set_host_label(seat, text("player_host_text"));
-  const std::string n = std::to_string(seat);
   if (seat == 0) {
-    view_.set_message(
-        pick("你被分配为本轮的庄家。", "You are assigned as the host of this round."));
+    view_.set_message(assigned_host_message(chinese(), ""));
     view_.update_trump_display(0.1, true, false, suit, suit);
   } else {
-    view_.set_message(chinese() ? "玩家 " + n + " 被分配为本轮的庄家。"
-                                : "Player " + n + " is assigned as the host of this round.");
+    view_.set_message(
+        assigned_host_message(chinese(), seat_display_name(text("player_name_text"), seat)));
   }
   TARN_LOG_INFO("Player {} is assigned to call the card: {}", seat, suit);
   if (!show_called_card()) return false;

@@ -52,6 +52,12 @@ void RoundRunner::round_close() {
   TARN_LOG_INFO("==== Game over for this round. =====");
 }
 
+void RoundRunner::enable_save_and_load() {
+  if (!app_.session.get().IS_LOGGED_IN) return;
+  view_.set_disabled(TableButton::save, false);
+  view_.set_disabled(TableButton::load, false);
+}
+
 bool RoundRunner::chinese() const { return app_.settings.get().language == "CHN"; }
 
 std::string RoundRunner::pick(const char* chinese_text, const char* english_text) const {

@@ -1,5 +1,6 @@
 // The round's end: the bottom's points, the total, the result, the records with their popup, the
 // progress for the server and the login reminder.
+#include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_runner.h>
 #include <tarnwick/game/round_scoring.h>
 #include <tarnwick/game/server_calls.h>
@@ -138,8 +139,7 @@ bool RoundRunner::round_end() {
     ++s.register_reminder_count;
     return s;
   });
-  const std::string played = std::to_string(session.num_rounds_played);
-  view_.set_message(chinese() ? "第 " + played + " 局结束了。" : "Played " + played + " rounds.");
+  view_.set_message(rounds_played_message(chinese(), session.num_rounds_played));
 
   if (session.IS_LOGGED_IN) {
     const bool connected = services_.is_connected

@@ -47,6 +47,8 @@ class RoundRunner {
   void show_partner_labels();
 
   // Helpers.
+  // Signed in: Save and Load open, once the round's teams are known.
+  void enable_save_and_load();
   bool chinese() const;
   std::string pick(const char* chinese_text, const char* english_text) const;
   std::string text(const char* key) const;

@@ -89,9 +89,8 @@ void open_warning_popup(const QString& title, const QString& message, bool disab
 }
 
 void on_warning_close(QObject*) {
-  widgetry::RoundedButton* ok = warning_popup_OK();
-  if (ok == nullptr) return;
-  ok->setDisabled(false);
+  // The newest notice may have closed first: the message is still due when an older one closes.
+  if (widgetry::RoundedButton* ok = warning_popup_OK()) ok->setDisabled(false);
   table::GameScreen* root = table::GameScreen::current_root();
   if (root == nullptr || root->message_label == nullptr) return;
   root->message_label->set_text(shell::app_state().settings.get().language == "CHN"

@@ -1,6 +1,7 @@
 // The one modal notice of the application: a title, a message and an OK button. It closes by
 // its button, by a touch outside, or by itself after a timer; whenever one closes, the newest
-// notice's button is enabled again and the table's message line says the user may go on.
+// notice's button (if still open) is enabled again and the table's message line says the user may
+// go on.
 // GUI thread only; another thread schedules the call through schedule_once.
 #pragma once
 

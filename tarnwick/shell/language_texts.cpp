@@ -1,58 +1,61 @@
 #include <tarnwick/shell/language_texts.h>
 
+#include <nlohmann/json.hpp>
+
 #include <assets/language_keys.h>
 #include <platform/secure/private_file.h>
 #include <tarnjson/json_limits.h>
-#include <tarnjson/member.h>
+#include <tarnjson/read_json.h>
 #include <tarnwick/shell/round_state.h>
 
 namespace tarnwick::shell {
 
-std::optional<nlohmann::json> LanguageTexts::value(std::string_view key) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return *it;
-}
-
 std::string LanguageTexts::get_text(std::string_view key) const {
-  const auto it = values_.find(key);
-  if (it == values_.end() || !it->is_string()) return {};
-  return it->get<std::string>();
+  const auto it = texts_.find(key);
+  return it == texts_.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> LanguageTexts::player_level_titles() const {
-  std::vector<std::string> titles;
-  const auto it = values_.find("player_level_titles");
-  if (it == values_.end() || !it->is_array()) return titles;
-  for (const auto& t : *it) titles.push_back(t.is_string() ? t.get<std::string>() : std::string());
-  return titles;
-}
+std::vector<std::string> LanguageTexts::player_level_titles() const { return level_titles_; }
 
 std::string LanguageTexts::level_title(long long level) const {
-  const auto titles = player_level_titles();
-  if (titles.empty()) return {};
-  return titles[clamp_index(level, titles.size())];
+  if (level_titles_.empty()) return {};
+  return level_titles_[clamp_index(level, level_titles_.size())];
 }
 
 std::string LanguageTexts::suit_name(std::string_view code) const {
-  const nlohmann::json* names = tarnjson::member(values_, "suit_names");
-  const nlohmann::json* name = names ? tarnjson::member(*names, std::string(code)) : nullptr;
-  if (name && name->is_string()) return name->get<std::string>();
-  return std::string(code);
+  const auto it = suit_names_.find(code);
+  return it == suit_names_.end() ? std::string(code) : it->second;
 }
 
 void LanguageTexts::assign_from(const nlohmann::json& file, bool is_initialization) {
-  nlohmann::json next = values_;
+  LanguageTexts next = *this;
   auto take = [&](std::string_view key) {
     const auto it = file.find(key);
     if (it == file.end())
       throw LanguageFileError("language file lacks the key " + std::string(key));
-    next[std::string(key)] = *it;
+    const std::string name(key);
+    next.keys_.insert(name);
+    if (it->is_string())
+      next.texts_[name] = it->get<std::string>();
+    else
+      next.texts_.erase(name);
+    if (key == assets::LEVEL_TITLES_KEY) {
+      next.level_titles_.clear();
+      if (it->is_array())
+        for (const auto& t : *it)
+          next.level_titles_.push_back(t.is_string() ? t.get<std::string>() : std::string());
+    }
+    if (key == assets::SUIT_NAMES_KEY) {
+      next.suit_names_.clear();
+      if (it->is_object())
+        for (const auto& [code, suit] : it->items())
+          if (suit.is_string()) next.suit_names_[code] = suit.get<std::string>();
+    }
   };
   for (const auto key : assets::LANGUAGE_KEYS) take(key);
   if (is_initialization)
     for (const auto key : assets::INITIAL_LANGUAGE_KEYS) take(key);
-  values_ = std::move(next);
+  *this = std::move(next);
 }
 
 nlohmann::json read_language_file(const std::string& path) {

@@ -2,9 +2,11 @@
 // file ("locales/language_chn.json" or "locales/language_eng.json") by set_gui_language.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <optional>
+#include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,8 +21,8 @@ class LanguageFileError : public std::runtime_error {
 
 class LanguageTexts {
  public:
-  // The value as the file gives it; no value before it was loaded.
-  std::optional<nlohmann::json> value(std::string_view key) const;
+  // Whether a file gave the key (whatever its value).
+  bool has(std::string_view key) const { return keys_.find(key) != keys_.end(); }
   // A text key's text; empty when it is missing or not a text.
   std::string get_text(std::string_view key) const;
   std::vector<std::string> player_level_titles() const;
@@ -28,7 +30,7 @@ class LanguageTexts {
   std::string level_title(long long level) const;
   // The display name of a suit code ("♠" ... "BJ", "RJ"); the code itself when unnamed.
   std::string suit_name(std::string_view code) const;
-  bool empty() const { return values_.empty(); }
+  bool empty() const { return keys_.empty(); }
 
   // Takes the 39 keys of assets::LANGUAGE_KEYS, and with `is_initialization` the 14 of
   // assets::INITIAL_LANGUAGE_KEYS (which keep the start-up language for the run). All or
@@ -36,7 +38,11 @@ class LanguageTexts {
   void assign_from(const nlohmann::json& file, bool is_initialization);
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  using TextMap = std::map<std::string, std::string, std::less<>>;
+  std::set<std::string, std::less<>> keys_;
+  TextMap texts_;                          // the keys whose value is a text
+  std::vector<std::string> level_titles_;  // a title that is not a text reads as ""
+  TextMap suit_names_;                     // the names that are texts
 };
 
 // The parsed file; throws LanguageFileError when it cannot be read, breaks the limits of a

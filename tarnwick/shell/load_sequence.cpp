@@ -36,7 +36,10 @@ void storage_and_logging(const LoadContext& ctx, AppState& state) {
       ctx.data_dir.empty() ? tarnwick_storage::default_data_dir() : ctx.data_dir);
   state.storage->ensure_dir();
   state.storage->remove_interrupted_saves();
+  keep_previous_log(state.storage->log_file_path());
   state.storage->setup_file_logging(ctx.debug ? spdlog::level::debug : spdlog::level::info);
+  // A warning or an error reaches the file at once: the run may be killed right after it.
+  tarnlog::logger().flush_on(spdlog::level::warn);
   state.facts.LOG_FILE = state.storage->log_file_path();
   restart_log_file(state.facts.LOG_FILE);
 }
@@ -131,6 +134,14 @@ std::string read_app_version(const fs::path& version_file) {
   if (!tarnlog::is_utf8(bytes))
     throw std::runtime_error("the version file is not UTF-8: " + version_file.string());
   return tarnlog::strip(bytes);
+}
+
+void keep_previous_log(const std::string& log_file) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(log_file, ec))) return;
+  // A rename moves a link itself, never what it points to.
+  fs::rename(log_file, log_file + ".1", ec);
+  if (ec) TARN_LOG_WARN("Could not keep the previous log file: {}", ec.message());
 }
 
 void restart_log_file(const std::string& log_file) {

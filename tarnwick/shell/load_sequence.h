@@ -55,4 +55,9 @@ std::string read_app_version(const std::filesystem::path& version_file);
 // Empties an existing log file down to the start line; a missing file is left missing.
 void restart_log_file(const std::string& log_file);
 
+// The previous run's log file becomes `log_file` + ".1" (one generation: an older one goes), so
+// the log of a run that was killed survives the next start. Nothing to keep, or a failure: a
+// warning, and the start goes on.
+void keep_previous_log(const std::string& log_file);
+
 }  // namespace tarnwick::shell

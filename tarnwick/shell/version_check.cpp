@@ -6,6 +6,7 @@
 #include <tarnlog/plain_text.h>
 #include <tarnwick/shell/health_probe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace tarnwick::shell {
 
 namespace {
 
+// The first three dot-separated parts, a missing part counting as "0".
 std::vector<std::string> first_three_parts(const std::string& version) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -22,7 +24,28 @@ std::vector<std::string> first_three_parts(const std::string& version) {
     if (dot == std::string::npos) break;
     start = dot + 1;
   }
+  parts.resize(3, "0");
   return parts;
+}
+
+bool all_digits(const std::string& part) {
+  return !part.empty() &&
+         std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number without its leading zeros ("007" and "7" are the same part); other parts as they are.
+std::string part_value(const std::string& part) {
+  if (!all_digits(part)) return part;
+  const auto first = part.find_first_not_of('0');
+  return first == std::string::npos ? "0" : part.substr(first);
+}
+
+bool same_version(const std::string& a, const std::string& b) {
+  const auto pa = first_three_parts(a);
+  const auto pb = first_three_parts(b);
+  return std::equal(
+      pa.begin(), pa.end(), pb.begin(), pb.end(),
+      [](const std::string& x, const std::string& y) { return part_value(x) == part_value(y); });
 }
 
 }  // namespace
@@ -43,7 +66,7 @@ std::optional<std::string> fetch_server_version(const HttpSend& send, const std:
 std::optional<std::string> version_message(const std::string& server_version,
                                            const std::string& app_version,
                                            const std::string& language) {
-  if (first_three_parts(server_version) == first_three_parts(app_version)) {
+  if (same_version(server_version, app_version)) {
     TARN_LOG_INFO("App is up to date.");
     return std::nullopt;
   }

@@ -17,7 +17,8 @@ namespace tarnwick::shell {
 // "Version check failed.", on any failure (no answer, a status other than 2xx, not UTF-8).
 std::optional<std::string> fetch_server_version(const HttpSend& send, const std::string& url);
 
-// Compares the first three dot-separated parts as texts. When they differ: the new-version notice
+// Compares the first three dot-separated parts by their numbers, a missing part counting as 0
+// ("1.0" is "1.0.0"); a part that is not a number compares as text. When they differ: the new-version notice
 // in the language ("CHN" or any other), also logged; when equal: logs "App is up to date." and
 // gives no value.
 std::optional<std::string> version_message(const std::string& server_version,

@@ -263,7 +263,9 @@ widgetry::Popup* build_login_popup(const State& st) {
   const double input_font = 0.9 * st->font_size;
 
   auto* email_bar = row(st, 1.0, 0.2);
-  auto* email = new QLineEdit(QString::fromStdString(texts::EMAIL_PLACEHOLDER.in(st->chinese)));
+  auto* email = new QLineEdit;
+  // A hint, not a value: an untouched field is empty, not an address "email".
+  email->setPlaceholderText(QString::fromStdString(texts::EMAIL_PLACEHOLDER.in(st->chinese)));
   email->setObjectName("email_input");
   QFont font = email->font();
   font.setPixelSize(std::max(1, static_cast<int>(input_font + 0.5)));
@@ -282,14 +284,15 @@ widgetry::Popup* build_login_popup(const State& st) {
   auto* msg =
       new widgetry::RoundedLabel(QString::fromStdString(texts::FIRST_MESSAGE.in(st->chinese)));
   msg->setObjectName("msg_label");
-  msg->set_font_size(st->font_size);
+  // Two lines of the message must fit whole: a smaller font and a taller row than the buttons'.
+  msg->set_font_size(0.8 * st->font_size);
   msg->set_text_color(rgba(st->look.bn_text_color));
   msg->set_wrap(true);
-  widgetry::set_size_hint(msg, 0.8, 0.2);
+  widgetry::set_size_hint(msg, 0.9, 0.3);
   widgetry::set_pos_hint(msg, widgetry::CENTERED);
   content->add_widget(msg);
 
-  auto* signin_bar = row(st, 0.5, 0.2);
+  auto* signin_bar = row(st, 0.5, 0.17);
   auto* reg = text_button(st, texts::REGISTER, 0.4);
   reg->setObjectName("button_reg");
   widgetry::set_pos_hint(reg, widgetry::PosHint());
@@ -308,7 +311,7 @@ widgetry::Popup* build_login_popup(const State& st) {
   signin_bar->add_widget(google);
   content->add_widget(signin_bar);
 
-  auto* forgot_bar = row(st, 0.6, 0.2);
+  auto* forgot_bar = row(st, 0.6, 0.15);
   auto* forgot = text_button(st, texts::FORGOT, 0.4);
   forgot->setObjectName("button_forgot");
   forgot_bar->add_widget(forgot);
@@ -318,7 +321,7 @@ widgetry::Popup* build_login_popup(const State& st) {
   content->add_widget(
       new widgetry::CustomDivider(widgetry::CustomDivider::DEFAULT_COLOR, widgetry::dp(2 * scale)));
 
-  auto* button_bar = row(st, 0.9, 0.2);
+  auto* button_bar = row(st, 0.9, 0.18);
   auto* how = text_button(st, texts::HOW, 0.4);
   how->setObjectName("button_how");
   auto* terms = text_button(st, texts::TERMS, 0.4);

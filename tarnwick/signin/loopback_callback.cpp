@@ -10,14 +10,15 @@ struct PageText {
   const char* english;
 };
 
-constexpr PageText CANCELLED{"登录取消或失败。您可以关闭此窗口。",
-                             "Login canceled or failed. You can close this window."};
-constexpr PageText STATE_MISMATCH{"状态不匹配。请关闭此窗口并重试。",
-                                  "State mismatch. Please close this window and try again."};
-constexpr PageText MISSING_CODE{"缺少授权代码。请重试。",
-                                "Missing authorization code. Please try again."};
-constexpr PageText COMPLETE{"登录完成。您可以关闭此窗口。",
-                            "Login complete. You can close this window now."};
+constexpr PageText CANCELLED_PAGE{"登录取消或失败。您可以关闭此窗口。",
+                                  "Login canceled or failed. You can close this window."};
+constexpr PageText STATE_MISMATCH_PAGE{"状态不匹配。请关闭此窗口并重试。",
+                                       "State mismatch. Please close this window and try again."};
+constexpr PageText MISSING_CODE_PAGE{"缺少授权代码。请重试。",
+                                     "Missing authorization code. Please try again."};
+// The page goes out before the code is exchanged: it cannot tell whether the sign-in succeeds.
+constexpr PageText COMPLETE_PAGE{"您现在可以关闭此浏览器窗口。",
+                                 "You can close this browser window now."};
 
 std::string text_of(const PageText& t, bool chinese) { return chinese ? t.chinese : t.english; }
 
@@ -60,18 +61,18 @@ LoopbackDecision decide_loopback_request(std::string_view target, std::string_vi
   if (error != query.end() && state_matches) {
     d.status = 200;
     d.error = error->second;
-    d.page = callback_page("Done", text_of(CANCELLED, chinese));
+    d.page = callback_page("Done", text_of(CANCELLED_PAGE, chinese));
   } else if (!state_matches) {
     d.status = 400;
-    d.page = callback_page("Error", text_of(STATE_MISMATCH, chinese));
+    d.page = callback_page("Error", text_of(STATE_MISMATCH_PAGE, chinese));
   } else if (code == query.end()) {
     d.status = 400;
     d.error = "missing_code";
-    d.page = callback_page("Error", text_of(MISSING_CODE, chinese));
+    d.page = callback_page("Error", text_of(MISSING_CODE_PAGE, chinese));
   } else {
     d.status = 200;
     d.code = code->second;
-    d.page = callback_page("Done", text_of(COMPLETE, chinese));
+    d.page = callback_page("Done", text_of(COMPLETE_PAGE, chinese));
   }
   return d;
 }

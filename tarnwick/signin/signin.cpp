@@ -17,7 +17,7 @@ namespace tarnwick::signin {
 
 namespace {
 
-// The server's "error" as the message line shows it: a text as it stands, anything else as JSON.
+// An "error" value as a text: a text as it stands, anything else as JSON.
 std::string error_value_text(const Json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
 }
@@ -277,7 +277,14 @@ void Signin::login_with_google(const std::string& platform, const Json& callback
       [this](backendlink::ApiResponse response) {
         const Json answer = response.json().is_object() ? Json(response.json()) : Json::object();
         if (const auto error = answer.find("error"); error != answer.end()) {
-          show_message(error_value_text(*error));
+          // Without an answer the error is the client's own sentence ("Connection not
+          // available."); the server's is a code for the log ("invalid_grant"), not for the user.
+          if (response.status_code == 0) {
+            show_message(error_value_text(*error));
+            return;
+          }
+          TARN_LOG_WARN("Google sign-in was refused: {}", tarnlog::repr(error_value_text(*error)));
+          show_message(texts::GOOGLE_REFUSED.in(chinese()));
           return;
         }
         if (text_member(answer, "access_token").empty()) {

@@ -25,14 +25,14 @@ inline constexpr Text LOGIN_TITLE{"登录/注册 保存游戏数据", "Login/Reg
 inline constexpr Text LOGIN{"登录", "Login"};
 inline constexpr Text FIRST_MESSAGE{
     "如果还不是会员，请先注册或用其他方式登录。",
-    "If not a member yet, please register first \n or sign in with other methods."};
+    "If not a member yet, please register first\nor sign in with other methods."};
 inline constexpr Text REGISTER{"注册", "Register"};
 inline constexpr Text GOOGLE_IMAGE{"google_signin_cn.png", "google_signin.png"};
 inline constexpr Text FORGOT{"忘记密码", "Forgot password"};
 inline constexpr Text HOW{"游戏规则", "How to play"};
 inline constexpr Text TERMS{"游戏条款", "Game Terms"};
 inline constexpr Text CLOSE{"关闭", "Close"};
-inline constexpr Text EMAIL_PLACEHOLDER{"email", "email"};
+inline constexpr Text EMAIL_PLACEHOLDER{"电子邮箱", "Email"};
 
 // E-mail sign-in and registration.
 inline constexpr Text INVALID_EMAIL{"请输入有效的电子邮件地址",
@@ -50,9 +50,9 @@ inline constexpr Text RESET_INVALID_EMAIL{"请输入有效的电子邮件", "Ple
 inline constexpr Text RESET_SENDING{"正在发送重置密码请求...",
                                     "Sending the password reset request..."};
 inline constexpr Text RESET_REQUESTED{"如果已注册，\n请查收重置密码的邮件。",
-                                      "If registered, \ncheck the email to reset your password."};
+                                      "If registered,\ncheck the email to reset your password."};
 inline constexpr Text RESET_FAILED{"重置密码请求失败，\n请稍后再试。",
-                                   "The password reset request failed. \nPlease try again later."};
+                                   "The password reset request failed.\nPlease try again later."};
 inline constexpr Text OPENING_PAGE{"正在打开网页 ", "Opening webpage "};
 
 // Sign-in completion and sign-out.
@@ -80,6 +80,8 @@ inline constexpr Text GOOGLE_TIMED_OUT{"谷歌登录已超时，请重试。",
 inline constexpr Text GOOGLE_NOT_PENDING{"没有正在进行的谷歌登录。",
                                          "No Google sign-in is in progress."};
 inline constexpr Text GOOGLE_BAD_LINK{"收到的登录链接无效。", "The sign-in link was not valid."};
+inline constexpr Text GOOGLE_REFUSED{"谷歌登录未能完成，请重试。",
+                                     "Google sign-in could not be completed. Please try again."};
 inline constexpr Text GOOGLE_UNAVAILABLE{"无法在本机启动谷歌登录，请稍后再试。",
                                          "Google sign-in could not start on this computer. "
                                          "Please try again later."};

@@ -179,6 +179,11 @@ PlayVerdict check_follow(const Cards& selected, const rulewright::Trick& trick, 
     // A throw's follow match would list every combination: the rules judge this one selection.
     if (const auto refusal = throw_follow_refusal(selected, hand, lead_cards, lead_suit, ts, tr))
       return refuse(*refusal);
+    // The follow match's own first test: a hand that can answer the throw's shape must.
+    if (rulewright::get_cards_of_suit(hand, lead_suit, ts, tr).size() >= lead_cards.size() &&
+        rulewright::has_exact_follow(hand, lead_cards, ts, tr) &&
+        !rulewright::is_exact_pattern_match(lead_pattern, lead_cards, selected, ts, tr))
+      return refuse(WRONG_PATTERN);
     verdict = accept();
   } else {
     verdict = match_follow(selected, hand, lead_cards, lead_pattern, ts, tr);

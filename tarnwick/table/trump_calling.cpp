@@ -1,6 +1,7 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/game/calls.h>
 #include <tarnwick/game/human_player.h>
+#include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_parts.h>
@@ -59,15 +60,12 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
     play_sound(shell::SoundSlot::sound_anti_call);
     const auto [called, trump] = round_suits();
     update_trump_display(false, true, called, trump);
-    root->message_label->set_text(
-        qtext(game::pick("你 反主了 " + name + "。", "You anti_called trump suit: " + name)));
+    root->message_label->set_text(qtext(game::anti_call_message(game::chinese(), "", name)));
     update_trick_display({}, 0, claim->card, 2);
   } else {
     root->player_host_label[0]->set_text(qtext(game::language_text("player_host_text")));
     play_sound(shell::SoundSlot::sound_call);
-    const std::string message =
-        game::pick("你 亮了 " + name + "，是本轮的庄家。",
-                   "You called the suit " + name + " and is the host of this round.");
+    const std::string message = game::call_message(game::chinese(), "", name);
     root->message_label->set_text(qtext(message));
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;

@@ -63,16 +63,17 @@ TEST_F(RoundedButtonTest, PressSinksReleaseInsideEmitsAndSlidingOffRestoresWitho
 }
 
 TEST_F(RoundedButtonTest, DisabledLookComesAtTheNextTurnAndTheColourSurvivesReenabling) {
+  // Disabled: a see-through grey of the fill's lightness, and the text faded.
   button->set_bg_color({1, 0, 0, 0.5});
   button->set_text_color({0, 1, 0, 1});
   button->setEnabled(false);
   EXPECT_EQ(button->fill_color(), (Rgba{1, 0, 0, 0.5}));
   clock.run_due();
-  EXPECT_EQ(button->fill_color(), (Rgba{0.5, 0, 0, 1}));
-  EXPECT_EQ(button->current_text_color(), (Rgba{0, 1, 0, 1}));
+  EXPECT_EQ(button->fill_color(), (Rgba{0.299, 0.299, 0.299, 0.35}));
+  EXPECT_EQ(button->current_text_color(), (Rgba{0, 1, 0, 0.4}));
   button->set_bg_color({0, 0, 1, 1});
-  EXPECT_EQ(button->fill_color(), (Rgba{0, 0, 0.5, 1}))
-      << "set_bg_color while disabled dims at once";
+  EXPECT_EQ(button->fill_color(), (Rgba{0.114, 0.114, 0.114, 0.35}))
+      << "set_bg_color while disabled greys at once";
   // Disabled and enabled again within one turn: both steps run, the last state wins.
   button->setEnabled(true);
   button->setEnabled(false);

@@ -13,7 +13,7 @@ using testing::make_bot;
 using testing::make_trick;
 using testsupport::notation;
 
-struct FollowCase {
+struct ShortVoidCase {
   const char* what;
   std::initializer_list<std::pair<int, std::string_view>> trick;
   const char* hand;
@@ -22,23 +22,23 @@ struct FollowCase {
 };
 
 // Trump "♥", rank "7"; the bot is seat 2 with partner seat 0.
-void expect_plays(const FollowCase& c) {
+void expect_short_void_plays(const ShortVoidCase& c) {
   RuleBasedBot bot = make_bot(2, {0}, c.hand);
   bot.suit_empty_players["♠"] = c.void_in_spades;
   EXPECT_EQ(notation(bot.play(make_trick(c.trick))), c.expected) << c.what;
 }
 
 TEST(BotFollowShort, FillsAfterTheLedSuit) {
-  const FollowCase cases[] = {
+  const ShortVoidCase cases[] = {
       {"strong partner gets a point card", {{0, "AS AS"}}, "3S KC 10D 9D", "10D 3S"},
       {"partner not strong keeps kings and tens", {{1, "AS AS"}}, "3S KC 10D 9D", "9D 3S"},
       {"a five counts as ordinary", {{1, "AS AS"}}, "3S QC 5D", "5D 3S"},
   };
-  for (const FollowCase& c : cases) expect_plays(c);
+  for (const ShortVoidCase& c : cases) expect_short_void_plays(c);
 }
 
 TEST(BotFollowVoid, WithATrumpMatch) {
-  const FollowCase cases[] = {
+  const ShortVoidCase cases[] = {
       {"weakest trump that beats", {{1, "9S"}}, "QH 3H KC 4D", "3H"},
       {"an opponent after it may overtrump", {{1, "9S"}}, "QH 3H KC 4D", "4D", {3}},
       {"overtrump risk, points on the table", {{1, "KS"}}, "BJ 7C 3H 4D", "BJ", {3}},
@@ -51,15 +51,15 @@ TEST(BotFollowVoid, WithATrumpMatch) {
       {"fourth, a strong lead to come", {{3, "JS"}, {0, "5S"}, {1, "2S"}}, "QH 3H AC 4D", "3H"},
       {"weakest beating trump pair", {{1, "9S 9S"}}, "QH QH 3H 3H 4D", "3H 3H"},
   };
-  for (const FollowCase& c : cases) expect_plays(c);
+  for (const ShortVoidCase& c : cases) expect_short_void_plays(c);
 }
 
 TEST(BotFollowVoid, WithoutATrumpMatch) {
-  const FollowCase cases[] = {
+  const ShortVoidCase cases[] = {
       {"keeps trump-rank card, aces, pairs", {{1, "9D 9D"}}, "7C QH 3H AS KS KS 10C 4C", "3H 4C"},
       {"partner led and wins: points", {{0, "AD AD"}}, "7C QH 3H AS KS KS 10C 4C", "4C 10C"},
   };
-  for (const FollowCase& c : cases) expect_plays(c);
+  for (const ShortVoidCase& c : cases) expect_short_void_plays(c);
 }
 
 // Three consecutive trump pairs against a two-pair tractor: the matching tractors share the

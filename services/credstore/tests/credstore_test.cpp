@@ -1,6 +1,7 @@
 #include <services/credstore/base64.h>
 #include <services/credstore/credstore.h>
 #include <services/credstore/desktop_token_file.h>
+#include <services/credstore/tests/jwt_segment.h>
 #include <services/http/tests/loopback_server.h>
 #include <tarnjson/json_limits.h>
 #include <tarnlog/logger.h>
@@ -21,19 +22,14 @@ namespace {
 
 using services::http::testing::LoopbackServer;
 using services::http::testing::ScriptedAnswer;
+using test_tokens::jwt_segment;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t NOW = 1'700'000'000;
 
-std::string segment(const std::string& text) {
-  std::string s = base64_encode(text, Base64Alphabet::url);
-  while (!s.empty() && s.back() == '=') s.pop_back();
-  return s;
-}
-
 std::string jwt(const std::string& claims) {
-  return segment(R"({"alg":"HS256","typ":"JWT"})") + "." + segment(claims) + ".c2ln";
+  return jwt_segment(R"({"alg":"HS256","typ":"JWT"})") + "." + jwt_segment(claims) + ".c2ln";
 }
 
 std::string access_expiring_at(std::int64_t exp) {

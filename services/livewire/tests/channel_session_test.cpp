@@ -9,9 +9,8 @@ namespace livewire {
 namespace {
 
 using backendlink::ApiResponse;
-using backendlink::Json;
 
-ApiResponse answer(int status, Json body) {
+ApiResponse answer(int status, backendlink::Json body) {
   ApiResponse r;
   r.status_code = status;
   r.data = std::move(body);
@@ -35,7 +34,7 @@ TEST(ChannelSession, ActivationAnswers) {
       {"empty id", answer(200, {{"ok", true}, {"session_id", ""}}), true, "", std::nullopt},
       {"id not text", answer(200, {{"ok", true}, {"session_id", 5}}), true, std::nullopt,
        std::nullopt},
-      {"a list", answer(200, Json::array({1})), false, std::nullopt, std::nullopt},
+      {"a list", answer(200, backendlink::Json::array({1})), false, std::nullopt, std::nullopt},
       {"null", answer(200, nullptr), false, std::nullopt, std::nullopt},
       {"offline", backendlink::make_offline_response("no"), true, std::nullopt, std::nullopt},
   };

@@ -149,7 +149,7 @@ TEST_F(AntiCallRoundTest, AComputerAntiCallTakesUpAndBuriesTheBottomAndShowsItsP
   EXPECT_EQ(r.called_suit, "♠");
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->bottom, r.bottom_cards);
-  EXPECT_THAT(view.lines(), Contains("message Player 3 anti-called trump suit: BJ"));
+  EXPECT_THAT(view.lines(), Contains("message Bot 3 anti-called with Small Joker."));
   EXPECT_THAT(view.lines(), Contains("trick 3 BJ status 2"));
   const auto lines = view.lines();
   const auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l); };

@@ -2,6 +2,7 @@
 #include <tarnwick/game/game_snapshot.h>
 #include <tarnwick/game/round_driver.h>
 #include <tarnwick/game/round_scoring.h>
+#include <tarnwick/game/tests/game_test_texts.h>
 #include <tarnwick/game/tests/round_decks.h>
 #include <tarnwick/game/tests/round_testing.h>
 
@@ -12,6 +13,7 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/log_capture.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,20 @@ using rulewright::Cards;
 using tarnwick::shell::RoundState;
 
 int points_of(const Cards& cards) { return rulewright::calculate_score({{0, cards}}); }
+
+// Every card played from trick `from` on was in a saved hand, and every saved card was played.
+void expect_played_from(std::array<Cards, 4> left, const std::vector<rulewright::Trick>& history,
+                        std::size_t from) {
+  for (std::size_t t = from; t < history.size(); ++t)
+    for (const auto& [seat, cards] : history[t])
+      for (Card c : cards) {
+        Cards& hand = left[static_cast<std::size_t>(seat)];
+        const auto at = std::find(hand.begin(), hand.end(), c);
+        ASSERT_NE(at, hand.end());
+        hand.erase(at);
+      }
+  for (const Cards& hand : left) EXPECT_TRUE(hand.empty());
+}
 
 class RoundDriverTest : public ::testing::Test {
  protected:
@@ -49,6 +65,11 @@ class RoundDriverTest : public ::testing::Test {
     ASSERT_TRUE(control.start([this](RoundPacer& p) { play_game_with_gui(services, p); }));
   }
   RoundState round() const { return app.round.get(); }
+  void use_english_texts() {
+    const auto texts =
+        tarnwick::shell::read_language_file(asset_path::must_find("locales/language_eng.json"));
+    app.texts.with([&](tarnwick::shell::LanguageTexts& t) { t.assign_from(texts, true); });
+  }
 
   // What every finished round leaves: 108 cards, points that add up, the game over.
   void expect_a_whole_round() {
@@ -82,6 +103,7 @@ TEST_F(RoundDriverTest, AComputerHostsRoundIsPlayedToItsEnd) {
     const auto call = first_computer_call(deck);
     return call && call->first == 2;
   }));
+  use_english_texts();
   start();
   ASSERT_TRUE(pump.to_end());
   expect_a_whole_round();
@@ -94,6 +116,15 @@ TEST_F(RoundDriverTest, AComputerHostsRoundIsPlayedToItsEnd) {
   EXPECT_EQ(view.count("open_records_popup"), 1u);
   EXPECT_EQ(view.count("update_records_popup"), 1u);
   EXPECT_TRUE(log.contains("Player 2 called the card: "));
+  // The messages name the seat as its label does, and count the rounds in words.
+  const auto messages = view.messages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) {
+                            return m.starts_with("Bot 2 called ") &&
+                                   m.ends_with(" and is the host of this round.");
+                          }),
+            1);
+  EXPECT_THAT(messages, ::testing::Contains("Played 1 round."));
 }
 
 TEST_F(RoundDriverTest, TheUserAssignedHostBuriesAndPlays) {
@@ -104,9 +135,8 @@ TEST_F(RoundDriverTest, TheUserAssignedHostBuriesAndPlays) {
   expect_a_whole_round();
   EXPECT_EQ(round().host_player, 0);
   const auto messages = view.messages();
-  EXPECT_NE(
-      std::find(messages.begin(), messages.end(), "You are assigned as the host of this round."),
-      messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "You are made the host of this round."),
+            messages.end());
   // The burial's count message came while the user chose.
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
     return m.rfind("You've selected ", 0) == 0;
@@ -211,6 +241,57 @@ INSTANTIATE_TEST_SUITE_P(Phases, RoundStopTest,
                          ::testing::Values("deal", "calling", "burial", "anti-call", "trick",
                                            "user's turn", "round end"));
 
+TEST_F(RoundDriverTest, AResumedRoundCanBeSavedAndResumedAgain) {
+  const auto sign_in = [&](bool on) {
+    app.session.with([on](tarnwick::shell::SessionState& s) { s.IS_LOGGED_IN = on; });
+  };
+  const auto stop_after_tricks = [&](std::size_t tricks) -> std::optional<SavedGame> {
+    if (!pump.until([&] {
+          const RoundState r = round();
+          return r.game_state && r.game_state->at("trick_history").size() == tricks;
+        }))
+      return std::nullopt;
+    control.request_stop();
+    if (!pump.to_end()) return std::nullopt;
+    return read_saved_game(*round().game_state);
+  };
+  const auto resume = [&](const SavedGame& saved) {
+    const int total = round().game_state_total_score;
+    app.round.with([&](RoundState& r) {
+      tarnwick::shell::clear_round_state(r);
+      restore_saved_game(r, saved, total);
+    });
+    view.clear();
+    // As a Load leaves the table: Save and Load closed until the round opens them.
+    view.set_disabled(TableButton::save, true);
+    view.set_disabled(TableButton::load, true);
+    start();
+  };
+  sign_in(true);
+  use_seed(7);
+  start();
+  const std::optional<SavedGame> first = stop_after_tricks(3);
+  ASSERT_TRUE(first);
+  resume(*first);
+  ASSERT_TRUE(pump.until([&] {
+    const RoundState r = round();
+    return r.game_state && r.game_state->at("trick_history").size() == 4;
+  }));
+  EXPECT_FALSE(view.disabled(TableButton::save)) << "a resumed round can be saved";
+  EXPECT_FALSE(view.disabled(TableButton::load));
+  const std::optional<SavedGame> second = stop_after_tricks(7);
+  ASSERT_TRUE(second);
+  for (std::size_t t = 0; t < 3; ++t) EXPECT_EQ(second->trick_history[t], first->trick_history[t]);
+
+  sign_in(false);  // the round's end then asks no server
+  resume(*second);
+  ASSERT_TRUE(pump.to_end());
+  expect_a_whole_round();
+  const RoundState end = round();
+  for (std::size_t t = 0; t < 7; ++t) EXPECT_EQ(end.trick_history[t], second->trick_history[t]);
+  expect_played_from(second->saved_hands, end.trick_history, 7);
+}
+
 TEST_F(RoundDriverTest, AResumedRoundPlaysOnWithTheSavedCards) {
   use_seed(7);
   start();
@@ -242,16 +323,7 @@ TEST_F(RoundDriverTest, AResumedRoundPlaysOnWithTheSavedCards) {
   for (std::size_t t = 0; t < 5; ++t) EXPECT_EQ(end.trick_history[t], saved->trick_history[t]);
   EXPECT_EQ(end.trick_history[5].front().first, saved->saved_trick_winner);
   // Every card played from the sixth trick on was in a saved hand.
-  std::array<Cards, 4> left = saved->saved_hands;
-  for (std::size_t t = 5; t < end.trick_history.size(); ++t)
-    for (const auto& [seat, cards] : end.trick_history[t])
-      for (Card c : cards) {
-        Cards& hand = left[static_cast<std::size_t>(seat)];
-        const auto at = std::find(hand.begin(), hand.end(), c);
-        ASSERT_NE(at, hand.end());
-        hand.erase(at);
-      }
-  for (const Cards& hand : left) EXPECT_TRUE(hand.empty());
+  expect_played_from(saved->saved_hands, end.trick_history, 5);
 }
 
 TEST_F(RoundDriverTest, TheSnapshotAtEachTrickHeadHoldsThatTricksHands) {

@@ -15,67 +15,76 @@ namespace {
 
 using testsupport::cards;
 
-PresenceReading read(const std::string& name, const std::string& payload,
-                     std::optional<int> my_seat_no = 0) {
+PresenceReading read_presence(const std::string& name, const std::string& payload,
+                              std::optional<int> my_seat_no = 0) {
   return read_presence_payload(name, nlohmann::json::parse(payload), my_seat_no);
 }
 
 template <class R>
-R record_of(const PresenceReading& r) {
+R presence_record_of(const PresenceReading& r) {
   EXPECT_EQ(r.outcome, ReadOutcome::record) << r.reason;
   if (!r.record || !std::holds_alternative<R>(*r.record)) return R{};
   return std::get<R>(*r.record);
 }
 
 TEST(PresenceReading, MembershipEventsWithTheirDefaults) {
-  EXPECT_EQ(record_of<TableInvite>(read("table.invite", R"({"table_id":12,"host_name":""})")),
+  EXPECT_EQ(presence_record_of<TableInvite>(
+                read_presence("table.invite", R"({"table_id":12,"host_name":""})")),
             (TableInvite{"12", "Host", std::nullopt}));
-  EXPECT_EQ(record_of<TableInvite>(
-                read("table.invite", R"({"table_id":"t-1","host_name":"Ann","host_id":7})")),
+  EXPECT_EQ(presence_record_of<TableInvite>(read_presence(
+                "table.invite", R"({"table_id":"t-1","host_name":"Ann","host_id":7})")),
             (TableInvite{"t-1", "Ann", "7"}));
-  EXPECT_EQ(record_of<InviteDeclined>(read("invite.declined", R"({"user_nickname":"Bo"})")),
+  EXPECT_EQ(presence_record_of<InviteDeclined>(
+                read_presence("invite.declined", R"({"user_nickname":"Bo"})")),
             InviteDeclined{"Bo"});
-  EXPECT_EQ(record_of<JoinRequest>(read("table.join_request", R"({"request_id":"r9"})")),
+  EXPECT_EQ(presence_record_of<JoinRequest>(
+                read_presence("table.join_request", R"({"request_id":"r9"})")),
             (JoinRequest{"r9", "Requester"}));
-  EXPECT_EQ(record_of<JoinRequestResult>(read(
+  EXPECT_EQ(presence_record_of<JoinRequestResult>(read_presence(
                 "table.join_request_result",
                 R"({"decision":"approve","host_nickname":"H","table_id":5,"status":"waiting"})")),
             (JoinRequestResult{true, "H", "5", false}));
-  EXPECT_EQ(record_of<JoinRequestResult>(
-                read("table.join_request_result", R"({"decision":"reject","table_id":5})")),
+  EXPECT_EQ(presence_record_of<JoinRequestResult>(read_presence(
+                "table.join_request_result", R"({"decision":"reject","table_id":5})")),
             (JoinRequestResult{false, std::nullopt, std::nullopt, false}));
-  EXPECT_EQ(record_of<JoinRequestReady>(read("table.join_request_ready", R"({"table_id":5})")),
+  EXPECT_EQ(presence_record_of<JoinRequestReady>(
+                read_presence("table.join_request_ready", R"({"table_id":5})")),
             JoinRequestReady{"5"});
 }
 
 TEST(PresenceReading, CardEventsFreezeTheirCards) {
-  const auto dealt = record_of<CardDealt>(read(
+  const auto dealt = presence_record_of<CardDealt>(read_presence(
       "card.dealt", R"({"hand":[["7","♠"],["BJ","BJ"]],"calling_card_counts":{"♠":1,"RJ":2}})"));
   EXPECT_EQ(dealt.hand, cards("7S BJ"));
   EXPECT_EQ(dealt.calling_card_counts,
             (CallingCounts{1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2}));
-  EXPECT_EQ(record_of<HandDealt>(read("deal.finished", R"({"hand":[["10","♦"]]})")).hand,
-            cards("10D"));
-  const auto bottom =
-      record_of<BottomTaken>(read("card.bottom", R"({"hand":[["2","♣"]],"is_baguo":true})"));
+  EXPECT_EQ(
+      presence_record_of<HandDealt>(read_presence("deal.finished", R"({"hand":[["10","♦"]]})"))
+          .hand,
+      cards("10D"));
+  const auto bottom = presence_record_of<BottomTaken>(
+      read_presence("card.bottom", R"({"hand":[["2","♣"]],"is_baguo":true})"));
   EXPECT_TRUE(bottom.is_baguo);
-  EXPECT_EQ(record_of<BottomTimedOut>(read("bottom.timeout", R"({"hand":[["2","♣"]]})")).hand,
-            cards("2C"));
-  EXPECT_EQ(record_of<AntiCallOffer>(read("anti_call.calling", R"({"anti_suits":["♥","BJ"]})"))
+  EXPECT_EQ(
+      presence_record_of<BottomTimedOut>(read_presence("bottom.timeout", R"({"hand":[["2","♣"]]})"))
+          .hand,
+      cards("2C"));
+  EXPECT_EQ(presence_record_of<AntiCallOffer>(
+                read_presence("anti_call.calling", R"({"anti_suits":["♥","BJ"]})"))
                 .anti_suits,
             (std::vector<TrumpName>{"♥", "BJ"}));
-  const auto accepted = record_of<AntiCallAccepted>(
-      read("anti_call.called", R"({"hand":[["A","♥"]],"anti_called_trump":"RJ"})"));
+  const auto accepted = presence_record_of<AntiCallAccepted>(
+      read_presence("anti_call.called", R"({"hand":[["A","♥"]],"anti_called_trump":"RJ"})"));
   EXPECT_EQ(accepted.anti_called_trump, "RJ");
   EXPECT_TRUE(accepted.anti_suits.empty());
 }
 
 TEST(PresenceReading, ThePlayTurnPlacesHandsAndTrickBySeat) {
-  const auto turn =
-      record_of<PlayTurn>(read("card.play",
-                               R"({"saved_hands":[[["2","♠"]],[["3","♠"]],[["4","♠"]],[["5","♠"]]],
+  const auto turn = presence_record_of<PlayTurn>(
+      read_presence("card.play",
+                    R"({"saved_hands":[[["2","♠"]],[["3","♠"]],[["4","♠"]],[["5","♠"]]],
           "trick":[[3,[["K","♥"]]],["0",[["A","♥"]]]]})",
-                               2));
+                    2));
   // Own seat 2: seat 2 is local 0, seat 3 local 1, seat 0 local 2, seat 1 local 3.
   EXPECT_EQ(turn.saved_hands[0], cards("4S"));
   EXPECT_EQ(turn.saved_hands[1], cards("5S"));
@@ -85,9 +94,9 @@ TEST(PresenceReading, ThePlayTurnPlacesHandsAndTrickBySeat) {
 }
 
 TEST(PresenceReading, RoundResultDefaultsAndBounds) {
-  EXPECT_EQ(record_of<RoundResult>(read("round.result", R"({})")),
+  EXPECT_EQ(presence_record_of<RoundResult>(read_presence("round.result", R"({})")),
             (RoundResult{false, false, std::nullopt, 1}));
-  EXPECT_EQ(record_of<RoundResult>(read(
+  EXPECT_EQ(presence_record_of<RoundResult>(read_presence(
                 "round.result",
                 R"({"is_winner":true,"is_1v3":true,"total_attack_score":120.0,"num_user":4})")),
             (RoundResult{true, true, 120, 4}));
@@ -111,7 +120,7 @@ TEST(PresenceReading, EventsThatAskForNothingArePassedOver) {
       {"anti_call.called", R"({"hand":[],"anti_called_trump":"♣"})"},
   };
   for (const auto& c : cases) {
-    const auto r = read(c.name, c.payload);
+    const auto r = read_presence(c.name, c.payload);
     EXPECT_EQ(r.outcome, ReadOutcome::passed_over) << c.name << " " << c.payload << r.reason;
     EXPECT_FALSE(r.record);
   }
@@ -170,7 +179,7 @@ TEST(PresenceReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
       {"round.result", R"({"is_winner":"yes"})", "\"is_winner\" is not true or false"},
   };
   for (const auto& c : cases) {
-    const auto r = read(c.name, c.payload);
+    const auto r = read_presence(c.name, c.payload);
     EXPECT_EQ(r.outcome, ReadOutcome::refused) << c.name << " " << c.payload;
     EXPECT_FALSE(r.record);
     EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.payload << ": " << r.reason;
@@ -189,7 +198,8 @@ TEST(PresenceReading, TooLongTextsAndListsAreRefused) {
 }
 
 TEST(PresenceReading, ThePlayTurnNeedsTheUsersSeat) {
-  const auto r = read("card.play", R"({"saved_hands":[[],[],[],[]],"trick":[]})", std::nullopt);
+  const auto r =
+      read_presence("card.play", R"({"saved_hands":[[],[],[],[]],"trick":[]})", std::nullopt);
   EXPECT_EQ(r.outcome, ReadOutcome::refused);
   EXPECT_NE(r.reason.find("the user holds no seat"), std::string::npos) << r.reason;
 }

@@ -19,7 +19,7 @@ TEST(SeatNumbers, EveryOwnSeatPlacesTheUserAtZeroAndTheOthersInSeatOrder) {
   }};
   for (int mine = 0; mine < 4; ++mine) {
     for (int seat = 0; seat < 4; ++seat) {
-      SCOPED_TRACE(testing::Message() << "own seat " << mine << ", seat " << seat);
+      SCOPED_TRACE(::testing::Message() << "own seat " << mine << ", seat " << seat);
       const auto player_no = seat_no_to_player_no(seat, mine);
       ASSERT_TRUE(player_no);
       EXPECT_EQ(*player_no, expected[mine][seat]);

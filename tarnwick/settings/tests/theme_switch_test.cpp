@@ -1,6 +1,7 @@
 #include <tarnwick/settings/settings_popup.h>
 #include <tarnwick/settings/tests/settings_fixture.h>
 #include <tarnwick/settings/theme_switch.h>
+#include <tarnwick/shell/themes.h>
 #include <tarnwick/table/theme_rgba.h>
 #include <testsupport/log_capture.h>
 #include <widgetry/rounded_button.h>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -125,6 +128,39 @@ TEST_F(ThemeSwitchTest, TheOpenSettingsPopupKeepsItsColours) {
   EXPECT_EQ(app().settings.get().background_theme, "Morning");
   EXPECT_EQ(root().play_button->bg_color_value(), (widgetry::Rgba{0.3, 0.5, 0.3, 1}));
   EXPECT_EQ(apply->bg_color_value(), fill);
+}
+
+}  // namespace
+
+namespace {
+
+// In every theme a disabled button reads as disabled on the window's background: its text fades
+// to at most 60 % of its contrast, or its coloured fill loses most of its colour and moves clearly.
+TEST_F(ThemeSwitchTest, ADisabledButtonLooksDisabledInEveryTheme) {
+  using widgetry::Rgba;
+  const auto hue = [](const Rgba& c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+  };
+  for (const auto& [name, colours] : tarnwick::shell::THEMES()) {
+    const Rgba behind = tarnwick::table::rgba_of(colours.window_bg);
+    const Rgba fill = tarnwick::table::rgba_of(colours.button_bg);
+    const Rgba text = tarnwick::table::rgba_of(colours.bn_text_color);
+    auto button = std::make_unique<widgetry::RoundedButton>(QStringLiteral("Save"));
+    button->set_bg_color(fill);
+    button->set_text_color(text);
+    button->setEnabled(false);
+    clock.run_due();
+    const Rgba on = widgetry::composite_over(fill, behind);
+    const Rgba off = widgetry::composite_over(button->fill_color(), behind);
+    const Rgba off_text = widgetry::composite_over(button->current_text_color(), off);
+    const double fades = widgetry::contrast_ratio(off_text, off) /
+                         widgetry::contrast_ratio(widgetry::composite_over(text, on), on);
+    const double moves =
+        std::max({std::abs(on.r - off.r), std::abs(on.g - off.g), std::abs(on.b - off.b)});
+    const bool greyed = hue(on) >= 0.1 && hue(off) <= 0.4 * hue(on) && moves >= 0.2;
+    EXPECT_TRUE(fades <= 0.6 || greyed)
+        << name << ": text keeps " << fades << " of its contrast, fill moves " << moves;
+  }
 }
 
 }  // namespace

@@ -137,6 +137,20 @@ TEST_F(WarningPopupTest, TwoNoticesBothShowAndClosingTheFirstFreesTheSecondsButt
   EXPECT_EQ(open_popups().size(), 1u);
 }
 
+TEST_F(WarningPopupTest, AnOlderNoticeClosingAfterTheNewestStillTellsTheTable) {
+  widgetry::Label* line = show_table();
+  open_warning_popup(QStringLiteral("older"), QStringLiteral("1"));
+  widgetry::Popup* older = open_popups().front();
+  open_warning_popup(QStringLiteral("newest"), QStringLiteral("2"));
+  tap(warning_popup_OK());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(warning_popup_OK(), nullptr);
+  line->set_text(QStringLiteral("a later message"));
+  older->dismiss();
+  EXPECT_TRUE(open_popups().empty());
+  EXPECT_EQ(line->text(), QStringLiteral("Now you can continue."));
+}
+
 TEST_F(WarningPopupTest, WithoutATableClosingOnlyFreesTheButton) {
   open_warning_popup(QStringLiteral("T"), QStringLiteral("M"), true);
   widgetry::RoundedButton* ok = warning_popup_OK();

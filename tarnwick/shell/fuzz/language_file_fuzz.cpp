@@ -42,10 +42,20 @@ LanguageTexts started() {
   return texts;
 }
 
-std::vector<std::optional<json>> values_of(const LanguageTexts& texts) {
-  std::vector<std::optional<json>> values;
-  for (const auto key : all_keys()) values.push_back(texts.value(key));
-  return values;
+// Everything the texts answer, key by key.
+std::vector<std::string> answers_of(const LanguageTexts& texts) {
+  std::vector<std::string> answers;
+  for (const auto key : all_keys())
+    answers.push_back((texts.has(key) ? "+" : "-") + texts.get_text(key));
+  for (const auto& title : texts.player_level_titles()) answers.push_back("title:" + title);
+  for (const std::string_view code : {"♠", "♥", "♣", "♦", "BJ", "RJ"})
+    answers.push_back("suit:" + texts.suit_name(code));
+  return answers;
+}
+
+// The text a key's value gives: the value when it is a text, else "".
+std::string text_of(const json& value) {
+  return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 bool has_all(const json& file, bool is_initialization) {
@@ -89,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(*file == *expected, "the file reads as its value");
 
   LanguageTexts texts = started();
-  const auto before = values_of(texts);
+  const auto before = answers_of(texts);
   bool taken = true;
   try {
     texts.assign_from(*file, is_initialization);
@@ -98,13 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(taken == has_all(*file, is_initialization), "a file is taken exactly when it is whole");
   if (!taken) {
-    require(values_of(texts) == before, "a file that lacks a key changes no text");
+    require(answers_of(texts) == before, "a file that lacks a key changes no text");
   } else {
     for (const auto key : assets::LANGUAGE_KEYS)
-      require(texts.value(key) == file->at(key), "each text is the file's");
+      require(texts.has(key) && texts.get_text(key) == text_of(file->at(key)),
+              "each text is the file's");
     for (const auto key : assets::INITIAL_LANGUAGE_KEYS) {
-      require(texts.value(key) ==
-                  (is_initialization ? file->at(key) : json("start:" + std::string(key))),
+      require(texts.get_text(key) ==
+                  (is_initialization ? text_of(file->at(key)) : "start:" + std::string(key)),
               "the start-up captions change only at start-up");
     }
   }

@@ -38,7 +38,7 @@ TEST(LanguageTexts, AFileLackingAKeyChangesNothing) {
     EXPECT_NE(std::string(e.what()).find("leave_button_text"), std::string::npos);
   }
   EXPECT_EQ(texts.get_text("window_title"), "chn:window_title");
-  EXPECT_FALSE(texts.value("unrelated"));
+  EXPECT_FALSE(texts.has("unrelated"));
   // A start-up-only key is needed only at start-up.
   auto no_play = language_file("eng");
   no_play.erase("play_button_text");

@@ -1,6 +1,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <packages/kv_bootstrap/kv_bootstrap.h>
 #include <services/http/tests/loopback_server.h>
+#include <tarnlog/logger.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/presence_wiring.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
@@ -161,10 +162,17 @@ TEST_F(LoadSequenceTest, SecondStartOnlineInChineseKeepsTheFiles) {
   EXPECT_EQ(state.texts.get().get_text("window_title"), "chn:window_title");
   EXPECT_EQ(state.facts.INSTALL_ID, "11111111-2222-4333-8444-555555555555");
   EXPECT_EQ(read_text(data / "install_meta.json"), meta_before);
-  // The previous run's log is reduced to the start line before the new lines.
+  // A warning is in the file at once, before any flush.
+  TARN_LOG_WARN("a warning of this run");
+  EXPECT_NE(read_text(state.facts.LOG_FILE).find("a warning of this run"), std::string::npos);
+  // This run's log starts anew; the previous run's is kept beside it, whole.
   state.storage->stop_file_logging();
   const auto log = read_text(state.facts.LOG_FILE);
   EXPECT_EQ(log.find("starting..."), log.rfind("starting..."));
+  const auto previous = read_text(state.facts.LOG_FILE + ".1");
+  EXPECT_EQ(previous.rfind("--- Starting the game GUI ---\n", 0), 0u);
+  EXPECT_NE(previous.find("starting..."), std::string::npos);
+  EXPECT_EQ(previous.find("a warning of this run"), std::string::npos);
 }
 
 TEST_F(LoadSequenceTest, MobileStandInAndChineseOfflineText) {

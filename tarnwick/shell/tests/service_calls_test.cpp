@@ -119,7 +119,7 @@ TEST_F(ServiceCallsTest, ALanguageSwitchReachesTheServerFromAWorker) {
 }
 
 TEST_F(ServiceCallsTest, StartChecksRunOffTheGuiThreadAndReportBack) {
-  state.facts.APP_VERSION = "1.0";
+  state.facts.APP_VERSION = "0.9";
   std::optional<tarnwick::shell::StartChecksResult> result;
   bool on_gui_thread = false;
   tarnwick::shell::start_checks_async(state, [&](tarnwick::shell::StartChecksResult r) {
@@ -135,7 +135,7 @@ TEST_F(ServiceCallsTest, StartChecksRunOffTheGuiThreadAndReportBack) {
   EXPECT_TRUE(result->connected);
   EXPECT_EQ(result->ping, tarnwick::shell::PingOutcome::accepted);
   EXPECT_EQ(state.messages.get().app_version_msg,
-            "Current version 1.0. A new version 1.0.0 is available, download at the website.");
+            "Current version 0.9. A new version 1.0.0 is available, download at the website.");
 }
 
 // The application ends while a start-up call waits on a server that does not answer: the call

@@ -21,7 +21,7 @@ class StartChecksFakeServerTest : public ::testing::Test {
     in.site_base = server.base_url();
     in.api_base = server.api_base_url();
     in.version_url = server.base_url() + "/version/";
-    in.app_version = "1.0";
+    in.app_version = "0.9";
     in.language = "ENG";
     in.install_meta = {{"install_id", "abc"}, {"platform", "linux"}};
     in.probe_timeout = std::chrono::milliseconds(400);
@@ -38,7 +38,7 @@ TEST_F(StartChecksFakeServerTest, AnsweringServerGetsTheVersionCheckAndThePing) 
   const auto result = tarnwick::shell::run_start_checks(send, input());
   EXPECT_TRUE(result.connected);
   EXPECT_EQ(result.app_version_msg,
-            "Current version 1.0. A new version 1.0.0 is available, download at the website.");
+            "Current version 0.9. A new version 1.0.0 is available, download at the website.");
   EXPECT_EQ(result.ping, tarnwick::shell::PingOutcome::accepted);
   const auto ping = server.last_request_to("/api/ping/");
   ASSERT_TRUE(ping);

@@ -10,14 +10,16 @@ using services::http::Failure;
 using tarnwick::shell::PingOutcome;
 using tarnwick::shell::testing::ScriptedSend;
 
-TEST(VersionMessage, ComparesTheFirstThreePartsAsTexts) {
+TEST(VersionMessage, ComparesTheFirstThreePartsByTheirNumbers) {
   struct Case {
     std::string server, app;
     bool notice;
   };
   const std::vector<Case> cases = {
-      {"1.0", "1.0", false},       {"0.9", "1.0", true},  {"1.0.0", "1.0", true},
-      {"1.0.0.7", "1.0.0", false}, {"1.01", "1.1", true}, {"2", "2", false},
+      {"1.0", "1.0", false},     {"0.9", "1.0", true},      {"1.0.0", "1.0", false},
+      {"1.0", "1.0.0", false},   {"2", "2.0.0", false},     {"1.0.0.7", "1.0.0", false},
+      {"1.01", "1.1", false},    {"1.10", "1.9", true},     {"1.0.1", "1.0", true},
+      {"1.0.0", "1.0.0b", true}, {"1.0.beta", "1.0", true},
   };
   for (const auto& c : cases) {
     testsupport::LogCapture cap;
@@ -29,8 +31,8 @@ TEST(VersionMessage, ComparesTheFirstThreePartsAsTexts) {
   }
   EXPECT_EQ(tarnwick::shell::version_message("0.9", "1.0", "ENG"),
             "Current version 1.0. A new version 0.9 is available, download at the website.");
-  EXPECT_EQ(tarnwick::shell::version_message("1.0.0.7", "1.0", "CHN"),
-            "当前版本1.0，有新版本 1.0.0.7 可用，请访问网站下载。");
+  EXPECT_EQ(tarnwick::shell::version_message("1.0.1.7", "1.0", "CHN"),
+            "当前版本1.0，有新版本 1.0.1.7 可用，请访问网站下载。");
 }
 
 TEST(FetchServerVersion, StripsTheBodyAndFailsSoftly) {

@@ -79,7 +79,7 @@ TEST_F(DesktopSigninTest, ACallbackWithTheRightStateGivesTheCodeAndItsVerifier) 
   }
   const auto page = browse(*a, "/callback?code=4%2F0Ab&state=" + a->query.at("state"));
   EXPECT_EQ(page.status, 200);
-  EXPECT_NE(page.body.find("Login complete. You can close this window now."), std::string::npos);
+  EXPECT_NE(page.body.find("You can close this browser window now."), std::string::npos);
   EXPECT_EQ(page.header("Content-Length"), std::to_string(page.body.size()));
   ASSERT_TRUE(settle_result(*a));
   EXPECT_EQ(*a->result, success_result("4/0Ab", a->result->value("code_verifier", ""), redirect));
@@ -145,7 +145,7 @@ TEST_F(DesktopSigninTest, ThePageSpeaksTheLanguageOfTheMomentOfTheCallback) {
   auto a = start();
   chinese = true;
   const auto page = browse(*a, "/callback?code=c&state=" + a->query.at("state"));
-  EXPECT_NE(page.body.find("登录完成。您可以关闭此窗口。"), std::string::npos);
+  EXPECT_NE(page.body.find("您现在可以关闭此浏览器窗口。"), std::string::npos);
   const auto bytes = QString::fromStdString(page.body).toUtf8().size();
   EXPECT_EQ(page.header("Content-Length"), std::to_string(bytes));
 }

@@ -68,13 +68,50 @@ class LoginPopupTest : public SigninTest {
   QPointer<widgetry::Popup> popup;
 };
 
+// The table's font at a desktop window and at a phone's, and the two-line messages the popup
+// shows: each fits its label whole.
+TEST_F(LoginPopupTest, TwoLineMessagesAreNotClipped) {
+  const struct {
+    int width, height;
+    double font;
+    const char* device;
+  } sizes[] = {{1280, 720, 25, "desktop"}, {1000, 800, 25, "desktop"}, {844, 390, 16, "phone"}};
+  const Text two_lines[] = {texts::FIRST_MESSAGE, texts::RESET_REQUESTED, texts::RESET_FAILED};
+  for (const auto& size : sizes) {
+    for (bool chinese : {false, true}) {
+      window.resize(size.width, size.height);
+      state.facts.sizes.FONT_SIZE = size.font;
+      state.facts.device.DEVICE_TYPE = size.device;
+      set_language(chinese ? "CHN" : "ENG");
+      open();
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      auto& label = child<widgetry::RoundedLabel>("msg_label");
+      for (const Text& m : two_lines) {
+        label.set_text(QString::fromUtf8(m.in(chinese).c_str()));
+        const QFontMetrics metrics(label.font_for_text());
+        const int needed =
+            metrics
+                .boundingRect(
+                    QRect(0, 0, label.width() - 2 * static_cast<int>(label.padding_x()), 10000),
+                    Qt::TextWordWrap, label.text())
+                .height() +
+            2 * static_cast<int>(label.padding_y());
+        EXPECT_LE(needed, label.height())
+            << size.width << "x" << size.height << " " << m.in(chinese);
+      }
+      shown().dismiss();
+    }
+  }
+}
+
 TEST_F(LoginPopupTest, TheSignInPopupInEnglish) {
   open();
   ASSERT_TRUE(popup_open());
   EXPECT_EQ(shown().parentWidget(), &window);
   EXPECT_EQ(shown().title().toStdString(), "Login/Register to save game data");
   EXPECT_EQ(shown().panel_rect(), QRect(200, 40, 600, 480));  // 60 % of the window, centre at 65 %
-  EXPECT_EQ(child<QLineEdit>("email_input").text().toStdString(), "email");
+  EXPECT_EQ(child<QLineEdit>("email_input").text().toStdString(), "");
+  EXPECT_EQ(child<QLineEdit>("email_input").placeholderText().toStdString(), "Email");
   EXPECT_EQ(child<widgetry::PasswordField>("pass_input").text().toStdString(), "");
   EXPECT_EQ(message().toStdString(), std::string(texts::FIRST_MESSAGE.english));
   EXPECT_FALSE(child<widgetry::RoundedLabel>("msg_label").markup());

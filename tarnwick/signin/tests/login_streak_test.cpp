@@ -10,14 +10,14 @@ using namespace std::chrono;
 
 constexpr sys_days TODAY = sys_days{year{2024} / March / 1};
 
-struct Case {
+struct StreakCase {
   nlohmann::json profile;
   std::optional<long long> new_count;
   int bonus_exp;  // 0: no bonus
 };
 
 TEST(LoginStreak, OneSessionStartADay) {
-  const Case cases[] = {
+  const StreakCase cases[] = {
       {{}, 0, 0},
       {{{"last_login_date", ""}}, 0, 0},
       {{{"last_login_date", nullptr}, {"consecutive_login_days", 7}}, 0, 0},

@@ -57,7 +57,7 @@ TEST(LoopbackCallback, PagesAreFiveLinesInTheLanguageOfTheMoment) {
             "<!doctype html>\n"
             "<html><head><meta charset=\"utf-8\"><title>Done</title></head>\n"
             "<body style=\"font-family: system-ui; padding: 24px;\">\n"
-            "  <h3>Login complete. You can close this window now.</h3>\n"
+            "  <h3>You can close this browser window now.</h3>\n"
             "</body></html>");
   const auto cn = decide_loopback_request("/callback?state=S", "S", true);
   EXPECT_NE(cn.page.find("<h3>缺少授权代码。请重试。</h3>"), std::string::npos);

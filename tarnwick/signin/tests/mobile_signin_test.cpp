@@ -32,7 +32,7 @@ class MobileSignin : public ::testing::Test {
   std::string redirect_uri;
 };
 
-struct Case {
+struct RedirectCase {
   std::string url;  // "{S}" stands for the state of the start
   Json answer;      // "{code}" success: the code "C1"
   bool pending_after;
@@ -46,7 +46,7 @@ std::string with_state(std::string url, const std::string& state) {
 TEST_F(MobileSignin, AnswersEachRedirect) {
   const std::string base = std::string(SCHEME) + ":/oauth2redirect";
   const Json ok = "success";
-  const std::vector<Case> cases = {
+  const std::vector<RedirectCase> cases = {
       {base + "?code=C1&state={S}", ok, false},
       {"COM.GOOGLEUSERCONTENT.APPS.CID:/oauth2redirect?state={S}&code=C1", ok, false},
       {std::string(SCHEME) + "://any.host/oauth2redirect?code=C1&state={S}", ok, false},

@@ -210,8 +210,10 @@ TEST_F(GoogleFlow, ErrorsAreShownAsFixedTexts) {
 TEST_F(GoogleFlow, TheServersAnswerDecides) {
   const Json callback = success_result("c", "v", "http://127.0.0.1:1/callback");
   const std::pair<ScriptedReply, const char*> cases[] = {
-      {ScriptedReply::json(400, {{"error", "invalid_grant"}}), "invalid_grant"},
-      {ScriptedReply::json(200, {{"error", ""}, {"access_token", "a"}}), ""},
+      {ScriptedReply::json(400, {{"error", "invalid_grant"}}),
+       "Google sign-in could not be completed. Please try again."},
+      {ScriptedReply::json(200, {{"error", ""}, {"access_token", "a"}}),
+       "Google sign-in could not be completed. Please try again."},
       {ScriptedReply::json(200, {{"access_token", ""}}), "Login failed."},
       {ScriptedReply::json(200, {{"access_token", nullptr}}), "Login failed."},
   };
@@ -223,6 +225,13 @@ TEST_F(GoogleFlow, TheServersAnswerDecides) {
     EXPECT_FALSE(signed_in());
     EXPECT_EQ(state.session.get().LOGGED_IN_METHOD, "pass");
   }
+  set_language("CHN");
+  server.script_once("POST", "/api/auth/google/callback/",
+                     ScriptedReply::json(400, {{"error", "invalid_grant"}}));
+  signin->login_with_google("desktop", callback);
+  ASSERT_TRUE(settle_jobs());
+  EXPECT_EQ(last_message(), "谷歌登录未能完成，请重试。");
+  set_language("ENG");
   server.stop();
   signin->login_with_google("desktop", callback);
   ASSERT_TRUE(settle_jobs());
@@ -239,7 +248,8 @@ TEST_F(GoogleFlow, ASecondPressCancelsTheFirstAttempt) {
   late.url = first.at("redirect_uri") + "?code=c&state=" + first.at("state");
   // The first server is gone (its port may serve something else by now).
   const auto answer = send_from_worker(*http, late);
-  EXPECT_FALSE(answer.answered() && answer.body.find("Login complete") != std::string::npos);
+  EXPECT_FALSE(answer.answered() &&
+               answer.body.find("close this browser window") != std::string::npos);
   clock.advance(LOOPBACK_DEADLINE_SECONDS + 1);
   drain();
   // Only the second attempt ends, at its deadline.

@@ -1,9 +1,16 @@
+#include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/follow_match.h>
+#include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/tractor_match.h>
 #include <tarnwick/table/play_check.h>
 #include <testsupport/cards/card_notation.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,6 +74,10 @@ TEST(PlayCheckTest, LeadsAndFollowsGetTheVerdictOfTheRules) {
        "accept"},
       {"throw follow short of the suit, one left out", "3S 4S 2C 3C", "AS KS KS", "3S 2C 3C",
        "play_message_5"},
+      // Exactly as many led-suit cards as the throw, one copy of a pair left in the hand: the
+      // hand can answer the throw's shape, so the shape is what the selection misses.
+      {"throw follow with one copy of the pair and another suit", "QS QS JS 2C", "AS KS KS",
+       "QS JS 2C", "play_message_4"},
   };
   const std::vector<Cards> hands = {{}, cards("2C"), cards("3C"), cards("4C")};
   for (const Case& c : cases) {
@@ -77,6 +88,98 @@ TEST(PlayCheckTest, LeadsAndFollowsGetTheVerdictOfTheRules) {
     EXPECT_EQ(got, c.verdict) << c.what;
     EXPECT_FALSE(v.is_throw) << c.what;
   }
+}
+
+// The refusal a throw follow earns, step by step as the play check's rule reads, listing the
+// follow match's combinations (too slow for a real hand, fine for small ones).
+std::string_view throw_follow_message_by_the_rule(const Cards& selected, const Cards& hand,
+                                                  const Cards& lead) {
+  using namespace rulewright;
+  const auto among = [](const Cards& xs, const Cards& ys) {
+    return std::all_of(xs.begin(), xs.end(), [&ys](const rulewright::Card& c) {
+      return std::find(ys.begin(), ys.end(), c) != ys.end();
+    });
+  };
+  const std::size_t required = lead.size();
+  if (selected.size() != required) return "play_message_3";
+  const std::string_view suit = get_card_suit(lead.front(), "♥", "7");
+  const Cards same = get_cards_of_suit(hand, suit, "♥", "7");
+  if (!same.empty()) {
+    if (same.size() <= required) {
+      if (!among(same, selected)) return "play_message_5";
+    } else {
+      if (!among(selected, same)) return "play_message_5";
+      const PairsTractors led = get_pairs_tractors(lead, "♥", "7");
+      const PairsTractors response = get_pairs_tractors(same, "♥", "7");
+      if (!led.tractors.empty())
+        for (const Cards& piece : find_tractor_follow_response(led.tractors, response.tractors))
+          if (!among(piece, selected)) return "play_message_4";
+      if (response.pairs.size() <= led.pairs.size()) {
+        if (!among(response.pairs, selected)) return "play_message_4";
+      } else if (get_pairs(selected, "♥", "7").size() < led.pairs.size()) {
+        return "play_message_4";
+      }
+    }
+  }
+  const FollowMatch m = find_matching_pattern(hand, lead, "♥", "7");
+  if (m.matched_suit == MatchedSuit::enough) {
+    if (m.matched_pattern != 0 &&
+        !is_exact_pattern_match(detect_pattern(lead, "♥", "7"), lead, selected, "♥", "7"))
+      return "play_message_4";
+    if (!among(selected, m.candidate)) return "play_message_5";
+  } else if (m.matched_suit == MatchedSuit::shorter) {
+    const Cards must(m.candidate.end() - m.matched_pattern, m.candidate.end());
+    if (!among(must, selected) && !among(selected, m.candidate)) return "play_message_5";
+  }
+  return {};
+}
+
+// Calls `each` with every sub-multiset of `pool` (counts per card kind) of `size` cards.
+void for_each_choice(const std::vector<std::pair<rulewright::Card, int>>& pool, std::size_t size,
+                     const std::function<void(const Cards&)>& each) {
+  Cards chosen;
+  std::function<void(std::size_t)> go = [&](std::size_t kind) {
+    if (chosen.size() == size) return each(chosen);
+    if (kind == pool.size()) return;
+    for (int n = 0; n <= pool[kind].second && chosen.size() + n <= size; ++n) {
+      chosen.insert(chosen.end(), n, pool[kind].first);
+      go(kind + 1);
+      chosen.resize(chosen.size() - n);
+    }
+  };
+  go(0);
+}
+
+TEST(PlayCheckTest, EveryThrowFollowTheRuleRefusesGetsTheRulesMessage) {
+  const Cards kinds = cards("JS 10S 9S 3S 2C 5D");
+  const char* leads[] = {"AS KS", "AS KS KS", "AS KS KS QS QS"};
+  int refusals = 0;
+  for (const char* lead_text : leads) {
+    const Cards lead = cards(lead_text);
+    const rulewright::Trick trick = {{1, lead}};
+    for (std::size_t size = lead.size(); size <= lead.size() + 3; ++size) {
+      std::vector<std::pair<rulewright::Card, int>> pool;
+      for (const rulewright::Card& k : kinds) pool.emplace_back(k, 2);
+      for_each_choice(pool, size, [&](const Cards& hand) {
+        std::vector<std::pair<rulewright::Card, int>> held;
+        for (const rulewright::Card& k : kinds) {
+          const auto n = std::count(hand.begin(), hand.end(), k);
+          if (n > 0) held.emplace_back(k, static_cast<int>(n));
+        }
+        for_each_choice(held, lead.size(), [&](const Cards& selected) {
+          const std::string_view expected = throw_follow_message_by_the_rule(selected, hand, lead);
+          if (expected.empty()) return;
+          ++refusals;
+          const auto v = check_play(selected, trick, hand, {}, 0, "♥", "7");
+          ASSERT_FALSE(v.accepted)
+              << lead_text << " / " << notation(hand) << " / " << notation(selected);
+          ASSERT_EQ(v.message, expected)
+              << lead_text << " / " << notation(hand) << " / " << notation(selected);
+        });
+      });
+    }
+  }
+  EXPECT_GT(refusals, 1000);
 }
 
 TEST(PlayCheckTest, AThrowStandsOrIsReplacedByItsWeakestPart) {

@@ -47,7 +47,7 @@ TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
   EXPECT_DOUBLE_EQ(r.deal_wait_time, 0.1);
   EXPECT_FALSE(any_calling_button_enabled());
   EXPECT_EQ(root->player_host_label[0]->text().toStdString(), text("player_host_text"));
-  EXPECT_EQ(message(), "You called the suit Clubs and is the host of this round.");
+  EXPECT_EQ(message(), "You called Clubs and are the host of this round.");
   clock.advance(0.25);
   EXPECT_TRUE(root->called_img->source().endsWith("club.png"));
   EXPECT_TRUE(root->card_layer->trick(0).empty());
@@ -94,7 +94,7 @@ TEST_F(TableInputTest, AnAntiCallCountsOnlyWhileTheWindowIsOpenForIt) {
   EXPECT_EQ(r.trump_suit, "RJ");
   EXPECT_EQ(r.anti_called_trump, "RJ");
   EXPECT_FALSE(r.anti_call_window);
-  EXPECT_EQ(message(), "You anti_called trump suit: Big Joker");
+  EXPECT_EQ(message(), "You anti-called with Big Joker.");
   settle();
   ASSERT_EQ(root->card_layer->trick(0).size(), 2u);
   EXPECT_EQ(notation({root->card_layer->trick(0)[0].card}), "RJ");
