@@ -2,7 +2,8 @@
 // whether the stored own avatar is a path, the rest is the profile's JSON text, read with the API
 // client's limits). Whatever the server sends, the settings get a usable own avatar (a web address
 // or a plain file name, never a path), four avatars, a language the program knows and a nickname
-// within its bound; every avatar value to send back is a plain name or a web address.
+// within its bound (none when the profile has none); every avatar value to send back is a plain
+// name or a web address.
 #include <fuzz/fuzz_check.h>
 #include <fuzz/fuzz_input.h>
 #include <fuzz/log_to_nowhere.h>
@@ -51,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(sync->params.at("avatar_files") == Record(sync->avatar_files), "the record's avatars");
   for (const std::string& sent : sync->avatar_updates)
     require(usable_avatar(sent), "what is sent back is a web address or a file name");
+  // A profile without a nickname clears the stored one (the settings then show the default name).
   const auto nickname = sync->params.find("nickname");
-  require(nickname != sync->params.end() && nickname->is_string(), "a nickname stays");
+  require(nickname != sync->params.end() &&
+              (nickname->is_string() || (nickname->is_null() && !profile->contains("nickname"))),
+          "a nickname stays, unless the profile has none");
   require(sync->params.dump().size() > 0, "the settings can be written out");
   return 0;
 }
