@@ -71,10 +71,13 @@ SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_
 void save_game_state_local(QObject* instance) { save_game_state_local(instance, {}); }
 
 void save_game_state_local(QObject*, std::function<void(SaveOutcome)> on_done) {
-  const auto [snapshot, score] = TableParts::round().with([](const shell::RoundState& r) {
+  const auto taken = TableParts::round().with([](const shell::RoundState& r) {
     // The total of the snapshot's own moment, not one that counts the trick after it.
     return std::pair(r.game_state, r.game_state_total_score);
   });
+  // Named, not bound: clang refuses to capture a structured binding.
+  const auto& snapshot = taken.first;
+  const auto score = taken.second;
   if (!snapshot) {
     TARN_LOG_WARN("No game state to save.");
     return;

@@ -135,7 +135,10 @@ TEST(CardSortKey, SortCardsIsTheStableSortByTheKeyForEveryLength) {
   std::mt19937_64 rng(7);
   const std::vector<std::pair<TrumpSuit, TrumpRank>> trumps = {
       {"♥", "7"}, {"♠", "2"}, {"♦", "A"}, {"BJ", "7"}, {"RJ", "K"}, {std::nullopt, "7"}};
-  for (const auto& [suit, rank] : trumps) {
+  for (const auto& trump : trumps) {
+    // Named copies: clang refuses a lambda that refers to a structured binding.
+    const TrumpSuit suit = trump.first;
+    const TrumpRank rank = trump.second;
     for (std::size_t n : {2u, 9u, 15u, 16u, 25u, 33u, 108u}) {
       for (int round = 0; round < 20; ++round) {
         Cards deck = create_deck();

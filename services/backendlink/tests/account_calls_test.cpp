@@ -105,7 +105,7 @@ TEST_F(ApiFixture, LogoutClearsSessionAndTokensWhateverTheServerSays) {
       EXPECT_EQ(result->json(), *c.result);
     }
     const auto sent = only_request("/api/logout/");
-    EXPECT_EQ(sent.json(), Json({{"refresh", issued.refresh}}));
+    EXPECT_EQ(Json(sent.json()), Json({{"refresh", issued.refresh}}));
     EXPECT_EQ(sent.header("X-Session-ID"), "");
     EXPECT_FALSE(api->session_id());
     EXPECT_EQ(tokens.access_token(), "");

@@ -50,7 +50,7 @@ TEST_F(ApiFixture, UpdatesSendOnlyTheFieldsThatCount) {
   EXPECT_EQ((*profile)["last_trick_length"], 1);
   EXPECT_EQ(api->dataprofile(), profile);
   EXPECT_FALSE(records.contains("bonus_exp"));
-  EXPECT_EQ(server.requests().back().json(), records);
+  EXPECT_EQ(Json(server.requests().back().json()), records);
 }
 
 // A settings file may hold a local path as the own avatar: only its file name is sent.

@@ -199,7 +199,8 @@ TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
   EXPECT_EQ(record.at("language"), "ENG");
   EXPECT_EQ(record.at("background_theme"), "Afternoon");
   EXPECT_EQ(record.at("nickname"), "Mei");
-  EXPECT_EQ(record.at("avatar_files"), nlohmann::json(tarnwick::shell::avatar_files_default()));
+  EXPECT_EQ(nlohmann::json(record.at("avatar_files")),
+            nlohmann::json(tarnwick::shell::avatar_files_default()));
   EXPECT_EQ(record.at("music_file"), tarnwick::shell::default_music_file(app().facts.bgmusic_path));
   EXPECT_EQ(record.at("music_on"), false);
   EXPECT_EQ(record.at("sound_effect_on"), false);

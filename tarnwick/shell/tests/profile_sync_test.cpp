@@ -123,7 +123,7 @@ TEST(SyncParamsFromProfile, ANicknameThatIsNoBoundedTextKeepsTheStoredOne) {
     const auto out =
         tarnwick::shell::sync_params_from_profile({{"nickname", c.nickname}}, params, avatars);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->params["nickname"], c.stored) << c.nickname.dump().substr(0, 80);
+    EXPECT_EQ(json(out->params["nickname"]), c.stored) << c.nickname.dump().substr(0, 80);
   }
 }
 
