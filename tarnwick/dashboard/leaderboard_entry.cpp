@@ -1,6 +1,6 @@
 // The leaderboard: the server's list fetched on a worker, checked, and laid over the table in the
 // leaderboard panel; the dashboard closes once the server has answered.
-#include <packages/leaderboard_ui/leaderboard_panel.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <services/backendlink/answer_fields.h>
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>

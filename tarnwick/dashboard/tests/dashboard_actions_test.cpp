@@ -1,4 +1,4 @@
-#include <packages/leaderboard_ui/leaderboard_panel.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
 #include <testsupport/fakeserver/fake_world.h>

@@ -7,7 +7,7 @@
 // the one TARNWICK_PLATFORM names, as for the program.
 //   dashboard-screenshots OUT_DIR NAME WIDTHxHEIGHT
 
-#include <packages/leaderboard_ui/leaderboard_panel.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/app/sound_output.h>
 #include <tarnwick/dashboard/dashboard.h>

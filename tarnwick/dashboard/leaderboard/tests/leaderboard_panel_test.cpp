@@ -1,4 +1,4 @@
-#include <packages/leaderboard_ui/leaderboard_panel.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <testsupport/gui_app.h>
 
 #include <widgetry/custom_tabbed_panel.h>

@@ -1,4 +1,4 @@
-#include <packages/leaderboard_ui/leaderboard_entries.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_entries.h>
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // plain text. GUI thread only.
 #pragma once
 
-#include <packages/leaderboard_ui/leaderboard_entries.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_entries.h>
 
 #include <widgetry/box_layout.h>
 #include <widgetry/custom_tabbed_panel.h>
