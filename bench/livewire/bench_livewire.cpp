@@ -74,7 +74,7 @@ void process_until(const std::function<bool()>& done) {
 struct Deliveries {
   template <class Event>
   void operator()(const Event& e) {
-    delays.push_back(steady_ns() - e.data.value("t", std::int64_t{0}));
+    delays.push_back(steady_ns() - e.data->value("t", std::int64_t{0}));
   }
   std::vector<std::int64_t> delays;
 };

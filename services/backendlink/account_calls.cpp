@@ -7,6 +7,8 @@
 #include <tarnlog/secrets.h>
 #include <tarnlog/text_form.h>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace backendlink {
@@ -23,12 +25,12 @@ std::string required_text(const ApiResponse& r, const char* key) {
 
 // A proxy's error page or a body cut short: what the caller reads must be a record.
 void require_record(const ApiResponse& r) {
-  if (!r.data.is_object()) throw std::runtime_error("the answer is not a JSON record");
+  if (!r.data->is_object()) throw std::runtime_error("the answer is not a JSON record");
 }
 
 // A response whose json() gives a record even when the server's body was not JSON.
 ApiResponse with_record(ApiResponse r, const std::string& error) {
-  if (!r.data.is_object()) r.data = Json{{"error", error}};
+  if (!r.data->is_object()) r.data = Json{{"error", error}};
   return r;
 }
 
@@ -58,7 +60,7 @@ ApiResponse Backendlink::login(const std::string& email, const std::string& pass
       tokens_.save_tokens(access, refresh);
       return r;
     }
-    TARN_LOG_ERROR(" Login failed: {}", json_log_text(r.data));
+    TARN_LOG_ERROR(" Login failed: {}", json_log_text(*r.data));
     return make_offline_response(text_or(r, "message", "Login failed"));
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("Exception during login: {}", e.what());
@@ -76,7 +78,7 @@ std::optional<ApiResponse> Backendlink::logout() {
                 json_body(refresh.empty() ? Body::object() : Body{{"refresh", refresh}}));
     // Servers answer 200 or 205; any 2xx means the refresh token was dropped.
     if (!r.ok()) {
-      TARN_LOG_ERROR("Server logout failed: {}", json_log_text(r.data));
+      TARN_LOG_ERROR("Server logout failed: {}", json_log_text(*r.data));
       result = make_offline_response(text_or(r, "message", "Logout failed"));
     }
   } catch (const std::exception& e) {
@@ -106,7 +108,7 @@ ApiResponse Backendlink::register_account(const std::string& email, const std::s
     if (r.status_code == 200 || r.status_code == 201) {
       TARN_LOG_INFO("Registration successful");
     } else {
-      TARN_LOG_ERROR("Registration failed: {}", json_log_text(r.data));
+      TARN_LOG_ERROR("Registration failed: {}", json_log_text(*r.data));
     }
     return r;
   } catch (const std::exception& e) {
@@ -159,7 +161,7 @@ ApiResponse Backendlink::login_with_google_backend(const std::string& platform,
       }
       return r;
     }
-    TARN_LOG_ERROR("Registration failed: {}", json_log_text(r.data));
+    TARN_LOG_ERROR("Registration failed: {}", json_log_text(*r.data));
     return r;
   } catch (const std::exception& e) {
     TARN_LOG_ERROR(" Exception during register: {}", e.what());

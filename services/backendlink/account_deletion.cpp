@@ -3,6 +3,8 @@
 #include <services/backendlink/json_log_text.h>
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 namespace backendlink {
@@ -22,11 +24,11 @@ AccountDeletionResult delete_account(Backendlink& api, const AccountDeletionRequ
       TARN_LOG_INFO("Account deleted at the server (reason {}).", request.reason_code);
     } else if (r.status_code == 0) {
       result.outcome = AccountDeletionOutcome::no_answer;
-      TARN_LOG_WARN("Account deletion got no answer: {}", json_log_text(r.data));
+      TARN_LOG_WARN("Account deletion got no answer: {}", json_log_text(*r.data));
     } else {
       result.outcome = AccountDeletionOutcome::refused;
       result.server_text = text_or(r, "error", text_or(r, "detail", ""));
-      TARN_LOG_WARN("Account deletion refused: {} {}", r.status_code, json_log_text(r.data));
+      TARN_LOG_WARN("Account deletion refused: {} {}", r.status_code, json_log_text(*r.data));
     }
   } catch (const std::exception& e) {
     result = {};

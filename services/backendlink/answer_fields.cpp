@@ -1,5 +1,7 @@
 #include <services/backendlink/answer_fields.h>
 
+#include <nlohmann/json.hpp>
+
 namespace backendlink {
 
 bool equals_true(const Json& value) {

@@ -1,13 +1,21 @@
 #include <services/backendlink/api_types.h>
 #include <tarnjson/json_limits.h>
 
+#include <nlohmann/json.hpp>
+
 namespace backendlink {
 
+ApiResponse::ApiResponse() : data(Json(Json::value_t::discarded)) {}
+
+bool ApiResponse::is_json() const { return !data->is_discarded(); }
+
 Json ApiResponse::value(const std::string& key) const {
-  if (!data.is_object()) return nullptr;
-  const auto it = data.find(key);
-  return it == data.end() ? Json(nullptr) : *it;
+  if (!data->is_object()) return nullptr;
+  const auto it = data->find(key);
+  return it == data->end() ? Json(nullptr) : *it;
 }
+
+Json MessageRecord::to_json() const { return Json{{"message", message}, {"error", error}}; }
 
 ApiResponse to_api_response(const services::http::Response& response) {
   ApiResponse r;

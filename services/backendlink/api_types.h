@@ -4,8 +4,9 @@
 #pragma once
 
 #include <services/http/http_client.h>
+#include <tarnjson/json_box.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -18,18 +19,20 @@ using Json = nlohmann::json;
 using Body = nlohmann::ordered_json;
 
 struct ApiResponse {
+  ApiResponse();  // the body not JSON
+
   int status_code = 0;
   // The body as received; "" for the offline response and for a body refused by the reader.
   std::string text;
   services::http::Headers headers;
-  Json data = Json(Json::value_t::discarded);  // the body parsed as JSON, or the offline record
+  tarnjson::JsonBox data;  // the body parsed as JSON, or the offline record
   // Why the body was refused unread (larger or deeper than an answer may be); "" otherwise. A
   // refused body reads as no JSON, so every call takes its failure path.
   std::string refusal;
 
   // The parsed body; a discarded value when the body is not JSON (test with is_json()).
-  const Json& json() const { return data; }
-  bool is_json() const { return !data.is_discarded(); }
+  const Json& json() const { return *data; }
+  bool is_json() const;
   bool ok() const { return status_code >= 200 && status_code < 300; }
   // The member `key` of a JSON object body, or null.
   Json value(const std::string& key) const;
@@ -45,7 +48,7 @@ ApiResponse make_offline_response(const std::string& message = "Offline");
 struct MessageRecord {
   std::string message;
   std::string error;
-  Json to_json() const { return Json{{"message", message}, {"error", error}}; }
+  Json to_json() const;
 };
 
 // A multipart/form-data body with one file part.
@@ -57,7 +60,7 @@ struct MultipartFile {
 };
 
 struct RequestOptions {
-  std::optional<Body> json;           // sent as the JSON body
+  std::optional<tarnjson::OrderedJsonBox> json;  // sent as the JSON body
   std::optional<MultipartFile> file;  // sent as a multipart form
   services::http::Headers headers;    // the base of the request's headers
 };

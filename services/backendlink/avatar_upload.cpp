@@ -4,6 +4,8 @@
 #include <services/backendlink/localized_text.h>
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 namespace backendlink {
@@ -23,7 +25,7 @@ MessageRecord Backendlink::upload_avatar(const std::optional<std::string>& file_
       out.message = choose_text(language_, "头像上传成功", "Avatar uploaded successfully.");
     } else {
       out.error = choose_text(language_, "头像上传失败", "Avatar upload failed.");
-      TARN_LOG_ERROR("Upload failed: {} {}", r.status_code, json_log_text(r.data));
+      TARN_LOG_ERROR("Upload failed: {} {}", r.status_code, json_log_text(*r.data));
     }
   } catch (const AvatarImageError& e) {
     // The user can mend these by choosing another picture, so the text says which it was.

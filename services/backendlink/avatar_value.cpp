@@ -1,5 +1,7 @@
 #include <services/backendlink/avatar_value.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace backendlink {

@@ -7,6 +7,8 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/plain_text.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <exception>
 
@@ -73,12 +75,14 @@ std::optional<std::string> Backendlink::device_id() const {
 
 std::optional<Json> Backendlink::profile() const {
   std::lock_guard lock(mutex_);
-  return profile_;
+  if (!profile_) return std::nullopt;
+  return **profile_;
 }
 
 std::optional<Json> Backendlink::dataprofile() const {
   std::lock_guard lock(mutex_);
-  return dataprofile_;
+  if (!dataprofile_) return std::nullopt;
+  return **dataprofile_;
 }
 
 std::string Backendlink::get_localized_message(const std::string& key) const {
@@ -131,7 +135,7 @@ ApiResponse Backendlink::send(const std::string& method, const std::string& endp
   } else if (options.json) {
     if (!has_header(headers, "Content-Type"))
       headers.emplace_back("Content-Type", "application/json");
-    req.body = options.json->dump();
+    req.body = (*options.json)->dump();
   }
   req.headers = std::move(headers);
 
@@ -169,16 +173,16 @@ ApiResponse Backendlink::send(const std::string& method, const std::string& endp
 
 std::optional<Json> Backendlink::get_game_params() {
   const ApiResponse r = request("GET", "/gameparams/");
-  if (!r.is_json() || (r.status_code == 200 && !r.data.is_object())) {
+  if (!r.is_json() || (r.status_code == 200 && !r.data->is_object())) {
     TARN_LOG_ERROR("Exception during get_game_parameters: {}", "the answer is not a JSON object");
     return std::nullopt;
   }
   if (r.status_code != 200) {
-    TARN_LOG_ERROR("Failed to load game parameters: {}", json_log_text(r.data));
+    TARN_LOG_ERROR("Failed to load game parameters: {}", json_log_text(*r.data));
     return std::nullopt;
   }
-  const auto it = r.data.find("payload");
-  if (it == r.data.end()) return Json::object();
+  const auto it = r.data->find("payload");
+  if (it == r.data->end()) return Json::object();
   if (!it->is_object()) {
     TARN_LOG_ERROR("Exception during get_game_parameters: {}", "'payload' is not a record");
     return std::nullopt;
@@ -191,8 +195,8 @@ Json Backendlink::get_leaderboard(int num_to_show, bool is_around_me) {
       std::string(is_around_me ? "/leaderboard/aroundme/" : "/leaderboard/") +
       "?num_to_show=" + std::to_string(num_to_show);
   const ApiResponse r = request("GET", endpoint);
-  if (r.status_code == 200 && r.data.is_object()) return r.data;
-  TARN_LOG_ERROR("Failed to fetch leaderboard: {}", json_log_text(r.data));
+  if (r.status_code == 200 && r.data->is_object()) return *r.data;
+  TARN_LOG_ERROR("Failed to fetch leaderboard: {}", json_log_text(*r.data));
   return failure_record("Failed to fetch leaderboard.");
 }
 

@@ -85,8 +85,7 @@ class Backendlink {
                                const std::string& language = "en");
   std::optional<std::string> get_google_client_id(const PathId& platform);
   ApiResponse login_with_google_backend(
-      const std::string& platform, const Json& callback_result = Json::object(),
-      const std::string& language = "en",
+      const std::string& platform, const Json& callback_result, const std::string& language = "en",
       const std::optional<std::string>& install_id = std::nullopt);
   ApiResponse change_password(const std::string& current_password, const std::string& new_password,
                               const std::string& confirm_password);
@@ -95,8 +94,10 @@ class Backendlink {
   // Profile, progress, saved game and feedback.
   std::optional<Json> get_data_profile();
   std::optional<Json> update_profile_settings(const ProfileSettings& settings);
-  std::optional<Json> update_game_progress(const std::optional<Body>& records_data = std::nullopt,
-                                           bool bonus_exp = false);
+  // Without records and without the bonus there is nothing to send: no value, and a warning.
+  std::optional<Json> update_game_progress();
+  std::optional<Json> update_game_progress(const Body& records_data, bool bonus_exp = false);
+  std::optional<Json> update_game_progress(std::nullopt_t, bool bonus_exp);
   std::optional<Json> get_game_state();
   std::optional<Json> update_game_state(const GameStateUpdate& update);
   MessageRecord send_feedback(const std::string& language, const std::string& subject,
@@ -106,10 +107,12 @@ class Backendlink {
 
   // Tables and chat: the server's record on status 200, else {"ok": false, "message": "",
   // "error": the call's text}.
-  Json create_game_table(const Json& together_list = Json::object());
+  Json create_game_table();  // with no one invited
+  Json create_game_table(const Json& together_list);
   Json join_game_table(const PathId& table_id);
   Json leave_game_table(const PathId& table_id);
-  Json decline_game_table(const PathId& table_id, const Json& host_id = nullptr,
+  Json decline_game_table(const PathId& table_id);  // no host, as "Player"
+  Json decline_game_table(const PathId& table_id, const Json& host_id,
                           const std::string& user_nickname = "Player");
   Json request_join_game_table(const PathId& table_id, const std::string& nickname = "Player");
   Json respond_join_request(const PathId& request_id, const std::string& decision);
@@ -123,9 +126,10 @@ class Backendlink {
   std::optional<Json> payload_call(const std::string& method, const std::string& endpoint,
                                    std::optional<Body> body, const char* key,
                                    const char* failure_log, const char* exception_log);
+  std::optional<Json> progress_update(const Body* records_data, bool bonus_exp);
   std::optional<Json> profile_update(const std::string& endpoint, Body body,
                                      const char* failure_log, const char* exception_log,
-                                     std::optional<Json>& kept);
+                                     std::optional<tarnjson::JsonBox>& kept);
   Json table_call(const char* prefix, const PathId* id, std::optional<Body> body,
                   const char* failure_log, const char* error_text);
 
@@ -138,8 +142,8 @@ class Backendlink {
   mutable std::mutex mutex_;  // the four attributes below, replaced whole
   std::optional<std::string> session_id_;
   std::optional<std::string> device_id_;
-  std::optional<Json> profile_;
-  std::optional<Json> dataprofile_;
+  std::optional<tarnjson::JsonBox> profile_;
+  std::optional<tarnjson::JsonBox> dataprofile_;
 };
 
 }  // namespace backendlink

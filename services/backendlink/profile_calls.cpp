@@ -6,6 +6,8 @@
 #include <services/backendlink/localized_text.h>
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 namespace backendlink {
 
 namespace {
@@ -29,20 +31,20 @@ std::optional<Json> Backendlink::payload_call(const std::string& method,
   RequestOptions options;
   options.json = std::move(body);
   const ApiResponse r = request(method, endpoint, std::move(options));
-  if (!r.is_json() || (r.status_code == 200 && !r.data.is_object())) {
+  if (!r.is_json() || (r.status_code == 200 && !r.data->is_object())) {
     TARN_LOG_ERROR("{}{}", exception_log, "the answer is not a JSON object");
     return std::nullopt;
   }
   if (r.status_code != 200) {
-    TARN_LOG_ERROR("{}{}", failure_log, json_log_text(r.data));
+    TARN_LOG_ERROR("{}{}", failure_log, json_log_text(*r.data));
     return std::nullopt;
   }
-  return member_record(r.data, key);
+  return member_record(*r.data, key);
 }
 
 std::optional<Json> Backendlink::profile_update(const std::string& endpoint, Body body,
                                                 const char* failure_log, const char* exception_log,
-                                                std::optional<Json>& kept) {
+                                                std::optional<tarnjson::JsonBox>& kept) {
   auto result = payload_call("PATCH", endpoint, std::move(body), "profile", failure_log,
                              exception_log ? exception_log : failure_log);
   if (result) {
@@ -76,8 +78,17 @@ std::optional<Json> Backendlink::update_profile_settings(const ProfileSettings& 
                         "Failed to update profile settings: ", nullptr, profile_);
 }
 
-std::optional<Json> Backendlink::update_game_progress(const std::optional<Body>& records_data,
-                                                      bool bonus_exp) {
+std::optional<Json> Backendlink::update_game_progress() { return progress_update(nullptr, false); }
+
+std::optional<Json> Backendlink::update_game_progress(const Body& records_data, bool bonus_exp) {
+  return progress_update(&records_data, bonus_exp);
+}
+
+std::optional<Json> Backendlink::update_game_progress(std::nullopt_t, bool bonus_exp) {
+  return progress_update(nullptr, bonus_exp);
+}
+
+std::optional<Json> Backendlink::progress_update(const Body* records_data, bool bonus_exp) {
   if (!records_data && !bonus_exp) {
     TARN_LOG_WARN("update_game_progress called with no data to update");
     return std::nullopt;

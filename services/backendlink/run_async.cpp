@@ -4,6 +4,8 @@
 
 #include <QThreadPool>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <mutex>
 

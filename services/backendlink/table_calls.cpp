@@ -6,6 +6,8 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
 
+#include <nlohmann/json.hpp>
+
 namespace backendlink {
 
 Json Backendlink::table_call(const char* prefix, const PathId* id, std::optional<Body> body,
@@ -22,10 +24,12 @@ Json Backendlink::table_call(const char* prefix, const PathId* id, std::optional
   RequestOptions options;
   options.json = std::move(body);
   const ApiResponse r = request("POST", path, std::move(options));
-  if (r.status_code == 200 && r.data.is_object()) return r.data;
-  if (failure_log) TARN_LOG_ERROR("{}{}", failure_log, json_log_text(r.data));
+  if (r.status_code == 200 && r.data->is_object()) return *r.data;
+  if (failure_log) TARN_LOG_ERROR("{}{}", failure_log, json_log_text(*r.data));
   return failure_record(error_text);
 }
+
+Json Backendlink::create_game_table() { return create_game_table(Json::object()); }
 
 Json Backendlink::create_game_table(const Json& together_list) {
   const bool any = together_list.is_object() && !together_list.empty();
@@ -42,6 +46,10 @@ Json Backendlink::join_game_table(const PathId& table_id) {
 Json Backendlink::leave_game_table(const PathId& table_id) {
   return table_call("/table/leave/", &table_id, std::nullopt,
                     "Failed to leave game table: ", "Failed to leave game table.");
+}
+
+Json Backendlink::decline_game_table(const PathId& table_id) {
+  return decline_game_table(table_id, nullptr);
 }
 
 Json Backendlink::decline_game_table(const PathId& table_id, const Json& host_id,

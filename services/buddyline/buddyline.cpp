@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <stdexcept>
 
@@ -19,8 +21,8 @@ Json exception_record(const std::exception& e) {
 // The record of a 200 listing answer.
 const Json& listing_record(const ApiResponse& r) {
   if (!r.is_json()) throw std::runtime_error("the answer is not JSON");
-  if (!r.data.is_object()) throw std::runtime_error("the answer is not a record");
-  return r.data;
+  if (!r.data->is_object()) throw std::runtime_error("the answer is not a record");
+  return *r.data;
 }
 
 // The member `key` of the record when it has the expected type, `fallback` when it is absent.

@@ -6,6 +6,8 @@
 
 #include <services/backendlink/backendlink.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 

@@ -14,6 +14,8 @@
 #include <services/livewire/frame_reading.h>
 #include <services/livewire/ws_endpoint.h>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -2,24 +2,28 @@
 // frame's content. What the types mean is the online table's business.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <tarnjson/json_box.h>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
 namespace livewire {
 
 using Json = nlohmann::ordered_json;
+// The frame's content, read with * and -> where nlohmann/json.hpp is included.
+using EventData = tarnjson::OrderedJsonBox;
 
 // An event of the presence channel.
 struct PresenceEvent {
   std::string type;
-  Json data;
+  EventData data;
 };
 
 // An event of a table channel.
 struct GameTableEvent {
   std::string type;
-  Json data;
+  EventData data;
 };
 
 }  // namespace livewire

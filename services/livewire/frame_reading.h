@@ -5,6 +5,8 @@
 
 #include <services/livewire/channel_event.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <string>
 #include <string_view>

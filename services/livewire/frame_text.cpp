@@ -1,5 +1,7 @@
 #include <services/livewire/frame_text.h>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace livewire {

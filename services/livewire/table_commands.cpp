@@ -1,5 +1,7 @@
 #include <services/livewire/table_commands.h>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace livewire {

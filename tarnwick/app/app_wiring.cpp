@@ -50,9 +50,8 @@ void refresh_own_seat(AppState& state) {
   if (root == nullptr) return;
   const Settings settings = state.settings.get();
   if (auto* name = root->player_name_label[0]) {
-    const auto nickname = settings.params.find("nickname");
-    if (nickname != settings.params.end() && nickname->is_string())
-      name->set_text(QString::fromStdString(nickname->get<std::string>()));
+    if (const auto nickname = settings.params.nickname())
+      name->set_text(QString::fromStdString(*nickname));
   }
   if (auto* img = root->player_img[0]) {
     const std::string fallback = avatar_files_default()[0];

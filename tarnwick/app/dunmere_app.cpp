@@ -95,13 +95,13 @@ void DunmereApp::first_run_language() {
       options_.detect_language
           ? options_.detect_language()
           : detect_default_language(system_language_sources(state_.facts.PLAT_FORM));
-  const Record params = state_.settings.with([&](Settings& s) {
-    s.params["first_time_run"] = false;
-    s.params["language"] = language;
+  const SettingsRecord params = state_.settings.with([&](Settings& s) {
+    s.params.set_first_time_run(false);
+    s.params.set_language(language);
     return s.params;
   });
   guarded("save the settings", [&] {
-    if (state_.storage) state_.storage->save_params(params);
+    if (state_.storage) state_.storage->save_params(params.record());
   });
   TARN_LOG_INFO("First time run: detected system language as {}. Set game language to {}.",
                 language, language);

@@ -1,5 +1,7 @@
 #include <tarnwick/dashboard/dashboard_model.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tarnwick::dashboard {

@@ -7,7 +7,7 @@
 #include <tarnwick/dashboard/dashboard_texts.h>
 #include <tarnwick/shell/round_state.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -29,9 +29,7 @@ void on_open_friend_panel() {
   }
   FriendsPanelRequest request;
   request.language = settings.language;
-  if (const auto nickname = settings.params.find("nickname");
-      nickname != settings.params.end() && nickname->is_string())
-    request.my_nickname = nickname->get<std::string>();
+  if (const auto nickname = settings.params.nickname()) request.my_nickname = *nickname;
   request.font_name = QString::fromStdString(app.facts.font_regular);
   request.font_sp = table::GameScreen::state().font_size;
   QWidget* panel = nullptr;

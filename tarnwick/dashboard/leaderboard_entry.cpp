@@ -27,7 +27,7 @@ bool has_error(const nlohmann::json& answer) {
 
 void Dashboard::open_leaderboard_panel(bool is_around_me) {
   shell::AppState& app = shell::app_state();
-  const int num_to_show = leaderboard_size(app.game.get().game_params);
+  const int num_to_show = leaderboard_size(*app.game.get().game_params);
   for (auto* button : {leaderboard_button_.data(), around_me_button_.data()}) {
     if (button != nullptr) button->setDisabled(true);
   }

@@ -24,10 +24,7 @@ HumanSeatFactory human_player_seats(shell::AppState& app, TableView& view) {
   return [&app, &view](int player_id, rulewright::TrumpSuit trump_suit,
                        rulewright::TrumpRank trump_rank) -> std::shared_ptr<HumanSeat> {
     auto player = std::make_shared<HumanPlayer>(player_id, trump_suit, trump_rank);
-    const shell::Record params = app.settings.get().params;
-    const auto nickname = params.find("nickname");
-    if (nickname != params.end() && nickname->is_string())
-      player->nickname = nickname->get<std::string>();
+    if (const auto nickname = app.settings.get().params.nickname()) player->nickname = *nickname;
     player->player_records = &app.player_records;
     app.round.with([&](shell::RoundState& r) { r.human_player = player; });
     return std::make_shared<HumanPlayerSeat>(std::move(player), view);

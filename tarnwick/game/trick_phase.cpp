@@ -57,11 +57,7 @@ void RoundRunner::prepare_tricks() {
 }
 
 bool RoundRunner::take_snapshot() {
-  const std::string nickname = [this] {
-    const shell::Record& params = app_.settings.get().params;
-    const auto it = params.find("nickname");
-    return it != params.end() && it->is_string() ? it->get<std::string>() : std::string();
-  }();
+  const std::string nickname = app_.settings.get().params.nickname().value_or("");
   const std::int64_t now = services_.unix_seconds
                                ? services_.unix_seconds()
                                : std::chrono::duration_cast<std::chrono::seconds>(

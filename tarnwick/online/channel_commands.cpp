@@ -2,6 +2,8 @@
 
 #include <services/livewire/table_manager.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string_view>
 

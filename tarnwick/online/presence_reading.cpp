@@ -202,15 +202,15 @@ PresenceReading read_presence_payload(std::string_view event_name, const nlohman
 
 PresenceReading read_presence_event(const livewire::PresenceEvent& event,
                                     std::optional<int> my_seat_no) {
-  if (event.type != "notify" || !event.data.is_object()) return {};
-  const auto* name = tarnjson::member(event.data, "event");
+  if (event.type != "notify" || !event.data->is_object()) return {};
+  const auto* name = tarnjson::member(*event.data, "event");
   if (!name || !name->is_string()) return {};
   if constexpr (std::is_same_v<livewire::Json, nlohmann::json>) {
-    return read_presence_payload(name->template get_ref<const std::string&>(), event.data,
+    return read_presence_payload(name->template get_ref<const std::string&>(), *event.data,
                                  my_seat_no);
   } else {
     return read_presence_payload(name->template get_ref<const std::string&>(),
-                                 nlohmann::json(event.data), my_seat_no);
+                                 nlohmann::json(*event.data), my_seat_no);
   }
 }
 

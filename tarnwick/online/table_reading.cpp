@@ -238,12 +238,12 @@ TableReading read_table_payload(std::string_view name, const nlohmann::json& dat
 
 TableReading read_table_event(const livewire::GameTableEvent& event,
                               std::optional<int> my_seat_no) {
-  if (!event.data.is_object()) return {};
+  if (!event.data->is_object()) return {};
   const std::span<const EventHandler<TableRecord>> handlers(TABLE_HANDLERS);
   std::string_view name = event.type;
   std::span<const EventHandler<TableRecord>> candidates = handlers.subspan(NOTIFY_COUNT);
   if (event.type == "notify") {
-    const auto* event_name = tarnjson::member(event.data, "event");
+    const auto* event_name = tarnjson::member(*event.data, "event");
     if (!event_name || !event_name->is_string()) return {};
     name = event_name->template get_ref<const std::string&>();
     candidates = handlers.first(NOTIFY_COUNT);
@@ -252,9 +252,9 @@ TableReading read_table_event(const livewire::GameTableEvent& event,
     return read_by_table<TableRecord>(candidates, name, data, my_seat_no);
   };
   if constexpr (std::is_same_v<livewire::Json, nlohmann::json>) {
-    return read(event.data);
+    return read(*event.data);
   } else {
-    return read(nlohmann::json(event.data));
+    return read(nlohmann::json(*event.data));
   }
 }
 

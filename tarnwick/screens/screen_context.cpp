@@ -16,9 +16,7 @@ ScreenContext screen_context(shell::AppState& state, QSize window) {
   ctx.bn_text_color = table::rgba_of(settings.bn_text_color);
   ctx.avatar_files = settings.avatar_files;
   ctx.avatar_files.resize(shell::avatar_files_default().size());
-  const auto nickname = settings.params.find("nickname");
-  if (nickname != settings.params.end() && nickname->is_string())
-    ctx.nickname = nickname->get<std::string>();
+  if (const auto nickname = settings.params.nickname()) ctx.nickname = *nickname;
   ctx.current_title_level = state.player_records.get().current_title_level;
   ctx.is_logged_in = state.session.get().IS_LOGGED_IN;
   const shell::Messages messages = state.messages.get();

@@ -38,7 +38,7 @@ void select_avatar(const std::filesystem::path& path, int player_id) {
   shell::app_state().settings.with([&](shell::Settings& s) {
     s.avatar_files.resize(shell::avatar_files_default().size());
     s.avatar_files[seat] = path.filename().string();
-    s.params["avatar_files"] = s.avatar_files;
+    s.params.set_avatar_files(s.avatar_files);
   });
   table::GameScreen* root = table::GameScreen::current_root();
   // Setting the source loads the picture again.

@@ -31,11 +31,6 @@ bool load_music(const std::string& file) {
   return settings_hooks().load_music && settings_hooks().load_music(file);
 }
 
-std::string text_member(const shell::Record& params, const char* key, const std::string& fallback) {
-  const auto it = params.find(key);
-  return it != params.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
 void show_own_nickname(const std::string& nickname) {
   table::GameScreen* root = table::GameScreen::current_root();
   if (root != nullptr && root->player_name_label[0] != nullptr)
@@ -53,7 +48,7 @@ void send_profile_settings(const shell::Settings& settings) {
   profile.language = settings.preferred_language;
   profile.avatar = settings.avatar_files.empty() ? shell::avatar_files_default().front()
                                                  : settings.avatar_files.front();
-  profile.nickname = text_member(settings.params, "nickname", "Player ");
+  profile.nickname = settings.params.nickname().value_or("Player ");
   const bool started = backendlink::run_async(
       [&app, profile] {
         return app.api_client != nullptr ? app.api_client->update_profile_settings(profile)
@@ -76,19 +71,19 @@ void default_settings(const SettingsPopupState& popup) {
   const QLineEdit* name_input = popup.name_input.data();
   const QString typed = name_input != nullptr ? name_input->text() : QString();
   const std::string music_file = shell::default_music_file(app.facts.bgmusic_path);
-  const shell::Record params = app.settings.with([&](shell::Settings& s) {
+  const shell::SettingsRecord params = app.settings.with([&](shell::Settings& s) {
     s.avatar_files = shell::avatar_files_default();
     s.music_file = music_file;
     s.music_on = false;
     s.sound_effect_on = false;
-    s.params["language"] = s.language;
-    s.params["background_theme"] = shell::DEFAULT_THEME;
+    s.params.set_language(s.language);
+    s.params.set_background_theme(std::string(shell::DEFAULT_THEME));
     // An empty field keeps the stored nickname.
-    if (!typed.isEmpty()) s.params["nickname"] = typed.toStdString();
-    s.params["avatar_files"] = s.avatar_files;
-    s.params["music_file"] = s.music_file;
-    s.params["music_on"] = false;
-    s.params["sound_effect_on"] = false;
+    if (!typed.isEmpty()) s.params.set_nickname(typed.toStdString());
+    s.params.set_avatar_files(s.avatar_files);
+    s.params.set_music_file(s.music_file);
+    s.params.set_music_on(false);
+    s.params.set_sound_effect_on(false);
     return s.params;
   });
   store_params(params);
@@ -105,7 +100,7 @@ void default_settings(const SettingsPopupState& popup) {
           table::avatar_picture(defaults[i], defaults[i], app.facts.avatar_path)));
     }
   }
-  show_own_nickname(text_member(params, "nickname", ""));
+  show_own_nickname(params.nickname().value_or(""));
   dismiss(popup);
 }
 
@@ -119,7 +114,7 @@ void apply_settings(const SettingsPopupState& popup) {
   const widgetry::ColoredSwitch* music_switch = popup.music_toggle_switch.data();
 
   if (name_input != nullptr && name_input->text().isEmpty())
-    name_input->setText(QString::fromStdString(text_member(before.params, "nickname", "")));
+    name_input->setText(QString::fromStdString(before.params.nickname().value_or("")));
   const std::string nickname = name_input != nullptr ? name_input->text().toStdString() : "";
 
   bool sound_effect_on = before.sound_effect_on;
@@ -159,21 +154,21 @@ void apply_settings(const SettingsPopupState& popup) {
     s.sound_effect_on = sound_effect_on;
     s.music_file = music_file;
     s.music_on = music_on;
-    s.params["language"] = s.language;
-    s.params["background_theme"] = s.background_theme;
+    s.params.set_language(s.language);
+    s.params.set_background_theme(s.background_theme);
     // A field emptied by hand when the record has no nickname either stores none.
-    if (!nickname.empty()) s.params["nickname"] = nickname;
-    s.params["music_file"] = s.music_file;
+    if (!nickname.empty()) s.params.set_nickname(nickname);
+    s.params.set_music_file(s.music_file);
     if (audio) {
-      s.params["music_on"] = s.music_on;
-      s.params["sound_effect_on"] = s.sound_effect_on;
+      s.params.set_music_on(s.music_on);
+      s.params.set_sound_effect_on(s.sound_effect_on);
     }
     return s;
   });
   store_params(after.params);
 
   if (app.session.get().IS_LOGGED_IN) send_profile_settings(after);
-  show_own_nickname(text_member(after.params, "nickname", ""));
+  show_own_nickname(after.params.nickname().value_or(""));
   dismiss(popup);
 }
 

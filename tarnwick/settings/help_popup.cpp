@@ -133,7 +133,7 @@ widgetry::Popup* open_help_popup(QObject*) {
       root != nullptr && root->message_label != nullptr)
     root->message_label->set_text(QString());
   const HelpTexts txt = help_texts(is_zh);
-  const HelpLinks links = help_links(app.game.get().game_params, is_zh);
+  const HelpLinks links = help_links(*app.game.get().game_params, is_zh);
   const std::string more_videos_url = links.more;
   const std::string rules_url = how_url(app.facts.endpoints.SITE_BASE_URL, is_zh);
   const PopupLook look = popup_look();

@@ -104,8 +104,8 @@ void change_gui_language(QObject*) {
     warn_language_files(from == "CHN");
     return;
   }
-  const shell::Record params = app.settings.with([](shell::Settings& s) {
-    s.params["language"] = s.language;
+  const shell::SettingsRecord params = app.settings.with([](shell::Settings& s) {
+    s.params.set_language(s.language);
     return s.params;
   });
   store_params(params);

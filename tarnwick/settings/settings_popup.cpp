@@ -81,11 +81,6 @@ widgetry::ColoredSwitch* toggle(const char* name, bool on, bool no_audio) {
   return sw;
 }
 
-bool record_flag(const shell::Record& params, const char* key) {
-  const auto it = params.find(key);
-  return it != params.end() && it->is_boolean() && it->get<bool>();
-}
-
 QStringList theme_names() {
   QStringList names;
   for (const auto& [name, colours] : shell::THEMES())
@@ -111,18 +106,15 @@ SettingsPopupRef open_settings_popup(QObject*) {
 
   // The switches open on what the record holds; a key it lacks counts as off.
   const shell::Settings settings = app.settings.with([](shell::Settings& s) {
-    s.music_on = record_flag(s.params, "music_on");
-    s.sound_effect_on = record_flag(s.params, "sound_effect_on");
+    s.music_on = s.params.music_on().value_or(false);
+    s.sound_effect_on = s.params.sound_effect_on().value_or(false);
     return s;
   });
 
   auto* name_bar = box_row(look, "name_bar");
   name_bar->add_widget(row_label(look, "name_label", look.text("玩家昵称", "Nickname"), 0.4));
-  const auto nickname = settings.params.find("nickname");
-  auto* name_input = named(new QLineEdit(nickname != settings.params.end() && nickname->is_string()
-                                             ? QString::fromStdString(nickname->get<std::string>())
-                                             : QString()),
-                           "name_input");
+  auto* name_input = named(
+      new QLineEdit(QString::fromStdString(settings.params.nickname().value_or(""))), "name_input");
   QFont input_font = name_input->font();
   input_font.setPixelSize(std::max(1, static_cast<int>(0.9 * look.font_size + 0.5)));
   name_input->setFont(input_font);

@@ -5,14 +5,14 @@
 
 namespace tarnwick::settings {
 
-bool store_params(const shell::Record& params) {
+bool store_params(const shell::SettingsRecord& params) {
   shell::AppState& app = shell::app_state();
   if (!app.storage) {
     TARN_LOG_WARN("No settings file is set up; the settings are kept for this run only.");
     return false;
   }
   try {
-    app.storage->save_params(params);
+    app.storage->save_params(params.record());
     return true;
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The settings could not be stored: {}", e.what());

@@ -48,7 +48,7 @@ struct StartFacts {
   FontSetup default_font;
   std::string PLAT_FORM;
   std::string INSTALL_ID;
-  Record install_meta = Record::object();
+  tarnjson::OrderedJsonBox install_meta;  // a Record; set by the load sequence
   DeviceInfo device;
   platform::ScreenMetrics metrics;
   SizeConstants sizes;

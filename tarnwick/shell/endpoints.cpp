@@ -1,5 +1,7 @@
 #include <tarnwick/shell/endpoints.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::shell {
 
 std::string development_base(const std::string& platform_name) {

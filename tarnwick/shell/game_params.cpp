@@ -4,6 +4,8 @@
 #include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 
 namespace tarnwick::shell {
@@ -92,12 +94,14 @@ Tunables tunables_from(const Json& merged, const Tunables& current) {
   return t;
 }
 
+GameParams::GameParams() : game_params(builtin_game_params()) {}
+
 GameParams with_server_game_params(const GameParams& current,
                                    const std::optional<GameParamsRecord>& server) {
   if (!server) return current;
   GameParams next;
   next.game_params = merge_game_params(builtin_game_params(), *server);
-  next.tunables = tunables_from(next.game_params, current.tunables);
+  next.tunables = tunables_from(*next.game_params, current.tunables);
   return next;
 }
 

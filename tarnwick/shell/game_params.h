@@ -3,9 +3,10 @@
 // every server record, into the type whose look-ups stay fast however many keys it holds.
 #pragma once
 
+#include <tarnjson/json_box.h>
 #include <tarnwick/shell/gameplay_constants.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <optional>
@@ -28,7 +29,9 @@ GameParamsRecord merge_game_params(const GameParamsRecord& defaults,
                                    const GameParamsRecord& server);
 
 struct GameParams {
-  GameParamsRecord game_params = builtin_game_params();
+  GameParams();  // the built-in record
+
+  tarnjson::JsonBox game_params;  // a GameParamsRecord
   Tunables tunables;
 };
 

@@ -77,7 +77,7 @@ void locate_assets(StartFacts& facts) {
 void server_steps(LoadContext& ctx, Environment& env, AppState& state) {
   auto& facts = state.facts;
   const auto game = state.game.get();
-  facts.endpoints = settle_endpoints(game.game_params, ctx.debug, facts.PLAT_FORM, env);
+  facts.endpoints = settle_endpoints(*game.game_params, ctx.debug, facts.PLAT_FORM, env);
   state.messages.set({});
   ensure_ca_bundle(env, ctx.ca_bundle_path);
   services::http::Options options;
@@ -174,7 +174,7 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   // The install identity, made on the first run.
   facts.install_meta =
       load_or_create_install_meta(*state.storage, facts.APP_VERSION, facts.PLAT_FORM, ctx.identity);
-  facts.INSTALL_ID = facts.install_meta["install_id"].get<std::string>();
+  facts.INSTALL_ID = (*facts.install_meta)["install_id"].get<std::string>();
   // The device class and scale; a mobile device always has an audio driver.
   platform::DeviceBridge& device = ctx.device ? *ctx.device : platform::device_bridge();
   const bool mobile = facts.PLAT_FORM == "android" || facts.PLAT_FORM == "ios";

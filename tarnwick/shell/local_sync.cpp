@@ -16,7 +16,7 @@ void update_local_params(AppState& state, const nlohmann::json& profile,
     s.language = sync->language;
     s.avatar_files = sync->avatar_files;
   });
-  if (state.storage) state.storage->save_params(sync->params);
+  if (state.storage) state.storage->save_params(sync->params.record());
 }
 
 void update_local_records(AppState& state, const nlohmann::json& profile) {

@@ -56,7 +56,7 @@ std::string bare_file_name(std::string value) {
 }  // namespace
 
 std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile,
-                                                   const Record& params,
+                                                   const SettingsRecord& params,
                                                    std::vector<std::string> avatar_files) {
   if (!profile.is_object() || profile.empty()) return std::nullopt;
   ParamsSync out;
@@ -65,7 +65,7 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
   const auto lang = profile.find("language");
   const bool chinese = lang != profile.end() && lang->is_string() && *lang == "zh-hans";
   out.language = chinese ? "CHN" : "ENG";
-  out.params["language"] = out.language;
+  out.params.set_language(out.language);
 
   std::string avatar;
   const auto given = profile.find("avatar");
@@ -75,7 +75,7 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
     avatar.clear();
   }
   if (avatar.empty()) {
-    avatar = own_avatar_of(params);
+    avatar = own_avatar_of(params.record());
     // A stored path never goes to the server: only its file name does.
     if (is_path(avatar)) avatar = bare_file_name(avatar);
     out.avatar_updates.push_back(avatar);
@@ -92,14 +92,14 @@ std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile
   if (avatar_files.empty()) avatar_files = avatar_files_default();
   avatar_files[0] = avatar;
   out.avatar_files = avatar_files;
-  out.params["avatar_files"] = avatar_files;
+  out.params.set_avatar_files(avatar_files);
 
   const auto nick = profile.find("nickname");
   if (nick == profile.end()) {
-    out.params["nickname"] = nullptr;
+    out.params.clear_nickname();
   } else if (nick->is_string() &&
              characters_in(nick->get_ref<const std::string&>()) <= MAX_NICKNAME_CHARACTERS) {
-    out.params["nickname"] = nick->get<std::string>();
+    out.params.set_nickname(nick->get<std::string>());
   } else {
     TARN_LOG_WARN(
         "The profile's nickname is not a text of at most {} characters; the stored one "

@@ -4,7 +4,7 @@
 
 #include <tarnwick/shell/settings.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ inline constexpr std::size_t MAX_AVATAR_NAME_BYTES = 255;
 inline constexpr std::size_t MAX_AVATAR_URL_BYTES = 2048;
 
 struct ParamsSync {
-  Record params;                            // the settings record to store
+  SettingsRecord params;                    // the settings record to store
   std::string language;                     // "CHN" or "ENG"
   std::vector<std::string> avatar_files;    // with the own avatar replaced
   std::vector<std::string> avatar_updates;  // avatar values to send to the server, in order
@@ -29,7 +29,7 @@ struct ParamsSync {
 // folders are dropped, counts as absent; an empty own avatar list uses the defaults. A nickname
 // that is not a text of at most MAX_NICKNAME_CHARACTERS leaves the stored one as it is.
 std::optional<ParamsSync> sync_params_from_profile(const nlohmann::json& profile,
-                                                   const Record& params,
+                                                   const SettingsRecord& params,
                                                    std::vector<std::string> avatar_files);
 
 }  // namespace tarnwick::shell

@@ -4,6 +4,8 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/gameplay_constants.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <type_traits>
 
@@ -87,28 +89,29 @@ Settings load_settings(const tarnwick_storage::Storage& storage, bool debug,
   }
   if (loaded) {
     s.params = std::move(*loaded);
-    s.background_theme = value_or(s.params, "background_theme", s.background_theme);
-    s.avatar_files = avatar_list(s.params);
-    s.music_file = value_or(s.params, "music_file", s.music_file);
-    s.music_on = value_or(s.params, "music_on", s.music_on);
-    s.sound_effect_on = value_or(s.params, "sound_effect_on", s.sound_effect_on);
+    const Record& stored = s.params.record();
+    s.background_theme = value_or(stored, "background_theme", s.background_theme);
+    s.avatar_files = avatar_list(stored);
+    s.music_file = value_or(stored, "music_file", s.music_file);
+    s.music_on = value_or(stored, "music_on", s.music_on);
+    s.sound_effect_on = value_or(stored, "sound_effect_on", s.sound_effect_on);
   } else {
     s.params = params_default(default_music_file);
     TARN_LOG_INFO("No saved params found. Using default params.");
-    storage.save_params(s.params);
+    storage.save_params(s.params.record());
   }
-  s.IS_FIRST_TIME_RUN = value_or(s.params, "first_time_run", true);
+  s.IS_FIRST_TIME_RUN = value_or(s.params.record(), "first_time_run", true);
 
   auto& own = s.avatar_files[0];
   const bool empty_own = own.empty();
   const bool web_own = !debug && own.rfind("http", 0) == 0;
   if (empty_own || web_own) {
     own = avatar_files_default()[0];
-    s.params["avatar_files"] = s.avatar_files;
+    s.params.set_avatar_files(s.avatar_files);
   }
 
   apply_theme_colours(s);
-  s.language = value_or(s.params, "language", std::string("ENG"));
+  s.language = value_or(s.params.record(), "language", std::string("ENG"));
   s.preferred_language = preferred_language_for(s.language);
   return s;
 }

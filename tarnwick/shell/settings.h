@@ -3,9 +3,8 @@
 #pragma once
 
 #include <packages/tarnwick_storage/storage.h>
+#include <tarnwick/shell/settings_record.h>
 #include <tarnwick/shell/themes.h>
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -13,10 +12,8 @@
 
 namespace tarnwick::shell {
 
-using Record = tarnwick_storage::Record;
-
 struct Settings {
-  Record params = Record::object();
+  SettingsRecord params;
   std::string background_theme = std::string(DEFAULT_THEME);
   std::vector<std::string> avatar_files;
   std::string music_file;

@@ -6,6 +6,8 @@
 #include <tarnlog/plain_text.h>
 #include <tarnwick/shell/health_probe.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -120,7 +122,7 @@ StartChecksResult run_start_checks(
   if (server_version && !server_version->empty())
     result.app_version_msg = version_message(*server_version, input.app_version, input.language);
   if (on_version_settled) on_version_settled(result);
-  result.ping = ping_install(send, input.api_base, input.install_meta);
+  result.ping = ping_install(send, input.api_base, *input.install_meta);
   return result;
 }
 

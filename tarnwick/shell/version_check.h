@@ -4,7 +4,9 @@
 
 #include <tarnwick/shell/http_send.h>
 
-#include <nlohmann/json.hpp>
+#include <tarnjson/json_box.h>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <functional>
@@ -37,7 +39,7 @@ struct StartChecksInput {
   std::string version_url;
   std::string app_version;
   std::string language;
-  nlohmann::ordered_json install_meta;
+  tarnjson::OrderedJsonBox install_meta;
   std::chrono::milliseconds probe_timeout{3000};
 };
 

@@ -171,7 +171,7 @@ void on_register(const State& st) {
   const std::string password = st->password();
   if (!inputs_pass(st, email, password)) return;
   const std::string nickname =
-      registration_nickname(st->signin->state().settings.get().params, email);
+      registration_nickname(st->signin->state().settings.get().params.record(), email);
   st->show(texts::REGISTERING.in(st->chinese_now()));
   widgetry::clock::schedule_once_for(
       st->signin,

@@ -163,10 +163,7 @@ void Signin::on_logout_success(bool account_deleted) {
   backendlink::ProfileSettings profile;
   profile.language = settings.preferred_language;
   if (!settings.avatar_files.empty()) profile.avatar = settings.avatar_files[0];
-  if (const auto nick = settings.params.find("nickname");
-      nick != settings.params.end() && nick->is_string()) {
-    profile.nickname = nick->get<std::string>();
-  }
+  if (const auto nick = settings.params.nickname()) profile.nickname = *nick;
 
   // Copies of the defaults: later changes of the live values never reach them.
   state_.player_records.set(shell::PlayerRecords{});

@@ -54,9 +54,7 @@ void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_
   if (!table_id) return;
   shell::AppState& app = shell::app_state();
   const shell::Settings settings = app.settings.get();
-  const auto it = settings.params.find("nickname");
-  const std::string nickname =
-      it != settings.params.end() && it->is_string() ? it->get<std::string>() : "Player";
+  const std::string nickname = settings.params.nickname().value_or("Player");
   const std::string id = *table_id;
   backendlink::run_async(
       [id, nickname]() -> nlohmann::json {

@@ -12,10 +12,7 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
   const auto n = static_cast<std::size_t>(player_id);
   shell::AppState& app = shell::app_state();
   const shell::Settings settings = app.settings.get();
-  if (!nickname) {
-    const auto it = settings.params.find("nickname");
-    if (it != settings.params.end() && it->is_string()) nickname = it->get<std::string>();
-  }
+  if (!nickname) nickname = settings.params.nickname();
   const auto& defaults = shell::avatar_files_default();
   if (!avatar_file && n < settings.avatar_files.size()) avatar_file = settings.avatar_files[n];
   const std::vector<std::string> titles =

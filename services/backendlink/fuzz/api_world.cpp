@@ -60,7 +60,7 @@ Answer next_answer(ApiWorld& world, fuzz::Input& input) {
 void check_cut_short(ApiWorld& world) {
   const std::string access = world.tokens.access;
   const ApiResponse r = world.api->request("GET", "/gameparams/");
-  fuzz::require(r.status_code == 0 && r.data.is_object() && r.data.contains("error"),
+  fuzz::require(r.status_code == 0 && r.data->is_object() && r.data->contains("error"),
                 "an answer cut short gives the offline record");
   fuzz::require(world.tokens.access == access, "an answer cut short changes no token");
 }

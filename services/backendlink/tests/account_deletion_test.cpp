@@ -1,6 +1,8 @@
 #include <services/backendlink/account_deletion.h>
 #include <services/backendlink/tests/api_fixture.h>
 
+#include <nlohmann/json.hpp>
+
 namespace backendlink::testing {
 namespace {
 

@@ -1,6 +1,8 @@
 #include <services/backendlink/credstore_token_source.h>
 #include <services/backendlink/tests/api_fixture.h>
 
+#include <nlohmann/json.hpp>
+
 namespace backendlink::testing {
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -81,7 +83,7 @@ class ChannelLoadTest : public ::testing::Test {
 template <class Event>
 std::function<void(const Event&)> stamp_into(std::vector<std::pair<int, std::int64_t>>& out) {
   return [&out](const Event& e) {
-    out.emplace_back(e.data.value("seq", -1), steady_ns() - e.data.value("t", std::int64_t{0}));
+    out.emplace_back(e.data->value("seq", -1), steady_ns() - e.data->value("t", std::int64_t{0}));
   };
 }
 

@@ -1,6 +1,8 @@
 #include <services/livewire/tests/channel_fixture.h>
 #include <testsupport/log_capture.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -191,11 +193,11 @@ TEST_F(PresenceTest, IncomingFramesBecomeEventsInOrder) {
   ASSERT_TRUE(deliver_until([&] { return presence_events.size() >= 5; }));
   ASSERT_EQ(presence_events.size(), 5u);
   EXPECT_EQ(presence_events[0].type, "notify");
-  EXPECT_EQ(presence_events[0].data, (Json{{"type", "notify"}, {"event", "invite"}, {"id", 3}}));
-  EXPECT_EQ(presence_events[1].data, (Json{{"raw", Json::array({1, 2})}}));
-  EXPECT_EQ(presence_events[2].data, (Json{{"raw", "hello"}}));
+  EXPECT_EQ(*presence_events[0].data, (Json{{"type", "notify"}, {"event", "invite"}, {"id", 3}}));
+  EXPECT_EQ(*presence_events[1].data, (Json{{"raw", Json::array({1, 2})}}));
+  EXPECT_EQ(*presence_events[2].data, (Json{{"raw", "hello"}}));
   EXPECT_EQ(presence_events[3].type, "pong");
-  EXPECT_EQ(presence_events[4].data, (Json{{"raw", "\xef\xbf\xbd"}}));
+  EXPECT_EQ(*presence_events[4].data, (Json{{"raw", "\xef\xbf\xbd"}}));
 }
 
 TEST_F(PresenceTest, WithoutAnEventCallbackFramesAreDroppedUntilOneIsSet) {

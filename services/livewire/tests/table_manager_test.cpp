@@ -3,6 +3,8 @@
 #include <testsupport/log_capture.h>
 #include <testsupport/temp_dir.h>
 
+#include <nlohmann/json.hpp>
+
 namespace livewire::testing {
 namespace {
 

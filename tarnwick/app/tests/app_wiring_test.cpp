@@ -113,7 +113,8 @@ TEST_F(AppWiringTest, AKickByANewerLoginSignsTheUserOutAndSaysWhy) {
   ASSERT_TRUE(settle([&] { return message_line() == QStringLiteral("Logged out."); }))
       << "the sign-in's notice reaches the message line";
   EXPECT_EQ(table_root()->player_name_label[0]->text(),
-            QString::fromStdString(state->settings.get().params["nickname"].get<std::string>()))
+            QString::fromStdString(
+                state->settings.get().params.record().at("nickname").get<std::string>()))
       << "the own seat shows the default settings again";
   EXPECT_NE(table_root()->player_name_label[0]->text(), QStringLiteral("Mei"));
   EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 1u) << "ended for good";

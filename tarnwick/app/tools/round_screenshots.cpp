@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
   shell::ScriptedEnvironment env;
   env.set("TARNWICK_SERVER_URL", "http://127.0.0.1:1");
   platform::MobileStandIn device;
-  auto params =
+  shell::SettingsRecord params =
       shell::params_default((asset_path::default_base() / "bgmusic" / "bg_music.ogg").string());
-  params["first_time_run"] = false;
-  params["nickname"] = "Mei";
-  tarnwick_storage::Storage(data).save_params(params);
+  params.set_first_time_run(false);
+  params.set_nickname("Mei");
+  tarnwick_storage::Storage(data).save_params(params.record());
   shell::LoadContext ctx = shell::testing::desktop_load_context(data, env, device);
   shell::run_load_sequence(ctx, shell::app_state());
 

@@ -374,7 +374,7 @@ TEST_F(DashboardActions, TheLeaderboardSizeComesFromTheGameParametersOrTheBuiltI
     reset_between_cases();
     app().game.with([&](shell::GameParams& g) {
       g.game_params = shell::builtin_game_params();
-      c.change(g.game_params);
+      c.change(*g.game_params);
     });
     opened()->open_leaderboard_panel(c.around_me);
     ASSERT_TRUE(settle_until([&] { return !is_open("dashboard_popup"); }));
@@ -445,7 +445,7 @@ TEST_F(DashboardActions, AnAvatarIsUploadedOnAWorkerAndShownOrRefusedWithAClearT
 // --- Friends panel ----------------------------------------------------------------------------
 
 TEST_F(DashboardActions, TheFriendsPanelOpensATenthOfASecondAfterTheDashboardCloses) {
-  app().settings.with([](shell::Settings& s) { s.params["nickname"] = "Mei"; });
+  app().settings.with([](shell::Settings& s) { s.params.set_nickname("Mei"); });
   opened();
   find<widgetry::CustomTabbedPanel>("custom_tabs")->select_tab(1);
   settle();

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -114,11 +116,11 @@ TEST_F(OnlineEventDispatcherTest, MalformedPayloadsLeaveTheTableIntact) {
   testsupport::LogCapture log;
   for (const auto& e : presence_cases) {
     dispatcher.on_presence_event(e);
-    EXPECT_EQ(core.state(), before) << e.data.dump();
+    EXPECT_EQ(core.state(), before) << e.data->dump();
   }
   for (const auto& e : table_cases) {
     dispatcher.on_table_event(e);
-    EXPECT_EQ(core.state(), before) << e.data.dump();
+    EXPECT_EQ(core.state(), before) << e.data->dump();
   }
   EXPECT_TRUE(sink.calls.empty());
   EXPECT_TRUE(commands.sent.empty());

@@ -95,7 +95,7 @@ SettingsTest::~SettingsTest() {
 
 void SettingsTest::start_in(const std::string& language) {
   shell::set_gui_language(app(), language, true);
-  app().settings.with([&](shell::Settings& s) { s.params["language"] = s.language; });
+  app().settings.with([&](shell::Settings& s) { s.params.set_language(s.language); });
 }
 
 void SettingsTest::show_table() {

@@ -31,7 +31,11 @@ class SettingsPopupTest : public SettingsTest {
   SettingsPopupTest() { show_table(); }
 
   void set_record(const char* key, const nlohmann::json& value) {
-    app().settings.with([&](Settings& s) { s.params[key] = value; });
+    app().settings.with([&](Settings& s) {
+      tarnwick::shell::Record record = s.params.record();
+      record[key] = value;
+      s.params = std::move(record);
+    });
   }
   // Releases a control of the open settings popup; the debounces run on the virtual clock.
   void press(const char* name) {
@@ -80,8 +84,10 @@ TEST_F(SettingsPopupTest, OpensOnTheStoredSettingsAtThirtyBySeventyPercent) {
 
 TEST_F(SettingsPopupTest, ARecordWithoutTheSwitchesShowsThemOff) {
   app().settings.with([](Settings& s) {
-    s.params.erase("music_on");
-    s.params.erase("sound_effect_on");
+    tarnwick::shell::Record record = s.params.record();
+    record.erase("music_on");
+    record.erase("sound_effect_on");
+    s.params = std::move(record);
     s.sound_effect_on = true;
   });
   const SettingsPopupRef st = open_settings_popup();
@@ -155,7 +161,7 @@ TEST_F(SettingsPopupTest, AppliedChoicesLastThroughARestart) {
   EXPECT_EQ(root().player_name_label[0]->text(), QStringLiteral("小梅"));
 
   const Settings again = restarted();
-  EXPECT_EQ(again.params.at("nickname"), "小梅");
+  EXPECT_EQ(again.params.record().at("nickname"), "小梅");
   EXPECT_EQ(again.background_theme, "Night");
   EXPECT_EQ(again.button_color, (tarnwick::shell::Rgba{0.4, 0.4, 0.3, 1}));
   EXPECT_TRUE(again.music_on);
@@ -175,7 +181,7 @@ TEST_F(SettingsPopupTest, ApplyWithAnEmptyNicknameKeepsTheStoredOne) {
 
 TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
   app().settings.with([](Settings& s) {
-    s.params["music_on"] = true;
+    s.params.set_music_on(true);
     s.music_file = "/elsewhere/tune.ogg";
   });
   loaded_sounds.insert(tarnwick::shell::SoundSlot::bg_music);

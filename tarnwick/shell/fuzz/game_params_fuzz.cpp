@@ -8,6 +8,8 @@
 #include <tarnjson/json_limits.h>
 #include <tarnwick/shell/game_params.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tarnwick::shell::GameParams before;
   const auto after = tarnwick::shell::with_server_game_params(before, server);
   const auto defaults = tarnwick::shell::builtin_game_params();
-  check_merge(defaults, *server, after.game_params);
-  require(tarnwick::shell::merge_game_params(after.game_params, *server) == after.game_params,
+  check_merge(defaults, *server, (*after.game_params));
+  require(tarnwick::shell::merge_game_params((*after.game_params), *server) == (*after.game_params),
           "merging the same answer again changes nothing");
 
   const auto& t = after.tunables;

@@ -11,6 +11,8 @@
 #include <tarnjson/read_json.h>
 #include <tarnwick/shell/profile_sync.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,17 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(sync.has_value(), "a profile gives settings");
   require(sync->language == "CHN" || sync->language == "ENG", "a language the program knows");
-  require(sync->params.at("language") == sync->language, "the record's language is the language");
+  require(sync->params.record().at("language") == sync->language,
+          "the record's language is the language");
   require(sync->avatar_files.size() == 4, "four avatars");
   require(usable_avatar(sync->avatar_files[0]), "the own avatar is a web address or a file name");
-  require(sync->params.at("avatar_files") == Record(sync->avatar_files), "the record's avatars");
+  require(sync->params.record().at("avatar_files") == Record(sync->avatar_files),
+          "the record's avatars");
   for (const std::string& sent : sync->avatar_updates)
     require(usable_avatar(sent), "what is sent back is a web address or a file name");
   // A profile without a nickname clears the stored one (the settings then show the default name).
-  const auto nickname = sync->params.find("nickname");
-  require(nickname != sync->params.end() &&
+  const auto nickname = sync->params.record().find("nickname");
+  require(nickname != sync->params.record().end() &&
               (nickname->is_string() || (nickname->is_null() && !profile->contains("nickname"))),
           "a nickname stays, unless the profile has none");
-  require(sync->params.dump().size() > 0, "the settings can be written out");
+  require(sync->params.record().dump().size() > 0, "the settings can be written out");
   return 0;
 }

@@ -27,9 +27,9 @@ void check_whole(const Settings& s, bool debug) {
   require(s.avatar_files.size() == 4, "four avatars");
   require(!s.avatar_files[0].empty() && (debug || s.avatar_files[0].rfind("http", 0) != 0),
           "the own avatar is a picture the program shows");
-  const auto stored = s.params.find("avatar_files");
+  const auto stored = s.params.record().find("avatar_files");
   require(s.avatar_files == tarnwick::shell::avatar_files_default() ||
-              (stored != s.params.end() && *stored == Record(s.avatar_files)),
+              (stored != s.params.record().end() && *stored == Record(s.avatar_files)),
           "the avatars are the record's, or the defaults");
   require(s.preferred_language == tarnwick::shell::preferred_language_for(s.language),
           "the server's language code matches the language");
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto expected = fuzz::expected_ordered_json(bytes, tarnjson::SETTINGS_FILE);
   if (expected && expected->is_object()) {
     require(folder.contents() == fuzz::FolderContents{{name, bytes}}, "a settings file used stays");
-    require(without_avatars(s.params) == without_avatars(*expected), "the settings are the file's");
+    require(without_avatars(s.params.record()) == without_avatars(*expected),
+            "the settings are the file's");
   } else {
     const auto defaults = tarnwick::shell::params_default(MUSIC);
     require(s.params == defaults, "a refused file gives the defaults");

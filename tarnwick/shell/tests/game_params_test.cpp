@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using tarnwick::shell::GameParams;
@@ -14,11 +16,11 @@ TEST(GameParams, BuiltInRecordAndLoadValues) {
   EXPECT_EQ(g.tunables.NUM_TRICKS_TO_SHOW, 0);
   EXPECT_EQ(g.tunables.MAX_LOAD_COUNT, 1);
   EXPECT_EQ(g.tunables.EXP_ADDITIONAL_MAX, 1000);
-  EXPECT_EQ(g.game_params["ui"]["num_leaderboard_entries"], 20);
-  EXPECT_EQ(g.game_params["game"]["num_tricks_to_show"], 20);
+  EXPECT_EQ((*g.game_params)["ui"]["num_leaderboard_entries"], 20);
+  EXPECT_EQ((*g.game_params)["game"]["num_tricks_to_show"], 20);
   for (const char* lang : {"chn", "eng"})
     for (const char* key : {"demo_1", "demo_2", "demo_3", "demo_4", "more"})
-      EXPECT_TRUE(g.game_params["video"][lang][key].is_string()) << lang << key;
+      EXPECT_TRUE((*g.game_params)["video"][lang][key].is_string()) << lang << key;
 }
 
 TEST(GameParams, ServerValuesMergeKeyByKeyWithTypeChecks) {
@@ -33,7 +35,7 @@ TEST(GameParams, ServerValuesMergeKeyByKeyWithTypeChecks) {
     "extra": {"x": 1}
   })");
   const auto next = tarnwick::shell::with_server_game_params(current, server);
-  const auto& g = next.game_params;
+  const auto& g = *next.game_params;
   EXPECT_EQ(g["game"]["num_tricks_to_show"], 5);
   EXPECT_EQ(g["game"]["exp_bonus"], 200);  // a text where a number belongs
   EXPECT_EQ(g["game"]["max_rooms"], 200);  // a fraction where a whole number belongs
@@ -93,7 +95,7 @@ TEST(GameParams, TunablesKeepTheirValuesForMissingOrBadKeys) {
   EXPECT_EQ(tarnwick::shell::with_server_game_params(current, std::nullopt).tunables,
             current.tunables);
   const auto junk = tarnwick::shell::with_server_game_params(current, GameParamsRecord::array());
-  EXPECT_EQ(junk.game_params, tarnwick::shell::builtin_game_params());
+  EXPECT_EQ(*junk.game_params, tarnwick::shell::builtin_game_params());
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(LoadSequenceTest, FirstStartOfflineInItsOrder) {
   EXPECT_FALSE(f.isConnected);
   EXPECT_EQ(f.APP_VERSION, "2.5.1");
   EXPECT_EQ(f.INSTALL_ID, "11111111-2222-4333-8444-555555555555");
-  EXPECT_EQ(f.install_meta["platform"], "linux");
+  EXPECT_EQ((*f.install_meta)["platform"], "linux");
   EXPECT_EQ(state.storage->load_install_meta(), f.install_meta);
   EXPECT_EQ(f.endpoints.API_BASE_URL, server.url("/api"));
   EXPECT_EQ(state.messages.get().app_version_msg, "Cannot connect to server.");
@@ -139,7 +139,7 @@ TEST_F(LoadSequenceTest, SecondStartOnlineInChineseKeepsTheFiles) {
     auto ctx = context();
     AppState first;
     tarnwick::shell::run_load_sequence(ctx, first);
-    auto params = first.settings.get().params;
+    tarnwick::shell::Record params = first.settings.get().params.record();
     params["language"] = "CHN";
     params["first_time_run"] = false;
     first.storage->save_params(params);

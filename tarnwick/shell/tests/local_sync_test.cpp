@@ -25,8 +25,8 @@ TEST(UpdateLocalParams, AppliesTheProfileSendsAvatarsAndStores) {
   EXPECT_EQ(s.preferred_language, "en");  // unchanged until the language is applied
   EXPECT_EQ(s.avatar_files[0], "avatar_9.png");
   EXPECT_EQ(sent, std::vector<std::string>{"avatar_9.png"});
-  EXPECT_EQ(state.storage->load_params(), s.params);
-  EXPECT_EQ(s.params["nickname"], "Mei");
+  EXPECT_EQ(state.storage->load_params(), s.params.record());
+  EXPECT_EQ(s.params.record().at("nickname"), "Mei");
 
   // A missing profile changes and stores nothing.
   std::filesystem::remove(state.storage->params_path());

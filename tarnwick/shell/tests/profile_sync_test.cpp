@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using nlohmann::json;
@@ -73,9 +75,9 @@ TEST(SyncParamsFromProfile, LanguageAvatarAndNickname) {
     const auto out = tarnwick::shell::sync_params_from_profile(c.profile, params, avatars);
     ASSERT_TRUE(out) << c.name;
     EXPECT_EQ(out->language, c.language) << c.name;
-    EXPECT_EQ(out->params["language"], c.language) << c.name;
+    EXPECT_EQ(out->params.record().at("language"), c.language) << c.name;
     EXPECT_EQ(out->avatar_files, (std::vector<std::string>{c.own, "b", "c", "d"})) << c.name;
-    EXPECT_EQ(out->params["avatar_files"][0], c.own) << c.name;
+    EXPECT_EQ(out->params.record().at("avatar_files")[0], c.own) << c.name;
     EXPECT_EQ(out->avatar_updates, c.updates) << c.name;
   }
 }
@@ -85,10 +87,10 @@ TEST(SyncParamsFromProfile, NicknameAndEmptyProfiles) {
   const std::vector<std::string> avatars = tarnwick::shell::avatar_files_default();
   const auto named =
       tarnwick::shell::sync_params_from_profile({{"nickname", "Mei"}}, params, avatars);
-  EXPECT_EQ(named->params["nickname"], "Mei");
+  EXPECT_EQ(named->params.record().at("nickname"), "Mei");
   const auto unnamed =
       tarnwick::shell::sync_params_from_profile({{"language", "en"}}, params, avatars);
-  EXPECT_TRUE(unnamed->params["nickname"].is_null());
+  EXPECT_TRUE(unnamed->params.record().at("nickname").is_null());
   EXPECT_FALSE(tarnwick::shell::sync_params_from_profile(json::object(), params, avatars));
   EXPECT_FALSE(tarnwick::shell::sync_params_from_profile(json(), params, avatars));
   // An empty local list falls back to the defaults for the other seats.
@@ -123,7 +125,8 @@ TEST(SyncParamsFromProfile, ANicknameThatIsNoBoundedTextKeepsTheStoredOne) {
     const auto out =
         tarnwick::shell::sync_params_from_profile({{"nickname", c.nickname}}, params, avatars);
     ASSERT_TRUE(out);
-    EXPECT_EQ(json(out->params["nickname"]), c.stored) << c.nickname.dump().substr(0, 80);
+    EXPECT_EQ(json(out->params.record().at("nickname")), c.stored)
+        << c.nickname.dump().substr(0, 80);
   }
 }
 
@@ -151,7 +154,7 @@ TEST(SyncParamsFromProfile, AnAvatarIsAWebAddressOrAPlainFileName) {
         tarnwick::shell::sync_params_from_profile({{"avatar", c.given}}, params, avatars);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->avatar_files[0], c.own) << c.given.substr(0, 40);
-    EXPECT_EQ(out->params["avatar_files"][0], c.own) << c.given.substr(0, 40);
+    EXPECT_EQ(out->params.record().at("avatar_files")[0], c.own) << c.given.substr(0, 40);
   }
 }
 

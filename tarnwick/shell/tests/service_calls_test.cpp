@@ -66,7 +66,7 @@ TEST_F(ServiceCallsTest, GameParametersOnlyOnceSignedInAndMergedOverTheDefaults)
   const auto g = state.game.get();
   EXPECT_EQ(g.tunables.NUM_TRICKS_TO_SHOW, 20);  // the built-in "game" values stay
   EXPECT_EQ(g.tunables.MAX_LOAD_COUNT, 6);
-  EXPECT_TRUE(g.game_params["video"]["eng"].is_object());  // a section the server left out
+  EXPECT_TRUE((*g.game_params)["video"]["eng"].is_object());  // a section the server left out
   ASSERT_TRUE(server.last_request_to("/api/gameparams/"));
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using tarnwick::shell::Record;
@@ -18,7 +20,7 @@ TEST(LoadSettings, NoFileStoresTheDefaultsOnce) {
   testsupport::LogCapture cap;
   const auto s = tarnwick::shell::load_settings(storage, false, kMusic);
   EXPECT_EQ(s.params, tarnwick::shell::params_default(kMusic));
-  EXPECT_EQ(storage.load_params(), s.params);
+  EXPECT_EQ(storage.load_params(), s.params.record());
   EXPECT_TRUE(cap.contains("No saved params found. Using default params."));
   EXPECT_EQ(s.language, "ENG");
   EXPECT_EQ(s.preferred_language, "en");
@@ -128,7 +130,7 @@ TEST(LoadSettings, StoredValuesAndTheirFixUps) {
     EXPECT_EQ(read_text(storage.params_path()), before) << c.name;
     if (c.file.contains("avatar_files") && c.own_avatar == "avatar_47.png" &&
         c.file["avatar_files"].size() == 4) {
-      EXPECT_EQ(s.params["avatar_files"][0], "avatar_47.png") << c.name;
+      EXPECT_EQ(s.params.record().at("avatar_files")[0], "avatar_47.png") << c.name;
     }
   }
 }

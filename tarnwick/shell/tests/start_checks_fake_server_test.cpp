@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using testsupport::FakeGameServer;
@@ -23,7 +25,7 @@ class StartChecksFakeServerTest : public ::testing::Test {
     in.version_url = server.base_url() + "/version/";
     in.app_version = "0.9";
     in.language = "ENG";
-    in.install_meta = {{"install_id", "abc"}, {"platform", "linux"}};
+    in.install_meta = nlohmann::ordered_json{{"install_id", "abc"}, {"platform", "linux"}};
     in.probe_timeout = std::chrono::milliseconds(400);
     return in;
   }
@@ -42,7 +44,7 @@ TEST_F(StartChecksFakeServerTest, AnsweringServerGetsTheVersionCheckAndThePing) 
   EXPECT_EQ(result.ping, tarnwick::shell::PingOutcome::accepted);
   const auto ping = server.last_request_to("/api/ping/");
   ASSERT_TRUE(ping);
-  EXPECT_EQ(ping->json(), input().install_meta);
+  EXPECT_EQ(ping->json(), *input().install_meta);
 }
 
 TEST_F(StartChecksFakeServerTest, JunkAndRefusalsAreOffline) {

@@ -244,7 +244,7 @@ TEST_F(LoginPopupTest, EveryRegistrationErrorReachesTheMessageLine) {
   };
   open();
   for (const auto& c : cases) {
-    state.settings.with([&](tarnwick::shell::Settings& s) { s.params["nickname"] = c.nickname; });
+    state.settings.with([&](tarnwick::shell::Settings& s) { s.params.set_nickname(c.nickname); });
     type(c.email, c.password);
     click("button_reg");
     EXPECT_EQ(message().toStdString(), "Registering, please wait...");

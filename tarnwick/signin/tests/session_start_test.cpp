@@ -70,8 +70,8 @@ TEST_F(SessionStartTest, AValidTokenStartsTheSessionAndTakesTheProfile) {
             "install-0001");
   const auto settings = state.settings.get();
   EXPECT_EQ(settings.language, "CHN");
-  EXPECT_EQ(settings.params["nickname"], "Mei");
-  EXPECT_EQ(state.storage->load_params(), settings.params);
+  EXPECT_EQ(settings.params.record().at("nickname"), "Mei");
+  EXPECT_EQ(state.storage->load_params(), settings.params.record());
   EXPECT_EQ(state.player_records.get().current_level, 7);
   // The account had no avatar: the local one is sent.
   EXPECT_EQ(server.requests_to("/api/profile/update/").front().json(),

@@ -105,9 +105,9 @@ TEST_F(SigninFlow, SignOutPushesTheAccountThenPutsCopiesOfTheDefaultsInPlace) {
   EXPECT_TRUE(log.contains("Logged out."));
 
   // The live settings are a copy: changing them leaves the next sign-out's defaults alone.
-  state.settings.with([](tarnwick::shell::Settings& s) { s.params["nickname"] = "Changed"; });
+  state.settings.with([](tarnwick::shell::Settings& s) { s.params.set_nickname("Changed"); });
   signin->on_logout_success(true);
-  EXPECT_EQ(state.settings.get().params["nickname"], "Player");
+  EXPECT_EQ(state.settings.get().params.record().at("nickname"), "Player");
   ASSERT_TRUE(settle_jobs());
 }
 

@@ -250,7 +250,7 @@ TEST_F(TableViewsTest, EachStagedSceneShowsItsMomentOfTheRound) {
 
 TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstTitle) {
   tarnwick::shell::app_state().settings.with([](tarnwick::shell::Settings& s) {
-    s.params["nickname"] = "Mei";
+    s.params.set_nickname("Mei");
     s.avatar_files = {"avatar_01.png", "avatar_02.png", "avatar_03.png", "avatar_04.png"};
   });
   GameScreen::update_player_local_display(2);

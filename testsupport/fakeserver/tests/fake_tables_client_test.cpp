@@ -30,7 +30,7 @@ class FakeTablesClientTest : public ChannelFixture {
   std::size_t count(const std::string& type, const std::string& event = "") const {
     return static_cast<std::size_t>(
         std::count_if(table_events.begin(), table_events.end(), [&](const GameTableEvent& e) {
-          return e.type == type && (event.empty() || e.data.value("event", "") == event);
+          return e.type == type && (event.empty() || e.data->value("event", "") == event);
         }));
   }
 
@@ -44,18 +44,18 @@ TEST_F(FakeTablesClientTest, TheClientsCallsAndChannelPlayARoundTheServerDecides
   auto ws = table(table_options(), id);
   ws->start();
   ASSERT_TRUE(deliver_until([&] { return count("table_state") == 1; }));
-  EXPECT_EQ(table_events.back().data["seats"]["0"]["nickname"], "Ann");
+  EXPECT_EQ((*table_events.back().data)["seats"]["0"]["nickname"], "Ann");
 
   // The client answers no turn: the server plays every one for it.
   ws->start_game();
   ASSERT_TRUE(deliver_until([&] { return count("notify", "round.ended") == 1; }));
-  EXPECT_EQ(table_events.back().data["reason"], "finished");
+  EXPECT_EQ((*table_events.back().data)["reason"], "finished");
   EXPECT_GT(count("notify", "card.played"), 8u);
 
   // Escaped suits are read as suits: the command is refused for its phase, not its text.
   ws->play_cards({rulewright::Card("7", "♠")});
   ASSERT_TRUE(deliver_until([&] { return count("error") == 1; }));
-  EXPECT_EQ(table_events.back().data["code"], "wrong_phase");
+  EXPECT_EQ((*table_events.back().data)["code"], "wrong_phase");
 
   const Json left = api->leave_game_table(id);
   EXPECT_EQ(left.value("ok", false), true);
