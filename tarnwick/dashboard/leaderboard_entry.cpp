@@ -18,7 +18,7 @@ bool has_error(const nlohmann::json& answer) {
   if (!answer.is_object()) return true;
   const auto error = answer.find("error");
   if (error == answer.end() || error->is_null()) return false;
-  if (error->is_string()) return !error->get_ptr<const std::string*>()->empty();
+  if (error->is_string()) return !error->get_ref<const std::string&>().empty();
   if (error->is_boolean()) return error->get<bool>();
   return true;
 }
