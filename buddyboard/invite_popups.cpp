@@ -1,4 +1,5 @@
 #include <buddyboard/invite_popups.h>
+#include <buddyboard/panel_logic.h>
 #include <buddyboard/panel_texts.h>
 #include <buddyboard/server_values.h>
 
@@ -17,10 +18,6 @@
 namespace buddyboard {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  return QString::fromStdString(text).trimmed().toStdString();
-}
 
 void set_pixel_font(QWidget* w, const PopupFont& font, double size) {
   QFont f = w->font();

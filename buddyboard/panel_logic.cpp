@@ -5,13 +5,9 @@
 
 namespace buddyboard {
 
-namespace {
-
 std::string trimmed(const std::string& text) {
   return QString::fromStdString(text).trimmed().toStdString();
 }
-
-}  // namespace
 
 SendTarget typed_send_target(const std::string& typed, bool chinese) {
   const std::string address = trimmed(typed);

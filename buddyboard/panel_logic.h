@@ -14,6 +14,9 @@
 
 namespace buddyboard {
 
+// The text without the white space around it.
+std::string trimmed(const std::string& text);
+
 // The address a friend request goes to, or the text that refuses it.
 struct SendTarget {
   std::optional<std::string> address;
