@@ -21,8 +21,14 @@ table::GameScreen* single_player_root() {
   return screen != nullptr ? screen->root : nullptr;
 }
 
+// The root of the table screen the application shows; null while none is.
+table::GameScreen* shown_root() {
+  DunmereApp* app = DunmereApp::get_running_app();
+  return app != nullptr ? app->shown_table().root() : nullptr;
+}
+
 void show_message(const std::string& text) {
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = shown_root();
   if (root != nullptr && root->message_label != nullptr)
     root->message_label->set_text(QString::fromStdString(text));
 }
@@ -46,7 +52,7 @@ void set_account_controls(const signin::AccountControls& controls) {
 // The user's seat of the table shown now, from the settings and records of the moment: the
 // nickname, the avatar (the default one unless the entry is a plain file name) and the title.
 void refresh_own_seat(AppState& state) {
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = shown_root();
   if (root == nullptr) return;
   const Settings settings = state.settings.get();
   if (auto* name = root->player_name_label[0]) {
@@ -115,8 +121,8 @@ signin::SigninHooks AppWiring::table_hooks() {
   hooks.set_account_controls = set_account_controls;
   hooks.refresh_own_seat = [&state] { refresh_own_seat(state); };
   hooks.enable_warning_ok = enable_warning_ok;
-  hooks.font_size = [] { return table::GameScreen::state().font_size; };
-  hooks.scale = [] { return table::GameScreen::state().scale; };
+  hooks.font_size = [] { return table::table_sizes().font_size; };
+  hooks.scale = [] { return table::table_sizes().scale; };
   return hooks;
 }
 

@@ -37,7 +37,7 @@ std::string text_member(const shell::Record& params, const char* key, const std:
 }
 
 void show_own_nickname(const std::string& nickname) {
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = shown_root();
   if (root != nullptr && root->player_name_label[0] != nullptr)
     root->player_name_label[0]->set_text(QString::fromStdString(nickname));
 }
@@ -97,7 +97,7 @@ void default_settings(const SettingsPopupState& popup) {
   if (loaded(SoundSlot::bg_music)) stop(SoundSlot::bg_music);
   if (!app.facts.NO_AUDIO_DRIVER) load_music(music_file);
   apply_theme(std::string(shell::DEFAULT_THEME));
-  if (table::GameScreen* root = table::GameScreen::current_root()) {
+  if (table::GameScreen* root = shown_root()) {
     const auto& defaults = shell::avatar_files_default();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
       if (root->player_img[i] == nullptr) continue;

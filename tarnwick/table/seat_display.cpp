@@ -25,15 +25,11 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
       titles.empty() ? std::nullopt
                      : std::optional(titles[static_cast<std::size_t>(
                            title_level_or_default(title_level.value_or(1), titles.size()))]);
-  GameScreen* root = current_root();
-  if (root == nullptr) return;
-  if (nickname && root->player_name_label[n] != nullptr)
-    root->player_name_label[n]->set_text(qtext(*nickname));
-  if (avatar_file && root->player_img[n] != nullptr)
-    root->player_img[n]->set_source(
+  if (nickname && player_name_label[n] != nullptr) player_name_label[n]->set_text(qtext(*nickname));
+  if (avatar_file && player_img[n] != nullptr)
+    player_img[n]->set_source(
         qtext(avatar_picture(*avatar_file, defaults[n], app.facts.avatar_path)));
-  if (title && root->player_title_label[n] != nullptr)
-    root->player_title_label[n]->set_text(qtext(*title));
+  if (title && player_title_label[n] != nullptr) player_title_label[n]->set_text(qtext(*title));
 }
 
 }  // namespace tarnwick::table

@@ -1,7 +1,7 @@
 // What the table shows of a round, as one value the views draw from: the human seat's hand, the
 // bottom and how it is shown, the host and the partner, the called suit and the trump, the
 // attacking points and the message line. The GUI thread owns the one current model
-// (GameScreenState::model); whoever drives the table changes it through GameScreen's views,
+// (each GameScreen has its own); whoever drives the table changes it through GameScreen's views,
 // which post each change to the GUI thread and draw what it changed.
 #pragma once
 
