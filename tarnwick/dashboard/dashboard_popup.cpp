@@ -40,9 +40,7 @@ widgetry::RoundedButton* bar_button(const settings::PopupLook& look, const QStri
 }  // namespace
 
 void show_message(const std::string& text) {
-  table::GameScreen* root = settings::shown_root();
-  if (root != nullptr && root->message_label != nullptr)
-    root->message_label->set_text(QString::fromStdString(text));
+  if (table::GameScreen* root = settings::shown_root()) root->set_message(text);
 }
 
 Dashboard::Dashboard(const DashboardProfile& profile, const std::string& language,

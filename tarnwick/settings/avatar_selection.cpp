@@ -41,10 +41,8 @@ void select_avatar(const std::filesystem::path& path, int player_id) {
     s.avatar_files[seat] = path.filename().string();
     s.params["avatar_files"] = s.avatar_files;
   });
-  table::GameScreen* root = shown_root();
-  // Setting the source loads the picture again.
-  if (root != nullptr && root->player_img[seat] != nullptr)
-    root->player_img[seat]->set_source(QString::fromStdString(path.string()));
+  if (table::GameScreen* root = shown_root())
+    root->set_seat(player_id, {.avatar_picture = path.string()});
 }
 
 void on_avatar_close(const SettingsPopupRef& popup) {

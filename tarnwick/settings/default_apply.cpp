@@ -37,9 +37,7 @@ std::string text_member(const shell::Record& params, const char* key, const std:
 }
 
 void show_own_nickname(const std::string& nickname) {
-  table::GameScreen* root = shown_root();
-  if (root != nullptr && root->player_name_label[0] != nullptr)
-    root->player_name_label[0]->set_text(QString::fromStdString(nickname));
+  if (table::GameScreen* root = shown_root()) root->set_seat(0, {.nickname = nickname});
 }
 
 void dismiss(const SettingsPopupState& popup) {
@@ -100,9 +98,8 @@ void default_settings(const SettingsPopupState& popup) {
   if (table::GameScreen* root = shown_root()) {
     const auto& defaults = shell::avatar_files_default();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-      if (root->player_img[i] == nullptr) continue;
-      root->player_img[i]->set_source(QString::fromStdString(
-          table::avatar_picture(defaults[i], defaults[i], app.facts.avatar_path)));
+      root->set_seat(static_cast<int>(i), {.avatar_picture = table::avatar_picture(
+                                               defaults[i], defaults[i], app.facts.avatar_path)});
     }
   }
   show_own_nickname(text_member(params, "nickname", ""));

@@ -24,9 +24,7 @@ void open_link(const std::string& url) {
   shell::BrowserDeps deps =
       shell::system_browser_deps(app.facts.PLAT_FORM, app.settings.get().language);
   deps.show_status = [](const std::string& text) {
-    table::GameScreen* root = shown_root();
-    if (root != nullptr && root->message_label != nullptr)
-      root->message_label->set_text(QString::fromStdString(text));
+    if (table::GameScreen* root = shown_root()) root->set_message(text);
   };
   shell::open_urls(url, deps);
 }

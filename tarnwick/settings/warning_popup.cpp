@@ -92,11 +92,10 @@ void open_warning_popup(const QString& title, const QString& message, bool disab
 void on_warning_close(QObject*) {
   // The newest notice may have closed first: the message is still due when an older one closes.
   if (widgetry::RoundedButton* ok = warning_popup_OK()) ok->setDisabled(false);
-  table::GameScreen* root = shown_root();
-  if (root == nullptr || root->message_label == nullptr) return;
-  root->message_label->set_text(shell::app_state().settings.get().language == "CHN"
-                                    ? QStringLiteral("您现在可以继续了。")
-                                    : QStringLiteral("Now you can continue."));
+  if (table::GameScreen* root = shown_root())
+    root->set_message(shell::app_state().settings.get().language == "CHN"
+                          ? "您现在可以继续了。"
+                          : "Now you can continue.");
 }
 
 }  // namespace tarnwick::settings

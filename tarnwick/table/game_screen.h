@@ -13,6 +13,7 @@
 #include <tarnwick/game/anti_call_round.h>
 #include <tarnwick/game/round_control.h>
 #include <tarnwick/game/table_view.h>
+#include <tarnwick/shell/account_controls.h>
 #include <tarnwick/shell/gameplay_constants.h>
 #include <tarnwick/shell/sound_slot.h>
 #include <tarnwick/table/table_model.h>
@@ -132,6 +133,12 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   void create_table_callback(QObject* instance,
                              std::optional<nlohmann::json> together_list = std::nullopt);
   void join_table_callback(QObject* instance, std::optional<std::string> table_id = std::nullopt);
+
+  // What other parts of the application ask of the table (GUI thread).
+  // The login caption and the account commands the sign-in state opens (single-player screen).
+  void set_account_controls(const shell::AccountControls& controls);
+  // One seat's (0 to 3) nickname, avatar picture and title, as far as `change` sets them.
+  void set_seat(int seat, const SeatChange& change);
 
   // Takes back a records widget that a popup held: it has no place on the table and stays
   // hidden until the next popup.
