@@ -41,8 +41,11 @@ void select_avatar(const std::filesystem::path& path, int player_id) {
     s.avatar_files[seat] = path.filename().string();
     s.params["avatar_files"] = s.avatar_files;
   });
-  if (table::GameScreen* root = shown_root())
-    root->set_seat(player_id, {.avatar_picture = path.string()});
+  if (table::GameScreen* root = shown_root()) {
+    table::SeatChange change;
+    change.avatar_picture = path.string();
+    root->set_seat(player_id, change);
+  }
 }
 
 void on_avatar_close(const SettingsPopupRef& popup) {

@@ -37,7 +37,11 @@ std::string text_member(const shell::Record& params, const char* key, const std:
 }
 
 void show_own_nickname(const std::string& nickname) {
-  if (table::GameScreen* root = shown_root()) root->set_seat(0, {.nickname = nickname});
+  if (table::GameScreen* root = shown_root()) {
+    table::SeatChange change;
+    change.nickname = nickname;
+    root->set_seat(0, change);
+  }
 }
 
 void dismiss(const SettingsPopupState& popup) {
@@ -98,8 +102,10 @@ void default_settings(const SettingsPopupState& popup) {
   if (table::GameScreen* root = shown_root()) {
     const auto& defaults = shell::avatar_files_default();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-      root->set_seat(static_cast<int>(i), {.avatar_picture = table::avatar_picture(
-                                               defaults[i], defaults[i], app.facts.avatar_path)});
+      table::SeatChange change;
+      change.avatar_picture =
+          table::avatar_picture(defaults[i], defaults[i], app.facts.avatar_path);
+      root->set_seat(static_cast<int>(i), change);
     }
   }
   show_own_nickname(text_member(params, "nickname", ""));

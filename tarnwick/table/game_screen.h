@@ -32,7 +32,7 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <functional>
@@ -128,10 +128,10 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   void reselect_cards(QObject* instance = nullptr);
   void confirm_assign(QObject* instance = nullptr);
   void confirm_play(QObject* instance = nullptr);
-  // From the friends panel: a new table with the friends ticked (user id to nickname), or a
-  // request to join an open table.
-  void create_table_callback(QObject* instance,
-                             std::optional<nlohmann::json> together_list = std::nullopt);
+  // From the friends panel: a new table with the friends ticked (user id to nickname; none
+  // ticked opens nothing), or a request to join an open table.
+  void create_table_callback(QObject* instance);
+  void create_table_callback(QObject* instance, const nlohmann::json& together_list);
   void join_table_callback(QObject* instance, std::optional<std::string> table_id = std::nullopt);
 
   // What other parts of the application ask of the table (GUI thread).

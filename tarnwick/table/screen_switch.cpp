@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::table {
 
 namespace {
@@ -24,24 +26,24 @@ void tell(GameScreen* root, const std::string& chinese, const std::string& engli
 void GameScreen::screen_switch(bool single_to_multiple) {
   stop_trick_replay();
   const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple] {
-    if (leaving) {
-      leaving->card_layer->clear_tricks();
+    if (GameScreen* left = leaving.data()) {
+      left->card_layer->clear_tricks();
       // A card in flight belongs to the screen it flew on.
-      leaving->card_layer->land_all();
+      left->card_layer->land_all();
     }
-    const QPointer<GameScreen> shown = table_hooks().show_table_screen
-                                           ? table_hooks().show_table_screen(single_to_multiple)
-                                           : leaving.data();
-    if (!shown) return;
-    shown->clear_host_label(single_to_multiple);
+    GameScreen* now = table_hooks().show_table_screen
+                          ? table_hooks().show_table_screen(single_to_multiple)
+                          : leaving.data();
+    if (now == nullptr) return;
+    now->clear_host_label(single_to_multiple);
     if (single_to_multiple) {
-      tell(shown, "等待好友加入 。。。", "Waiting for friends to join ...");
+      tell(now, "等待好友加入 。。。", "Waiting for friends to join ...");
     } else {
-      tell(shown, "回到单人模式。", "Returned to single player mode.");
+      tell(now, "回到单人模式。", "Returned to single player mode.");
     }
     widgetry::clock::schedule_once(
-        [shown] {
-          if (shown) shown->clear_bottom_area();
+        [shown = QPointer<GameScreen>(now)] {
+          if (GameScreen* root = shown.data()) root->clear_bottom_area();
         },
         0.1);
     TableParts::round().with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
@@ -54,8 +56,9 @@ void GameScreen::screen_switch(bool single_to_multiple) {
   }
 }
 
-void GameScreen::create_table_callback(QObject*, std::optional<nlohmann::json> together_list) {
-  const nlohmann::json friends = together_list.value_or(nlohmann::json::object());
+void GameScreen::create_table_callback(QObject*) {}
+
+void GameScreen::create_table_callback(QObject*, const nlohmann::json& friends) {
   if (!friends.is_object() || friends.empty()) return;
   if (table_hooks().on_enter_table) table_hooks().on_enter_table(std::nullopt, true, friends);
 }

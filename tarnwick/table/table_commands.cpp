@@ -9,6 +9,8 @@
 #include <tarnwick/table/table_parts.h>
 #include <uiclock/schedule_once.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tarnwick::table {

@@ -73,16 +73,18 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
     const QPointer<GameScreen> self(this);
     widgetry::clock::schedule_once(
         [self] {
-          if (!self) return;
+          GameScreen* root = self.data();
+          if (root == nullptr) return;
           const auto [called, trump] = round_suits();
-          self->update_trump_display(true, false, called, trump);
+          root->update_trump_display(true, false, called, trump);
         },
         0.2);
     widgetry::clock::schedule_once(
         [self, card] {
           const auto host =
               TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });
-          if (self && host) self->update_trick_display({}, *host, card, 0);
+          if (GameScreen* root = self.data(); root != nullptr && host)
+            root->update_trick_display({}, *host, card, 0);
         },
         0.5);
   }
