@@ -133,8 +133,9 @@ class GameScreen : public widgetry::FloatLayout {
                           std::string_view trump_rank);
 
   // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
-  // trick boxes of the screen left, then the other screen with its labels reset. GUI thread.
-  static void screen_switch(bool single_to_multiple = true);
+  // trick boxes of the screen left, then the other screen with its labels reset; `done` runs
+  // once the other screen shows. GUI thread.
+  static void screen_switch(bool single_to_multiple = true, std::function<void()> done = {});
 
   // Input handlers (GUI thread). `instance` is the pressed button, not used.
   // A tap on the hand's card at `position` (0 the leftmost).

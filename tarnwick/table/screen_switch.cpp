@@ -18,9 +18,9 @@ void tell(const std::string& chinese, const std::string& english) {
 
 }  // namespace
 
-void GameScreen::screen_switch(bool single_to_multiple) {
+void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> done) {
   stop_trick_replay();
-  const auto switch_now = [single_to_multiple] {
+  const auto switch_now = [single_to_multiple, done = std::move(done)] {
     if (GameScreen* leaving = current_root()) {
       leaving->card_layer->clear_tricks();
       // A card in flight belongs to the screen it flew on.
@@ -35,6 +35,7 @@ void GameScreen::screen_switch(bool single_to_multiple) {
     }
     widgetry::clock::schedule_once([] { clear_bottom_area(); }, 0.1);
     TableParts::round().with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
+    if (done) done();
   };
   // The switch goes on once a running round has ended and the round state is reset.
   if (table_hooks().clear_game_state) {
@@ -58,6 +59,7 @@ void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_
   const std::string nickname =
       it != settings.params.end() && it->is_string() ? it->get<std::string>() : "Player";
   const std::string id = *table_id;
+  if (table_hooks().on_join_requested) table_hooks().on_join_requested(id);
   backendlink::run_async(
       [id, nickname]() -> nlohmann::json {
         backendlink::Backendlink* api = shell::app_state().api_client;

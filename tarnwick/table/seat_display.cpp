@@ -31,7 +31,7 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
     root->player_name_label[n]->set_text(qtext(*nickname));
   if (avatar_file && root->player_img[n] != nullptr)
     root->player_img[n]->set_source(
-        qtext(avatar_picture(*avatar_file, defaults[n], app.facts.avatar_path)));
+        qtext(seat_avatar_source(*avatar_file, defaults[n], app.facts.avatar_path)));
   if (title && root->player_title_label[n] != nullptr)
     root->player_title_label[n]->set_text(qtext(*title));
 }
