@@ -1,6 +1,7 @@
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/single_player_wiring.h>
 #include <tarnwick/app/startup_trace.h>
 #include <tarnwick/app/table_wiring.h>
@@ -53,6 +54,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
   running_app() = this;
   wire_table(*this);
   single_player_ = std::make_unique<SinglePlayerWiring>(*this);
+  online_ = std::make_unique<OnlineWiring>(*this);
   static_cast<TableSizes&>(table::GameScreen::state()) = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
@@ -70,6 +72,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  online_.reset();
   single_player_.reset();
   unwire_table();
   unwire_settings();

@@ -33,6 +33,10 @@ struct RoundValues {
   CallingCounts calling_card_counts;
   bool has_anti_called = false;
   std::optional<std::int64_t> total_attack_score;
+  // The user's plays sent and not yet reported back by the table channel, and how many of them
+  // the hand of a later turn (from the presence channel) already left out.
+  int plays_unreported = 0;
+  int plays_in_later_hand = 0;
   bool operator==(const RoundValues&) const = default;
 };
 
