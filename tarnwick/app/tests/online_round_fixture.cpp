@@ -91,8 +91,18 @@ bool OnlineRoundFixture::round_over_for_user() const {
 }
 
 bool OnlineRoundFixture::play_a_round() {
+  const auto ends = [&] {
+    const auto frames = tables->sent_to(account, testsupport::FakeChannel::table);
+    return std::count_if(frames.begin(), frames.end(),
+                         [](const auto& f) { return f.event() == "round.ended"; });
+  };
+  const auto ends_before = ends();
   screens::table_handlers().start_new_game_multiplayer(nullptr);
-  const bool over = pump_until([&] { return round_over_for_user(); });
+  // The user's result, and the table's end handled.
+  const bool over = pump_until([&] {
+    return round_over_for_user() && ends() > ends_before && table().dispatcher().waiting() == 0 &&
+           !table().dispatcher().held();
+  });
   if (over) ++results_seen;
   if (!over) {
     // What the table said and heard, for the failure's reader.

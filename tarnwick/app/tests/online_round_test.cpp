@@ -72,27 +72,30 @@ TEST_F(OnlineRoundTest, ADroppedChannelComesBackAndTheRoundGoesOn) {
   EXPECT_TRUE(std::all_of(seats.begin(), seats.end(), [](const auto& s) { return s.has_value(); }));
 }
 
-// Events of the two channels that race each other, in either order: the round still plays to
-// its end with every decision sent once.
+// Events of the two channels that race each other, each in the order the server does not send
+// them: the round still plays to its end with every decision sent once.
 TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
   start_online(waiting_table_options(11));
+  using namespace std::chrono_literals;
   const struct {
-    const char* held;
-    const char* until;
+    const char* what;
+    EventRule rule;
   } cases[] = {
-      {"card.played", "card.play"},  // the user's turn before the trick box shows the last play
-      {"card.play", "card.played"},
-      {"round.ended", "round.result"},  // the results before the table's end
-      {"round.result", "round.ended"},
-      {"partner.revealed", "card.play"},
+      {"the user's turn before the trick box shows the last play",
+       EventRule::held_until("card.played", "card.play")},
+      {"the user's turn well after the table's events", EventRule::delayed("card.play", 30ms)},
+      {"the table's end before the user's result",
+       EventRule::held_until("round.result", "round.ended")},
+      {"the user's turn before the partner's reveal",
+       EventRule::held_until("partner.revealed", "card.play")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.held) + " after " + c.until);
+    SCOPED_TRACE(c.what);
     expected.clear();
     tables->clear_record();
     tables->clear_rules();
     ASSERT_TRUE(host_a_table());
-    tables->add_rule(EventRule::held_until(c.held, c.until).to_user(account));
+    tables->add_rule(c.rule.to_user(account));
     expected.push_back(R"({"type":"start_game"})");
     ASSERT_TRUE(play_a_round());
     auto frames = frames_from_user();
@@ -136,6 +139,9 @@ TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
     log.clear();
     tables->inject(account, c.channel, c.text, c.channel == FakeChannel::table ? id : "");
     ASSERT_TRUE(pump_until([&] { return log.contains("Ignored the"); }, 30));
+    EXPECT_EQ(table().state().round, before.round);
+    EXPECT_EQ(table().state().table_seats, before.table_seats);
+    EXPECT_EQ(table().state().turn, before.turn);
     EXPECT_EQ(table().state(), before);
     EXPECT_EQ(shell::app_state().player_records.get(), records);
   }

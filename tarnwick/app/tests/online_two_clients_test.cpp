@@ -144,20 +144,29 @@ TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound)
   EXPECT_EQ(table().state().table_seats[0]->nickname, "Bo");
 
   bo->channel->start_game();
-  ASSERT_TRUE(pump_both([&] { return round_over_for_user(); }));
+  const auto ended_for_bo = [&] {
+    const auto frames = tables->sent_to(bo->user, FakeChannel::table);
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const auto& f) { return f.event() == "round.ended"; }) &&
+           bo->table->dispatcher().waiting() == 0;
+  };
+  ASSERT_TRUE(pump_both([&] { return round_over_for_user() && ended_for_bo(); }));
   // The user saw every play of the second client in its trick box, and the other way round:
   // the second client's table showed the user's plays, as the user sent them, in player 1's box
   // (the user sits in the seat after the second client's).
   const auto& calls = bo->sink->calls;
   std::size_t mine_seen = 0;
+  std::size_t mine_sent = 0;
   for (const std::string& sent : expected) {
     const Json frame = Json::parse(sent);
     if (frame["type"] != "play_cards") continue;
+    ++mine_sent;
     const std::string line =
         "show_play 1" + cards_text(testsupport::cards_from_json(frame["cards_played"]).value());
     mine_seen += std::count(calls.begin(), calls.end(), line) > 0 ? 1 : 0;
   }
-  EXPECT_GT(mine_seen, 20u);
+  EXPECT_GT(mine_sent, 8u);
+  EXPECT_EQ(mine_seen, mine_sent);
   std::size_t theirs_delivered = 0;
   for (const auto& f : tables->sent_to(account, FakeChannel::table))
     if (f.event() == "card.played" && f.json().value("player", -1) == 0) ++theirs_delivered;
