@@ -72,6 +72,9 @@ class OnlineRun {
     tarnwick::shell::app_state().round.set({});
   }
 
+  std::vector<double> own_ms;     // the user's plays: the hand is drawn again too
+  std::vector<double> others_ms;  // the other seats' plays
+
   std::vector<double> run(std::uint32_t seed) {
     std::mt19937 random(seed);
     rulewright::Cards deck = rulewright::create_deck(2);
@@ -89,8 +92,10 @@ class OnlineRun {
         const auto t0 = Clock::now();
         table("card.played", {{"player", seat}, {"played_cards", cards_json(played)}});
         settle();
-        host_->repaint();
+        // What the event changed is painted at the posted update, as the program paints it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         ms.push_back(ms_since(t0));
+        (seat == 0 ? own_ms : others_ms).push_back(ms.back());
       }
     }
     return ms;
@@ -149,8 +154,11 @@ int main(int argc, char** argv) {
     const auto ms = run.run(static_cast<std::uint32_t>(17 + r));
     medians.push_back(quantile(ms, 0.5));
     p99s.push_back(quantile(ms, 0.99));
-    std::printf("run %d: %zu play events, median %.3f ms, p99 %.3f ms\n", r + 1, ms.size(),
-                medians.back(), p99s.back());
+    std::printf(
+        "run %d: %zu play events, median %.3f ms, p99 %.3f ms (the user's plays: max "
+        "%.3f ms; the others': max %.3f ms)\n",
+        r + 1, ms.size(), medians.back(), p99s.back(), quantile(run.own_ms, 1.0),
+        quantile(run.others_ms, 1.0));
   }
   std::printf("play event to drawn at %dx%d, %d runs:\n", window.width(), window.height(), runs);
   print_runs("median", medians);

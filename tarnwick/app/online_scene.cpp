@@ -56,6 +56,7 @@ std::vector<ScriptedEvent> online_trick_events() {
                      {"1", seat("Robin", "avatar_05.png", 2, true)},
                      {"2", seat("Kit", "avatar_09.png", 6, true)},
                      {"3", seat("Ash", "avatar_14.png", 1, true)}}}}},
+      {false, notify("table.started", Json::object())},
       {true, notify("deal.finished", {{"hand", hand}})},
       {false,
        notify("card.called", {{"host_player", 2}, {"called_suit", "♥"}, {"nickname", "Kit"}})},

@@ -114,6 +114,10 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
       app.show_multi_player();
     } else {
       stage_online_trick(app.online()->table());
+      // The table's pauses between its display steps are taken on the clock.
+      QElapsedTimer timer;
+      timer.start();
+      while (timer.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
   }
   settle();
