@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
 namespace tarnwick::online::testing {
 namespace {
@@ -144,29 +146,37 @@ TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound)
   EXPECT_EQ(table().state().table_seats[0]->nickname, "Bo");
 
   bo->channel->start_game();
+  // The host's start button comes back at the table's end (it was on from the entry too).
   const auto ended_for_bo = [&] {
-    const auto frames = tables->sent_to(bo->user, FakeChannel::table);
-    return std::any_of(frames.begin(), frames.end(),
-                       [](const auto& f) { return f.event() == "round.ended"; }) &&
-           bo->table->dispatcher().waiting() == 0;
+    const auto& calls = bo->sink->calls;
+    return std::count(calls.begin(), calls.end(), "set_control start on") >= 2;
   };
   ASSERT_TRUE(pump_both([&] { return round_over_for_user() && ended_for_bo(); }));
   // The user saw every play of the second client in its trick box, and the other way round:
   // the second client's table showed the user's plays, as the user sent them, in player 1's box
   // (the user sits in the seat after the second client's).
-  const auto& calls = bo->sink->calls;
-  std::size_t mine_seen = 0;
-  std::size_t mine_sent = 0;
-  for (const std::string& sent : expected) {
-    const Json frame = Json::parse(sent);
-    if (frame["type"] != "play_cards") continue;
-    ++mine_sent;
-    const std::string line =
-        "show_play 1" + cards_text(testsupport::cards_from_json(frame["cards_played"]).value());
-    mine_seen += std::count(calls.begin(), calls.end(), line) > 0 ? 1 : 0;
+  // A play as a sorted list of its cards: the server may order a play's cards its own way.
+  const auto play_of = [](std::string cards) {
+    std::istringstream in(cards);
+    std::vector<std::string> out{std::istream_iterator<std::string>(in), {}};
+    std::sort(out.begin(), out.end());
+    std::string joined;
+    for (const auto& card : out) joined += card + " ";
+    return joined;
+  };
+  std::vector<std::string> seen_by_bo;
+  for (const std::string& call : bo->sink->calls)
+    if (call.starts_with("show_play 1 ")) seen_by_bo.push_back(play_of(call.substr(12)));
+  std::vector<std::string> sent;
+  for (const std::string& text : expected) {
+    const Json frame = Json::parse(text);
+    if (frame["type"] == "play_cards")
+      sent.push_back(
+          play_of(cards_text(testsupport::cards_from_json(frame["cards_played"]).value())));
   }
-  EXPECT_GT(mine_sent, 8u);
-  EXPECT_EQ(mine_seen, mine_sent);
+  EXPECT_GT(sent.size(), 8u);
+  EXPECT_EQ(seen_by_bo, sent);
+
   std::size_t theirs_delivered = 0;
   for (const auto& f : tables->sent_to(account, FakeChannel::table))
     if (f.event() == "card.played" && f.json().value("player", -1) == 0) ++theirs_delivered;
