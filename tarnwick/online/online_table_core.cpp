@@ -87,7 +87,10 @@ void OnlineTableCore::entered(const std::string& table_id, int seat_no, bool is_
 
 void OnlineTableCore::left() {
   close_turn();
+  // The seat goes with the table: nothing of it may be read against the next table's events.
   state_.table_id.reset();
+  state_.my_seat_no.reset();
+  state_.table_seats = {};
   state_.is_table_host = false;
   state_.pending_join.reset();
   state_.round = RoundValues{};

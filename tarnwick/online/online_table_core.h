@@ -68,6 +68,7 @@ class OnlineTableCore {
 
   // The user sits at `table_id` in `seat_no` (0 to 3); a round of another table is forgotten.
   void entered(const std::string& table_id, int seat_no, bool is_host);
+  // The table, the seat and the round are forgotten.
   void left();
   // The user asked to join `table_id`; only its answer may enter a table.
   void asked_to_join(const std::string& table_id);

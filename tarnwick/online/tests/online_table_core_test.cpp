@@ -479,5 +479,20 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
   }
 }
 
+TEST_F(OnlineTableCoreTest, LeavingClearsTheSeat) {
+  TableState listed;
+  listed.seats[2] = SeatRecord{"7", "Me", std::nullopt, 1};
+  table(listed);
+  open_play_turn();
+  core.left();
+  OnlineTableState none;
+  none.turns_opened = core.state().turns_opened;
+  EXPECT_EQ(core.state(), none);
+  // A late event of the table left changes nothing.
+  sink.clear();
+  table(CardPlayed{1, true, cards("AS")});
+  EXPECT_TRUE(sink.calls.empty());
+}
+
 }  // namespace
 }  // namespace tarnwick::online
