@@ -132,6 +132,8 @@ TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
        R"({"type":"notify","event":"card.dealt","hand":[["7","♠"],["X","♠"]]})"},
       {FakeChannel::presence, R"({"type":"notify","event":"round.result","is_winner":"yes"})"},
   };
+  // The round's last frames on their way in first.
+  settle_for(std::chrono::milliseconds(300));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const OnlineTableState before = table().state();
@@ -139,9 +141,6 @@ TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
     log.clear();
     tables->inject(account, c.channel, c.text, c.channel == FakeChannel::table ? id : "");
     ASSERT_TRUE(pump_until([&] { return log.contains("Ignored the"); }, 30));
-    EXPECT_EQ(table().state().round, before.round);
-    EXPECT_EQ(table().state().table_seats, before.table_seats);
-    EXPECT_EQ(table().state().turn, before.turn);
     EXPECT_EQ(table().state(), before);
     EXPECT_EQ(shell::app_state().player_records.get(), records);
   }
