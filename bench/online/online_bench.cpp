@@ -57,7 +57,6 @@ class OnlineRun {
     screen_ = new tarnwick::screens::MultiPlayerScreen(screens_test::screen_context_for(window));
     host_->add_widget(screen_);
     host_->show();
-    tarnwick::table::GameScreen::state().game_app = screen_;
     tarnwick::online::OnlineTableHooks hooks;
     hooks.make_screen_sink = [this](OnlineTable& t) {
       return std::make_unique<tarnwick::online::GameScreenSink>(*screen_->root, t);
@@ -68,7 +67,6 @@ class OnlineRun {
   }
   ~OnlineRun() {
     table_.reset();
-    tarnwick::table::GameScreen::state().game_app = nullptr;
     tarnwick::shell::app_state().round.set({});
   }
 

@@ -30,8 +30,18 @@ namespace {
 
 using table::GameScreen;
 
+// The message line of the table the user sees.
 void show_message(const std::string& text) {
-  if (GameScreen* root = GameScreen::current_root()) root->set_message(text);
+  DunmereApp* app = DunmereApp::get_running_app();
+  if (GameScreen* root = app != nullptr ? app->shown_table().root() : nullptr)
+    root->set_message(text);
+}
+
+// The table the online round is drawn on; null before the multiplayer screen is built.
+GameScreen* multi_player_root() {
+  DunmereApp* app = DunmereApp::get_running_app();
+  screens::MultiPlayerScreen* screen = app != nullptr ? app->multi_player_screen.data() : nullptr;
+  return screen != nullptr ? screen->root : nullptr;
 }
 
 std::string nickname_now(AppState& state) {
@@ -88,8 +98,11 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     }
     table::save_game_state_local(nullptr, [then = std::move(then)](table::SaveOutcome) { then(); });
   };
-  hooks.switch_screen = [](bool to_multi, std::function<void()> done) {
-    GameScreen::screen_switch(to_multi, std::move(done));
+  hooks.switch_screen = [&app](bool to_multi, std::function<void()> done) {
+    // The switch starts from the screen the user sees.
+    GameScreen* from = app.shown_table().root();
+    if (from == nullptr) from = &app.single_player_table();
+    from->screen_switch(to_multi, std::move(done));
   };
   hooks.make_screen_sink =
       [&app](online::OnlineTable& t) -> std::unique_ptr<online::OnlineTableSink> {
@@ -133,7 +146,9 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
 
   screens::TableHandlers& h = screens::table_handlers();
   h.on_leave_table = [this](QObject*) { table_->leave(); };
-  h.calling_trump_multi = [this](QObject*, int suit_ind) { table_->call_trump(suit_ind); };
+  h.calling_trump_multi = [this](GameScreen&, QObject*, int suit_ind) {
+    table_->call_trump(suit_ind);
+  };
   h.open_chat_popup = [this, &state, show_text](QObject*) {
     const auto& id = table_->state().table_id;
     if (!id || state.api_client == nullptr) return;
@@ -168,7 +183,7 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   const bool won = outcome.is_in_winning_team;
   widgetry::clock::schedule_once(
       [&state, won] { dashboard::open_records_popup(won, state.settings.get().language); }, 0.1);
-  GameScreen::play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
+  if (GameScreen* root = multi_player_root()) root->play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
   const auto award = [&state, outcome, chinese, won](std::int64_t score) {
     const dashboard::RoundAward a = dashboard::update_player_records(
         state, won, outcome.is_1v3, score, std::clamp(outcome.num_user, 1, online::MAX_USERS));
@@ -176,7 +191,7 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
     widgetry::clock::schedule_once(
         [a] {
           dashboard::update_records_popup(a.is_level_up, a.is_title_level_up);
-          if (GameScreen* root = GameScreen::current_root()) root->update_bottom_display(1, {});
+          if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
           if (a.is_level_up) dashboard::show_records_picture(false, true);
           if (a.is_title_level_up) dashboard::show_records_picture(true, true);
         },

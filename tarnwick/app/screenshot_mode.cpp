@@ -3,6 +3,7 @@
 #include <tarnwick/app/online_scene.h>
 #include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/screenshot_mode.h>
+#include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_scenes.h>
 
 #include <QCoreApplication>
@@ -122,7 +123,8 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
   }
   settle();
   if (!request.scene.empty() && request.screen == QStringLiteral("single_player")) {
-    if (!table::stage_table_scene(request.scene)) {
+    table::GameScreen* root = app.shown_table().root();
+    if (root == nullptr || !table::stage_table_scene(*root, request.scene)) {
       std::fprintf(stderr, "no table to stage %s on\n", request.scene.c_str());
       return 1;
     }

@@ -108,8 +108,6 @@ void GameScreenSink::clear_round() {
     r.saved_hands.reset();
     r.bottom_cards.clear();
   });
-  GameScreen::state().called_suit.reset();
-  GameScreen::state().is_baguo = false;
   screen_.clear_host_label(true);
 }
 
@@ -158,7 +156,6 @@ void GameScreenSink::set_trump(const std::optional<std::string>& called_suit,
     }
     if (trump_suit) r.trump_suit = trump_suit;
   });
-  if (called_suit) GameScreen::state().called_suit = called_suit;
   screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(), called_suit,
                                trump_suit);
 }
@@ -225,7 +222,7 @@ void GameScreenSink::poll(std::uint64_t turn) {
   if (table_.state().turn->kind == TurnKind::burial) {
     const std::string refusal = shell::app_state().round.with(
         [](shell::RoundState& r) { return std::exchange(r.assign_bottom_msg, {}); });
-    int& shown = GameScreen::state().num_card_selected;
+    int& shown = count_shown_;
     const auto selected = static_cast<int>(human->selection_size());
     if (!refusal.empty()) {
       screen_.set_message(refusal);

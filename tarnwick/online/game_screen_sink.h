@@ -61,6 +61,8 @@ class GameScreenSink : public OnlineTableSink {
   table::GameScreen& screen_;
   OnlineTable& table_;
   std::uint64_t turn_ = 0;  // the open turn's poll; any other poll ends
+  // The number of selected cards the burial prompt showed last, kept from one burial to the next.
+  int count_shown_ = 0;
   std::shared_ptr<bool> alive_;
 };
 

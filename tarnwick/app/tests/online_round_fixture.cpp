@@ -120,7 +120,8 @@ bool OnlineRoundFixture::play_a_round() {
                     << (f.channel == testsupport::FakeChannel::table ? "table " : "presence ")
                     << f.user_id << " " << f.text.substr(0, 160);
     for (const auto& line : log.lines()) ADD_FAILURE() << line;
-    ADD_FAILURE() << "message line: " << table::GameScreen::state().model.message << "; answers "
+    ADD_FAILURE() << "message line: " << (multi_root() ? multi_root()->model().message : "")
+                  << "; answers "
                   << expected.size() << ", frames " << frames_from_user().size()
                   << "; last answer: " << (expected.empty() ? "" : expected.back());
   }

@@ -35,7 +35,7 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
     ASSERT_TRUE(play_a_round());
     EXPECT_EQ(frames_from_user(), expected);
     // The table shows the round's end: no hand, no open turn, the records shown and sent.
-    EXPECT_TRUE(table::GameScreen::state().model.hand.empty());
+    EXPECT_TRUE(multi_root()->model().hand.empty());
     EXPECT_FALSE(table().state().turn.has_value());
     EXPECT_NE(dashboard::records_popup(), nullptr);
     EXPECT_GE(fake.requests_to("/api/profile/progress/").size(), static_cast<std::size_t>(round));
