@@ -148,10 +148,9 @@ bool render(const std::string& out, const Shot& shot, const std::string& languag
 
 int main(int argc, char** argv) {
   testsupport::shots::OffscreenTool tool(argc, argv);
-  const auto args = tool.arguments(1, 1, "OUT_DIR");
-  if (!args) return 2;
-  const std::string out = (*args)[0].toStdString();
-  tool.use_assets();
+  const auto out_dir = tool.out_dir_with_assets();
+  if (!out_dir) return 2;
+  const std::string& out = *out_dir;
 
   testsupport::FakeGameServer server;
   if (server.start() == 0) return 1;

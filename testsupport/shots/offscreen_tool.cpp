@@ -45,6 +45,13 @@ void OffscreenTool::use_assets(const QString& base) const {
   }
 }
 
+std::optional<std::string> OffscreenTool::out_dir_with_assets() const {
+  const auto args = arguments(1, 1, "OUT_DIR");
+  if (!args) return std::nullopt;
+  use_assets();
+  return args->front().toStdString();
+}
+
 StandInWindow::StandInWindow(int width, int height, const QColor& colour) {
   resize(width, height);
   setAutoFillBackground(true);

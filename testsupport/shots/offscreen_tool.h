@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 namespace testsupport::shots {
 
@@ -27,6 +28,8 @@ class OffscreenTool {
   // The asset base (TARNWICK_ASSET_DIR, else beside the program; `base` when given) as the
   // widgets' resource folder, and its interface font as theirs. A missing font is reported.
   void use_assets(const QString& base = {}) const;
+  // For the tools whose one argument is OUT_DIR: it, made, with the default assets in use.
+  std::optional<std::string> out_dir_with_assets() const;
 
  private:
   QApplication app_;

@@ -52,10 +52,9 @@ bool render(const std::string& out, const Shot& shot, bool chinese, const char* 
 
 int main(int argc, char** argv) {
   testsupport::shots::OffscreenTool tool(argc, argv);
-  const auto args = tool.arguments(1, 1, "OUT_DIR");
-  if (!args) return 2;
-  const std::string out = (*args)[0].toStdString();
-  tool.use_assets();
+  const auto out_dir = tool.out_dir_with_assets();
+  if (!out_dir) return 2;
+  const std::string& out = *out_dir;
   const Shot shots[] = {{"desktop", 1280, 720, 20, 12}, {"phone", 844, 390, 14, 6}};
   bool ok = true;
   for (const Shot& shot : shots) {
