@@ -89,7 +89,7 @@ TEST_F(FriendsWiringTest, TheFriendsButtonLaysThePanelOverTheTable) {
   EXPECT_EQ(panel->language(), "ENG");
   EXPECT_EQ(panel->theme().bg_color, (widgetry::Rgba{0.06, 0.07, 0.09, 1}));
   EXPECT_EQ(panel->theme().list_ratio, 0.85);
-  EXPECT_EQ(panel->theme().font_sp, table::GameScreen::state().font_size);
+  EXPECT_EQ(panel->theme().font_sp, table::table_sizes().font_size);
   EXPECT_EQ(panel->info_label->font_name(), widgetry::default_font_family());
   EXPECT_EQ(panel->friend_rows()[0]->name_label->text(), "Bo");
   EXPECT_EQ(panel->info(), "Loaded 3 records");
