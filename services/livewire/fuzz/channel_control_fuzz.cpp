@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,7 +40,7 @@ using livewire::fuzzing::WireExpectation;
 constexpr auto LIMIT = std::chrono::seconds(8);
 
 // Real timers for the opening and closing limits; the back-off waits until the next input fires
-// it, and the heartbeat never fires (its pings would mix with the pongs checked).
+// it, and the heartbeat never fires (its watchdog would end connections the input did not).
 class FuzzClock final : public livewire::ChannelClock {
  public:
   struct Held {
