@@ -26,10 +26,6 @@ int point_value(Card card) {
   }
 }
 
-std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  return is_trump(card, trump_suit, trump_rank) ? TRUMP : card.suit();
-}
-
 Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank) {
   bool want_trumps = suit == TRUMP;

@@ -112,7 +112,9 @@ inline bool is_trump(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
 }
 
 // "TRUMP" for a trump, else the card's suit text.
-std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank);
+inline std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  return is_trump(card, trump_suit, trump_rank) ? TRUMP : card.suit();
+}
 
 // Effective suit as a code: 0..3 for a plain suit (SUITS order), EFFECTIVE_TRUMP for trumps.
 inline std::uint8_t effective_suit_code(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
