@@ -40,6 +40,18 @@ Card::Card(std::string_view rank, std::string_view suit) {
   suit_ = static_cast<std::uint8_t>(s);
 }
 
+std::string_view Card::rank() const {
+  if (rank_ == RANK_BJ) return JOKERS[0];
+  if (rank_ == RANK_RJ) return JOKERS[1];
+  return RANKS[rank_];
+}
+
+std::string_view Card::suit() const {
+  if (suit_ == SUIT_BJ) return JOKERS[0];
+  if (suit_ == SUIT_RJ) return JOKERS[1];
+  return SUITS[suit_];
+}
+
 void append_repr(std::string& out, const Card& card) {
   out.push_back('(');
   tarnlog::append_quoted(out, card.rank());

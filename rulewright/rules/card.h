@@ -49,16 +49,8 @@ class Card {
     return c;
   }
 
-  std::string_view rank() const {
-    if (rank_ == RANK_BJ) return JOKERS[0];
-    if (rank_ == RANK_RJ) return JOKERS[1];
-    return RANKS[rank_];
-  }
-  std::string_view suit() const {
-    if (suit_ == SUIT_BJ) return JOKERS[0];
-    if (suit_ == SUIT_RJ) return JOKERS[1];
-    return SUITS[suit_];
-  }
+  std::string_view rank() const;
+  std::string_view suit() const;
   constexpr std::uint8_t rank_index() const { return rank_; }
   constexpr std::uint8_t suit_index() const { return suit_; }
   constexpr bool is_joker() const { return rank_ >= RANK_BJ; }
