@@ -181,7 +181,8 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   const bool won = outcome.is_in_winning_team;
   widgetry::clock::schedule_once(
       [&state, won] { dashboard::open_records_popup(won, state.settings.get().language); }, 0.1);
-  if (GameScreen* root = multi_player_root()) root->play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
+  if (GameScreen* root = multi_player_root())
+    root->play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
   const auto award = [&state, outcome, chinese, won](std::int64_t score) {
     const dashboard::RoundAward a = dashboard::update_player_records(
         state, won, outcome.is_1v3, score, std::clamp(outcome.num_user, 1, online::MAX_USERS));
