@@ -1,5 +1,6 @@
 #include <tarnwick/app/app_wiring.h>
 #include <tarnwick/app/dashboard_wiring.h>
+#include <tarnwick/app/online_wiring.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/settings/warning_popup.h>
@@ -75,8 +76,9 @@ AppWiring::~AppWiring() {
 
 LoadHooks AppWiring::load_hooks() {
   LoadHooks hooks;
-  // The status and event handlers are the online table's; it has none yet.
+  // The presence events go to the online table; the channel's statuses are shown nowhere.
   PresenceHandlers handlers;
+  handlers.on_ws_event = deliver_presence_event;
   handlers.on_ws_kicked = [this](const std::string& reason, int code) {
     on_ws_kicked(reason, code);
   };

@@ -1,6 +1,7 @@
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/single_player_wiring.h>
 #include <tarnwick/app/startup_trace.h>
 #include <tarnwick/app/table_wiring.h>
@@ -56,6 +57,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
   single_player_table_ = unplaced_single_player_table_.get();
   wire_table(*this);
   single_player_ = std::make_unique<SinglePlayerWiring>(*this);
+  online_ = std::make_unique<OnlineWiring>(*this);
   table::table_sizes() = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
@@ -73,6 +75,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  online_.reset();
   single_player_.reset();
   unwire_table();
   unwire_settings();

@@ -32,6 +32,7 @@ class TableScreen;
 
 namespace tarnwick::shell {
 class SinglePlayerWiring;
+class OnlineWiring;
 }
 
 namespace tarnwick::shell {
@@ -124,6 +125,8 @@ class DunmereApp : public QObject {
   table::GameScreen& single_player_table() { return *single_player_table_; }
   // The single-player game's commands (made with the application).
   SinglePlayerWiring& single_player() { return *single_player_; }
+  // The online table (made with the application); null once the application is going.
+  OnlineWiring* online() { return online_.get(); }
   Sounds& sounds() { return sounds_; }
   AppWindow* window() const { return window_.get(); }
   bool startup_worker_running() const { return startup_.running(); }
@@ -163,6 +166,7 @@ class DunmereApp : public QObject {
 
   std::unique_ptr<AppWindow> window_;
   std::unique_ptr<SinglePlayerWiring> single_player_;
+  std::unique_ptr<OnlineWiring> online_;
   WorkerThread startup_;
   std::shared_ptr<Gate> version_settled_ = std::make_shared<Gate>();
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,5 +1,7 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/online_scene.h>
+#include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/screenshot_mode.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_scenes.h>
@@ -64,8 +66,11 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
     out.error = "--screen, --scene and --size go with --screenshot FILE";
     return out;
   }
-  if (!request.scene.empty() && request.screen != QStringLiteral("single_player")) {
-    out.error = "--scene goes with the single_player screen";
+  const bool online_trick =
+      request.screen == QStringLiteral("multi_player") && request.scene == "trick";
+  if (!request.scene.empty() && request.screen != QStringLiteral("single_player") &&
+      !online_trick) {
+    out.error = "--scene goes with the single_player screen (and trick with multi_player)";
     return out;
   }
   if (wanted) out.screenshot = request;
@@ -105,9 +110,19 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
   app.window()->show();
   settle();
   if (request.screen == QStringLiteral("single_player")) app.load_gui_single();
-  if (request.screen == QStringLiteral("multi_player")) app.show_multi_player();
+  if (request.screen == QStringLiteral("multi_player")) {
+    if (request.scene.empty()) {
+      app.show_multi_player();
+    } else {
+      stage_online_trick(app.online()->table());
+      // The table's pauses between its display steps are taken on the clock.
+      QElapsedTimer timer;
+      timer.start();
+      while (timer.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+  }
   settle();
-  if (!request.scene.empty()) {
+  if (!request.scene.empty() && request.screen == QStringLiteral("single_player")) {
     table::GameScreen* root = app.shown_table().root();
     if (root == nullptr || !table::stage_table_scene(*root, request.scene)) {
       std::fprintf(stderr, "no table to stage %s on\n", request.scene.c_str());

@@ -26,6 +26,8 @@ enum class TableButton {
   new_game,
   login,
   help,
+  start,  // multiplayer screen only
+  leave,  // multiplayer screen only
 };
 
 // How a flying card moves: evenly, or backing off before (in_back) or overshooting after

@@ -2,6 +2,8 @@
 // records and the user's decisions. The table channel's records are in table_event_handling.cpp.
 #include <tarnwick/online/online_table_core.h>
 
+#include <tarnwick/game/round_messages.h>
+
 #include <tarnwick/online/online_turns.h>
 #include <tarnwick/online/round_outcome.h>
 #include <tarnwick/online/seat_numbers.h>
@@ -85,7 +87,10 @@ void OnlineTableCore::entered(const std::string& table_id, int seat_no, bool is_
 
 void OnlineTableCore::left() {
   close_turn();
+  // The seat goes with the table: nothing of it may be read against the next table's events.
   state_.table_id.reset();
+  state_.my_seat_no.reset();
+  state_.table_seats = {};
   state_.is_table_host = false;
   state_.pending_join.reset();
   state_.round = RoundValues{};
@@ -184,8 +189,8 @@ struct OnlineTableCore::PresenceVisitor {
     if (!t.at_table()) return;
     auto& round = t.state_.round;
     round.trump_suit = r.anti_called_trump;
-    t.sink_.set_message(t.pick("你 反主了 ", "You anti-called ") +
-                        t.suit_name(r.anti_called_trump) + t.pick("。", "."));
+    t.sink_.set_message(
+        game::anti_call_message(t.texts_.chinese(), "", t.suit_name(r.anti_called_trump)));
     round.has_anti_called = true;
     std::array<std::optional<bool>, 6> buttons;
     for (const auto& name : r.anti_suits) buttons[calling_index(name)] = false;
@@ -206,6 +211,9 @@ struct OnlineTableCore::PresenceVisitor {
     auto& round = t.state_.round;
     round.saved_hands = r.saved_hands;
     if (r.saved_hands[0].empty()) return;
+    // The two channels race: the hand of this turn may come before the table reports the
+    // user's last play, and already lacks its cards.
+    round.plays_in_later_hand = round.plays_unreported;
     t.set_hand(r.saved_hands[0], true);
     round.trick_in_progress = r.trick;
     t.open_turn(TurnKind::play, {});
@@ -250,6 +258,7 @@ bool OnlineTableCore::confirm_play(const rulewright::Cards& cards) {
   if (cards.empty() || !holds_all(state_.round.hand, cards)) return false;
   close_turn();
   commands_.play_cards(cards);
+  ++state_.round.plays_unreported;
   sink_.set_message("");
   return true;
 }

@@ -33,6 +33,10 @@ struct RoundValues {
   CallingCounts calling_card_counts;
   bool has_anti_called = false;
   std::optional<std::int64_t> total_attack_score;
+  // The user's plays sent and not yet reported back by the table channel, and how many of them
+  // the hand of a later turn (from the presence channel) already left out.
+  int plays_unreported = 0;
+  int plays_in_later_hand = 0;
   bool operator==(const RoundValues&) const = default;
 };
 
@@ -64,6 +68,7 @@ class OnlineTableCore {
 
   // The user sits at `table_id` in `seat_no` (0 to 3); a round of another table is forgotten.
   void entered(const std::string& table_id, int seat_no, bool is_host);
+  // The table, the seat and the round are forgotten.
   void left();
   // The user asked to join `table_id`; only its answer may enter a table.
   void asked_to_join(const std::string& table_id);

@@ -94,6 +94,9 @@ class OnlineTableSink {
   virtual void enter_table(const std::string& table_id) = 0;
   // The server closed the table: back to the single-player table, its channel dropped.
   virtual void leave_dissolved_table(const std::string& message) = 0;
+  // The user sits down at a table, and stands up again (left or dissolved).
+  virtual void table_entered() {}
+  virtual void table_left() {}
 };
 
 // The commands the online table sends on the table channel, seats as server seat numbers.

@@ -1,6 +1,8 @@
 // The table channel's records: what every member of the table sees of the round and the seats.
 #include <tarnwick/online/online_table_core.h>
 
+#include <tarnwick/game/round_messages.h>
+
 #include <tarnwick/online/online_turns.h>
 #include <tarnwick/online/seat_numbers.h>
 
@@ -76,19 +78,12 @@ struct OnlineTableCore::TableVisitor {
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
     t.sink_.play_sound(Sound::call);
-    if (r.host_player == 0) {
-      const std::string name = t.suit_name(r.called_suit);
-      t.sink_.set_message(r.assigned
-                              ? t.pick("你被分配亮牌 ", "You are assigned to call ") + name +
-                                    t.pick("，是本轮的庄家。", ", is the host of this round.")
-                              : t.pick("你亮了 ", "You called card ") + name +
-                                    t.pick("，是本轮的庄家。", ", is the host of this round."));
-      t.sink_.set_trump(round.called_suit, std::nullopt);
-    } else {
-      t.sink_.set_message(
-          r.nickname.value_or("") +
-          t.pick(" 亮牌了，是本轮的庄家。", " called card, is the host of this round."));
-    }
+    const bool chinese = t.texts_.chinese();
+    // The user is named by an empty name; another seat by its nickname.
+    const std::string who = r.host_player == 0 ? "" : r.nickname.value_or("Player");
+    t.sink_.set_message(r.assigned ? game::assigned_host_message(chinese, who)
+                                   : game::call_message(chinese, who, t.suit_name(r.called_suit)));
+    if (r.host_player == 0) t.sink_.set_trump(round.called_suit, std::nullopt);
     t.sink_.set_seat_label(r.host_player, t.texts_.text("player_host_text"));
     t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
                            CallCardShow::face_down);
@@ -118,8 +113,8 @@ struct OnlineTableCore::TableVisitor {
     if (r.player_no == 0) return;
     round.trump_suit = r.anti_called_trump;
     t.sink_.play_sound(Sound::anti_call);
-    t.sink_.set_message(r.nickname.value_or("") + t.pick(" 反主了 ", " anti-called trump suit: ") +
-                        t.suit_name(r.anti_called_trump) + t.pick("。", "."));
+    t.sink_.set_message(game::anti_call_message(t.texts_.chinese(), r.nickname.value_or("Player"),
+                                                t.suit_name(r.anti_called_trump)));
     const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
     t.sink_.show_call_card(
         r.player_no,
@@ -148,8 +143,9 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
                            CallCardShow::face_up);
     if (r.host_player != 0)
-      t.sink_.set_message(t.texts_.text("reveal_called_card_message") + t.suit_name(r.called_suit) +
-                          " .");
+      t.sink_.set_message(game::called_suit_message(t.texts_.chinese(),
+                                                    t.texts_.text("reveal_called_card_message"),
+                                                    t.suit_name(r.called_suit)));
     round.trump_suit = r.trump_suit;
     t.sink_.set_trump(round.called_suit, round.trump_suit);
     t.set_hand(round.hand, true);
@@ -170,9 +166,18 @@ struct OnlineTableCore::TableVisitor {
       t.sink_.play_sound(pattern == "tractor" ? Sound::tractor : Sound::play_card);
     }
     if (r.player_no != 0) return;
-    // The user's play, sent by the user or made by the server after its time-out: the turn is
-    // over either way.
-    if (t.state_.turn && t.state_.turn->kind == TurnKind::play) t.close_turn();
+    if (round.plays_unreported > 0) {
+      // The report of a play the user sent: its turn is closed already, and a turn open now is
+      // a later one.
+      --round.plays_unreported;
+      if (round.plays_in_later_hand > 0) {
+        --round.plays_in_later_hand;
+        return;
+      }
+    } else if (t.state_.turn && t.state_.turn->kind == TurnKind::play) {
+      // The server played for the user after its time-out: the turn is over.
+      t.close_turn();
+    }
     round.hand = without(round.hand, r.played_cards);
     t.sink_.set_hand(round.hand);
   }

@@ -116,9 +116,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   void animate_assign_bottom(int player_id) override;
 
   // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
-  // trick boxes of this screen (the one left), then the other screen with its labels reset.
-  // GUI thread.
-  void screen_switch(bool single_to_multiple = true);
+  // trick boxes of this screen (the one left), then the other screen with its labels reset;
+  // `done` runs once the other screen shows (or none could). GUI thread.
+  void screen_switch(bool single_to_multiple = true, std::function<void()> done = {});
 
   // Input handlers (GUI thread). `instance` is the pressed button, not used.
   // A tap on the hand's card at `position` (0 the leftmost).

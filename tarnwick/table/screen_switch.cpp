@@ -23,9 +23,10 @@ void tell(GameScreen* root, const std::string& chinese, const std::string& engli
 
 }  // namespace
 
-void GameScreen::screen_switch(bool single_to_multiple) {
+void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> done) {
   stop_trick_replay();
-  const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple] {
+  const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple,
+                           done = std::move(done)] {
     if (GameScreen* left = leaving.data()) {
       left->card_layer->clear_tricks();
       // A card in flight belongs to the screen it flew on.
@@ -34,7 +35,10 @@ void GameScreen::screen_switch(bool single_to_multiple) {
     GameScreen* now = table_hooks().show_table_screen
                           ? table_hooks().show_table_screen(single_to_multiple)
                           : leaving.data();
-    if (now == nullptr) return;
+    if (now == nullptr) {
+      if (done) done();
+      return;
+    }
     now->clear_host_label(single_to_multiple);
     if (single_to_multiple) {
       tell(now, "等待好友加入 。。。", "Waiting for friends to join ...");
@@ -47,6 +51,7 @@ void GameScreen::screen_switch(bool single_to_multiple) {
         },
         0.1);
     TableParts::round().with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
+    if (done) done();
   };
   // The switch goes on once a running round has ended and the round state is reset.
   if (table_hooks().clear_game_state) {
@@ -71,6 +76,7 @@ void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_
   const std::string nickname =
       it != settings.params.end() && it->is_string() ? it->get<std::string>() : "Player";
   const std::string id = *table_id;
+  if (table_hooks().on_join_requested) table_hooks().on_join_requested(id);
   const QPointer<GameScreen> self(this);
   backendlink::run_async(
       [id, nickname]() -> nlohmann::json {

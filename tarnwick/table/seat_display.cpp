@@ -28,7 +28,7 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
   SeatChange change;
   change.nickname = nickname;
   if (avatar_file)
-    change.avatar_picture = avatar_picture(*avatar_file, defaults[n], app.facts.avatar_path);
+    change.avatar_picture = seat_avatar_source(*avatar_file, defaults[n], app.facts.avatar_path);
   change.title = title;
   set_seat(player_id, change);
 }

@@ -14,6 +14,12 @@ std::string avatar_picture(std::string_view entry, std::string_view default_name
   return (avatar_folder / std::string(name)).string();
 }
 
+std::string seat_avatar_source(std::string_view entry, std::string_view default_name,
+                               const std::filesystem::path& avatar_folder) {
+  if (entry.starts_with("https://") || entry.starts_with("http://")) return std::string(entry);
+  return avatar_picture(entry, default_name, avatar_folder);
+}
+
 int title_level_or_default(long long level, std::size_t count) {
   if (level < 0 || static_cast<unsigned long long>(level) >= count) return 0;
   return static_cast<int>(level);

@@ -17,6 +17,11 @@ bool is_plain_file_name(std::string_view name);
 std::string avatar_picture(std::string_view entry, std::string_view default_name,
                            const std::filesystem::path& avatar_folder);
 
+// What a seat's picture loads: an http(s) address as it stands (the image loads it in the
+// background), anything else as avatar_picture gives it.
+std::string seat_avatar_source(std::string_view entry, std::string_view default_name,
+                               const std::filesystem::path& avatar_folder);
+
 // A title level the tables cover (0 to count - 1), else level 0.
 int title_level_or_default(long long level, std::size_t count);
 

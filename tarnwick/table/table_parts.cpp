@@ -28,6 +28,10 @@ widgetry::RoundedButton* TableParts::button(GameScreen& root, game::TableButton 
       return root.login_button;
     case TableButton::help:
       return root.help_button;
+    case TableButton::start:
+      return root.start_button;
+    case TableButton::leave:
+      return root.leave_button;
   }
   return nullptr;
 }

@@ -31,6 +31,10 @@ std::string button_name(TableButton b) {
       return "login";
     case TableButton::help:
       return "help";
+    case TableButton::start:
+      return "start";
+    case TableButton::leave:
+      return "leave";
   }
   return "?";
 }

@@ -133,6 +133,24 @@ TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
   EXPECT_TRUE(commands.sent.empty());
 }
 
+// The table channel reports the user's play, the presence channel opens the next turn: in either
+// order the next turn stays open and the hand loses the played card once.
+TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
+  open_play_turn("8D 8D KS");
+  ASSERT_TRUE(core.confirm_play(cards("8D")));
+  table(CardPlayed{0, false, cards("8D")});
+  EXPECT_EQ(round().hand, cards("KS 8D"));  // in the hand's order
+  open_play_turn("8D KS");
+  EXPECT_TRUE(turn_open(TurnKind::play));
+
+  ASSERT_TRUE(core.confirm_play(cards("8D")));
+  open_play_turn("KS");  // the next turn first
+  table(CardPlayed{0, false, cards("8D")});
+  EXPECT_TRUE(turn_open(TurnKind::play));
+  EXPECT_EQ(round().hand, cards("KS"));
+  EXPECT_TRUE(core.confirm_play(cards("KS")));
+}
+
 TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {
   open_burial_turn();
   presence(BottomTimedOut{cards("7H AD")});
@@ -303,7 +321,7 @@ TEST_F(OnlineTableCoreTest, TextsFollowTheLanguage) {
   EXPECT_THAT(sink.calls, Contains("set_message 牌桌还没有准备好..."));
   EXPECT_THAT(sink.calls, Contains("set_message Ann 说: hi"));
   EXPECT_THAT(sink.calls, Contains("set_message Ann says: hi"));
-  EXPECT_THAT(sink.calls, Contains("set_message [reveal_called_card_message]<♦> ."));
+  EXPECT_THAT(sink.calls, Contains("set_message [reveal_called_card_message]<♦>."));
 }
 
 // What each table event asks of the table, for a user in server seat 2 who hosts the table;
@@ -342,14 +360,14 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
       {"another player's anti-call",
        AntiCalled{2, "♥", "Cy"},
-       {"play_sound anti_call", "set_message Cy anti-called trump suit: <♥>.",
+       {"play_sound anti_call", "set_message Cy anti-called with <♥>.",
         "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
         "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
         "set_bottom card_back"}},
       {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
       {"the host's reveal",
        CalledCardReveal{"♠", "♠", 1},
-       {"show_call_card 1 7♠ face_up", "set_message [reveal_called_card_message]<♠> .",
+       {"show_call_card 1 7♠ face_up", "set_message [reveal_called_card_message]<♠>.",
         "set_trump ♠ ♠", "set_hand"}},
       {"a trick starts", TrickStarted{}, {"clear_tricks", "set_message "}},
       {"the host's side wins", RoundWinner{true}, {"set_message [protect_host_message_s]"}},
@@ -459,6 +477,21 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
     EXPECT_EQ(forward.turn.has_value(), backward.turn.has_value()) << p.name;
     EXPECT_LE(sent_forward.size() + sent_backward.size(), 1u) << p.name;
   }
+}
+
+TEST_F(OnlineTableCoreTest, LeavingClearsTheSeat) {
+  TableState listed;
+  listed.seats[2] = SeatRecord{"7", "Me", std::nullopt, 1};
+  table(listed);
+  open_play_turn();
+  core.left();
+  OnlineTableState none;
+  none.turns_opened = core.state().turns_opened;
+  EXPECT_EQ(core.state(), none);
+  // A late event of the table left changes nothing.
+  sink.clear();
+  table(CardPlayed{1, true, cards("AS")});
+  EXPECT_TRUE(sink.calls.empty());
 }
 
 }  // namespace

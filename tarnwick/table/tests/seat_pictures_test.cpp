@@ -5,6 +5,7 @@
 namespace {
 
 using tarnwick::table::avatar_picture;
+using tarnwick::table::seat_avatar_source;
 using tarnwick::table::title_belt_file_name;
 
 TEST(SeatPicturesTest, OnlyABareFileNameNamesAnAvatar) {
@@ -25,6 +26,23 @@ TEST(SeatPicturesTest, OnlyABareFileNameNamesAnAvatar) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(avatar_picture(c.entry, "avatar_22.png", folder), c.shown) << c.entry;
+}
+
+// A seat at an online table may show the server's picture address; a path stays refused.
+TEST(SeatPicturesTest, ASeatLoadsAnHttpAddressButNoPath) {
+  const std::filesystem::path folder = "/assets/avatars";
+  const struct {
+    const char* entry;
+    const char* shown;
+  } cases[] = {
+      {"https://example.com/a.png", "https://example.com/a.png"},
+      {"http://127.0.0.1:8000/media/a.png", "http://127.0.0.1:8000/media/a.png"},
+      {"file:///etc/passwd", "/assets/avatars/avatar_22.png"},
+      {"/home/u/a.png", "/assets/avatars/avatar_22.png"},
+      {"avatar_05.png", "/assets/avatars/avatar_05.png"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(seat_avatar_source(c.entry, "avatar_22.png", folder), c.shown) << c.entry;
 }
 
 TEST(SeatPicturesTest, TheBeltOfATitleLevelFallsBackToTheFirstOutsideTheBelts) {

@@ -1,0 +1,155 @@
+// Whole online rounds of the real client offscreen on the fake game server: the user hosts a
+// table, starts rounds and answers each turn through the table's own handlers; the server's
+// computer players take the other seats.
+#include <tarnwick/app/tests/online_round_fixture.h>
+
+#include <tarnwick/dashboard/records_popup.h>
+#include <tarnwick/game/human_player.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+
+#include <testsupport/fakeserver/fake_table.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarnwick::online::testing {
+namespace {
+
+using testsupport::EventRule;
+using testsupport::FakeChannel;
+
+class OnlineRoundTest : public OnlineRoundFixture {};
+
+TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
+  start_online(waiting_table_options(5));
+  ASSERT_TRUE(host_a_table());
+  EXPECT_EQ(app->sm->current(), QStringLiteral("multi_player"));
+  expected = {R"({"type":"get_table_state"})"};
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    expected.push_back(R"({"type":"start_game"})");
+    ASSERT_TRUE(play_a_round());
+    EXPECT_EQ(frames_from_user(), expected);
+    // The table shows the round's end: no hand, no open turn, the records shown and sent.
+    EXPECT_TRUE(multi_root()->model().hand.empty());
+    EXPECT_FALSE(table().state().turn.has_value());
+    EXPECT_NE(dashboard::records_popup(), nullptr);
+    EXPECT_GE(fake.requests_to("/api/profile/progress/").size(), static_cast<std::size_t>(round));
+  }
+  // Both rounds were answered, each with the user's plays of its tricks.
+  EXPECT_GT(expected.size(), 2u + 2u + 2 * 8u);
+
+  screens::table_handlers().on_leave_table(nullptr);
+  ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
+  EXPECT_EQ(shell::app_state().table_ws, nullptr);
+  EXPECT_FALSE(table().state().table_id.has_value());
+  EXPECT_EQ(shell::app_state().round.get().human_player, nullptr);
+  // The server was told: the table, with nobody left at it, is gone.
+  EXPECT_TRUE(pump_until([&] { return tables->table_ids().empty(); }, 20));
+}
+
+// The table channel drops mid-trick: the channel comes back by itself, asks for the table's
+// state again, and the round goes on to its end with the user's plays.
+TEST_F(OnlineRoundTest, ADroppedChannelComesBackAndTheRoundGoesOn) {
+  start_online(waiting_table_options(7));
+  ASSERT_TRUE(host_a_table());
+  tables->add_rule(
+      EventRule::dropping_channel("card.played").on(FakeChannel::table).to_user(account).nth(9));
+  ASSERT_TRUE(play_a_round());
+  const auto frames = frames_from_user();
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), R"({"type":"get_table_state"})"), 2);
+  // Every decision went out once, in order, around the second state request.
+  std::vector<std::string> decisions;
+  for (const auto& f : frames)
+    if (f != R"({"type":"get_table_state"})") decisions.push_back(f);
+  expected.insert(expected.begin(), R"({"type":"start_game"})");
+  EXPECT_EQ(decisions, expected);
+  const auto& seats = table().state().table_seats;
+  EXPECT_TRUE(std::all_of(seats.begin(), seats.end(), [](const auto& s) { return s.has_value(); }));
+}
+
+// Events of the two channels that race each other, each in the order the server does not send
+// them: the round still plays to its end with every decision sent once.
+TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
+  start_online(waiting_table_options(11));
+  using namespace std::chrono_literals;
+  const struct {
+    const char* what;
+    EventRule rule;
+  } cases[] = {
+      {"the user's turn before the trick box shows the last play",
+       EventRule::held_until("card.played", "card.play")},
+      {"the user's turn well after the table's events", EventRule::delayed("card.play", 30ms)},
+      {"the table's end before the user's result",
+       EventRule::held_until("round.result", "round.ended")},
+      {"the user's turn before the partner's reveal",
+       EventRule::held_until("partner.revealed", "card.play")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    expected.clear();
+    tables->clear_record();
+    tables->clear_rules();
+    ASSERT_TRUE(host_a_table());
+    tables->add_rule(c.rule.to_user(account));
+    expected.push_back(R"({"type":"start_game"})");
+    ASSERT_TRUE(play_a_round());
+    auto frames = frames_from_user();
+    frames.erase(frames.begin());  // the state request of the new channel
+    EXPECT_EQ(frames, expected);
+    screens::table_handlers().on_leave_table(nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return !table().state().table_id && !table().dispatcher().held(); }));
+  }
+}
+
+// Malformed events on either channel are logged and ignored: the table's state is as it was,
+// and the next round plays.
+TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
+  start_online(waiting_table_options(13));
+  ASSERT_TRUE(host_a_table());
+  ASSERT_TRUE(play_a_round());
+  const std::string id = *table().state().table_id;
+  const struct {
+    FakeChannel channel;
+    const char* text;
+  } cases[] = {
+      {FakeChannel::table,
+       R"({"type":"notify","event":"card.played","player":7,"played_cards":[["7","♠"]]})"},
+      {FakeChannel::table,
+       R"({"type":"notify","event":"card.played","player":1,"played_cards":[["1","♠"]]})"},
+      {FakeChannel::table, R"({"type":"notify","event":"score.update","scores":[1,2,3]})"},
+      {FakeChannel::table,
+       R"({"type":"notify","event":"card.called","host_player":"x","called_suit":"♠"})"},
+      {FakeChannel::table, R"({"type":"table_state","seats":{"9":{}}})"},
+      {FakeChannel::presence,
+       R"({"type":"notify","event":"card.play","saved_hands":"none","trick":[]})"},
+      {FakeChannel::presence,
+       R"({"type":"notify","event":"card.dealt","hand":[["7","♠"],["X","♠"]]})"},
+      {FakeChannel::presence, R"({"type":"notify","event":"round.result","is_winner":"yes"})"},
+  };
+  // The round's last frames on their way in first.
+  settle_for(std::chrono::milliseconds(300));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const OnlineTableState before = table().state();
+    const shell::PlayerRecords records = shell::app_state().player_records.get();
+    log.clear();
+    tables->inject(account, c.channel, c.text, c.channel == FakeChannel::table ? id : "");
+    ASSERT_TRUE(pump_until([&] { return log.contains("Ignored the"); }, 30));
+    EXPECT_EQ(table().state(), before);
+    EXPECT_EQ(shell::app_state().player_records.get(), records);
+  }
+  expected.clear();
+  expected.push_back(R"({"type":"start_game"})");
+  tables->clear_record();
+  ASSERT_TRUE(play_a_round());
+  EXPECT_EQ(frames_from_user(), expected);
+}
+
+}  // namespace
+}  // namespace tarnwick::online::testing

@@ -1,0 +1,189 @@
+// Two clients at one table of the fake game server, with two computer players: a second client
+// (its own account, API client, channels and online table) creates the table and invites the
+// user; the application shows the invitation, the user joins through its popup, and both play a
+// whole round, each seeing the other's plays.
+#include <tarnwick/app/tests/online_round_fixture.h>
+
+#include <tarnwick/online/tests/recording_sink.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/shell/app_state.h>
+
+#include <services/backendlink/tests/memory_tokens.h>
+#include <services/livewire/presence_manager.h>
+#include <testsupport/fakeserver/fake_table.h>
+#include <widgetry/popup.h>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
+namespace tarnwick::online::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testsupport::FakeChannel;
+
+// The second client's table: it records what it is asked to show and marks each opened turn.
+class SecondClientSink : public RecordingSink {
+ public:
+  void open_turn(const TurnOpening& turn) override {
+    RecordingSink::open_turn(turn);
+    ++turns_opened;
+  }
+  int turns_opened = 0;
+};
+
+struct SecondClient {
+  int user = 0;
+  backendlink::testing::MemoryTokens tokens;
+  std::unique_ptr<backendlink::Backendlink> api;
+  std::unique_ptr<livewire::GameTableWebSocketManager> channel;
+  NamedTexts texts;
+  SecondClientSink* sink = nullptr;
+  std::unique_ptr<OnlineTable> table;
+  std::unique_ptr<livewire::PresenceWebSocketManager> presence;
+  int turns_answered = 0;
+
+  ~SecondClient() {
+    presence.reset();
+    table.reset();
+  }
+};
+
+class OnlineTwoClientsTest : public OnlineRoundFixture {
+ protected:
+  void TearDown() override { bo.reset(); }
+
+  void start_second_client() {
+    bo = std::make_unique<SecondClient>();
+    bo->user = fake.add_account("bo@example.com", "secret", "Bo");
+    const auto issued = fake.issue_tokens(bo->user);
+    bo->tokens.set(issued.access, issued.refresh);
+    bo->api = std::make_unique<backendlink::Backendlink>(
+        fake.api_base_url(), bo->tokens, shell::app_state().service_host->shared_http(), "en");
+    OnlineTableHooks hooks;
+    hooks.api = [b = bo.get()] { return b->api.get(); };
+    hooks.make_screen_sink = [b = bo.get()](OnlineTable&) {
+      auto sink = std::make_unique<SecondClientSink>();
+      b->sink = sink.get();
+      return std::unique_ptr<OnlineTableSink>(std::move(sink));
+    };
+    bo->table = std::make_unique<OnlineTable>(std::move(hooks), bo->texts, bo->channel);
+    livewire::PresenceOptions options;
+    options.on_event = [b = bo.get()](const livewire::PresenceEvent& e) {
+      b->table->on_presence_event(e);
+    };
+    bo->presence =
+        std::make_unique<livewire::PresenceWebSocketManager>(*bo->api, "device-bo", options);
+    bo->presence->start();
+  }
+
+  // The second client answers its turns as a client that keeps the rules.
+  void answer_second_client() {
+    if (!bo->sink || bo->sink->turns_opened == bo->turns_answered || !bo->table->state().turn)
+      return;
+    bo->turns_answered = bo->sink->turns_opened;
+    testsupport::RoundKnowledge knowledge;
+    for (const auto& f : tables->sent_to(bo->user, FakeChannel::table)) knowledge.learn(f.json());
+    std::optional<Json> answer;
+    for (const auto& f : tables->sent_to(bo->user, FakeChannel::presence)) {
+      const std::string event = f.event();
+      if (event == "card.bottom" || event == "anti_call.called" || event == "card.play")
+        answer = testsupport::answer_for(f.json(), *bo->table->state().my_seat_no, knowledge);
+    }
+    ASSERT_TRUE(answer.has_value());
+    if ((*answer)["type"] == "put_down_bottom") {
+      bo->table->confirm_burial(testsupport::cards_from_json((*answer)["bottom_cards"]).value());
+    } else {
+      const auto cards = testsupport::cards_from_json((*answer)["cards_played"]).value();
+      bo->table->confirm_play(cards);
+      bo_plays.push_back(cards);
+    }
+  }
+
+  bool pump_both(const std::function<bool()>& done) {
+    return pump_until([&] {
+      answer_second_client();
+      return done();
+    });
+  }
+
+  widgetry::Popup* open_popup() const {
+    for (auto* p : app->window()->findChildren<widgetry::Popup*>())
+      if (p->is_open()) return p;
+    return nullptr;
+  }
+
+  std::unique_ptr<SecondClient> bo;
+  std::vector<rulewright::Cards> bo_plays;
+};
+
+TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound) {
+  start_online(waiting_table_options(19));
+  start_second_client();
+  ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
+
+  bo->table->enter(std::nullopt, true, {{std::to_string(account), "Mei"}});
+  ASSERT_TRUE(pump_both([&] { return open_popup() != nullptr; }));
+  widgetry::Popup* invitation = open_popup();
+  auto* join = invitation->findChild<QWidget*>(QStringLiteral("button_ok"));
+  ASSERT_NE(join, nullptr);
+  QTest::mouseClick(join, Qt::LeftButton, {}, join->rect().center());
+
+  // Both sit at the table: the user as a guest in seat 1, each seeing the other's name.
+  ASSERT_TRUE(pump_both([&] {
+    return table().state().table_id == bo->table->state().table_id &&
+           table().state().table_seats[0] && table().state().table_seats[0]->user_id &&
+           !table().dispatcher().held();
+  }));
+  EXPECT_EQ(app->sm->current(), QStringLiteral("multi_player"));
+  EXPECT_FALSE(table().state().is_table_host);
+  EXPECT_EQ(table().state().my_seat_no, 1);
+  EXPECT_EQ(table().state().table_seats[0]->nickname, "Bo");
+
+  bo->channel->start_game();
+  // The host's start button comes back at the table's end (it was on from the entry too).
+  const auto ended_for_bo = [&] {
+    const auto& calls = bo->sink->calls;
+    return std::count(calls.begin(), calls.end(), "set_control start on") >= 2;
+  };
+  ASSERT_TRUE(pump_both([&] { return round_over_for_user() && ended_for_bo(); }));
+  // The user saw every play of the second client in its trick box, and the other way round:
+  // the second client's table showed the user's plays, as the user sent them, in player 1's box
+  // (the user sits in the seat after the second client's).
+  // A play as a sorted list of its cards: the server may order a play's cards its own way.
+  const auto play_of = [](std::string cards) {
+    std::istringstream in(cards);
+    std::vector<std::string> out{std::istream_iterator<std::string>(in), {}};
+    std::sort(out.begin(), out.end());
+    std::string joined;
+    for (const auto& card : out) joined += card + " ";
+    return joined;
+  };
+  std::vector<std::string> seen_by_bo;
+  for (const std::string& call : bo->sink->calls)
+    if (call.starts_with("show_play 1 ")) seen_by_bo.push_back(play_of(call.substr(12)));
+  std::vector<std::string> sent;
+  for (const std::string& text : expected) {
+    const Json frame = Json::parse(text);
+    if (frame["type"] == "play_cards")
+      sent.push_back(
+          play_of(cards_text(testsupport::cards_from_json(frame["cards_played"]).value())));
+  }
+  EXPECT_GT(sent.size(), 8u);
+  EXPECT_EQ(seen_by_bo, sent);
+
+  std::size_t theirs_delivered = 0;
+  for (const auto& f : tables->sent_to(account, FakeChannel::table))
+    if (f.event() == "card.played" && f.json().value("player", -1) == 0) ++theirs_delivered;
+  EXPECT_EQ(theirs_delivered, bo_plays.size());
+  EXPECT_FALSE(log.contains("Ignored the table event"));
+  EXPECT_EQ(frames_from_user().size(), expected.size() + 1);  // and the state request
+}
+
+}  // namespace
+}  // namespace tarnwick::online::testing

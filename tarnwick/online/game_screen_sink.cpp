@@ -1,0 +1,277 @@
+#include <tarnwick/online/game_screen_sink.h>
+
+#include <tarnwick/game/human_player.h>
+#include <tarnwick/game/round_texts.h>
+#include <tarnwick/online/online_table.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+
+#include <tarnlog/logger.h>
+#include <uiclock/schedule_once.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnwick::online {
+
+namespace {
+
+using game::TableButton;
+using table::GameScreen;
+
+std::shared_ptr<game::HumanPlayer> human_seat() {
+  return shell::app_state().round.with([](const shell::RoundState& r) { return r.human_player; });
+}
+
+std::optional<shell::SoundSlot> slot_of(Sound sound) {
+  switch (sound) {
+    case Sound::call:
+      return shell::SoundSlot::sound_call;
+    case Sound::anti_call:
+      return shell::SoundSlot::sound_anti_call;
+    case Sound::deal_start:
+      return shell::SoundSlot::sound_deal_cards;
+    case Sound::deal_stop:
+      return std::nullopt;  // the dealing sound plays once and ends by itself
+    case Sound::play_card:
+      return shell::SoundSlot::sound_play_card;
+    case Sound::flush:
+      return shell::SoundSlot::sound_flush;
+    case Sound::tractor:
+      return shell::SoundSlot::sound_tractor;
+  }
+  return std::nullopt;
+}
+
+TableButton button_of(Control control) {
+  switch (control) {
+    case Control::start:
+      return TableButton::start;
+    case Control::leave:
+      return TableButton::leave;
+    case Control::reselect:
+      return TableButton::reselect;
+  }
+  return TableButton::reselect;
+}
+
+std::string burial_count_text(std::size_t selected) {
+  return game::pick("你选了 ", "You've selected ") + std::to_string(selected) +
+         game::pick(" 张牌，点击“确定”按钮将其放到底牌。",
+                    " cards, click the 'Assign' button to put them to the bottom.");
+}
+
+}  // namespace
+
+GameScreenSink::GameScreenSink(GameScreen& screen, OnlineTable& table)
+    : screen_(screen), table_(table), alive_(std::make_shared<bool>(true)) {}
+
+GameScreenSink::~GameScreenSink() { *alive_ = false; }
+
+void GameScreenSink::later(double seconds, std::function<void()> step) {
+  widgetry::clock::schedule_once(
+      [alive = std::weak_ptr<bool>(alive_), epoch = table_.epoch(), this, step = std::move(step)] {
+        if (!alive.expired() && epoch == table_.epoch()) step();
+      },
+      seconds);
+}
+
+void GameScreenSink::set_seat(PlayerNo player_no, const SeatView& seat) {
+  std::optional<long long> level;
+  if (seat.title_level) level = *seat.title_level;
+  screen_.update_player_local_display(player_no, seat.nickname, seat.avatar, level);
+}
+
+void GameScreenSink::set_seat_label(PlayerNo player_no, const std::string& text) {
+  screen_.set_seat_label(player_no, text);
+}
+
+void GameScreenSink::show_play(PlayerNo player_no, const rulewright::Cards& cards) {
+  screen_.update_trick_display(rulewright::Trick{{player_no, cards}}, player_no);
+}
+
+void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) {
+  const int status = how == CallCardShow::face_down ? 0 : how == CallCardShow::face_up ? 1 : 2;
+  screen_.update_trick_display({}, player_no, card, status);
+}
+
+void GameScreenSink::clear_tricks() { screen_.clear_trick_display(); }
+
+void GameScreenSink::clear_round() {
+  shell::app_state().round.with([](shell::RoundState& r) {
+    r.is_called = false;
+    r.called_suit.reset();
+    r.trump_suit.reset();
+    r.host_player.reset();
+    r.host_partner.reset();
+    r.trick_in_progress.clear();
+    r.saved_hands.reset();
+    r.bottom_cards.clear();
+  });
+  screen_.clear_host_label(true);
+}
+
+void GameScreenSink::set_hand(const rulewright::Cards& hand) {
+  // At a table the GUI thread owns the seat's hand.
+  if (const auto human = human_seat()) human->hand = hand;
+  screen_.update_hand_display(hand);
+}
+
+void GameScreenSink::set_bottom(BottomShow show, const rulewright::Cards& cards) {
+  switch (show) {
+    case BottomShow::none:
+      screen_.clear_bottom_area();
+      break;
+    case BottomShow::card_back:
+      screen_.update_bottom_display(1, cards);
+      break;
+    case BottomShow::face_up:
+      shell::app_state().round.with([&](shell::RoundState& r) { r.bottom_cards = cards; });
+      screen_.update_bottom_display(2, cards);
+      break;
+  }
+}
+
+void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
+  switch (flight) {
+    case BottomFlight::deal_card:
+      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
+      break;
+    case BottomFlight::pick_up:
+      screen_.animate_pickup_bottom(player_no);
+      break;
+    case BottomFlight::put_down:
+      screen_.animate_assign_bottom(player_no);
+      break;
+  }
+}
+
+void GameScreenSink::set_trump(const std::optional<std::string>& called_suit,
+                               const std::optional<TrumpName>& trump_suit) {
+  // The table's handlers (the play check, the hand's order) read the round's trump.
+  shell::app_state().round.with([&](shell::RoundState& r) {
+    if (called_suit) {
+      r.is_called = true;
+      r.called_suit = called_suit;
+    }
+    if (trump_suit) r.trump_suit = trump_suit;
+  });
+  screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(), called_suit,
+                               trump_suit);
+}
+
+void GameScreenSink::set_attack_score(std::optional<std::int64_t> score) {
+  const std::int64_t shown = score.value_or(table_.state().round.total_attack_score.value_or(0));
+  screen_.update_score_display(static_cast<int>(std::clamp<std::int64_t>(shown, 0, 1 << 20)));
+}
+
+void GameScreenSink::set_message(const std::string& text) { screen_.set_message(text); }
+
+void GameScreenSink::set_control(Control control, bool enabled) {
+  screen_.set_button_disabled(button_of(control), !enabled);
+}
+
+void GameScreenSink::set_calling_buttons(const std::array<std::optional<bool>, 6>& enabled) {
+  for (std::size_t i = 0; i < enabled.size(); ++i)
+    if (enabled[i]) screen_.set_calling_button_disabled(static_cast<int>(i), !*enabled[i]);
+}
+
+void GameScreenSink::play_sound(Sound sound) {
+  if (const auto slot = slot_of(sound)) screen_.play_sound(*slot);
+}
+
+void GameScreenSink::open_turn(const TurnOpening& turn) {
+  const auto human = human_seat();
+  if (!human) return;
+  const auto& round = table_.state().round;
+  rulewright::Trick trick;
+  for (const auto& play : round.trick_in_progress) trick.emplace_back(play.player_no, play.cards);
+  shell::app_state().round.with([&](shell::RoundState& r) {
+    r.trick_in_progress = trick;
+    r.saved_hands = round.saved_hands;
+    r.assign_bottom_msg.clear();
+    r.flush_msg.clear();
+  });
+  human->hand = round.hand;
+  human->set_anti_suits(round.anti_suits);
+  human->is_flush_failed = false;
+  human->flush_failed_cards.clear();
+  // A turn opens with the selection open and empty, whatever the last turn left.
+  human->ready_to_play.clear();
+  human->ready_to_assign_bottom.clear();
+  human->clear_selection();
+  const bool play = turn.kind == TurnKind::play;
+  human->open_turn(play ? game::HumanPlayer::Decision::play : game::HumanPlayer::Decision::burial);
+  screen_.update_hand_display(round.hand);
+  screen_.set_button_disabled(play ? TableButton::play : TableButton::assign, false);
+  if (!turn.notice.empty()) screen_.set_message(turn.notice);
+  const std::uint64_t id = ++turn_;
+  later(POLL_SECONDS, [this, id] { poll(id); });
+}
+
+void GameScreenSink::close_turn(TurnKind kind) {
+  ++turn_;
+  if (const auto human = human_seat()) human->close_turn();
+  screen_.set_button_disabled(kind == TurnKind::play ? TableButton::play : TableButton::assign,
+                              true);
+}
+
+void GameScreenSink::poll(std::uint64_t turn) {
+  const auto human = human_seat();
+  if (turn != turn_ || !human || !table_.state().turn) return;
+  if (table_.state().turn->kind == TurnKind::burial) {
+    const std::string refusal = shell::app_state().round.with(
+        [](shell::RoundState& r) { return std::exchange(r.assign_bottom_msg, {}); });
+    int& shown = count_shown_;
+    const auto selected = static_cast<int>(human->selection_size());
+    if (!refusal.empty()) {
+      screen_.set_message(refusal);
+    } else if (selected != shown) {
+      screen_.set_message(burial_count_text(human->selection_size()));
+      shown = selected;
+    }
+    if (human->ready_to_assign_bottom.is_set()) {
+      const rulewright::Cards buried = human->ready_to_assign_bottom.cards();
+      human->ready_to_assign_bottom.clear();
+      if (table_.confirm_burial(buried)) {
+        human->clear_selection();
+        return;
+      }
+      screen_.set_button_disabled(TableButton::assign, false);
+    }
+  } else if (human->ready_to_play.is_set()) {
+    rulewright::Cards cards = human->ready_to_play.cards();
+    if (human->is_flush_failed) {
+      cards = std::exchange(human->flush_failed_cards, {});
+      human->is_flush_failed = false;
+    }
+    const std::string flush = shell::app_state().round.with(
+        [](shell::RoundState& r) { return std::exchange(r.flush_msg, {}); });
+    if (table_.confirm_play(cards)) {
+      if (!flush.empty()) screen_.set_message(flush);
+      return;
+    }
+    // Nothing went out: the user chooses again.
+    human->ready_to_play.clear();
+    screen_.set_button_disabled(TableButton::play, false);
+  }
+  later(POLL_SECONDS, [this, turn] { poll(turn); });
+}
+
+void GameScreenSink::table_entered() {
+  ++turn_;
+  auto human =
+      std::make_shared<game::HumanPlayer>(0, rulewright::NO_TRUMP_SUIT, rulewright::LEAD_RANK);
+  shell::app_state().round.with([&](shell::RoundState& r) {
+    r.human_player = std::move(human);
+    r.trump_rank = std::string(rulewright::LEAD_RANK);
+    r.trump_suit.reset();
+  });
+}
+
+void GameScreenSink::table_left() {
+  ++turn_;
+  shell::app_state().round.with([](shell::RoundState& r) { r.human_player.reset(); });
+}
+
+}  // namespace tarnwick::online
