@@ -3,7 +3,7 @@
 # order (top first), for the libraries' own code and again with their tests and tools.
 # Usage: scripts/include_arrows.sh [-v]
 cd "$(dirname "$0")/.." || exit 1
-order="app online signin settings tour dashboard table screens game shell"
+order="app online signin settings tour dashboard screens table game shell"
 rank() {
   i=0
   for d in $order; do

@@ -61,10 +61,7 @@ void Dashboard::on_avatar_chosen(widgetry::AvatarPicker* picker, const QString& 
             self->avatar_img_->reload();
           }
           table::GameScreen* root = settings::shown_root();
-          if (root != nullptr && root->player_img[0] != nullptr) {
-            root->player_img[0]->set_source(path);
-            root->player_img[0]->reload();
-          }
+          if (root != nullptr) root->set_seat(0, {.avatar_picture = path.toStdString()});
           self->report(result.message);
           TARN_LOG_INFO("{}", result.message);
         }

@@ -68,16 +68,6 @@ void show_value(widgetry::RoundedLabel* label, const QString& text, double size_
   label->set_font_size(l.font_size);
 }
 
-bool is_borrowed(const QWidget* widget, const table::GameScreen* root) {
-  if (root == nullptr) return false;
-  const QWidget* borrowed[] = {
-      root->level_star,        root->title_belt,       root->level_up_img,
-      root->title_up_img,      root->exp_progress_bar, root->level_value_label,
-      root->title_value_label, root->win_value_label,  root->lose_value_label,
-      root->best_value_label,  root->worst_value_label};
-  return std::find(std::begin(borrowed), std::end(borrowed), widget) != std::end(borrowed);
-}
-
 // Places a widget of the table in the popup; parked on its table it is left out of layouts.
 void borrow(widgetry::Container* box, QWidget* widget) {
   widgetry::Container::set_unmanaged(widget, false);
@@ -89,7 +79,7 @@ void borrow(widgetry::Container* box, QWidget* widget) {
 void empty_container(widgetry::Container* box, table::GameScreen* lender) {
   for (QWidget* child : box->managed_children()) {
     box->remove_widget(child);
-    if (is_borrowed(child, lender)) {
+    if (lender != nullptr && lender->lends(child)) {
       lender->park(child);
     } else {
       child->deleteLater();
@@ -248,8 +238,8 @@ void update_records_popup(bool is_level_up, bool is_title_level_up) {
   }
   if (is_title_level_up) {
     const QString title = qtext(app.texts.get().level_title(records.current_title_level));
-    t->title_value_label->set_text(title);
-    if (t->player_title_label[0] != nullptr) t->player_title_label[0]->set_text(title);
+    t->set_records_title(title.toStdString());
+    t->set_seat(0, {.title = title.toStdString()});
     widgetry::set_pos_hint(t->title_up_img,
                            widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
     t->title_belt->set_source(qtext(

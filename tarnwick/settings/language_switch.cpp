@@ -14,15 +14,9 @@ namespace tarnwick::settings {
 
 namespace {
 
-void set_text(widgetry::Label* label, const std::string& text) {
-  if (label != nullptr) label->set_text(QString::fromStdString(text));
-}
-
 void retext_captions(table::GameScreen& root, const nlohmann::json& translations) {
-  for (widgetry::Label* widget : root.translatable_widgets) {
-    if (widget == nullptr) continue;
-    set_text(widget, translated(translations, widget->text().toStdString()));
-  }
+  root.retranslate_captions(
+      [&translations](const std::string& text) { return translated(translations, text); });
 }
 
 void warn_language_files(bool chinese) {
@@ -35,13 +29,12 @@ void warn_language_files(bool chinese) {
 // The texts the table composes from the language texts, on the table shown now.
 void rewrite_composed_texts(table::GameScreen& root, const shell::LanguageTexts& texts) {
   shell::AppState& app = shell::app_state();
-  if (root.message_label != nullptr) root.message_label->set_text(QString());
+  root.set_message(std::string());
   const std::string title = texts.level_title(app.player_records.get().current_title_level);
-  set_text(root.player_title_label[0], title);
-  set_text(root.title_value_label, title);
+  root.set_seat(0, {.title = title});
+  root.set_records_title(title);
   for (int i = 1; i < 4; ++i)
-    set_text(root.player_name_label[static_cast<std::size_t>(i)],
-             texts.get_text("player_name_text") + std::to_string(i));
+    root.set_seat(i, {.nickname = texts.get_text("player_name_text") + std::to_string(i)});
 
   const shell::RoundState round = app.round.get();
   const auto markers = seat_marker_texts(
@@ -49,7 +42,7 @@ void rewrite_composed_texts(table::GameScreen& root, const shell::LanguageTexts&
       {texts.get_text("player_host_text"), texts.get_text("player_partner_text_1"),
        texts.get_text("player_partner_text_2")});
   for (std::size_t i = 0; i < markers.size(); ++i)
-    if (markers[i]) set_text(root.player_host_label[i], *markers[i]);
+    if (markers[i]) root.set_seat_label(static_cast<int>(i), *markers[i]);
 }
 
 }  // namespace

@@ -21,10 +21,6 @@ std::optional<shell::ThemeColours> theme_named(std::string_view name) {
   return std::nullopt;
 }
 
-void set_color(widgetry::Label* label, const widgetry::Rgba& colour) {
-  if (label != nullptr) label->set_color(colour);
-}
-
 }  // namespace
 
 std::string theme_text(std::string_view theme_name) {
@@ -69,13 +65,7 @@ bool apply_theme(const std::string& theme_name) {
       themed->set_bg_color(button);
     }
   }
-  set_color(root->score_label_2, text);
-  set_color(root->message_label, text);
-  for (std::size_t i = 0; i < 4; ++i) {
-    set_color(root->player_name_label[i], text);
-    set_color(root->player_title_label[i], text);
-    set_color(root->player_host_label[i], text);
-  }
+  root->set_text_color(text);
   return true;
 }
 

@@ -140,9 +140,23 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   // One seat's (0 to 3) nickname, avatar picture and title, as far as `change` sets them.
   void set_seat(int seat, const SeatChange& change);
 
+  // The fixed captions in another language: each caption becomes `translate` of its text.
+  void retranslate_captions(const std::function<std::string(const std::string&)>& translate);
+  // The table's own texts (the score, the message line, the seats' names, titles and marks) in
+  // the theme's text colour; the buttons and boxes take the theme themselves.
+  void set_text_color(const widgetry::Rgba& color);
+  // The widget of this table named `name`, for a guide to point at; null when there is none.
+  QWidget* part(std::string_view name) const;
+  // The six calling buttons in the order ♠ ♥ ♣ ♦ BJ RJ (none on a table without them).
+  std::vector<QWidget*> calling_row() const;
+
   // Takes back a records widget that a popup held: it has no place on the table and stays
   // hidden until the next popup.
   void park(QWidget* records_widget);
+  // Whether `widget` is one of this table's records widgets (a popup lends them).
+  bool lends(const QWidget* widget) const;
+  // The user's title as the records widgets show it.
+  void set_records_title(const std::string& title);
 
   // Drawn over the table: the hand (taps go to its cards), and the layer of the bottom, the trick
   // boxes' cards and the flying card backs (taps pass through it). Made with the root.

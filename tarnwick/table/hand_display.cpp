@@ -26,8 +26,11 @@ void GameScreen::update_hand_display(const rulewright::Cards& hand) {
   post([this, human, shown = std::move(shown)]() mutable {
     if (hand_layout == nullptr) return;
     human->keep_selection_within(shown);
+    const bool same_hand = shown == model_.hand;
+    model_.raised = raised_positions(shown, human->selected_cards(),
+                                     same_hand ? model_.raised : std::vector<bool>{});
     model_.hand = std::move(shown);
-    hand_fan->set_hand(model_.hand, human->selected_cards());
+    hand_fan->show_hand(!same_hand);
     keep_layers_on_top();
   });
 }
@@ -37,24 +40,27 @@ void GameScreen::toggle_card_selection(int position) {
   if (!human) return;
   // A confirmed play or burial is being taken: the selection stays as it was confirmed.
   if (human->ready_to_play.is_set() || human->ready_to_assign_bottom.is_set()) return;
-  const auto& hand = hand_fan->hand();
+  const rulewright::Cards& hand = model_.hand;
   if (position < 0 || static_cast<std::size_t>(position) >= hand.size()) return;
   const auto i = static_cast<std::size_t>(position);
-  if (hand_fan->raised()[i]) {
+  if (model_.raised[i]) {
     human->deselect(hand[i]);
-    hand_fan->set_raised(position, false);
   } else {
     human->select(hand[i]);
-    hand_fan->set_raised(position, true);
   }
+  model_.raised[i] = !model_.raised[i];
+  hand_fan->redraw_card(position);
 }
 
 void GameScreen::reselect_cards(QObject*) {
   const auto human = human_seat();
   if (!human) return;
   human->clear_selection();
-  for (int i = 0; i < static_cast<int>(hand_fan->hand().size()); ++i)
-    hand_fan->set_raised(i, false);
+  for (std::size_t i = 0; i < model_.raised.size(); ++i) {
+    if (!model_.raised[i]) continue;
+    model_.raised[i] = false;
+    hand_fan->redraw_card(static_cast<int>(i));
+  }
   // Only a turn that waits for the user's play may be played.
   if (human->awaits_play() && !human->ready_to_play.is_set() && play_button != nullptr)
     play_button->setDisabled(false);

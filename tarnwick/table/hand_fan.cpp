@@ -30,29 +30,31 @@ HandFan::HandFan(GameScreen* root) : QWidget(root), root_(root) {
   update_mask();
 }
 
-void HandFan::set_hand(rulewright::Cards hand, const rulewright::Cards& selection) {
-  const bool same_hand = hand == hand_;
-  raised_ = raised_positions(hand, selection, same_hand ? raised_ : std::vector<bool>{});
-  hand_ = std::move(hand);
-  if (!same_hand) last_tap_.assign(hand_.size(), -1e9);
+const rulewright::Cards& HandFan::hand() const { return root_->model().hand; }
+
+const std::vector<bool>& HandFan::raised() const { return root_->model().raised; }
+
+bool HandFan::is_raised(int position) const {
+  const auto i = static_cast<std::size_t>(position);
+  return i < raised().size() && raised()[i];
+}
+
+void HandFan::show_hand(bool new_hand) {
+  if (new_hand) last_tap_.assign(hand().size(), -1e9);
   relayout();
   update();
 }
 
-void HandFan::set_raised(int position, bool raised) {
-  if (position < 0 || static_cast<std::size_t>(position) >= raised_.size()) return;
-  const auto i = static_cast<std::size_t>(position);
-  if (raised_[i] == raised) return;
-  const QRect before = outer(widget_rect(position));
-  raised_[i] = raised;
-  // The cards to its right lie over it: they are drawn again inside this rectangle.
-  update(before.united(outer(widget_rect(position))));
+void HandFan::redraw_card(int position) {
+  if (position < 0 || static_cast<std::size_t>(position) >= hand().size()) return;
+  // The cards to its right lie over it: they are drawn again inside both its places.
+  update(outer(widget_rect(position, false)).united(outer(widget_rect(position, true))));
 }
 
 void HandFan::relayout() {
   if (parentWidget() != nullptr && geometry() != parentWidget()->rect())
     setGeometry(parentWidget()->rect());
-  geometry_ = hand_geometry(static_cast<int>(hand_.size()),
+  geometry_ = hand_geometry(static_cast<int>(hand().size()),
                             {static_cast<double>(width()), static_cast<double>(height())},
                             table_sizes(), shell::app_state().facts.device.IS_MOBILE, raise_now());
   update_mask();
@@ -61,8 +63,7 @@ void HandFan::relayout() {
 }
 
 QRectF HandFan::widget_rect(int position) const {
-  const auto i = static_cast<std::size_t>(position);
-  return widget_rect(position, i < raised_.size() && raised_[i]);
+  return widget_rect(position, is_raised(position));
 }
 
 QRectF HandFan::widget_rect(int position, bool raised) const {
@@ -74,7 +75,7 @@ void HandFan::update_mask() {
   // Every card's place both lowered and raised: a raise leaves the mask as it is, since a new
   // mask repaints all that lies beneath the fan, that is the whole table.
   QRegion region;
-  for (int i = 0; i < static_cast<int>(hand_.size()); ++i)
+  for (int i = 0; i < static_cast<int>(hand().size()); ++i)
     region += outer(widget_rect(i, false).united(widget_rect(i, true)));
   // An empty mask would show the whole widget: a hand of no cards takes no taps at all.
   if (region.isEmpty()) region = QRegion(-2, -2, 1, 1);
@@ -85,11 +86,11 @@ void HandFan::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setClipRegion(e->region());
   CardPictures& pictures = CardPictures::instance();
-  for (int i = 0; i < static_cast<int>(hand_.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(hand().size()); ++i) {
     const QRectF r = widget_rect(i);
     if (!e->region().intersects(outer(r))) continue;
     const auto drawn =
-        pictures.face(hand_[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
+        pictures.face(hand()[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
     if (drawn.pixmap != nullptr) {
       p.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
     } else {
@@ -100,14 +101,14 @@ void HandFan::paintEvent(QPaintEvent* e) {
 
 void HandFan::mousePressEvent(QMouseEvent* e) {
   const QPointF up(e->position().x(), height() - e->position().y());
-  const auto hit = hand_card_at(geometry_, raised_, up);
+  const auto hit = hand_card_at(geometry_, raised(), up);
   pressed_ = hit ? *hit : -1;
   e->accept();
 }
 
 void HandFan::mouseReleaseEvent(QMouseEvent* e) {
   const QPointF up(e->position().x(), height() - e->position().y());
-  const auto hit = hand_card_at(geometry_, raised_, up);
+  const auto hit = hand_card_at(geometry_, raised(), up);
   const int position = pressed_;
   pressed_ = -1;
   e->accept();

@@ -1,7 +1,7 @@
 // The user's hand drawn as one fan over the whole table: every card painted in one pass from the
-// scaled card pictures, a selected card standing raised. Only the cards' places, lowered and
-// raised, take taps (the rest of the widget lets them through to the table beneath); a tap on a
-// card goes to its table root, debounced per card.
+// scaled card pictures, a selected card standing raised, as the root's model has them. Only the
+// cards' places, lowered and raised, take taps (the rest of the widget lets them through to the
+// table beneath); a tap on a card goes to its table root, debounced per card.
 #pragma once
 
 #include <tarnwick/table/table_geometry.h>
@@ -25,13 +25,13 @@ class HandFan : public QWidget {
 
   explicit HandFan(GameScreen* root);
 
-  // Shows `hand` in this order; the cards of `selection` stand raised (those raised before keep
-  // their place while they are still selected).
-  void set_hand(rulewright::Cards hand, const rulewright::Cards& selection);
-  // Raises or lowers the card at `position` and redraws only what it covered.
-  void set_raised(int position, bool raised);
-  const rulewright::Cards& hand() const { return hand_; }
-  const std::vector<bool>& raised() const { return raised_; }
+  // Draws the root's hand as its model has it, raised cards raised; `new_hand` when the hand's
+  // cards changed (a tap's debounce starts over).
+  void show_hand(bool new_hand);
+  // The card at `position` rose or fell in the model: redraws only what it covered.
+  void redraw_card(int position);
+  const rulewright::Cards& hand() const;
+  const std::vector<bool>& raised() const;
   // The card pictures' places (window coordinates, y upwards) after the latest layout.
   const HandGeometry& geometry_now() const { return geometry_; }
   // Lays the fan out again for the root's size and the table's card size.
@@ -44,12 +44,11 @@ class HandFan : public QWidget {
 
  private:
   QRectF widget_rect(int position) const;
+  bool is_raised(int position) const;
   QRectF widget_rect(int position, bool raised) const;
   void update_mask();
 
   GameScreen* root_;
-  rulewright::Cards hand_;
-  std::vector<bool> raised_;
   HandGeometry geometry_;
   std::vector<double> last_tap_;  // clock time of each position's last accepted tap
   int pressed_ = -1;

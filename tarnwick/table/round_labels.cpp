@@ -24,13 +24,14 @@ void GameScreen::clear_host_label(bool is_multi) {
   post([this, is_multi] {
     TableModel& model = model_;
     model.hand.clear();
+    model.raised.clear();
     model.host_player.reset();
     model.host_partner.reset();
     model.called_suit.reset();
     model.trump_suit.reset();
     model.message.clear();
     model.attack_score.reset();
-    hand_fan->set_hand({}, {});
+    hand_fan->show_hand(true);
     for (widgetry::Label* l : player_host_label) set_text(l, "");
     disable(play_button);
     for (widgetry::ImageButton* b : calling_buttons) disable(b);

@@ -1,8 +1,9 @@
 // What the table shows, as one value the views draw from: the seats' nicknames, avatars and
-// titles, the human seat's hand, the bottom and how it is shown, the host and the partner, the
-// called suit and the trump, the attacking points and the message line. The GUI thread owns the one
-// current model (each GameScreen has its own); whoever drives the table changes it through
-// GameScreen's views, which post each change to the GUI thread and draw what it changed.
+// titles, the human seat's hand and which of its cards stand raised, the bottom and how it is
+// shown, the host and the partner, the called suit and the trump, the attacking points and the
+// message line. The GUI thread owns the one current model (each GameScreen has its own); whoever
+// drives the table changes it through GameScreen's views, which post each change to the GUI thread
+// and draw what it changed.
 #pragma once
 
 #include <rulewright/rules/card.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnwick::table {
 
@@ -33,6 +35,9 @@ struct TableModel {
   std::array<SeatModel, 4> seats;
   // The human seat's hand in the order it is shown (sorted under the trump it was given with).
   rulewright::Cards hand;
+  // Per card of `hand`, whether it stands raised: the user's selection as the table has it (the
+  // human seat keeps the same cards in the order tapped, for its round).
+  std::vector<bool> raised;
   rulewright::Cards bottom;
   int show_bottom = 0;  // 0 nothing, 1 the bottom face down, 2 its faces
   std::optional<int> host_player;

@@ -83,6 +83,23 @@ TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
   EXPECT_TRUE(root->play_button->isEnabled());
 }
 
+TEST_F(HandDisplayTest, TheTablesModelHoldsTheRaisedCardsAndAResetLowersThem) {
+  show_hand(cards("AS KS QS"));
+  tap_card(1);
+  EXPECT_EQ(root->model().raised, (std::vector<bool>{false, true, false}));
+  tap_card(1);
+  tap_card(2);
+  EXPECT_EQ(root->model().raised, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(root->hand_fan->raised(), root->model().raised);
+  root->clear_host_label();
+  settle();
+  EXPECT_TRUE(root->model().hand.empty());
+  EXPECT_TRUE(root->model().raised.empty());
+  EXPECT_TRUE(root->hand_fan->hand().empty());
+  show_hand(cards("AS KS"));
+  EXPECT_EQ(root->model().raised, (std::vector<bool>{false, false})) << "a new hand, none raised";
+}
+
 TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
   human->hand = cards("AS KS");
   std::thread([this] {
