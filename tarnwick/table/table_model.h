@@ -25,9 +25,9 @@ struct SeatModel {
 
 // A change to a seat: each member set is shown, the others stay.
 struct SeatChange {
-  std::optional<std::string> nickname;
-  std::optional<std::string> avatar_picture;
-  std::optional<std::string> title;
+  std::optional<std::string> nickname = std::nullopt;
+  std::optional<std::string> avatar_picture = std::nullopt;
+  std::optional<std::string> title = std::nullopt;
 };
 
 struct TableModel {
