@@ -1,10 +1,10 @@
 // The leaderboard: the server's list fetched on a worker, checked, and laid over the table in the
 // leaderboard panel; the dashboard closes once the server has answered.
-#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <services/backendlink/answer_fields.h>
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/font_family.h>
@@ -74,6 +74,8 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         widgetry::set_size_hint(panel, self->phone_ ? 0.8 : 0.5, 0.85);
         panel->set_font_name(widgetry::default_font_family());
         panel->set_font_sp(table::GameScreen::state().font_size);
+        panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE,
+                               state.facts.sizes.MIN_BUTTON_HEIGHT);
         self->dismiss();
         table::GameScreen* root = table::GameScreen::current_root();
         if (root == nullptr) {
