@@ -74,6 +74,7 @@ void GameScreen::update_ui(bool is_multi) {
   root->hand_fan->relayout();
   root->hand_fan->update();
   draw_bottom();
+  redraw_tricks(*root);
 }
 
 void GameScreen::park(QWidget* records_widget) {

@@ -76,6 +76,9 @@ class GameScreen : public widgetry::FloatLayout {
   static void update_bottom_display(int show_bottom, const rulewright::Cards& bottom);
   // The model's bottom drawn again (after a resize). GUI thread.
   static void draw_bottom();
+  // The cards of the trick boxes moved to their places in the window as it is now (after a
+  // resize). GUI thread.
+  static void redraw_tricks(GameScreen& root);
   // Empties the bottom area (the bottom went into a hand).
   static void clear_bottom_area();
 

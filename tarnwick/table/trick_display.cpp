@@ -10,6 +10,36 @@
 
 namespace tarnwick::table {
 
+namespace {
+
+// The seat's trick box holds `cards` at the places the window's layout gives them now.
+void place_trick(GameScreen& root, int seat, const rulewright::Cards& cards, bool face_up) {
+  const GameScreenState& s = GameScreen::state();
+  const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
+  TrickFrame frame;
+  frame.window = TableParts::window(root);
+  if (root.bottom_card_box != nullptr) frame.bottom_card_box_width = root.bottom_card_box->width();
+  if (root.top_bar != nullptr) frame.top_bar_height = root.top_bar->height();
+  if (root.player_trick_box[2] != nullptr)
+    frame.player2_trick_box_height = root.player_trick_box[2]->height();
+  const auto rects = trick_rects(seat, static_cast<int>(cards.size()), card, frame, s);
+  std::vector<CardLayer::Placed> placed;
+  for (std::size_t i = 0; i < rects.size(); ++i) placed.push_back({cards[i], rects[i], face_up});
+  root.card_layer->set_trick(seat, std::move(placed));
+}
+
+}  // namespace
+
+void GameScreen::redraw_tricks(GameScreen& root) {
+  for (int seat = 0; seat < 4; ++seat) {
+    const auto& shown = root.card_layer->trick(seat);
+    if (shown.empty()) continue;
+    rulewright::Cards cards;
+    for (const CardLayer::Placed& c : shown) cards.push_back(c.card);
+    place_trick(root, seat, cards, shown.front().face_up);
+  }
+}
+
 void GameScreen::update_trick_display(const rulewright::Trick& trick, int player_id,
                                       std::optional<rulewright::Card> called_card,
                                       std::optional<int> card_status) {
@@ -38,21 +68,7 @@ void GameScreen::update_trick_display(const rulewright::Trick& trick, int player
       TARN_LOG_ERROR("Invalid player id: {}. Cannot update trick display.", player_id);
       return;
     }
-    const GameScreenState& s = state();
-    const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
-    TrickFrame frame;
-    frame.window = TableParts::window(*root);
-    if (root->bottom_card_box != nullptr)
-      frame.bottom_card_box_width = root->bottom_card_box->width();
-    if (root->top_bar != nullptr) frame.top_bar_height = root->top_bar->height();
-    if (root->player_trick_box[2] != nullptr)
-      frame.player2_trick_box_height = root->player_trick_box[2]->height();
-    const auto rects =
-        trick_rects(player_id, static_cast<int>(sorted_cards.size()), card, frame, s);
-    std::vector<CardLayer::Placed> cards;
-    for (std::size_t i = 0; i < rects.size(); ++i)
-      cards.push_back({sorted_cards[i], rects[i], face_up});
-    root->card_layer->set_trick(player_id, std::move(cards));
+    place_trick(*root, player_id, sorted_cards, face_up);
     TableParts::keep_layers_on_top(*root);
   });
 }
