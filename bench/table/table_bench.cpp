@@ -92,7 +92,6 @@ class TableRun {
     screen_ = new tarnwick::screens::SinglePlayerScreen(screens_test::screen_context_for(window));
     host_->add_widget(screen_);
     host_->show();
-    GameScreen::state().game_app = screen_;
     root_ = screen_->root;
     settle();
     // The program lays the table out as it slides in, 0.4 s before the table takes input: that
@@ -105,10 +104,7 @@ class TableRun {
       QThread::msleep(1);
     }
   }
-  ~TableRun() {
-    GameScreen::state().game_app = nullptr;
-    tarnwick::shell::app_state().round.set({});
-  }
+  ~TableRun() { tarnwick::shell::app_state().round.set({}); }
 
   void run() {
     std::mt19937 random(13);
@@ -153,22 +149,22 @@ class TableRun {
     const double wait = tarnwick::shell::DEAL_WAIT_TIME;
     for (int r = 0; r < tarnwick::shell::NUM_DEAL_ROUNDS; ++r) {
       for (int seat = 0; seat < 4; ++seat) {
-        GameScreen::animate_pickup_bottom(seat, wait * 0.5, tarnwick::game::Transition::linear);
+        root_->animate_pickup_bottom(seat, wait * 0.5, tarnwick::game::Transition::linear);
         frames(wait * 0.5);
         if (seat == 0) {
           human_->hand.push_back(deck[static_cast<std::size_t>(r * 4)]);
-          GameScreen::update_hand_display(human_->hand);
+          root_->update_hand_display(human_->hand);
         }
         frames(wait, seat == 0);
       }
     }
   }
   void take_bottom(const rulewright::Cards& deck) {
-    GameScreen::animate_pickup_bottom(0, tarnwick::shell::DEAL_WAIT_TIME * 2,
-                                      tarnwick::game::Transition::in_back);
+    root_->animate_pickup_bottom(0, tarnwick::shell::DEAL_WAIT_TIME * 2,
+                                 tarnwick::game::Transition::in_back);
     frames(1);
     human_->hand.insert(human_->hand.end(), deck.end() - 8, deck.end());
-    GameScreen::update_hand_display(human_->hand);
+    root_->update_hand_display(human_->hand);
     frames(0.5, true);
   }
   QPoint card_point(int position) const {
@@ -196,8 +192,8 @@ class TableRun {
   }
   void bury() {
     human_->hand.erase(human_->hand.end() - 8, human_->hand.end());
-    GameScreen::update_hand_display(human_->hand);
-    GameScreen::animate_assign_bottom(0);
+    root_->update_hand_display(human_->hand);
+    root_->animate_assign_bottom(0);
     frames(1, true);
   }
   void tricks() {
@@ -207,14 +203,14 @@ class TableRun {
         rulewright::Card card = human_->hand.front();
         if (seat == 0) {
           human_->hand.erase(human_->hand.begin());
-          GameScreen::update_hand_display(human_->hand);
+          root_->update_hand_display(human_->hand);
         }
         trick.push_back({seat, {card}});
-        GameScreen::update_trick_display(trick, seat);
+        root_->update_trick_display(trick, seat);
         frames(1, true);
       }
       frames(1);
-      GameScreen::clear_trick_display();
+      root_->clear_trick_display();
       frames(0.1, true);
     }
   }

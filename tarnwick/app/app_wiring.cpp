@@ -21,53 +21,40 @@ table::GameScreen* single_player_root() {
   return screen != nullptr ? screen->root : nullptr;
 }
 
-void show_message(const std::string& text) {
-  table::GameScreen* root = table::GameScreen::current_root();
-  if (root != nullptr && root->message_label != nullptr)
-    root->message_label->set_text(QString::fromStdString(text));
+// The root of the table screen the application shows; null while none is.
+table::GameScreen* shown_root() {
+  DunmereApp* app = DunmereApp::get_running_app();
+  return app != nullptr ? app->shown_table().root() : nullptr;
 }
 
-void set_enabled(widgetry::RoundedButton* button, const std::optional<bool>& enabled) {
-  if (button != nullptr && enabled) button->setDisabled(!*enabled);
+void show_message(const std::string& text) {
+  if (table::GameScreen* root = shown_root()) root->set_message(text);
 }
 
 void set_account_controls(const signin::AccountControls& controls) {
-  table::GameScreen* root = single_player_root();
-  if (root == nullptr) return;
-  if (controls.login_caption && root->login_button != nullptr)
-    root->login_button->set_text(QString::fromStdString(*controls.login_caption));
-  set_enabled(root->dashboard_button, controls.dashboard_enabled);
-  set_enabled(root->save_button, controls.save_enabled);
-  set_enabled(root->load_button, controls.load_enabled);
-  set_enabled(root->history_button, controls.history_enabled);
-  set_enabled(root->friend_button, controls.friends_enabled);
+  if (table::GameScreen* root = single_player_root()) root->set_account_controls(controls);
 }
 
 // The user's seat of the table shown now, from the settings and records of the moment: the
 // nickname, the avatar (the default one unless the entry is a plain file name) and the title.
 void refresh_own_seat(AppState& state) {
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = shown_root();
   if (root == nullptr) return;
   const Settings settings = state.settings.get();
-  if (auto* name = root->player_name_label[0]) {
-    const auto nickname = settings.params.find("nickname");
-    if (nickname != settings.params.end() && nickname->is_string())
-      name->set_text(QString::fromStdString(nickname->get<std::string>()));
+  table::SeatChange seat;
+  const auto nickname = settings.params.find("nickname");
+  if (nickname != settings.params.end() && nickname->is_string())
+    seat.nickname = nickname->get<std::string>();
+  const std::string fallback = avatar_files_default()[0];
+  const std::string entry = settings.avatar_files.empty() ? fallback : settings.avatar_files[0];
+  seat.avatar_picture = table::avatar_picture(entry, fallback, state.facts.avatar_path);
+  const auto titles = state.texts.get().player_level_titles();
+  if (!titles.empty()) {
+    const int level = table::title_level_or_default(state.player_records.get().current_title_level,
+                                                    titles.size());
+    seat.title = titles[static_cast<std::size_t>(level)];
   }
-  if (auto* img = root->player_img[0]) {
-    const std::string fallback = avatar_files_default()[0];
-    const std::string entry = settings.avatar_files.empty() ? fallback : settings.avatar_files[0];
-    img->set_source(
-        QString::fromStdString(table::avatar_picture(entry, fallback, state.facts.avatar_path)));
-  }
-  if (auto* title = root->player_title_label[0]) {
-    const auto titles = state.texts.get().player_level_titles();
-    if (!titles.empty()) {
-      const int level = table::title_level_or_default(
-          state.player_records.get().current_title_level, titles.size());
-      title->set_text(QString::fromStdString(titles[static_cast<std::size_t>(level)]));
-    }
-  }
+  root->set_seat(0, seat);
 }
 
 void enable_warning_ok() {
@@ -115,8 +102,8 @@ signin::SigninHooks AppWiring::table_hooks() {
   hooks.set_account_controls = set_account_controls;
   hooks.refresh_own_seat = [&state] { refresh_own_seat(state); };
   hooks.enable_warning_ok = enable_warning_ok;
-  hooks.font_size = [] { return table::GameScreen::state().font_size; };
-  hooks.scale = [] { return table::GameScreen::state().scale; };
+  hooks.font_size = [] { return table::table_sizes().font_size; };
+  hooks.scale = [] { return table::table_sizes().scale; };
   return hooks;
 }
 

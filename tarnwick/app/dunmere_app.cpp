@@ -13,6 +13,7 @@
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/theme_rgba.h>
+#include <tarnwick/table/trick_history.h>
 #include <uiclock/pacer.h>
 #include <uiclock/schedule_once.h>
 #include <widgetry/popup.h>
@@ -51,9 +52,11 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       options_(std::move(options)),
       sounds_(options_.make_sound_output) {
   running_app() = this;
+  unplaced_single_player_table_ = std::make_unique<table::GameScreen>();
+  single_player_table_ = unplaced_single_player_table_.get();
   wire_table(*this);
   single_player_ = std::make_unique<SinglePlayerWiring>(*this);
-  static_cast<TableSizes&>(table::GameScreen::state()) = base_table_sizes(state_.facts.sizes);
+  table::table_sizes() = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -73,7 +76,7 @@ DunmereApp::~DunmereApp() {
   single_player_.reset();
   unwire_table();
   unwire_settings();
-  table::GameScreen::state().game_app = nullptr;
+  shown_table_.show(nullptr);
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
   if (running_app() == this) running_app() = nullptr;
@@ -198,7 +201,8 @@ void DunmereApp::initialize_game_screen(const std::stop_token& stop) {
 void DunmereApp::build_single_player_screen() {
   if (single_player_screen) return;
   TARN_LOG_INFO("load_gui_single: creating SinglePlayerScreen");
-  auto* screen = new screens::SinglePlayerScreen(screens::screen_context(state_, window_->size()));
+  auto* screen = new screens::SinglePlayerScreen(screens::screen_context(state_, window_->size()),
+                                                 unplaced_single_player_table_.release());
   single_player_screen = screen;
   sm->add_screen(screen);
 }
@@ -209,7 +213,7 @@ void DunmereApp::load_gui_single() {
   build_single_player_screen();
   single_player_switched_ = true;
   sm->set_current(QStringLiteral("single_player"));
-  table::GameScreen::state().game_app = single_player_screen.data();
+  shown_table_.show(single_player_screen.data());
   if (state_.settings.get().IS_FIRST_TIME_RUN) {
     post(0.5, [this] {
       if (hooks_.start_single_player_tour)
@@ -233,7 +237,7 @@ void DunmereApp::show_multi_player() {
     sm->add_screen(screen);
   }
   sm->set_current(QStringLiteral("multi_player"));
-  table::GameScreen::state().game_app = multi_player_screen.data();
+  shown_table_.show(multi_player_screen.data());
 }
 
 void DunmereApp::show_table_screen(bool multi_player) {
@@ -244,7 +248,7 @@ void DunmereApp::show_table_screen(bool multi_player) {
     show_multi_player();
   } else if (single_player_screen) {
     sm->set_current(QStringLiteral("single_player"));
-    table::GameScreen::state().game_app = single_player_screen.data();
+    shown_table_.show(single_player_screen.data());
   } else {
     load_gui_single();
   }
@@ -268,9 +272,11 @@ void DunmereApp::on_window_resize() {
       resized_table_sizes({static_cast<double>(size.width()), static_cast<double>(size.height())},
                           state_.facts.device.INITIAL_WINDOW_SIZE, state_.facts.sizes);
   if (!sizes) return;
-  static_cast<TableSizes&>(table::GameScreen::state()) = *sizes;
+  table::table_sizes() = *sizes;
   const bool is_multi = sm != nullptr && sm->current() == QStringLiteral("multi_player");
-  post(0.1, [is_multi] { table::GameScreen::update_ui(is_multi); });
+  post(0.1, [this, is_multi] {
+    if (table::GameScreen* root = shown_table_.root()) root->update_ui(is_multi);
+  });
 }
 
 void DunmereApp::on_stop() {
@@ -278,7 +284,7 @@ void DunmereApp::on_stop() {
   stopped_ = true;
   state_.shutdown_flag.request_stop();
   for (const auto& request : hooks_.stop_requests) guarded("stop request", request);
-  guarded("trick replay", [] { table::GameScreen::stop_trick_replay(); });
+  guarded("trick replay", [] { table::stop_trick_replay(); });
   startup_.request_stop();
   // Now rather than on a later turn: the event loop may end before one comes.
   stop_sounds();

@@ -8,6 +8,7 @@
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
 #include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/shown_table.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/screen_manager.h>
 
@@ -116,6 +117,11 @@ class DunmereApp : public QObject {
   void on_window_resize();
 
   AppState& state() { return state_; }
+  // The table screen shown now (GUI thread).
+  const table::ShownTable& shown_table() const { return shown_table_; }
+  // The single-player table's root: made with the application, since the single-player round is
+  // wired to it, and placed in its screen when that is built.
+  table::GameScreen& single_player_table() { return *single_player_table_; }
   // The single-player game's commands (made with the application).
   SinglePlayerWiring& single_player() { return *single_player_; }
   Sounds& sounds() { return sounds_; }
@@ -149,6 +155,11 @@ class DunmereApp : public QObject {
   Sounds sounds_;
   // GUI thread: builds the single-player table once, without showing it.
   void build_single_player_screen();
+
+  table::ShownTable shown_table_;
+  // Owned here until its screen is built, then by the screen.
+  std::unique_ptr<table::GameScreen> unplaced_single_player_table_;
+  table::GameScreen* single_player_table_ = nullptr;
 
   std::unique_ptr<AppWindow> window_;
   std::unique_ptr<SinglePlayerWiring> single_player_;

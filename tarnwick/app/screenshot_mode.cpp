@@ -2,6 +2,7 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/app/screenshot_mode.h>
+#include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_scenes.h>
 
 #include <QCoreApplication>
@@ -142,7 +143,8 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
   if (request.screen == QStringLiteral("multi_player")) app.show_multi_player();
   settle();
   if (!request.scene.empty()) {
-    if (!table::stage_table_scene(request.scene)) {
+    table::GameScreen* root = app.shown_table().root();
+    if (root == nullptr || !table::stage_table_scene(*root, request.scene)) {
       std::fprintf(stderr, "no table to stage %s on\n", request.scene.c_str());
       return 1;
     }

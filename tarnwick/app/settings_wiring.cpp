@@ -8,6 +8,7 @@ namespace tarnwick::shell {
 
 void DunmereApp::wire_settings() {
   settings::SettingsHooks& hooks = settings::settings_hooks();
+  hooks.shown_table = &shown_table_;
   hooks.set_window_title = [this](const QString& text) {
     title = text;
     if (window_) window_->setWindowTitle(text);

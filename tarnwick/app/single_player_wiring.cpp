@@ -8,6 +8,7 @@
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_hooks.h>
+#include <tarnwick/table/trick_history.h>
 
 namespace tarnwick::shell {
 
@@ -44,7 +45,7 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
   popups.open_login = [] {
     if (const auto& open = screens::table_handlers().open_login_popup) open(nullptr);
   };
-  game::TableView& table = table::GameScreen::view();
+  game::TableView& table = app.single_player_table();
   view_ = std::make_unique<game::TableRoundView>(
       table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
       std::move(popups));
@@ -57,7 +58,7 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
                                             {}},
                         [&state] {
                           // A replay of the finished round ends with it.
-                          table::GameScreen::stop_trick_replay();
+                          table::stop_trick_replay();
                           // The round's thread has ended: the seat's hand is the GUI's to empty.
                           if (const auto human = state.round.get().human_player)
                             human->hand.clear();

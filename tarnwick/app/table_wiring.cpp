@@ -13,17 +13,22 @@ using table::GameScreen;
 
 void wire_table(DunmereApp& app) {
   screens::TableHandlers& h = screens::table_handlers();
-  h.calling_trump = &GameScreen::calling_trump;
-  h.calling_trump_multi = &GameScreen::calling_trump_multi;
-  h.reselect_cards = [](GameScreen&, QObject* b) { GameScreen::reselect_cards(b); };
-  h.confirm_assign = [](GameScreen&, QObject* b) { GameScreen::confirm_assign(b); };
-  h.confirm_play = [](GameScreen&, QObject* b) { GameScreen::confirm_play(b); };
+  h.calling_trump = [](GameScreen& root, QObject* b, int suit) { root.calling_trump(b, suit); };
+  h.calling_trump_multi = [](GameScreen& root, QObject* b, int suit) {
+    root.calling_trump_multi(b, suit);
+  };
+  h.reselect_cards = [](GameScreen& root, QObject* b) { root.reselect_cards(b); };
+  h.confirm_assign = [](GameScreen& root, QObject* b) { root.confirm_assign(b); };
+  h.confirm_play = [](GameScreen& root, QObject* b) { root.confirm_play(b); };
   h.save_game_state_local = [](QObject* b) { table::save_game_state_local(b); };
   h.show_trick_history = [](QObject* b) { table::show_trick_history(b); };
   h.auto_play_toggle = &table::auto_play_toggle;
 
   table::TableHooks& hooks = table::table_hooks();
-  hooks.show_table_screen = [&app](bool multi) { app.show_table_screen(multi); };
+  hooks.show_table_screen = [&app](bool multi) {
+    app.show_table_screen(multi);
+    return app.shown_table().root();
+  };
   hooks.play_sound = [&app](SoundSlot slot) { app.sounds().play(slot); };
   hooks.open_warning_popup = [](const QString& title, const QString& message) {
     settings::open_warning_popup(title, message);

@@ -23,7 +23,7 @@ struct DeletionForm {
 
 void Dashboard::delete_account() {
   auto form = std::make_shared<DeletionForm>();
-  const double scale = table::GameScreen::state().scale;
+  const double scale = table::table_sizes().scale;
   const double spacing_size = shell::app_state().facts.sizes.SPACING_SIZE;
   auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   content->set_spacing(look_.spacing);

@@ -4,6 +4,7 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/keep_alive.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <uiclock/debounce.h>
@@ -59,7 +60,7 @@ void Dashboard::on_avatar_chosen(widgetry::AvatarPicker* picker, const QString& 
             self->avatar_img_->set_source(path);
             self->avatar_img_->reload();
           }
-          table::GameScreen* root = table::GameScreen::current_root();
+          table::GameScreen* root = settings::shown_root();
           if (root != nullptr && root->player_img[0] != nullptr) {
             root->player_img[0]->set_source(path);
             root->player_img[0]->reload();

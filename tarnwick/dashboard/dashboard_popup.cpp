@@ -3,6 +3,7 @@
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/dashboard/keep_alive.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/seat_pictures.h>
@@ -39,9 +40,7 @@ widgetry::RoundedButton* bar_button(const settings::PopupLook& look, const QStri
 }  // namespace
 
 void show_message(const std::string& text) {
-  table::GameScreen* root = table::GameScreen::current_root();
-  if (root != nullptr && root->message_label != nullptr)
-    root->message_label->set_text(QString::fromStdString(text));
+  if (table::GameScreen* root = settings::shown_root()) root->set_message(text);
 }
 
 Dashboard::Dashboard(const DashboardProfile& profile, const std::string& language,
@@ -81,7 +80,7 @@ void Dashboard::build() {
 
 void Dashboard::build_header(widgetry::Container* content) {
   shell::AppState& app = shell::app_state();
-  const double scale = table::GameScreen::state().scale;
+  const double scale = table::table_sizes().scale;
   auto* welcome = new widgetry::Label();
   welcome->setObjectName(QStringLiteral("welcome_label"));
   welcome->set_text(QString::fromStdString(texts::HELLO.in(chinese_) + profile_.nick_name + "!"));

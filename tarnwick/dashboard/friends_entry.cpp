@@ -2,6 +2,7 @@
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/friends_entry.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <uiclock/schedule_once.h>
@@ -19,7 +20,7 @@ void on_open_friend_panel() {
   shell::AppState& app = shell::app_state();
   const shell::Settings settings = app.settings.get();
   const bool chinese = settings.language == "CHN";
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = settings::shown_root();
   const auto& make = dashboard_hooks().make_friends_panel;
   if (root == nullptr || !make) {
     TARN_LOG_WARN("The friends panel cannot be opened: {}",
@@ -33,7 +34,7 @@ void on_open_friend_panel() {
       nickname != settings.params.end() && nickname->is_string())
     request.my_nickname = nickname->get<std::string>();
   request.font_name = QString::fromStdString(app.facts.font_regular);
-  request.font_sp = table::GameScreen::state().font_size;
+  request.font_sp = table::table_sizes().font_size;
   QWidget* panel = nullptr;
   try {
     panel = make(request);

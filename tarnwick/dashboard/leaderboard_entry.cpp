@@ -5,6 +5,7 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/font_family.h>
@@ -73,11 +74,11 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         widgetry::set_pos_hint(panel, widgetry::CENTERED);
         widgetry::set_size_hint(panel, self->phone_ ? 0.8 : 0.5, 0.85);
         panel->set_font_name(widgetry::default_font_family());
-        panel->set_font_sp(table::GameScreen::state().font_size);
+        panel->set_font_sp(table::table_sizes().font_size);
         panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE,
                                state.facts.sizes.MIN_BUTTON_HEIGHT);
         self->dismiss();
-        table::GameScreen* root = table::GameScreen::current_root();
+        table::GameScreen* root = settings::shown_root();
         if (root == nullptr) {
           delete panel;
           return;

@@ -1,5 +1,6 @@
 #include <tarnwick/dashboard/player_levels.h>
 #include <tarnwick/dashboard/records_popup.h>
+#include <tarnwick/settings/settings_hooks.h>
 
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
@@ -38,7 +39,7 @@ struct Look {
 
 Look look() {
   shell::AppState& app = shell::app_state();
-  const auto& sizes = table::GameScreen::state();
+  const auto& sizes = table::table_sizes();
   Look l;
   l.settings = app.settings.get();
   l.font_size = sizes.font_size;
@@ -117,7 +118,7 @@ RecordsPopup* records_popup() { return last_popup().data(); }
 RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& language) {
   if (RecordsPopup* previous = last_popup().data(); previous != nullptr && previous->is_open())
     previous->dismiss();
-  table::GameScreen* t = table::GameScreen::current_root();
+  table::GameScreen* t = settings::shown_root();
   if (t == nullptr) return nullptr;
   shell::AppState& app = shell::app_state();
   const bool chinese = language == "CHN";
@@ -230,7 +231,7 @@ RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& lan
 }
 
 void update_records_popup(bool is_level_up, bool is_title_level_up) {
-  table::GameScreen* t = table::GameScreen::current_root();
+  table::GameScreen* t = settings::shown_root();
   if (t == nullptr) return;
   shell::AppState& app = shell::app_state();
   const shell::PlayerRecords records = app.player_records.get();
@@ -270,7 +271,7 @@ void clear_popup_content(QObject* /*instance*/, RecordsPopup* popup, QWidget* co
 void show_records_picture(bool title_up, bool show) {
   RecordsPopup* popup = records_popup();
   table::GameScreen* t =
-      popup != nullptr && popup->lender ? popup->lender.data() : table::GameScreen::current_root();
+      popup != nullptr && popup->lender ? popup->lender.data() : settings::shown_root();
   if (t == nullptr) return;
   QWidget* picture = title_up ? static_cast<QWidget*>(t->title_up_img) : t->level_up_img;
   if (picture == nullptr) return;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::game {
 
 using rulewright::Card;

@@ -9,7 +9,7 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>

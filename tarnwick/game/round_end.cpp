@@ -60,10 +60,11 @@ bool RoundRunner::round_end() {
   bool progress_sent = false;
   if (signed_in) {
     auto sent = std::make_shared<std::atomic<bool>>(false);
-    const bool ran = call_server(app_, pacer_.stop_token(),
-                                 [sent, progress = score.progress](backendlink::Backendlink& api) {
-                                   *sent = api.update_game_progress(progress).has_value();
-                                 });
+    const bool ran = call_server(
+        app_, pacer_.stop_token(),
+        [sent, progress = progress_record(score.progress)](backendlink::Backendlink& api) {
+          *sent = api.update_game_progress(progress).has_value();
+        });
     progress_sent = ran && sent->load();
     if (ran && !pacer_.sleep(1)) return false;
   }

@@ -6,7 +6,7 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 
@@ -17,6 +17,17 @@ inline constexpr int MAX_ROUND_POINTS = 200;
 // The attacking side wins the round with this many points or more.
 inline constexpr int WINNING_SCORE = 80;
 
+// What the server's progress record of a round receives.
+struct RoundProgress {
+  int table_score = 0;
+  int bottom_score = 0;
+  int last_trick_length = 1;
+  bool operator==(const RoundProgress&) const = default;
+};
+
+// {"table_score", "bottom_score", "last_trick_length"}, in this order.
+nlohmann::ordered_json progress_record(const RoundProgress& progress);
+
 struct RoundScore {
   int table_score = 0;
   int bottom_score = 0;
@@ -25,9 +36,8 @@ struct RoundScore {
   // The attacking side's total: table_score + bottom_score * 2^last_trick_length, held within an
   // int; 0 for an abnormal round.
   int total = 0;
-  // {"table_score", "bottom_score", "last_trick_length"}, each within its cap (200, 80, 10);
-  // 0, 0, 1 for an abnormal round.
-  nlohmann::ordered_json progress;
+  // Each within its cap (200, 80, 10); 0, 0, 1 for an abnormal round.
+  RoundProgress progress;
 };
 
 RoundScore score_round(int table_score, int trick_winner, const std::vector<int>& attack_team,

@@ -1,6 +1,6 @@
 // What a round's thread may do to the table: write the message line and the buttons, play an
-// effect, and ask for the table's views. The table's own implementation (GameScreen::view())
-// hands every call to the GUI thread; a test's implementation records the calls. Any thread.
+// effect, and ask for the table's views. The table's own implementation (a GameScreen, the table
+// root) hands every call to the GUI thread; a test's implementation records the calls. Any thread.
 #pragma once
 
 #include <rulewright/rules/card.h>
@@ -47,7 +47,7 @@ class TableView {
   // Plays the effect when sound effects are on and it is loaded.
   virtual void play_sound(shell::SoundSlot slot) = 0;
 
-  // The table's views; each draws on the table screen shown when it runs.
+  // The table's views; each draws on the table it belongs to.
   virtual void clear_host_label(bool is_multi) = 0;
   // The label over a seat (0 to 3): the host or partner mark, or its points.
   virtual void set_seat_label(int seat, const std::string& text) = 0;

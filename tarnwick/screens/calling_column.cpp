@@ -15,7 +15,7 @@ widgetry::RoundedButton* action_button(const char* name, const char* text_key, d
                                        const ScreenContext& ctx) {
   auto* button = named(new widgetry::RoundedButton(qtext(ctx.text(text_key))), name);
   widgetry::set_size_hint(button, size_x, 1.0);
-  button->set_font_size(table::GameScreen::state().font_size);
+  button->set_font_size(table::table_sizes().font_size);
   // A long caption (another language, a narrow window) shrinks rather than being cut.
   button->set_fit_width(true);
   button->set_text_color(ctx.bn_text_color);
@@ -56,12 +56,13 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, const Screen
     root.calling_buttons[n] = button;
     const auto member =
         single ? &TableHandlers::calling_trump : &TableHandlers::calling_trump_multi;
-    widgetry::bind_debounced_once(button, "on_release",
-                                  widgetry::DebouncedHandler1([member, i](QObject* instance) {
-                                    const auto& handler = table_handlers().*member;
-                                    if (handler) handler(instance, i);
-                                  }),
-                                  CALLING_DEBOUNCE);
+    QPointer<table::GameScreen> target(&root);
+    widgetry::bind_debounced_once(
+        button, "on_release", widgetry::DebouncedHandler1([target, member, i](QObject* instance) {
+          const auto& handler = table_handlers().*member;
+          if (handler && target) handler(*target, instance, i);
+        }),
+        CALLING_DEBOUNCE);
     root.calling_layout->add_widget(button);
   }
   root.reselect_button = action_button("reselect_button", "reselect_button_text", 0.2, ctx);

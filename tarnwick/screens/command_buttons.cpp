@@ -44,7 +44,7 @@ widgetry::RoundedButton* command_button(table::GameScreen& root, const ButtonPla
     text = ctx.text("logout_button_text");
   auto* button = named(new widgetry::RoundedButton(qtext(text)), plan.name);
   widgetry::set_size_hint(button, 1.0, 0.45);
-  button->set_font_size(table::GameScreen::state().font_size);
+  button->set_font_size(table::table_sizes().font_size);
   // A long caption (another language, a narrow window) shrinks rather than being cut.
   button->set_fit_width(true);
   if (plan.colour == TextColour::shown) button->set_color(ctx.bn_text_color);

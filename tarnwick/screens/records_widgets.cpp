@@ -25,7 +25,7 @@ widgetry::RoundedLabel* records_label(table::GameScreen& root, const char* name)
 
 void build_records_widgets(table::GameScreen& root, const ScreenContext& ctx) {
   using widgetry::FitMode;
-  const auto& sizes = table::GameScreen::state();
+  const auto& sizes = table::table_sizes();
   root.level_star = records_image(root, "level_star", picture(ctx.img_path, "level_star.png", ctx),
                                   FitMode::contain);
   root.title_belt = records_image(

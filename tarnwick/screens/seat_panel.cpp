@@ -39,7 +39,7 @@ widgetry::Label* seat_line(int seat, const char* part, const std::string& text,
   auto* label = new widgetry::Label();
   label->setObjectName(QString::fromStdString(name));
   label->set_text(qtext(text));
-  label->set_font_size(table::GameScreen::state().font_size);
+  label->set_font_size(table::table_sizes().font_size);
   widgetry::set_size_hint(label, 1.0, 0.3);
   label->set_halign(look.halign);
   widgetry::set_pos_hint(label,

@@ -13,7 +13,7 @@ widgetry::BoxLayout* status_box(const char* name, const ScreenContext& ctx) {
 
 widgetry::RoundedLabel* caption(const char* name, const char* text_key, const ScreenContext& ctx) {
   auto* label = named(new widgetry::RoundedLabel(qtext(ctx.text(text_key))), name);
-  label->set_font_size(table::GameScreen::state().font_size);
+  label->set_font_size(table::table_sizes().font_size);
   widgetry::set_size_hint(label, 1.0, 0.5);
   label->set_color(ctx.bn_text_color);
   label->set_bg_color(ctx.button_color);
@@ -50,7 +50,7 @@ void build_status_boxes(table::GameScreen& root, const ScreenContext& ctx) {
   root.score_box = status_box("score_box", ctx);
   root.score_label = caption("score_label", "score_label_text", ctx);
   root.score_label_2 = named(new widgetry::Label(), "score_label_2");
-  root.score_label_2->set_font_size(table::GameScreen::state().font_size);
+  root.score_label_2->set_font_size(table::table_sizes().font_size);
   widgetry::set_size_hint(root.score_label_2, 1.0, 0.5);
   widgetry::set_pos_hint(root.score_label_2, widgetry::CENTERED);
   root.score_label_2->set_color(ctx.window_text_color);

@@ -55,8 +55,9 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, const Screen
 // The bottom bar: the hand area, a spacer and the own seat.
 widgetry::GridLayout* build_bottom_bar(table::GameScreen& root, const ScreenContext& ctx);
 
-// The whole tree on a new root, in the table's order (top bar, top trick box, middle row, own
-// trick box, message bar, calling column, bottom bar), and the language list.
-table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind);
+// The whole tree on `root` (a new one when null), in the table's order (top bar, top trick box,
+// middle row, own trick box, message bar, calling column, bottom bar), and the language list.
+table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind,
+                               table::GameScreen* root = nullptr);
 
 }  // namespace tarnwick::screens

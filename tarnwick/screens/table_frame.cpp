@@ -54,11 +54,11 @@ void fit_captions(const std::vector<QWidget*>& top, const QWidget* seat, double 
 
 }  // namespace
 
-table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind) {
+table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::GameScreen* root) {
   const bool single = kind == TableKind::single_player;
   const double gap = ctx.gap();
   const shell::TableBands bands = ctx.bands();
-  auto* root = named(new table::GameScreen(), "root");
+  root = named(root != nullptr ? root : new table::GameScreen(), "root");
   build_records_widgets(*root, ctx);
 
   // The top bar, left to right.

@@ -28,9 +28,9 @@ struct TableHandlers {
   Command open_chat_popup;
   Command on_leave_table;
   Command auto_play_toggle;
-  // The calling buttons: suit_ind 0 to 5 in the order ♠ ♥ ♣ ♦ BJ RJ.
-  std::function<void(QObject* instance, int suit_ind)> calling_trump;
-  std::function<void(QObject* instance, int suit_ind)> calling_trump_multi;
+  // The calling buttons of `root`: suit_ind 0 to 5 in the order ♠ ♥ ♣ ♦ BJ RJ.
+  std::function<void(table::GameScreen& root, QObject* instance, int suit_ind)> calling_trump;
+  std::function<void(table::GameScreen& root, QObject* instance, int suit_ind)> calling_trump_multi;
   // The root's own commands, given the root of the screen whose button was released.
   std::function<void(table::GameScreen& root, QObject* instance)> reselect_cards;
   std::function<void(table::GameScreen& root, QObject* instance)> confirm_assign;

@@ -28,7 +28,7 @@ widgetry::FloatLayout* build_trick_box(table::GameScreen& root, int seat) {
 }
 
 widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, const ScreenContext& ctx) {
-  const auto& sizes = table::GameScreen::state();
+  const auto& sizes = table::table_sizes();
   root.bottom_card_box = named(new widgetry::FloatLayout(), "bottom_card_box");
   widgetry::set_size_hint(root.bottom_card_box, 0.3, 1.0);
   widgetry::set_pos_hint(root.bottom_card_box, widgetry::CENTERED);
@@ -50,7 +50,7 @@ widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, const ScreenCo
 }
 
 widgetry::GridLayout* build_message_bar(table::GameScreen& root, const ScreenContext& ctx) {
-  const double font_size = table::GameScreen::state().font_size;
+  const double font_size = table::table_sizes().font_size;
   root.message_bar = named(new widgetry::GridLayout(3), "message_bar");
   root.message_bar->set_padding(widgetry::Padding::all(ctx.gap()));
   root.message_bar->set_spacing(ctx.gap());

@@ -10,6 +10,12 @@ SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, const QString& 
   add_widget(root);
 }
 
+SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, table::GameScreen* made)
+    : table::TableScreen("single_player") {
+  root = build_table(ctx, TableKind::single_player, made);
+  add_widget(root);
+}
+
 MultiPlayerScreen::MultiPlayerScreen(const ScreenContext& ctx, const QString& name, QWidget* parent)
     : table::TableScreen(name, parent) {
   root = build_table(ctx, TableKind::multi_player);

@@ -14,6 +14,9 @@ class SinglePlayerScreen : public table::TableScreen {
  public:
   explicit SinglePlayerScreen(const ScreenContext& ctx, const QString& name = "single_player",
                               QWidget* parent = nullptr);
+  // Builds the table on `root`, made before (a round may be wired to it first); the screen
+  // takes it.
+  SinglePlayerScreen(const ScreenContext& ctx, table::GameScreen* root);
 };
 
 class MultiPlayerScreen : public table::TableScreen {

@@ -1,6 +1,7 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/settings/popup_look.h>
 #include <tarnwick/settings/settings_actions.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <uiclock/debounce.h>
@@ -40,10 +41,11 @@ void select_avatar(const std::filesystem::path& path, int player_id) {
     s.avatar_files[seat] = path.filename().string();
     s.params["avatar_files"] = s.avatar_files;
   });
-  table::GameScreen* root = table::GameScreen::current_root();
-  // Setting the source loads the picture again.
-  if (root != nullptr && root->player_img[seat] != nullptr)
-    root->player_img[seat]->set_source(QString::fromStdString(path.string()));
+  if (table::GameScreen* root = shown_root()) {
+    table::SeatChange change;
+    change.avatar_picture = path.string();
+    root->set_seat(player_id, change);
+  }
 }
 
 void on_avatar_close(const SettingsPopupRef& popup) {

@@ -37,9 +37,11 @@ std::string text_member(const shell::Record& params, const char* key, const std:
 }
 
 void show_own_nickname(const std::string& nickname) {
-  table::GameScreen* root = table::GameScreen::current_root();
-  if (root != nullptr && root->player_name_label[0] != nullptr)
-    root->player_name_label[0]->set_text(QString::fromStdString(nickname));
+  if (table::GameScreen* root = shown_root()) {
+    table::SeatChange change;
+    change.nickname = nickname;
+    root->set_seat(0, change);
+  }
 }
 
 void dismiss(const SettingsPopupState& popup) {
@@ -97,12 +99,13 @@ void default_settings(const SettingsPopupState& popup) {
   if (loaded(SoundSlot::bg_music)) stop(SoundSlot::bg_music);
   if (!app.facts.NO_AUDIO_DRIVER) load_music(music_file);
   apply_theme(std::string(shell::DEFAULT_THEME));
-  if (table::GameScreen* root = table::GameScreen::current_root()) {
+  if (table::GameScreen* root = shown_root()) {
     const auto& defaults = shell::avatar_files_default();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-      if (root->player_img[i] == nullptr) continue;
-      root->player_img[i]->set_source(QString::fromStdString(
-          table::avatar_picture(defaults[i], defaults[i], app.facts.avatar_path)));
+      table::SeatChange change;
+      change.avatar_picture =
+          table::avatar_picture(defaults[i], defaults[i], app.facts.avatar_path);
+      root->set_seat(static_cast<int>(i), change);
     }
   }
   show_own_nickname(text_member(params, "nickname", ""));

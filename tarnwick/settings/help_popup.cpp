@@ -129,9 +129,7 @@ std::string how_url(const std::string& site_base_url, bool is_zh) {
 widgetry::Popup* open_help_popup(QObject*) {
   shell::AppState& app = shell::app_state();
   const bool is_zh = help_in_chinese(app.settings.get().language);
-  if (table::GameScreen* root = table::GameScreen::current_root();
-      root != nullptr && root->message_label != nullptr)
-    root->message_label->set_text(QString());
+  if (table::GameScreen* root = shown_root()) root->set_message("");
   const HelpTexts txt = help_texts(is_zh);
   const HelpLinks links = help_links(app.game.get().game_params, is_zh);
   const std::string more_videos_url = links.more;

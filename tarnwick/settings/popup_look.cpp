@@ -14,7 +14,7 @@ QString PopupLook::text(const char* chinese_text, const char* english_text) cons
 PopupLook popup_look() {
   shell::AppState& app = shell::app_state();
   const shell::Settings settings = app.settings.get();
-  const auto& sizes = table::GameScreen::state();
+  const auto& sizes = table::table_sizes();
   PopupLook look;
   look.chinese = settings.language == "CHN";
   look.font_size = sizes.font_size;

@@ -10,6 +10,11 @@ SettingsHooks& settings_hooks() {
   return hooks;
 }
 
+table::GameScreen* shown_root() {
+  const table::ShownTable* shown = settings_hooks().shown_table;
+  return shown != nullptr ? shown->root() : nullptr;
+}
+
 void open_link(const std::string& url) {
   if (settings_hooks().open_url) {
     settings_hooks().open_url(url);
@@ -19,9 +24,7 @@ void open_link(const std::string& url) {
   shell::BrowserDeps deps =
       shell::system_browser_deps(app.facts.PLAT_FORM, app.settings.get().language);
   deps.show_status = [](const std::string& text) {
-    table::GameScreen* root = table::GameScreen::current_root();
-    if (root != nullptr && root->message_label != nullptr)
-      root->message_label->set_text(QString::fromStdString(text));
+    if (table::GameScreen* root = shown_root()) root->set_message(text);
   };
   shell::open_urls(url, deps);
 }

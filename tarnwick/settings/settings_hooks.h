@@ -5,6 +5,7 @@
 #pragma once
 
 #include <tarnwick/shell/sound_slot.h>
+#include <tarnwick/table/shown_table.h>
 #include <widgetry/rgba.h>
 
 #include <QString>
@@ -15,6 +16,9 @@
 namespace tarnwick::settings {
 
 struct SettingsHooks {
+  // The application's table screens: the one shown is the table the popups act on.
+  const table::ShownTable* shown_table = nullptr;
+
   std::function<void(const QString& title)> set_window_title;
   std::function<void(const widgetry::Rgba& colour)> set_clear_color;
 
@@ -35,6 +39,9 @@ struct SettingsHooks {
 };
 
 SettingsHooks& settings_hooks();
+
+// The root of the table screen the application shows; null while none is.
+table::GameScreen* shown_root();
 
 // Through the hook, else the shell's opener (http and https addresses only).
 void open_link(const std::string& url);

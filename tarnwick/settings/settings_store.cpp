@@ -1,4 +1,5 @@
 #include <tarnlog/logger.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/settings/settings_store.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/table_screen.h>
@@ -22,7 +23,8 @@ bool store_params(const shell::Record& params) {
 
 std::vector<table::GameScreen*> table_roots() {
   std::vector<table::GameScreen*> roots;
-  table::TableScreen* current = table::GameScreen::state().game_app.data();
+  const table::ShownTable* shown = settings_hooks().shown_table;
+  table::TableScreen* current = shown != nullptr ? shown->screen() : nullptr;
   if (current == nullptr) return roots;
   if (current->root != nullptr) roots.push_back(current->root);
   QWidget* manager = current->parentWidget();

@@ -61,7 +61,7 @@ bool apply_theme(const std::string& theme_name) {
   const widgetry::Rgba text = table::rgba_of(theme->window_text_color);
   if (settings_hooks().set_clear_color) settings_hooks().set_clear_color(background);
 
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = shown_root();
   if (root == nullptr) return true;
   for (QWidget* w : widgetry::walk(root)) {
     if (auto* themed = dynamic_cast<widgetry::Themed*>(w)) {

@@ -1,3 +1,4 @@
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
@@ -28,7 +29,7 @@ void open_warning_popup(const QString& title, const QString& message, bool disab
                         double dismiss_timer) {
   shell::AppState& app = shell::app_state();
   const shell::Settings look = app.settings.get();
-  const auto& sizes = table::GameScreen::state();
+  const auto& sizes = table::table_sizes();
   const double spacing = widgetry::dp(app.facts.sizes.SPACING_SIZE * sizes.scale);
 
   auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
@@ -91,11 +92,10 @@ void open_warning_popup(const QString& title, const QString& message, bool disab
 void on_warning_close(QObject*) {
   // The newest notice may have closed first: the message is still due when an older one closes.
   if (widgetry::RoundedButton* ok = warning_popup_OK()) ok->setDisabled(false);
-  table::GameScreen* root = table::GameScreen::current_root();
-  if (root == nullptr || root->message_label == nullptr) return;
-  root->message_label->set_text(shell::app_state().settings.get().language == "CHN"
-                                    ? QStringLiteral("您现在可以继续了。")
-                                    : QStringLiteral("Now you can continue."));
+  if (table::GameScreen* root = shown_root())
+    root->set_message(shell::app_state().settings.get().language == "CHN"
+                          ? "您现在可以继续了。"
+                          : "Now you can continue.");
 }
 
 }  // namespace tarnwick::settings

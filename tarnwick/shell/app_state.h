@@ -19,6 +19,7 @@
 #include <tarnwick/shell/round_state.h>
 #include <tarnwick/shell/settings.h>
 #include <tarnwick/shell/sign_in_redirect.h>
+#include <tarnwick/shell/table_state.h>
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,5 @@
 #include <tarnwick/shell/round_state.h>
+#include <tarnwick/shell/table_state.h>
 
 #include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>

@@ -7,7 +7,7 @@
 #include <rulewright/rules/trick.h>
 #include <tarnwick/shell/gameplay_constants.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <memory>
@@ -105,18 +105,6 @@ struct RoundState {
 // (defense_team, attack_team, non_trump_suits), is_auto_play and the values the next round sets
 // (human_player, trump_suit, trump_rank, is_showing_bottom, current_player, the two notices).
 void clear_round_state(RoundState& round);
-
-using SeatTable = nlohmann::ordered_json;
-
-// Seats "0" to "3", each {"user_id": null, "nickname": "Player_<n>", "avatar": default n,
-// "title_level": null}; a new record each call.
-SeatTable table_seats_default();
-
-struct TableState {
-  SeatTable table_seats = table_seats_default();
-  std::optional<int> my_seat_no;
-  bool is_table_host = false;
-};
 
 // The player's eight record fields.
 struct PlayerRecords {

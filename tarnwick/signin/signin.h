@@ -5,6 +5,7 @@
 // Every server request runs on a worker, one after another; results come back on the GUI thread.
 #pragma once
 
+#include <tarnwick/shell/account_controls.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/signin/account_jobs.h>
 #include <tarnwick/signin/android_deep_link_intent.h>
@@ -24,15 +25,7 @@
 
 namespace tarnwick::signin {
 
-// The account controls of the single-player table; an unset member stays as it is.
-struct AccountControls {
-  std::optional<std::string> login_caption;
-  std::optional<bool> dashboard_enabled;
-  std::optional<bool> save_enabled;
-  std::optional<bool> load_enabled;
-  std::optional<bool> history_enabled;
-  std::optional<bool> friends_enabled;
-};
+using AccountControls = shell::AccountControls;
 
 // What the sign-in needs from the rest of the application. An empty member does nothing (or
 // takes the default named).

@@ -11,7 +11,7 @@ namespace tarnwick::table {
 namespace {
 
 QSizeF back_size() {
-  const GameScreenState& s = GameScreen::state();
+  const shell::TableSizes& s = table_sizes();
   return {s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE};
 }
 
@@ -48,27 +48,23 @@ void fly(GameScreen& root, QPointF from, QPointF to, double duration, game::Tran
 }  // namespace
 
 void GameScreen::animate_pickup_bottom(int player_id, double duration, game::Transition t_mode) {
-  on_gui([player_id, duration, t_mode] {
-    GameScreen* root = current_root();
-    if (root == nullptr) return;
+  post([this, player_id, duration, t_mode] {
     const QSizeF back = back_size();
-    const auto to = seat_point(player_id, back, flight_frame(*root));
+    const auto to = seat_point(player_id, back, flight_frame(*this));
     if (!to) {
       TARN_LOG_WARN("No seat {} to deal a card to.", player_id);
       return;
     }
-    fly(*root, deck_point(TableParts::window(*root), back), *to, duration, t_mode);
+    fly(*this, deck_point(TableParts::window(*this), back), *to, duration, t_mode);
   });
 }
 
 void GameScreen::animate_assign_bottom(int player_id) {
-  on_gui([player_id] {
-    GameScreen* root = current_root();
-    if (root == nullptr) return;
+  post([this, player_id] {
     const QSizeF back = back_size();
     // A seat the table does not have starts at the table's origin.
-    const QPointF from = seat_point(player_id, back, flight_frame(*root)).value_or(QPointF());
-    fly(*root, from, deck_point(TableParts::window(*root), back), 2 * shell::DEAL_WAIT_TIME,
+    const QPointF from = seat_point(player_id, back, flight_frame(*this)).value_or(QPointF());
+    fly(*this, from, deck_point(TableParts::window(*this), back), 2 * shell::DEAL_WAIT_TIME,
         game::Transition::out_back);
   });
 }

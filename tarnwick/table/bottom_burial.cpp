@@ -7,12 +7,11 @@
 namespace tarnwick::table {
 
 void GameScreen::confirm_assign(QObject*) {
-  GameScreen* root = current_root();
   const auto [human, called_suit, trump_rank] = TableParts::round().with([](shell::RoundState& r) {
     r.assign_bottom_msg.clear();
     return std::tuple(r.human_player, r.called_suit, r.trump_rank);
   });
-  if (root == nullptr || !human) return;
+  if (!human) return;
   // An open burial buries cards of the hand it was opened with.
   if (const auto hand = human->turn_hand()) human->keep_selection_within(*hand);
   const rulewright::Cards selected = human->selected_cards();
@@ -28,7 +27,7 @@ void GameScreen::confirm_assign(QObject*) {
     return;
   }
   human->ready_to_assign_bottom.set(selected);
-  if (root->assign_button != nullptr) root->assign_button->setDisabled(true);
+  if (assign_button != nullptr) assign_button->setDisabled(true);
 }
 
 }  // namespace tarnwick::table

@@ -19,22 +19,22 @@ void place_bottom(GameScreen& root, std::vector<CardLayer::Placed> cards) {
 
 void GameScreen::update_bottom_display(int show_bottom, const rulewright::Cards& bottom) {
   if (show_bottom != 1 && show_bottom != 2) return;
-  on_gui([show_bottom, bottom] {
-    TableModel& model = state().model;
+  post([this, show_bottom, bottom] {
+    TableModel& model = model_;
     model.show_bottom = show_bottom;
     model.bottom = bottom;
-    GameScreen::draw_bottom();
+    draw_bottom();
   });
 }
 
 void GameScreen::draw_bottom() {
-  GameScreen* root = current_root();
-  const TableModel& model = state().model;
+  const TableModel& model = model_;
   const int show_bottom = model.show_bottom;
-  if (root == nullptr || root->bottom_card_box == nullptr) return;
+  if (bottom_card_box == nullptr) return;
   if (show_bottom != 1 && show_bottom != 2) return;
-  const auto rects = bottom_rects(show_bottom, static_cast<int>(model.bottom.size()),
-                                  TableParts::window(*root), state(), TableParts::is_mobile());
+  const auto rects =
+      bottom_rects(show_bottom, static_cast<int>(model.bottom.size()), TableParts::window(*this),
+                   table_sizes(), TableParts::is_mobile());
   std::vector<CardLayer::Placed> cards;
   for (std::size_t i = 0; i < rects.size(); ++i) {
     if (show_bottom == 1) {
@@ -43,14 +43,14 @@ void GameScreen::draw_bottom() {
       cards.push_back({model.bottom[i], rects[i], true});
     }
   }
-  place_bottom(*root, std::move(cards));
+  place_bottom(*this, std::move(cards));
 }
 
 void GameScreen::clear_bottom_area() {
-  on_gui([] {
-    state().model.show_bottom = 0;
-    state().model.bottom.clear();
-    if (GameScreen* root = current_root()) place_bottom(*root, {});
+  post([this] {
+    model_.show_bottom = 0;
+    model_.bottom.clear();
+    place_bottom(*this, {});
   });
 }
 

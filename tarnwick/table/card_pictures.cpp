@@ -3,8 +3,8 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/card_pictures.h>
-#include <tarnwick/table/game_screen_state.h>
 #include <tarnwick/table/hand_order.h>
+#include <tarnwick/table/table_sizes.h>
 
 #include <QCoreApplication>
 

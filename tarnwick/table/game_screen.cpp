@@ -1,10 +1,8 @@
-#include <tarnwick/game/calls.h>
 #include <tarnwick/table/card_layer.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/gui_thread.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_parts.h>
-#include <tarnwick/table/table_screen.h>
 
 #include <cassert>
 
@@ -18,6 +16,12 @@ void set_font(widgetry::Label* label, double font_size) {
 
 }  // namespace
 
+shell::TableSizes& table_sizes() {
+  static shell::TableSizes sizes;
+  assert(on_gui_thread());
+  return sizes;
+}
+
 GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
   hand_fan = new HandFan(this);
   card_layer = new CardLayer(this);
@@ -25,15 +29,18 @@ GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
   widgetry::Container::set_unmanaged(card_layer, true);
 }
 
-GameScreenState& GameScreen::state() {
-  static GameScreenState shared;
-  assert(on_gui_thread());
-  return shared;
+GameScreen::~GameScreen() = default;
+
+GameScreen* table_root_of(const QObject* widget) {
+  for (const QObject* o = widget; o != nullptr; o = o->parent())
+    if (auto* root = dynamic_cast<GameScreen*>(const_cast<QObject*>(o))) return root;
+  return nullptr;
 }
 
-GameScreen* GameScreen::current_root() {
-  TableScreen* screen = state().game_app.data();
-  return screen != nullptr ? screen->root : nullptr;
+void GameScreen::post(std::function<void()> draw) {
+  on_gui([alive = std::weak_ptr<int>(alive_), draw = std::move(draw)] {
+    if (alive.lock()) draw();
+  });
 }
 
 void GameScreen::keep_layers_on_top() {
@@ -52,47 +59,33 @@ void GameScreen::resizeEvent(QResizeEvent* e) {
 }
 
 void GameScreen::update_ui(bool is_multi) {
-  GameScreen* root = current_root();
-  if (root == nullptr) return;
-  const GameScreenState& s = state();
-  for (widgetry::Label* w : root->translatable_widgets) set_font(w, s.font_size);
-  set_font(root->score_label_2, s.font_size);
-  set_font(root->message_label, s.font_size);
+  const shell::TableSizes& s = table_sizes();
+  for (widgetry::Label* w : translatable_widgets) set_font(w, s.font_size);
+  set_font(score_label_2, s.font_size);
+  set_font(message_label, s.font_size);
   for (int n = 0; n < 4; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    set_font(root->player_name_label[i], s.font_size);
-    set_font(root->player_title_label[i], s.font_size);
-    set_font(root->player_host_label[i], s.font_size);
+    set_font(player_name_label[i], s.font_size);
+    set_font(player_title_label[i], s.font_size);
+    set_font(player_host_label[i], s.font_size);
   }
-  if (root->deck_img != nullptr) {
+  if (deck_img != nullptr) {
     constexpr double squared = CARD_DISPLAY_SCALE * CARD_DISPLAY_SCALE;
-    root->deck_img->set_box_size(
+    deck_img->set_box_size(
         QSize(static_cast<int>(s.card_width * squared), static_cast<int>(s.card_height * squared)));
   }
-  set_font(is_multi ? root->chat_button : root->auto_play_button, s.font_size);
+  set_font(is_multi ? chat_button : auto_play_button, s.font_size);
   // The hand the fan shows, at the new card size.
-  root->hand_fan->relayout();
-  root->hand_fan->update();
+  hand_fan->relayout();
+  hand_fan->update();
   draw_bottom();
-  redraw_tricks(*root);
+  redraw_tricks();
 }
 
 void GameScreen::park(QWidget* records_widget) {
   records_widget->hide();
   records_widget->setParent(this);
   widgetry::Container::set_unmanaged(records_widget, true);
-}
-
-std::optional<game::AntiCallOutcome> GameScreen::anti_calling(const game::Seats& bots,
-                                                              int host_player, int round,
-                                                              const game::RoundControl& control) {
-  return game::anti_calling(bots, host_player, round, control);
-}
-
-bool GameScreen::check_baguo(const rulewright::Cards& hand,
-                             const std::optional<std::string>& called_suit,
-                             std::string_view trump_rank) {
-  return game::check_baguo(hand, called_suit, trump_rank);
 }
 
 }  // namespace tarnwick::table

@@ -1,21 +1,23 @@
 // The table root of a table screen: a free-positioning layout that holds every widget of the
-// table under its name, and the table's operations: every view that draws the round (hand,
-// bottom, trick boxes, labels, flying cards, trick replay) and every input handler of the table
-// (card taps, calls, burial, play, table entry). Every widget carries its name as its object
-// name, so tools and tests find it by id as well.
+// table under its name, the table's model (what it shows), and the table's operations: every
+// view that draws the round (hand, bottom, trick boxes, labels, flying cards) and every input
+// handler of the table (card taps, calls, burial, play, table entry). Every widget carries its
+// name as its object name, so tools and tests find it by id as well.
 //
-// The views draw on the root of the table screen shown when they run. They may be called from
-// any thread: called off the GUI thread they run there at its next turn (in the order called);
-// update_trick_display always draws at the GUI thread's next turn. The handlers and the screen
-// switch run on the GUI thread.
+// Each screen has its own root and model; whoever drives a table is given its root. The views
+// change this root's model and draw what they changed; they may be called from any thread:
+// called off the GUI thread they run there at its next turn (in the order called), and not at
+// all once the root is gone. The handlers and the screen switch run on the GUI thread.
 #pragma once
 
 #include <tarnwick/game/anti_call_round.h>
 #include <tarnwick/game/round_control.h>
 #include <tarnwick/game/table_view.h>
+#include <tarnwick/shell/account_controls.h>
 #include <tarnwick/shell/gameplay_constants.h>
 #include <tarnwick/shell/sound_slot.h>
-#include <tarnwick/table/game_screen_state.h>
+#include <tarnwick/table/table_model.h>
+#include <tarnwick/table/table_sizes.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/grid_layout.h>
@@ -30,10 +32,11 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,113 +48,100 @@ class CardLayer;
 class HandFan;
 
 // No signals of its own (Qt's meta-object compiler cannot read the rules' headers).
-class GameScreen : public widgetry::FloatLayout {
+class GameScreen : public widgetry::FloatLayout, public game::TableView {
  public:
   explicit GameScreen(QWidget* parent = nullptr);
+  ~GameScreen() override;
 
-  // The table's GUI-thread state (sizes, the screen shown). GUI thread only (checked in debug
-  // builds). The round's shared attributes are shell::app_state().round.
-  static GameScreenState& state();
-  // The root of the table screen shown now; null while none is.
-  static GameScreen* current_root();
+  // What the table shows now. GUI thread.
+  const TableModel& model() const { return model_; }
 
   // Window and seats (GUI thread).
   // After a window resize: the texts take the font size, the deck picture the bottom card size,
   // then the hand and the bottom are drawn again at the new sizes.
-  static void update_ui(bool is_multi = false);
+  void update_ui(bool is_multi = false);
   // One seat's nickname, avatar and title; none stands for the user's own settings and title 1.
-  static void update_player_local_display(int player_id = 0,
-                                          std::optional<std::string> nickname = std::nullopt,
-                                          std::optional<std::string> avatar_file = std::nullopt,
-                                          std::optional<long long> title_level = std::nullopt);
+  void update_player_local_display(int player_id = 0,
+                                   std::optional<std::string> nickname = std::nullopt,
+                                   std::optional<std::string> avatar_file = std::nullopt,
+                                   std::optional<long long> title_level = std::nullopt);
 
-  // The views below change the table's model (state().model) and draw what they changed: on the
-  // GUI thread, at once when called there, else at its next turn.
+  // The views below change the model and draw what they changed: on the GUI thread, at once
+  // when called there, else at its next turn.
 
   // Hand and bottom.
   // The human seat's hand, sorted under the round's trump as it stands on the calling thread
   // (the thread that changes the hand).
-  static void update_hand_display(const rulewright::Cards& hand);
+  void update_hand_display(const rulewright::Cards& hand) override;
   // 0 draws nothing, 1 the bottom face down, 2 its faces; any other value changes nothing.
-  static void update_bottom_display(int show_bottom, const rulewright::Cards& bottom);
+  void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override;
   // The model's bottom drawn again (after a resize). GUI thread.
-  static void draw_bottom();
+  void draw_bottom();
   // The cards of the trick boxes moved to their places in the window as it is now (after a
   // resize). GUI thread.
-  static void redraw_tricks(GameScreen& root);
+  void redraw_tricks();
   // Empties the bottom area (the bottom went into a hand).
-  static void clear_bottom_area();
+  void clear_bottom_area() override;
 
   // Labels, icons and buttons.
-  static void clear_host_label(bool is_multi = false);
+  void clear_host_label(bool is_multi = false) override;
   // The label over a seat (0 to 3): the host or partner mark, or its points.
-  static void set_seat_label(int seat, const std::string& text);
-  static void update_host_label(std::optional<int> host_player);
+  void set_seat_label(int seat, const std::string& text) override;
+  void update_host_label(std::optional<int> host_player) override;
   // The seats' points but the host's; `clear_score` empties them but the partner's.
-  static void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
-                                  std::optional<int> host_player, std::optional<int> host_partner);
-  static void update_score_display(int score);
+  void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
+                           std::optional<int> host_player,
+                           std::optional<int> host_partner) override;
+  void update_score_display(int score) override;
   // Suits as "♠" ... "RJ"; each icon is drawn only when its flag is set.
-  static void update_trump_display(bool show_called, bool show_trump,
-                                   const std::optional<std::string>& called_suit,
-                                   const std::optional<std::string>& trump_suit);
-  static void set_message(const std::string& text);
-  static void set_button_disabled(game::TableButton button, bool disabled);
-  static void set_button_text(game::TableButton button, const std::string& text);
-  static void set_calling_button_disabled(int suit_ind, bool disabled);
+  void update_trump_display(bool show_called, bool show_trump,
+                            const std::optional<std::string>& called_suit,
+                            const std::optional<std::string>& trump_suit) override;
+  void set_message(const std::string& text) override;
+  void set_button_disabled(game::TableButton button, bool disabled) override;
+  void set_button_text(game::TableButton button, const std::string& text) override;
+  void set_calling_button_disabled(int suit_ind, bool disabled) override;
   // Plays the effect when sound effects are on and it is loaded.
-  static void play_sound(shell::SoundSlot slot);
+  void play_sound(shell::SoundSlot slot) override;
 
   // Trick boxes.
-  static void clear_trick_display();
+  void clear_trick_display() override;
   // The seat's play in `trick`, sorted for display under the trump as it stands now; with a
   // called card (the trick not read), `card_status` 0 one back, 1 its face, 2 its face twice,
   // anything else an empty box.
-  static void update_trick_display(const rulewright::Trick& trick, int player_id,
-                                   std::optional<rulewright::Card> called_card = std::nullopt,
-                                   std::optional<int> card_status = std::nullopt);
-  // Blocks the calling thread (never the GUI thread) through the replay; false when the
-  // control's stop ended it.
-  static bool replay_tricks(const std::vector<rulewright::Trick>& trick_history,
-                            const std::optional<rulewright::Trick>& trick_in_progress,
-                            const game::RoundControl& control);
-  // Ends a replay of a finished round (a new game, a load, a screen switch, the application's
-  // stop); returns once its thread has ended. GUI thread.
-  static void stop_trick_replay();
+  void update_trick_display(const rulewright::Trick& trick, int player_id,
+                            std::optional<rulewright::Card> called_card = std::nullopt,
+                            std::optional<int> card_status = std::nullopt) override;
 
   // Flying card backs on the card layer.
-  static void animate_pickup_bottom(int player_id, double duration = 2 * shell::DEAL_WAIT_TIME,
-                                    game::Transition t_mode = game::Transition::in_back);
-  static void animate_assign_bottom(int player_id);
-
-  // The views above as a round's thread sees them.
-  static game::TableView& view();
-
-  // The round's operations that are the table's.
-  static std::optional<game::AntiCallOutcome> anti_calling(const game::Seats& bots, int host_player,
-                                                           int round,
-                                                           const game::RoundControl& control);
-  static bool check_baguo(const rulewright::Cards& hand,
-                          const std::optional<std::string>& called_suit,
-                          std::string_view trump_rank);
+  void animate_pickup_bottom(int player_id, double duration = 2 * shell::DEAL_WAIT_TIME,
+                             game::Transition t_mode = game::Transition::in_back) override;
+  void animate_assign_bottom(int player_id) override;
 
   // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
-  // trick boxes of the screen left, then the other screen with its labels reset. GUI thread.
-  static void screen_switch(bool single_to_multiple = true);
+  // trick boxes of this screen (the one left), then the other screen with its labels reset.
+  // GUI thread.
+  void screen_switch(bool single_to_multiple = true);
 
   // Input handlers (GUI thread). `instance` is the pressed button, not used.
   // A tap on the hand's card at `position` (0 the leftmost).
   void toggle_card_selection(int position);
-  static void calling_trump(QObject* instance, int suit_ind);
-  static void calling_trump_multi(QObject* instance, int suit_ind);
-  static void reselect_cards(QObject* instance = nullptr);
-  static void confirm_assign(QObject* instance = nullptr);
-  static void confirm_play(QObject* instance = nullptr);
-  // From the friends panel: a new table with the friends ticked (user id to nickname), or a
-  // request to join an open table.
-  void create_table_callback(QObject* instance,
-                             std::optional<nlohmann::json> together_list = std::nullopt);
+  void calling_trump(QObject* instance, int suit_ind);
+  void calling_trump_multi(QObject* instance, int suit_ind);
+  void reselect_cards(QObject* instance = nullptr);
+  void confirm_assign(QObject* instance = nullptr);
+  void confirm_play(QObject* instance = nullptr);
+  // From the friends panel: a new table with the friends ticked (user id to nickname; none
+  // ticked opens nothing), or a request to join an open table.
+  void create_table_callback(QObject* instance);
+  void create_table_callback(QObject* instance, const nlohmann::json& together_list);
   void join_table_callback(QObject* instance, std::optional<std::string> table_id = std::nullopt);
+
+  // What other parts of the application ask of the table (GUI thread).
+  // The login caption and the account commands the sign-in state opens (single-player screen).
+  void set_account_controls(const shell::AccountControls& controls);
+  // One seat's (0 to 3) nickname, avatar picture and title, as far as `change` sets them.
+  void set_seat(int seat, const SeatChange& change);
 
   // Takes back a records widget that a popup held: it has no place on the table and stays
   // hidden until the next popup.
@@ -253,7 +243,17 @@ class GameScreen : public widgetry::FloatLayout {
  private:
   // The hand and the card layer stay above every widget added to the root.
   void keep_layers_on_top();
+  // Runs `draw` on the GUI thread (at once when called there) while this root lives.
+  void post(std::function<void()> draw);
+  // The seat's trick box holds `cards` at the places the window's layout gives them now.
+  void place_trick(int seat, const rulewright::Cards& cards, bool face_up);
+
+  TableModel model_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   friend struct TableParts;
 };
+
+// The table root that holds `widget` (a button of the table, say); null when none does.
+GameScreen* table_root_of(const QObject* widget);
 
 }  // namespace tarnwick::table

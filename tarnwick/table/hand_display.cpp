@@ -23,13 +23,12 @@ void GameScreen::update_hand_display(const rulewright::Cards& hand) {
   const auto [rank, suit] = TableParts::round().with(
       [](const shell::RoundState& r) { return std::pair(r.trump_rank, r.trump_suit); });
   sort_trump_rank_in_hand(shown, rank, suit);
-  on_gui([human, shown = std::move(shown)]() mutable {
-    GameScreen* root = current_root();
-    if (root == nullptr || root->hand_layout == nullptr) return;
+  post([this, human, shown = std::move(shown)]() mutable {
+    if (hand_layout == nullptr) return;
     human->keep_selection_within(shown);
-    state().model.hand = std::move(shown);
-    root->hand_fan->set_hand(state().model.hand, human->selected_cards());
-    root->keep_layers_on_top();
+    model_.hand = std::move(shown);
+    hand_fan->set_hand(model_.hand, human->selected_cards());
+    keep_layers_on_top();
   });
 }
 
@@ -51,15 +50,14 @@ void GameScreen::toggle_card_selection(int position) {
 }
 
 void GameScreen::reselect_cards(QObject*) {
-  GameScreen* root = current_root();
   const auto human = human_seat();
-  if (root == nullptr || !human) return;
+  if (!human) return;
   human->clear_selection();
-  for (int i = 0; i < static_cast<int>(root->hand_fan->hand().size()); ++i)
-    root->hand_fan->set_raised(i, false);
+  for (int i = 0; i < static_cast<int>(hand_fan->hand().size()); ++i)
+    hand_fan->set_raised(i, false);
   // Only a turn that waits for the user's play may be played.
-  if (human->awaits_play() && !human->ready_to_play.is_set() && root->play_button != nullptr)
-    root->play_button->setDisabled(false);
+  if (human->awaits_play() && !human->ready_to_play.is_set() && play_button != nullptr)
+    play_button->setDisabled(false);
 }
 
 }  // namespace tarnwick::table

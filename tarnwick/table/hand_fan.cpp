@@ -17,7 +17,7 @@ namespace tarnwick::table {
 namespace {
 
 // A selected card's lift, from the window's height scale at the moment it is drawn.
-double raise_now() { return widgetry::dp(20 * GameScreen::state().scale_y); }
+double raise_now() { return widgetry::dp(20 * table_sizes().scale_y); }
 
 QRect outer(const QRectF& r) { return r.toAlignedRect(); }
 
@@ -52,12 +52,12 @@ void HandFan::set_raised(int position, bool raised) {
 void HandFan::relayout() {
   if (parentWidget() != nullptr && geometry() != parentWidget()->rect())
     setGeometry(parentWidget()->rect());
-  geometry_ = hand_geometry(
-      static_cast<int>(hand_.size()), {static_cast<double>(width()), static_cast<double>(height())},
-      GameScreen::state(), shell::app_state().facts.device.IS_MOBILE, raise_now());
+  geometry_ = hand_geometry(static_cast<int>(hand_.size()),
+                            {static_cast<double>(width()), static_cast<double>(height())},
+                            table_sizes(), shell::app_state().facts.device.IS_MOBILE, raise_now());
   update_mask();
   // The pictures at a new card size are scaled now, in the background, not at their first frame.
-  CardPictures::instance().prepare(table_card_boxes(GameScreen::state()));
+  CardPictures::instance().prepare(table_card_boxes(table_sizes()));
 }
 
 QRectF HandFan::widget_rect(int position) const {

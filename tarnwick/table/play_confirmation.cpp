@@ -7,8 +7,6 @@
 namespace tarnwick::table {
 
 void GameScreen::confirm_play(QObject*) {
-  GameScreen* root = current_root();
-  if (root == nullptr) return;
   const auto [human, trick, suit, rank, saved] =
       TableParts::round().with([](const shell::RoundState& r) {
         return std::tuple(r.human_player, r.trick_in_progress, r.trump_suit, r.trump_rank,
@@ -24,7 +22,7 @@ void GameScreen::confirm_play(QObject*) {
   const PlayVerdict verdict =
       check_play(selected, trick, hand, hands, human->player_id, suit, rank);
   if (!verdict.accepted) {
-    root->message_label->set_text(qtext(game::language_text(verdict.message)));
+    message_label->set_text(qtext(game::language_text(verdict.message)));
     return;
   }
   if (verdict.is_throw) {
@@ -35,7 +33,7 @@ void GameScreen::confirm_play(QObject*) {
       TableParts::round().with([&](shell::RoundState& r) { r.flush_msg = text; });
     }
   }
-  if (root->play_button != nullptr) root->play_button->setDisabled(true);
+  if (play_button != nullptr) play_button->setDisabled(true);
   // Last: the waiting side reads the fields above once it sees the event.
   human->ready_to_play.set(selected);
 }

@@ -25,15 +25,44 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
       titles.empty() ? std::nullopt
                      : std::optional(titles[static_cast<std::size_t>(
                            title_level_or_default(title_level.value_or(1), titles.size()))]);
-  GameScreen* root = current_root();
-  if (root == nullptr) return;
-  if (nickname && root->player_name_label[n] != nullptr)
-    root->player_name_label[n]->set_text(qtext(*nickname));
-  if (avatar_file && root->player_img[n] != nullptr)
-    root->player_img[n]->set_source(
-        qtext(avatar_picture(*avatar_file, defaults[n], app.facts.avatar_path)));
-  if (title && root->player_title_label[n] != nullptr)
-    root->player_title_label[n]->set_text(qtext(*title));
+  SeatChange change;
+  change.nickname = nickname;
+  if (avatar_file)
+    change.avatar_picture = avatar_picture(*avatar_file, defaults[n], app.facts.avatar_path);
+  change.title = title;
+  set_seat(player_id, change);
+}
+
+void GameScreen::set_seat(int seat, const SeatChange& change) {
+  if (seat < 0 || seat > 3) return;
+  const auto n = static_cast<std::size_t>(seat);
+  SeatModel& shown = model_.seats[n];
+  if (change.nickname) {
+    shown.nickname = *change.nickname;
+    if (player_name_label[n] != nullptr) player_name_label[n]->set_text(qtext(shown.nickname));
+  }
+  // Setting the source loads the picture again.
+  if (change.avatar_picture) {
+    shown.avatar_picture = *change.avatar_picture;
+    if (player_img[n] != nullptr) player_img[n]->set_source(qtext(shown.avatar_picture));
+  }
+  if (change.title) {
+    shown.title = *change.title;
+    if (player_title_label[n] != nullptr) player_title_label[n]->set_text(qtext(shown.title));
+  }
+}
+
+void GameScreen::set_account_controls(const shell::AccountControls& controls) {
+  const auto enable = [](widgetry::RoundedButton* button, const std::optional<bool>& enabled) {
+    if (button != nullptr && enabled) button->setDisabled(!*enabled);
+  };
+  if (controls.login_caption && login_button != nullptr)
+    login_button->set_text(qtext(*controls.login_caption));
+  enable(dashboard_button, controls.dashboard_enabled);
+  enable(save_button, controls.save_enabled);
+  enable(load_button, controls.load_enabled);
+  enable(history_button, controls.history_enabled);
+  enable(friend_button, controls.friends_enabled);
 }
 
 }  // namespace tarnwick::table

@@ -9,6 +9,8 @@
 #include <tarnwick/table/table_parts.h>
 #include <uiclock/schedule_once.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tarnwick::table {
@@ -112,7 +114,7 @@ void auto_play_toggle(QObject* instance) {
   });
   if (button != nullptr)
     button->set_text(qtext(game::language_text(now ? "manual_button_text" : "auto_button_text")));
-  if (GameScreen* root = GameScreen::current_root(); root != nullptr && root->history_button)
+  if (GameScreen* root = table_root_of(instance); root != nullptr && root->history_button)
     root->history_button->setDisabled(now);
 }
 

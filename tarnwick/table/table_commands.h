@@ -1,7 +1,7 @@
 // The save and auto-play commands of the single-player screen's buttons.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QObject>
 

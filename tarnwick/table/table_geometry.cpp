@@ -1,5 +1,5 @@
-#include <tarnwick/table/game_screen_state.h>
 #include <tarnwick/table/table_geometry.h>
+#include <tarnwick/table/table_sizes.h>
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <optional>
@@ -15,14 +15,16 @@
 
 namespace tarnwick::table {
 
+class GameScreen;
+
 struct TableHooks {
   // The single-player round's reset: stops a running round and, once its thread has ended (the
   // GUI thread goes on meanwhile), resets the round's state, then runs `then` on the GUI thread.
   // The screen switch goes on in `then`.
   std::function<void(std::function<void()> then)> clear_game_state;
   // Shows the multiplayer screen (made the first time) or the single-player screen, sliding up or
-  // down, and makes it the table's current screen.
-  std::function<void(bool multi_player)> show_table_screen;
+  // down, and makes it the table's current screen; gives that screen's root.
+  std::function<GameScreen*(bool multi_player)> show_table_screen;
   // Enters an online table: as host with the friends (user id to nickname) for a new table, or as
   // guest at `table_id`.
   std::function<void(std::optional<std::string> table_id, bool is_host,

@@ -1,6 +1,6 @@
 #include <tarnwick/table/table_round_view.h>
 
-#include <tarnwick/table/game_screen.h>
+#include <tarnwick/game/trick_replay.h>
 #include <uiclock/schedule_once.h>
 
 namespace tarnwick::game {
@@ -116,8 +116,7 @@ void TableRoundView::update_player_score(const std::array<int, 4>& scores, bool 
 void TableRoundView::replay_tricks(const std::vector<rulewright::Trick>& tricks,
                                    const std::optional<rulewright::Trick>& trick_in_progress,
                                    RoundPacer& pacer) {
-  table::GameScreen::replay_tricks(tricks, trick_in_progress,
-                                   RoundControl{pacer.stop_token(), &table_});
+  game::replay_tricks(tricks, trick_in_progress, RoundControl{pacer.stop_token(), &table_});
 }
 
 bool TableRoundView::sound_loaded(shell::SoundSlot slot) {

@@ -1,9 +1,9 @@
 // The table as the single-player round sees it, for the real table: display calls, widget writes
-// and sounds go to the table's views (GameScreen::view()), each display call at its delay on the
-// GUI thread; the records popup, the warning popup and the sign-in popup open there as well,
-// through the popups the application hands in.
-// A display call that comes due after the round state was reset (a new game, a load) is dropped:
-// a stopped round draws nothing over the next.
+// and sounds go to the table it is given (the single-player screen's root), each display call at
+// its delay on the GUI thread; the records popup, the warning popup and the sign-in popup open
+// there as well, through the popups the application hands in. A display call that comes due after
+// the round state was reset (a new game, a load) is dropped: a stopped round draws nothing over the
+// next.
 #pragma once
 
 #include <tarnwick/game/round_view.h>

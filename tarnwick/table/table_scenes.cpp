@@ -28,7 +28,7 @@ rulewright::Cards seat_cards(int seat, int count) {
   return cards;
 }
 
-std::shared_ptr<game::HumanPlayer> new_round(int cards_dealt,
+std::shared_ptr<game::HumanPlayer> new_round(GameScreen& root, int cards_dealt,
                                              const std::optional<std::string>& trump_suit) {
   const rulewright::TrumpSuit suit =
       trump_suit ? rulewright::TrumpSuit(*trump_suit) : rulewright::NO_TRUMP_SUIT;
@@ -41,30 +41,30 @@ std::shared_ptr<game::HumanPlayer> new_round(int cards_dealt,
     r.trump_suit = trump_suit;
     r.trump_rank = std::string(1, '7');  // a literal here trips g++ 12's -Wrestrict
   });
-  GameScreen::update_hand_display(human->hand);
+  root.update_hand_display(human->hand);
   return human;
 }
 
-void open_calling(const rulewright::Cards& hand) {
+void open_calling(GameScreen& root, const rulewright::Cards& hand) {
   rulewright::CallingCardCounts counts;
   for (const rulewright::Card c : hand) game::count_calling_card(counts, c);
   const auto states = game::calling_button_states(counts);
   for (int k = 0; k < 4; ++k)
     if (states[static_cast<std::size_t>(k)])
-      GameScreen::set_calling_button_disabled(k, *states[static_cast<std::size_t>(k)]);
+      root.set_calling_button_disabled(k, *states[static_cast<std::size_t>(k)]);
 }
 
 void deal(GameScreen& root) {
-  const auto human = new_round(9, std::nullopt);
-  open_calling(human->hand);
-  GameScreen::update_bottom_display(1, {});
+  const auto human = new_round(root, 9, std::nullopt);
+  open_calling(root, human->hand);
+  root.update_bottom_display(1, {});
   // The pictures are decoded and scaled at their first drawing: done now, the flights are still
   // under way when the table is next drawn.
   root.repaint();
   // The card backs of this turn of the deal, each part of its way to its seat.
   const double duration = shell::DEAL_WAIT_TIME * 0.5;
   for (int seat = 1; seat <= 3; ++seat) {
-    GameScreen::animate_pickup_bottom(seat, duration, game::Transition::linear);
+    root.animate_pickup_bottom(seat, duration, game::Transition::linear);
   }
 }
 
@@ -75,40 +75,38 @@ const std::vector<std::string_view>& table_scene_names() {
   return names;
 }
 
-bool stage_table_scene(std::string_view scene) {
-  GameScreen* root = GameScreen::current_root();
-  if (root == nullptr) return false;
+bool stage_table_scene(GameScreen& root, std::string_view scene) {
   if (scene == "deal") {
-    deal(*root);
+    deal(root);
   } else if (scene == "calling") {
-    const auto human = new_round(25, std::nullopt);
-    open_calling(human->hand);
-    GameScreen::update_bottom_display(1, {});
-    GameScreen::set_message(game::pick("发牌中，可以亮主。", "Dealing: you may call a trump."));
+    const auto human = new_round(root, 25, std::nullopt);
+    open_calling(root, human->hand);
+    root.update_bottom_display(1, {});
+    root.set_message(game::pick("发牌中，可以亮主。", "Dealing: you may call a trump."));
   } else if (scene == "selection") {
-    auto human = new_round(25, "♥");
+    auto human = new_round(root, 25, "♥");
     for (const rulewright::Card c : seat_cards(1, 8)) human->hand.push_back(c);
     human->hand = rulewright::sort_cards(human->hand, "♥", "7");
-    GameScreen::update_hand_display(human->hand);
-    for (const int position : {4, 5, 11}) root->toggle_card_selection(position);
+    root.update_hand_display(human->hand);
+    for (const int position : {4, 5, 11}) root.toggle_card_selection(position);
     TableParts::round().with([](shell::RoundState& r) { r.host_player = 0; });
-    GameScreen::update_host_label(0);
-    GameScreen::set_button_disabled(game::TableButton::play, false);
-    GameScreen::set_message(game::language_text("play_message_0"));
+    root.update_host_label(0);
+    root.set_button_disabled(game::TableButton::play, false);
+    root.set_message(game::language_text("play_message_0"));
   } else if (scene == "trick") {
-    auto human = new_round(20, "♥");
+    auto human = new_round(root, 20, "♥");
     TableParts::round().with([](shell::RoundState& r) {
       r.host_player = 2;
       r.total_attack_score = 35;
     });
-    GameScreen::update_host_label(2);
-    GameScreen::update_trump_display(false, true, std::nullopt, "♥");
-    GameScreen::update_score_display(35);
+    root.update_host_label(2);
+    root.update_trump_display(false, true, std::nullopt, "♥");
+    root.update_score_display(35);
     rulewright::Trick trick;
     for (int seat = 0; seat < 4; ++seat) {
       const rulewright::Cards play = {seat_cards(seat, 21)[20]};
       trick.push_back({seat, play});
-      GameScreen::update_trick_display(trick, seat);
+      root.update_trick_display(trick, seat);
     }
   } else {
     return false;

@@ -12,8 +12,10 @@ namespace tarnwick::table {
 
 const std::vector<std::string_view>& table_scene_names();
 
-// Stages `scene` on the current table; false when there is no table or no such scene. A staged
-// flight is under way: the picture is to be taken within a few frames.
-bool stage_table_scene(std::string_view scene);
+class GameScreen;
+
+// Stages `scene` on `root`; false when there is no such scene. A staged flight is under way: the
+// picture is to be taken within a few frames.
+bool stage_table_scene(GameScreen& root, std::string_view scene);
 
 }  // namespace tarnwick::table

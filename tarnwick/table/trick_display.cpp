@@ -4,39 +4,33 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/gui_thread.h>
 #include <tarnwick/table/table_parts.h>
-#include <uiclock/schedule_once.h>
 
 #include <algorithm>
 
 namespace tarnwick::table {
 
-namespace {
-
-// The seat's trick box holds `cards` at the places the window's layout gives them now.
-void place_trick(GameScreen& root, int seat, const rulewright::Cards& cards, bool face_up) {
-  const GameScreenState& s = GameScreen::state();
+void GameScreen::place_trick(int seat, const rulewright::Cards& cards, bool face_up) {
+  const shell::TableSizes& s = table_sizes();
   const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
   TrickFrame frame;
-  frame.window = TableParts::window(root);
-  if (root.bottom_card_box != nullptr) frame.bottom_card_box_width = root.bottom_card_box->width();
-  if (root.top_bar != nullptr) frame.top_bar_height = root.top_bar->height();
-  if (root.player_trick_box[2] != nullptr)
-    frame.player2_trick_box_height = root.player_trick_box[2]->height();
+  frame.window = TableParts::window(*this);
+  if (bottom_card_box != nullptr) frame.bottom_card_box_width = bottom_card_box->width();
+  if (top_bar != nullptr) frame.top_bar_height = top_bar->height();
+  if (player_trick_box[2] != nullptr)
+    frame.player2_trick_box_height = player_trick_box[2]->height();
   const auto rects = trick_rects(seat, static_cast<int>(cards.size()), card, frame, s);
   std::vector<CardLayer::Placed> placed;
   for (std::size_t i = 0; i < rects.size(); ++i) placed.push_back({cards[i], rects[i], face_up});
-  root.card_layer->set_trick(seat, std::move(placed));
+  card_layer->set_trick(seat, std::move(placed));
 }
 
-}  // namespace
-
-void GameScreen::redraw_tricks(GameScreen& root) {
+void GameScreen::redraw_tricks() {
   for (int seat = 0; seat < 4; ++seat) {
-    const auto& shown = root.card_layer->trick(seat);
+    const auto& shown = card_layer->trick(seat);
     if (shown.empty()) continue;
     rulewright::Cards cards;
     for (const CardLayer::Placed& c : shown) cards.push_back(c.card);
-    place_trick(root, seat, cards, shown.front().face_up);
+    place_trick(seat, cards, shown.front().face_up);
   }
 }
 
@@ -60,23 +54,18 @@ void GameScreen::update_trick_display(const rulewright::Trick& trick, int player
     }
   }
   const bool face_up = !(called_card && card_status == 0);
-  // Always drawn at the GUI thread's next turn, with the cards as they were given.
-  widgetry::clock::schedule_once([player_id, sorted_cards, face_up] {
-    GameScreen* root = current_root();
-    if (root == nullptr) return;
+  post([this, player_id, sorted_cards, face_up] {
     if (player_id < 0 || player_id > 3) {
       TARN_LOG_ERROR("Invalid player id: {}. Cannot update trick display.", player_id);
       return;
     }
-    place_trick(*root, player_id, sorted_cards, face_up);
-    TableParts::keep_layers_on_top(*root);
+    place_trick(player_id, sorted_cards, face_up);
+    keep_layers_on_top();
   });
 }
 
 void GameScreen::clear_trick_display() {
-  on_gui([] {
-    if (GameScreen* root = current_root()) root->card_layer->clear_tricks();
-  });
+  post([this] { card_layer->clear_tricks(); });
 }
 
 }  // namespace tarnwick::table

@@ -38,9 +38,10 @@ std::vector<int> trick_history_choices(int num_tricks) {
   return choices;
 }
 
-widgetry::Popup* show_trick_history(QObject*) {
+widgetry::Popup* show_trick_history(QObject* instance) {
   shell::AppState& app = shell::app_state();
-  const GameScreenState& sizes = GameScreen::state();
+  const QPointer<GameScreen> root(table_root_of(instance));
+  const shell::TableSizes& sizes = table_sizes();
   const double font_size = sizes.font_size;
   const double spacing_size = app.facts.sizes.SPACING_SIZE;
   const int shown_max =
@@ -120,7 +121,7 @@ widgetry::Popup* show_trick_history(QObject*) {
   popup->set_content(content);
   QPointer<widgetry::Popup> guard(popup);
   widgetry::bind_debounced_once(
-      confirm, "on_release", widgetry::DebouncedHandler0([guard, spinner, num_tricks] {
+      confirm, "on_release", widgetry::DebouncedHandler0([guard, root, spinner, num_tricks] {
         if (!guard) return;
         widgetry::StyledSpinner* picker = spinner.data();
         if (num_tricks == 0 || picker == nullptr) {
@@ -142,7 +143,7 @@ widgetry::Popup* show_trick_history(QObject*) {
                                 r.human_player);
             });
         if (over) {
-          start_trick_replay(tricks);
+          if (root) start_trick_replay(*root, tricks);
         } else if (human) {
           human->ready_to_show_trick_history.set();
         }

@@ -18,13 +18,7 @@ std::unique_ptr<std::jthread>& replay_thread() {
 
 }  // namespace
 
-bool GameScreen::replay_tricks(const std::vector<rulewright::Trick>& trick_history,
-                               const std::optional<rulewright::Trick>& trick_in_progress,
-                               const game::RoundControl& control) {
-  return game::replay_tricks(trick_history, trick_in_progress, control);
-}
-
-void GameScreen::stop_trick_replay() {
+void stop_trick_replay() {
   auto& thread = replay_thread();
   if (!thread) return;
   thread->request_stop();
@@ -33,12 +27,14 @@ void GameScreen::stop_trick_replay() {
   thread.reset();
 }
 
-void start_trick_replay(std::vector<rulewright::Trick> tricks) {
-  GameScreen::stop_trick_replay();
-  replay_thread() = std::make_unique<std::jthread>([tricks =
-                                                        std::move(tricks)](std::stop_token stop) {
-    GameScreen::replay_tricks(tricks, std::nullopt, game::RoundControl{stop, &GameScreen::view()});
-  });
+void start_trick_replay(GameScreen& root, std::vector<rulewright::Trick> tricks) {
+  stop_trick_replay();
+  // The replay ends before the root goes: the application stops it first.
+  game::TableView* table = &root;
+  replay_thread() =
+      std::make_unique<std::jthread>([table, tricks = std::move(tricks)](std::stop_token stop) {
+        game::replay_tricks(tricks, std::nullopt, game::RoundControl{stop, table});
+      });
 }
 
 bool trick_replay_running() { return replay_thread() != nullptr && replay_thread()->joinable(); }

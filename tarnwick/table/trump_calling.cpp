@@ -7,6 +7,8 @@
 #include <tarnwick/table/table_parts.h>
 #include <uiclock/schedule_once.h>
 
+#include <QPointer>
+
 namespace tarnwick::table {
 
 namespace {
@@ -51,8 +53,7 @@ std::optional<Claim> claim_press(int suit_ind) {
 }  // namespace
 
 void GameScreen::calling_trump(QObject*, int suit_ind) {
-  GameScreen* root = current_root();
-  if (root == nullptr || suit_ind < 0 || suit_ind > 5) return;
+  if (suit_ind < 0 || suit_ind > 5) return;
   const std::optional<Claim> claim = claim_press(suit_ind);
   if (!claim) return;
   const std::string name = game::suit_display_name(claim->suit);
@@ -60,41 +61,44 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
     play_sound(shell::SoundSlot::sound_anti_call);
     const auto [called, trump] = round_suits();
     update_trump_display(false, true, called, trump);
-    root->message_label->set_text(qtext(game::anti_call_message(game::chinese(), "", name)));
+    message_label->set_text(qtext(game::anti_call_message(game::chinese(), "", name)));
     update_trick_display({}, 0, claim->card, 2);
   } else {
-    root->player_host_label[0]->set_text(qtext(game::language_text("player_host_text")));
+    player_host_label[0]->set_text(qtext(game::language_text("player_host_text")));
     play_sound(shell::SoundSlot::sound_call);
     const std::string message = game::call_message(game::chinese(), "", name);
-    root->message_label->set_text(qtext(message));
+    message_label->set_text(qtext(message));
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;
+    const QPointer<GameScreen> self(this);
     widgetry::clock::schedule_once(
-        [] {
+        [self] {
+          GameScreen* root = self.data();
+          if (root == nullptr) return;
           const auto [called, trump] = round_suits();
-          update_trump_display(true, false, called, trump);
+          root->update_trump_display(true, false, called, trump);
         },
         0.2);
     widgetry::clock::schedule_once(
-        [card] {
+        [self, card] {
           const auto host =
               TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });
-          if (host) update_trick_display({}, *host, card, 0);
+          if (GameScreen* root = self.data(); root != nullptr && host)
+            root->update_trick_display({}, *host, card, 0);
         },
         0.5);
   }
-  disable_calling_buttons(*root);
+  disable_calling_buttons(*this);
 }
 
 void GameScreen::calling_trump_multi(QObject*, int suit_ind) {
-  GameScreen* root = current_root();
-  if (root == nullptr || suit_ind < 0 || suit_ind > 5) return;
+  if (suit_ind < 0 || suit_ind > 5) return;
   shell::AppState& app = shell::app_state();
   const std::string value(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
   const auto [called, human] = TableParts::round().with(
       [](const shell::RoundState& r) { return std::pair(r.is_called, r.human_player); });
-  const auto tell = [root](const char* chinese, const char* english) {
-    root->message_label->set_text(qtext(game::pick(chinese, english)));
+  const auto tell = [this](const char* chinese, const char* english) {
+    message_label->set_text(qtext(game::pick(chinese, english)));
   };
   if (called) {
     const auto anti_suits = human ? human->anti_suits() : std::vector<std::string>{};

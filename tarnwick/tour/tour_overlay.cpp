@@ -120,7 +120,7 @@ TourOverlay::TourOverlay(const std::string& language, QWidget* parent)
   btn_next = new widgetry::RoundedButton(button_text("next"), panel);
   btn_next->setObjectName(QStringLiteral("tour_next_button"));
   for (widgetry::RoundedButton* b : {btn_skip, btn_next}) {
-    b->set_font_size(table::GameScreen::state().font_size);
+    b->set_font_size(table::table_sizes().font_size);
     b->set_box_size(QSize(120, 44));
   }
   layer_ = new DrawLayer(this);
@@ -198,7 +198,7 @@ void TourOverlay::redraw() {
     layer_->clear();
     return;
   }
-  const double font = table::GameScreen::state().font_size;
+  const double font = table::table_sizes().font_size;
   const double density = widgetry::density();
   msg->set_font_size(font);
   msg->set_text(text_);

@@ -11,7 +11,7 @@ namespace tarnwick::shell::testing {
 AppStartTest::~AppStartTest() {
   app.reset();
   if (state) state->stop_services();
-  table::GameScreen::state() = {};
+  table::table_sizes() = {};
 }
 
 void AppStartTest::load(Server server, bool first_run, bool no_audio, LoadHooks hooks) {

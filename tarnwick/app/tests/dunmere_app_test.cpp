@@ -36,7 +36,7 @@ TEST_F(AppStartTest, UnreachableServerShowsTheSplashThenTheTableSignedOut) {
       << "the logo's animation comes after the first frame";
   run_worker_to_table(1.0);
   EXPECT_EQ(app->sm->current(), QStringLiteral("single_player"));
-  EXPECT_EQ(GameScreen::state().game_app.data(), app->single_player_screen.data());
+  EXPECT_EQ(app->shown_table().screen(), app->single_player_screen.data());
   EXPECT_EQ(session_starts, 0) << "no session start without a server";
   EXPECT_FALSE(state->session.get().IS_LOGGED_IN);
   EXPECT_EQ(message_line(), QStringLiteral("Cannot connect to server."));
@@ -167,8 +167,8 @@ TEST_F(AppStartTest, ResizesRescaleTheTableAndAResizeBeforeAnyTableDoesNothingEl
   start();
   ASSERT_TRUE(eventually([&] { return clock.has_call_due_at(1.0); }));
   app->window()->resize(1600, 1200);
-  EXPECT_DOUBLE_EQ(GameScreen::state().scale, 2.0);
-  EXPECT_DOUBLE_EQ(GameScreen::state().font_size, state->facts.sizes.FONT_SIZE * 2);
+  EXPECT_DOUBLE_EQ(tarnwick::table::table_sizes().scale, 2.0);
+  EXPECT_DOUBLE_EQ(tarnwick::table::table_sizes().font_size, state->facts.sizes.FONT_SIZE * 2);
   clock.advance(0.1);  // the deferred update finds no table and returns
   run_worker_to_table(1.0);
   GameScreen* table = table_root();

@@ -31,7 +31,7 @@ using shell::RoundState;
 TableRoundFixture::~TableRoundFixture() {
   app.reset();
   shell::app_state().stop_services();
-  table::GameScreen::state() = {};
+  table::table_sizes() = {};
 }
 
 void TableRoundFixture::load(bool serve) {
@@ -70,7 +70,7 @@ void TableRoundFixture::start_app() {
 void TableRoundFixture::restart() {
   app.reset();
   shell::app_state().stop_services();
-  table::GameScreen::state() = {};
+  table::table_sizes() = {};
   load(serving);
   start_app();
 }

@@ -21,7 +21,7 @@ void act_as_the_user(table::GameScreen* root) {
     const rulewright::Cards buried =
         rulewright::discard_bottom(*hand, rulewright::TrumpSuit(called_suit), "7").second;
     for (rulewright::Card c : buried) human->select(c);
-    table::GameScreen::confirm_assign(root->assign_button);
+    root->confirm_assign(root->assign_button);
   }
   // The first turn of the user: auto play on, as its button does.
   if (human->awaits_play() && !auto_play) table::auto_play_toggle(root->auto_play_button);

@@ -7,11 +7,12 @@
 // the one TARNWICK_PLATFORM names, as for the program.
 //   dashboard-screenshots OUT_DIR NAME WIDTHxHEIGHT
 
-#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/app/sound_output.h>
 #include <tarnwick/dashboard/dashboard.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/settings/language_switch.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/default_font.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/table/game_screen.h>
@@ -96,7 +97,7 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   ok = save(app, name("delete")) && ok;
   close_popups(app);
 
-  table::GameScreen* root = table::GameScreen::current_root();
+  table::GameScreen* root = settings::shown_root();
   if (root != nullptr) {
     shell::AppState& state = shell::app_state();
     leaderboard_ui::PanelLook look;
@@ -106,7 +107,7 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
     const bool phone = state.facts.device.DEVICE_TYPE == "phone";
     widgetry::set_size_hint(panel, phone ? 0.8 : 0.5, 0.85);
     panel->set_font_name(widgetry::default_font_family());
-    panel->set_font_sp(table::GameScreen::state().font_size);
+    panel->set_font_sp(table::table_sizes().font_size);
     root->add_widget(panel);
     ok = save(app, name("leaderboard")) && ok;
     panel->close_panel();

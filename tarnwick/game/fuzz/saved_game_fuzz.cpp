@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using fuzz::require;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using namespace tarnwick::game;
@@ -44,16 +46,17 @@ TEST(RoundScoring, ImpossibleTotalsAreZeroAndTheProgressIsCapped) {
   const RoundScore at_200 = score_round(120, 1, {1, 3}, bottom, last_trick_led("AS", 1));
   EXPECT_FALSE(at_200.abnormal);
   EXPECT_EQ(at_200.total, 280);
-  EXPECT_EQ(at_200.progress.dump(),
+  EXPECT_EQ(progress_record(at_200.progress).dump(),
             R"({"table_score":120,"bottom_score":80,"last_trick_length":1})");
   const RoundScore at_201 = score_round(121, 1, {1, 3}, bottom, last_trick_led("AS", 1));
   EXPECT_TRUE(at_201.abnormal);
   EXPECT_EQ(at_201.total, 0);
-  EXPECT_EQ(at_201.progress.dump(), R"({"table_score":0,"bottom_score":0,"last_trick_length":1})");
+  EXPECT_EQ(progress_record(at_201.progress).dump(),
+            R"({"table_score":0,"bottom_score":0,"last_trick_length":1})");
   const char* twelve = "AS AS KS KS QS QS JS JS 10S 10S 9S 9S";
   const RoundScore long_lead = score_round(40, 1, {1, 3}, cards("5H"), last_trick_led(twelve, 1));
   EXPECT_EQ(long_lead.total, 40 + 5 * 4096);
-  EXPECT_EQ(long_lead.progress["last_trick_length"], 10);
+  EXPECT_EQ(long_lead.progress.last_trick_length, 10);
 }
 
 TEST(RoundScoring, EightyWinsForTheAttackers) {

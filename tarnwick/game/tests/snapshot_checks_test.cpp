@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using namespace tarnwick::game;

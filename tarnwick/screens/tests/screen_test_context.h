@@ -39,10 +39,9 @@ inline void size_table_for(QSize window) {
   base.CARD_WIDTH = 65;
   base.CARD_HEIGHT = 100;
   base.overlap_step_width = base.overlap_step_height = 15;
-  static_cast<tarnwick::shell::TableSizes&>(tarnwick::table::GameScreen::state()) =
-      *tarnwick::shell::resized_table_sizes(
-          {static_cast<double>(window.width()), static_cast<double>(window.height())}, {800, 600},
-          base);
+  tarnwick::table::table_sizes() = *tarnwick::shell::resized_table_sizes(
+      {static_cast<double>(window.width()), static_cast<double>(window.height())}, {800, 600},
+      base);
 }
 
 }  // namespace screens_test

@@ -30,10 +30,7 @@ std::optional<double> none() { return std::nullopt; }
 
 class TableScreensTest : public testsupport::GuiTest {
  protected:
-  ~TableScreensTest() override {
-    table_handlers() = {};
-    GameScreen::state().game_app = nullptr;
-  }
+  ~TableScreensTest() override { table_handlers() = {}; }
 
   ScreenContext context(QSize window, const std::string& file = "locales/language_eng.json") {
     return screens_test::screen_context_for(window, file);
@@ -262,10 +259,10 @@ TEST_F(TableScreensTest, TheRegionsLieWhereThePartsPutThemAtTwoWindowSizes) {
     // The card back: right edge on the vertical centre line, lower edge 0.32 card heights above
     // the horizontal one.
     const Frac deck = frac("deck_img");
-    const double card_height = GameScreen::state().card_height;
+    const double card_height = tarnwick::table::table_sizes().card_height;
     EXPECT_NEAR((deck.x + deck.w) * window.width(), window.width() / 2.0, 1.5);
     EXPECT_NEAR(deck.y * window.height(), window.height() / 2.0 + 0.32 * card_height, 1.5);
-    EXPECT_NEAR(deck.w * window.width(), 0.8 * GameScreen::state().card_width, 1);
+    EXPECT_NEAR(deck.w * window.width(), 0.8 * tarnwick::table::table_sizes().card_width, 1);
     // Grids and command boxes keep a gap of a hundredth of the smaller side.
     auto* help_box = dynamic_cast<widgetry::BoxLayout*>(id("help_box"));
     ASSERT_NE(help_box, nullptr);
@@ -318,8 +315,8 @@ TEST_F(TableScreensTest, TheSeatListsHoldTheNamedSeatWidgets) {
   }
   EXPECT_TRUE(root.title_belt->source().endsWith("title_belt_1.png"));
   EXPECT_EQ(root.level_up_img->box().size(),
-            QSize(static_cast<int>(300 * GameScreen::state().scale_x),
-                  static_cast<int>(300 * GameScreen::state().scale_y)));
+            QSize(static_cast<int>(300 * tarnwick::table::table_sizes().scale_x),
+                  static_cast<int>(300 * tarnwick::table::table_sizes().scale_y)));
 }
 
 TEST_F(TableScreensTest, AServerValueThatIsNoPlainNameOrLevelShowsTheDefaultPicture) {
@@ -417,7 +414,9 @@ TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst
   auto& h = table_handlers();
   h.start_new_game = [&](QObject* b) { calls.push_back("new " + b->objectName().toStdString()); };
   h.save_game_state_local = [&](QObject*) { calls.push_back("save"); };
-  h.calling_trump = [&](QObject*, int suit) { calls.push_back("call " + std::to_string(suit)); };
+  h.calling_trump = [&](GameScreen&, QObject*, int suit) {
+    calls.push_back("call " + std::to_string(suit));
+  };
   h.confirm_play = [&](GameScreen& root, QObject*) {
     calls.push_back("play on " + root.objectName().toStdString());
   };
@@ -437,13 +436,10 @@ TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst
             (std::vector<std::string>{"new new_button", "call 2", "play on root", "play on root"}));
 }
 
-TEST_F(TableScreensTest, AResizeUpdateReachesTheShownTableOnly) {
-  GameScreen::update_ui(false);  // no table shown yet: nothing
+TEST_F(TableScreensTest, AResizeUpdateTakesTheNewSizes) {
   auto* screen = show<SinglePlayerScreen>(context({800, 600}));
-  GameScreen::state().game_app = screen;
-  static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) = {2.0,   2.0,   1.0,  25.0,
-                                                                    130.0, 100.0, 30.0, 15.0};
-  GameScreen::update_ui(false);
+  tarnwick::table::table_sizes() = {2.0, 2.0, 1.0, 25.0, 130.0, 100.0, 30.0, 15.0};
+  screen->root->update_ui(false);
   GameScreen& root = *screen->root;
   for (auto* w : root.translatable_widgets) EXPECT_EQ(w->font_size(), 25.0);
   EXPECT_EQ(root.message_label->font_size(), 25.0);
@@ -471,10 +467,9 @@ TEST_F(TableScreensTest, OnAPhoneNoButtonIsLowerThan40DpNorAnyTextSmallerThan12S
     device.DEVICE_TYPE = "phone";
     device.IS_MOBILE = true;
     const tarnwick::shell::SizeConstants base = tarnwick::shell::size_constants(device);
-    static_cast<tarnwick::shell::TableSizes&>(GameScreen::state()) =
-        *tarnwick::shell::resized_table_sizes(
-            {static_cast<double>(phone.pixels.width()), static_cast<double>(phone.pixels.height())},
-            {widgetry::dp(800), widgetry::dp(600)}, base);
+    tarnwick::table::table_sizes() = *tarnwick::shell::resized_table_sizes(
+        {static_cast<double>(phone.pixels.width()), static_cast<double>(phone.pixels.height())},
+        {widgetry::dp(800), widgetry::dp(600)}, base);
     ScreenContext ctx = context(phone.pixels);
     ctx.min_button_height = base.MIN_BUTTON_HEIGHT;
     host = std::make_unique<widgetry::FloatLayout>();

@@ -151,7 +151,7 @@ TEST_F(HelpPopupTest, ClosesByItselfAfterTenSecondsAndOnlyItself) {
 }
 
 TEST_F(HelpPopupTest, WithoutATableTheHelpStillOpens) {
-  tarnwick::table::GameScreen::state().game_app = nullptr;
+  tarnwick::settings::settings_hooks().shown_table = nullptr;
   EXPECT_NE(open_help_popup(), nullptr);
   EXPECT_EQ(open_popups().size(), 1u);
 }

@@ -75,8 +75,7 @@ SettingsTest::SettingsTest() {
   };
   hooks.open_url = [this](const std::string& url) { opened_urls.push_back(url); };
 
-  static_cast<shell::TableSizes&>(table::GameScreen::state()) =
-      *shell::resized_table_sizes({1280, 720}, {800, 600}, state.facts.sizes);
+  table::table_sizes() = *shell::resized_table_sizes({1280, 720}, {800, 600}, state.facts.sizes);
   window.resize(1280, 720);
   app_root = new widgetry::FloatLayout();
   app_root->setObjectName("root_layout");
@@ -88,7 +87,7 @@ SettingsTest::SettingsTest() {
 SettingsTest::~SettingsTest() {
   settings_hooks() = {};
   screens::table_handlers() = {};
-  table::GameScreen::state() = {};
+  table::table_sizes() = {};
   widgetry::Popup::set_default_window(nullptr);
   app().storage.reset();
 }
@@ -105,7 +104,8 @@ void SettingsTest::show_table() {
   manager->add_screen(screen);
   manager->set_current(screen->name());
   app_root->add_widget(manager);
-  table::GameScreen::state().game_app = screen;
+  shown_table.show(screen);
+  settings_hooks().shown_table = &shown_table;
   settle();
 }
 

@@ -61,6 +61,7 @@ class SettingsTest : public testsupport::GuiTest {
   // lies above them (popups attach to the window itself).
   widgetry::FloatLayout* app_root = nullptr;
   screens::SinglePlayerScreen* screen = nullptr;
+  table::ShownTable shown_table;
 
   // What the hooks saw.
   std::vector<QString> titles;

@@ -1,3 +1,4 @@
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
@@ -25,11 +26,11 @@ class WarningPopupTest : public testsupport::GuiTest {
     window.show();
     widgetry::Popup::set_default_window(&window);
     set_language("ENG");
-    GameScreen::state().font_size = 20;
-    GameScreen::state().scale = 1.0;
+    tarnwick::table::table_sizes().font_size = 20;
+    tarnwick::table::table_sizes().scale = 1.0;
   }
   ~WarningPopupTest() override {
-    GameScreen::state().game_app = nullptr;
+    tarnwick::settings::settings_hooks().shown_table = nullptr;
     widgetry::Popup::set_default_window(nullptr);
   }
 
@@ -43,7 +44,8 @@ class WarningPopupTest : public testsupport::GuiTest {
     auto* screen = new tarnwick::table::TableScreen(QStringLiteral("single_player"), &window);
     screen->root = new GameScreen(screen);
     screen->root->message_label = new widgetry::Label(screen->root);
-    GameScreen::state().game_app = screen;
+    shown_table.show(screen);
+    tarnwick::settings::settings_hooks().shown_table = &shown_table;
     return screen->root->message_label;
   }
 
@@ -61,6 +63,7 @@ class WarningPopupTest : public testsupport::GuiTest {
 
   testsupport::VirtualClock clock;
   widgetry::FloatLayout window;
+  tarnwick::table::ShownTable shown_table;
 };
 
 TEST_F(WarningPopupTest, WithNoArgumentsItShowsAnEmptyNoticeAndClosesAfterTwentySeconds) {

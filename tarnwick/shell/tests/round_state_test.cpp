@@ -1,4 +1,5 @@
 #include <tarnwick/shell/round_state.h>
+#include <tarnwick/shell/table_state.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>

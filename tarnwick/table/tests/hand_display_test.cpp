@@ -59,7 +59,7 @@ TEST_F(HandDisplayTest, TapsAreRefusedWhileAPlayOrABurialIsBeingTaken) {
 TEST_F(HandDisplayTest, ARedrawKeepsTheSelectionOnceAndANewHandDropsWhatItLacks) {
   show_hand(cards("AS AS KS"));
   tap_card(1);                   // the right-hand copy of the ace
-  GameScreen::update_ui(false);  // a resize draws the same hand again
+  root->update_ui(false);        // a resize draws the same hand again
   settle();
   EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(notation(human->selected_cards()), "AS");
@@ -74,19 +74,19 @@ TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
   show_hand(cards("AS KS QS"));
   tap_card(0);
   tap_card(2);
-  GameScreen::reselect_cards();
+  root->reselect_cards();
   EXPECT_TRUE(human->selected_cards().empty());
   EXPECT_EQ(raised_count(), 0);
   EXPECT_FALSE(root->play_button->isEnabled()) << "not the user's turn";
   human->open_turn();
-  GameScreen::reselect_cards();
+  root->reselect_cards();
   EXPECT_TRUE(root->play_button->isEnabled());
 }
 
 TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
   human->hand = cards("AS KS");
   std::thread([this] {
-    GameScreen::update_hand_display(human->hand);
+    root->update_hand_display(human->hand);
     human->hand.push_back(rulewright::Card("Q", "♠"));  // the round goes on dealing
   }).join();
   EXPECT_TRUE(root->hand_fan->hand().empty()) << "drawn on the GUI thread, at its next turn";
@@ -121,7 +121,7 @@ TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) 
   show_hand(cards("RJ BJ 2H 3C 4D 5S 6H 7C 8D 9S 10H JC QD KS AH"));
   root->repaint();
   for (const auto& card : cards("RJ 2H AH")) {
-    for (const auto& box : tarnwick::table::table_card_boxes(GameScreen::state())) {
+    for (const auto& box : tarnwick::table::table_card_boxes(tarnwick::table::table_sizes())) {
       const auto drawn = pictures.face(card, QRectF(QPointF(3.5, 7.25), box.size), box.mode);
       EXPECT_NE(drawn.pixmap, nullptr);
     }

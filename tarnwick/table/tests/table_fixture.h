@@ -14,6 +14,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_hooks.h>
+#include <tarnwick/table/trick_history.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
 
@@ -49,13 +50,11 @@ class TableTest : public testsupport::GuiTest {
     screen = new tarnwick::screens::SinglePlayerScreen(screens_test::screen_context_for(window));
     host->add_widget(screen);
     host->show();
-    GameScreen::state().game_app = screen;
     root = screen->root;
     settle();
   }
   ~TableTest() override {
-    GameScreen::stop_trick_replay();
-    GameScreen::state().game_app = nullptr;
+    tarnwick::table::stop_trick_replay();
     tarnwick::table::table_hooks() = {};
     tarnwick::shell::app_state().round.set({});
   }
@@ -69,7 +68,7 @@ class TableTest : public testsupport::GuiTest {
   // Shows `hand` in the fan, as the round's update does.
   void show_hand(const rulewright::Cards& hand) {
     human->hand = hand;
-    GameScreen::update_hand_display(hand);
+    root->update_hand_display(hand);
     settle();
   }
   // The point of the fan's card at `position` (its raised picture when raised), in the fan.

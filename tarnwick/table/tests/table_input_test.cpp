@@ -38,7 +38,7 @@ class TableInputTest : public TableTest {
 TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.trump_suit.reset(); });
   enable_calling_buttons();
-  GameScreen::calling_trump(nullptr, 2);
+  root->calling_trump(nullptr, 2);
   const RoundState r = round();
   EXPECT_TRUE(r.is_called);
   EXPECT_EQ(r.host_player, 0);
@@ -56,20 +56,20 @@ TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
   ASSERT_EQ(root->card_layer->trick(0).size(), 1u);
   EXPECT_FALSE(root->card_layer->trick(0)[0].face_up) << "one card back at the host's seat";
 
-  GameScreen::calling_trump(nullptr, 1);  // a later call changes nothing
+  root->calling_trump(nullptr, 1);  // a later call changes nothing
   EXPECT_EQ(round().called_suit, "♣");
 }
 
 TEST_F(TableInputTest, AJokerCannotCallAndNoCallIsClaimedTwice) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.trump_suit.reset(); });
   enable_calling_buttons();
-  GameScreen::calling_trump(nullptr, 5);
+  root->calling_trump(nullptr, 5);
   EXPECT_FALSE(round().is_called);
   EXPECT_TRUE(any_calling_button_enabled());
   // A computer seat of the deal claimed the call first.
   tarnwick::shell::app_state().round.with(
       [](RoundState& r) { tarnwick::game::claim_call(r, 2, "♠"); });
-  GameScreen::calling_trump(nullptr, 1);
+  root->calling_trump(nullptr, 1);
   const RoundState r = round();
   EXPECT_EQ(r.host_player, 2);
   EXPECT_EQ(r.called_suit, "♠");
@@ -82,13 +82,13 @@ TEST_F(TableInputTest, AnAntiCallCountsOnlyWhileTheWindowIsOpenForIt) {
     r.bottom_cards = cards("3D 4D 5D 6D 8D 9D 10D");
     r.anti_call_window = std::vector<std::string>{"RJ"};
   });
-  GameScreen::calling_trump(nullptr, 5);
+  root->calling_trump(nullptr, 5);
   EXPECT_FALSE(human->has_anti_called()) << "a bottom of 7 cards: no anti-call yet";
   tarnwick::shell::app_state().round.with(
       [](RoundState& r) { r.bottom_cards.push_back(cards("JD")[0]); });
-  GameScreen::calling_trump(nullptr, 3);
+  root->calling_trump(nullptr, 3);
   EXPECT_FALSE(human->has_anti_called()) << "a suit the window was not opened for";
-  GameScreen::calling_trump(nullptr, 5);
+  root->calling_trump(nullptr, 5);
   EXPECT_TRUE(human->has_anti_called());
   const RoundState r = round();
   EXPECT_EQ(r.trump_suit, "RJ");
@@ -101,15 +101,15 @@ TEST_F(TableInputTest, AnAntiCallCountsOnlyWhileTheWindowIsOpenForIt) {
   EXPECT_TRUE(root->trump_img->source().endsWith("RJ2.png"));
 
   human->set_has_anti_called(false);
-  GameScreen::calling_trump(nullptr, 4);  // the window closed with the first press
+  root->calling_trump(nullptr, 4);  // the window closed with the first press
   EXPECT_FALSE(human->has_anti_called());
   EXPECT_EQ(round().trump_suit, "RJ");
 }
 
 TEST_F(TableInputTest, TheOnlineCallNeedsTheTableChannelAndTheSeat) {
-  GameScreen::calling_trump_multi(nullptr, 4);
+  root->calling_trump_multi(nullptr, 4);
   EXPECT_EQ(message(), "") << "a joker cannot call";
-  GameScreen::calling_trump_multi(nullptr, 0);
+  root->calling_trump_multi(nullptr, 0);
   EXPECT_EQ(message(), "No connection to the table: the call was not sent.");
 }
 
@@ -131,7 +131,7 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
     human->ready_to_assign_bottom.clear();
     root->assign_button->setDisabled(false);
     select(c.selected);
-    GameScreen::confirm_assign();
+    root->confirm_assign();
     EXPECT_EQ(round().assign_bottom_msg, c.refusal) << c.selected;
     EXPECT_EQ(human->ready_to_assign_bottom.is_set(), *c.refusal == '\0') << c.selected;
     EXPECT_EQ(root->assign_button->isEnabled(), *c.refusal != '\0') << c.selected;
@@ -144,19 +144,19 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
 TEST_F(TableInputTest, APlayIsCheckedOnlyOnTheUsersTurnAndTakenAsConfirmed) {
   show_hand(cards("8S 8S 9S 2C"));
   select("8S 9S");
-  GameScreen::confirm_play();
+  root->confirm_play();
   EXPECT_FALSE(human->ready_to_play.is_set()) << "no turn of the user is open";
 
   open_play_turn({{1, cards("5S 5S")}}, "8S 8S 9S 2C");
   select("8S 9S");
-  GameScreen::confirm_play();
+  root->confirm_play();
   EXPECT_EQ(message(), text("play_message_4"));
   EXPECT_TRUE(root->play_button->isEnabled());
   EXPECT_FALSE(human->ready_to_play.is_set());
 
   human->clear_selection();
   select("8S 8S");
-  GameScreen::confirm_play();
+  root->confirm_play();
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S");
   EXPECT_FALSE(root->play_button->isEnabled());
@@ -171,7 +171,7 @@ TEST_F(TableInputTest, AThrowThatFailsLeavesItsForcedCardsAndItsNotice) {
   });
   open_play_turn({}, "KS QS 3H");
   select("KS QS");
-  GameScreen::confirm_play();
+  root->confirm_play();
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_TRUE(human->is_flush_failed);
   EXPECT_EQ(notation(human->flush_failed_cards), "QS");

@@ -22,7 +22,7 @@ using testsupport::notation;
 class TableViewsTest : public TableTest {
  protected:
   void set_bottom(const char* bottom) { bottom_ = cards(bottom); }
-  void show_bottom(int mode) { GameScreen::update_bottom_display(mode, bottom_); }
+  void show_bottom(int mode) { root->update_bottom_display(mode, bottom_); }
   rulewright::Cards bottom_;
   double W() const { return root->width(); }
 };
@@ -42,25 +42,29 @@ TEST_F(TableViewsTest, TheBottomShowsOneBackOrItsFacesAndOtherModesLeaveIt) {
   show_bottom(2);
   ASSERT_EQ(root->card_layer->bottom().size(), 8u);
   EXPECT_EQ(notation({root->card_layer->bottom()[7].card}), "JD");
-  GameScreen::clear_bottom_area();
+  root->clear_bottom_area();
   EXPECT_TRUE(root->card_layer->bottom().empty());
 }
 
-TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySortedAtTheNextTurn) {
+TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
   const rulewright::Trick trick = {{1, cards("3S")}, {2, cards("3S 7H AH")}};
-  GameScreen::update_trick_display(trick, 2);
-  EXPECT_TRUE(root->card_layer->trick(2).empty()) << "drawn at the GUI thread's next turn";
+  std::thread round_thread([&] { root->update_trick_display(trick, 2); });
+  round_thread.join();
+  EXPECT_TRUE(root->card_layer->trick(2).empty()) << "from another thread: at the GUI's next turn";
   settle();
+  ASSERT_EQ(root->card_layer->trick(2).size(), 3u);
+  root->clear_trick_display();
+  root->update_trick_display(trick, 2);
   const auto& top = root->card_layer->trick(2);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(notation({top[0].card, top[1].card, top[2].card}), "7H AH 3S") << "trumps first";
   EXPECT_LT(top[0].rect.x(), top[1].rect.x());
-  GameScreen::update_trick_display(trick, 0);  // the seat has not played: the box stays
-  GameScreen::update_trick_display({}, 1);
+  root->update_trick_display(trick, 0);  // the seat has not played: the box stays
+  root->update_trick_display({}, 1);
   settle();
   EXPECT_TRUE(root->card_layer->trick(0).empty());
   EXPECT_EQ(root->card_layer->trick(1).size(), 0u);
-  GameScreen::clear_trick_display();
+  root->clear_trick_display();
   EXPECT_TRUE(root->card_layer->trick(2).empty());
 }
 
@@ -69,19 +73,19 @@ TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySortedAtTheNextTurn) {
 TEST_F(TableViewsTest, AfterAResizeTheTricksLieWhereTheNewWindowPutsThem) {
   const rulewright::Trick trick = {
       {0, cards("3S 3S")}, {1, cards("4S 4S")}, {2, cards("5S 5S")}, {3, cards("6S 6S")}};
-  for (int seat = 0; seat < 4; ++seat) GameScreen::update_trick_display(trick, seat);
+  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
   settle();
   const QSize smaller(844, 390);
   host->resize(smaller);
   screens_test::size_table_for(smaller);
   settle();
-  GameScreen::update_ui(false);
+  root->update_ui(false);
   std::array<std::vector<QRectF>, 4> moved;
   for (int seat = 0; seat < 4; ++seat)
     for (const auto& c : root->card_layer->trick(seat))
       moved[static_cast<std::size_t>(seat)].push_back(c.rect);
-  GameScreen::clear_trick_display();
-  for (int seat = 0; seat < 4; ++seat) GameScreen::update_trick_display(trick, seat);
+  root->clear_trick_display();
+  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
   settle();
   const QRectF window(0, 0, smaller.width(), smaller.height());
   for (int seat = 0; seat < 4; ++seat) {
@@ -103,9 +107,9 @@ TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
     bool face_up;
   } cases[] = {{0, 1, false}, {1, 1, true}, {2, 2, true}, {std::nullopt, 0, true}, {7, 0, true}};
   for (const auto& c : cases) {
-    GameScreen::update_trick_display({}, 3, seven, 2);
+    root->update_trick_display({}, 3, seven, 2);
     settle();
-    GameScreen::update_trick_display({}, 3, seven, c.status);
+    root->update_trick_display({}, 3, seven, c.status);
     settle();
     ASSERT_EQ(root->card_layer->trick(3).size(), c.cards);
     if (c.cards > 0) {
@@ -113,7 +117,7 @@ TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
     }
   }
   testsupport::LogCapture log;
-  GameScreen::update_trick_display({{4, cards("AS")}}, 4);
+  root->update_trick_display({{4, cards("AS")}}, 4);
   settle();
   EXPECT_TRUE(log.contains("Invalid player id: 4. Cannot update trick display."));
 }
@@ -122,25 +126,25 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   root->player_host_label[1]->set_text("Host");
   root->play_button->setDisabled(false);
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
-  GameScreen::clear_host_label();
+  root->clear_host_label();
   EXPECT_FALSE(round().is_auto_play);
   EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
   EXPECT_FALSE(root->play_button->isEnabled());
   EXPECT_TRUE(root->trump_img->source().endsWith("empty.png"));
   EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
 
-  GameScreen::update_host_label(2);
+  root->update_host_label(2);
   EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
-  GameScreen::update_player_score(std::array<int, 4>{25, 10, 40, 5}, false, 2, std::nullopt);
+  root->update_player_score(std::array<int, 4>{25, 10, 40, 5}, false, 2, std::nullopt);
   EXPECT_EQ(root->player_host_label[0]->text(), "25");
   EXPECT_EQ(root->player_host_label[3]->text(), "5");
   EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
-  GameScreen::update_player_score(std::nullopt, true, 2, 0);
+  root->update_player_score(std::nullopt, true, 2, 0);
   EXPECT_EQ(root->player_host_label[0]->text(), "25") << "the partner keeps its label";
   EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
-  GameScreen::update_score_display(0);
+  root->update_score_display(0);
   EXPECT_EQ(root->score_label_2->text(), "0");
-  GameScreen::update_score_display(35);
+  root->update_score_display(35);
   EXPECT_EQ(root->score_label_2->text(), "35");
 }
 
@@ -151,15 +155,15 @@ TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
     r.host_player = 1;
     r.bottom_cards = cards("3D 4D");
   });
-  GameScreen::update_trump_display(false, true, std::nullopt, "♥");
+  root->update_trump_display(false, true, std::nullopt, "♥");
   const QString hearts = root->trump_img->source();
-  GameScreen::update_trump_display(false, true, std::nullopt, "♠");
+  root->update_trump_display(false, true, std::nullopt, "♠");
   EXPECT_NE(root->trump_img->source(), hearts);
-  GameScreen::update_trump_display(false, true, std::nullopt, "♥");
+  root->update_trump_display(false, true, std::nullopt, "♥");
   EXPECT_EQ(root->trump_img->source(), hearts);
-  EXPECT_EQ(GameScreen::state().model.trump_suit, "♥");
+  EXPECT_EQ(root->model().trump_suit, "♥");
 
-  GameScreen::update_host_label(3);
+  root->update_host_label(3);
   EXPECT_EQ(root->player_host_label[3]->text().toStdString(), text("player_host_text"));
   EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
 
@@ -167,17 +171,17 @@ TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
   show_bottom(2);
   ASSERT_EQ(root->card_layer->bottom().size(), 3u);
   EXPECT_EQ(notation({root->card_layer->bottom()[0].card}), "5C");
-  EXPECT_EQ(GameScreen::state().model.bottom, cards("5C 6C 7C"));
+  EXPECT_EQ(root->model().bottom, cards("5C 6C 7C"));
   // A resize draws the model's bottom again.
-  GameScreen::draw_bottom();
+  root->draw_bottom();
   EXPECT_EQ(root->card_layer->bottom().size(), 3u);
-  GameScreen::clear_bottom_area();
-  EXPECT_EQ(GameScreen::state().model.show_bottom, 0);
+  root->clear_bottom_area();
+  EXPECT_EQ(root->model().show_bottom, 0);
 }
 
 TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
-  GameScreen::animate_pickup_bottom(0);
-  GameScreen::animate_assign_bottom(2);
+  root->animate_pickup_bottom(0);
+  root->animate_assign_bottom(2);
   ASSERT_EQ(root->card_layer->flights_in_air(), 2u);
   const auto& down = root->card_layer->flights()[0];
   EXPECT_DOUBLE_EQ(down.from.x(), down.to.x()) << "to the user: straight down";
@@ -187,7 +191,7 @@ TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
   EXPECT_EQ(root->card_layer->flights_in_air(), 2u);
   clock.advance(0.25);
   EXPECT_EQ(root->card_layer->flights_in_air(), 0u);
-  GameScreen::animate_pickup_bottom(9);
+  root->animate_pickup_bottom(9);
   EXPECT_EQ(root->card_layer->flights_in_air(), 0u) << "no seat 9 to fly to";
 }
 
@@ -199,12 +203,13 @@ TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFligh
   };
   tarnwick::table::table_hooks().show_table_screen = [&](bool multi) {
     steps.push_back(multi ? "multi" : "single");
+    return root;
   };
-  GameScreen::animate_pickup_bottom(1);
-  GameScreen::update_trick_display({{1, cards("AS")}}, 1);
+  root->animate_pickup_bottom(1);
+  root->update_trick_display({{1, cards("AS")}}, 1);
   settle();
   show_bottom(1);
-  GameScreen::screen_switch(true);
+  root->screen_switch(true);
   EXPECT_EQ(steps, (std::vector<std::string>{"reset", "multi"}));
   EXPECT_EQ(root->card_layer->flights_in_air(), 0u);
   EXPECT_TRUE(root->card_layer->trick(1).empty());
@@ -256,27 +261,27 @@ TEST_F(TableViewsTest, TheHistoryPopupOffersTheFinishedTricksAndSendsTheRequest)
 TEST_F(TableViewsTest, AReplayAfterTheRoundRunsOnItsOwnThreadUntilANewOneStopsIt) {
   const rulewright::Trick t = {
       {0, cards("AS")}, {1, cards("3S")}, {2, cards("4S")}, {3, cards("6S")}};
-  tarnwick::table::start_trick_replay({t, t, t});
+  tarnwick::table::start_trick_replay(*root, {t, t, t});
   ASSERT_TRUE(tarnwick::table::trick_replay_running());
-  tarnwick::table::start_trick_replay({t});  // a second replay ends the first
-  GameScreen::stop_trick_replay();
+  tarnwick::table::start_trick_replay(*root, {t});  // a second replay ends the first
+  tarnwick::table::stop_trick_replay();
   EXPECT_FALSE(tarnwick::table::trick_replay_running());
 }
 
 TEST_F(TableViewsTest, EachStagedSceneShowsItsMomentOfTheRound) {
-  ASSERT_TRUE(tarnwick::table::stage_table_scene("deal"));
+  ASSERT_TRUE(tarnwick::table::stage_table_scene(*root, "deal"));
   settle();
   EXPECT_EQ(root->hand_fan->hand().size(), 9u);
   EXPECT_EQ(root->card_layer->flights_in_air(), 3u);
-  ASSERT_TRUE(tarnwick::table::stage_table_scene("selection"));
+  ASSERT_TRUE(tarnwick::table::stage_table_scene(*root, "selection"));
   settle();
   EXPECT_EQ(root->hand_fan->hand().size(), 33u);
   EXPECT_EQ(raised_count(), 3);
   EXPECT_TRUE(root->play_button->isEnabled());
-  ASSERT_TRUE(tarnwick::table::stage_table_scene("trick"));
+  ASSERT_TRUE(tarnwick::table::stage_table_scene(*root, "trick"));
   settle();
   for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(root->card_layer->trick(seat).size(), 1u);
-  EXPECT_FALSE(tarnwick::table::stage_table_scene("lobby"));
+  EXPECT_FALSE(tarnwick::table::stage_table_scene(*root, "lobby"));
 }
 
 TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstTitle) {
@@ -284,14 +289,14 @@ TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstT
     s.params["nickname"] = "Mei";
     s.avatar_files = {"avatar_01.png", "avatar_02.png", "avatar_03.png", "avatar_04.png"};
   });
-  GameScreen::update_player_local_display(2);
+  root->update_player_local_display(2);
   EXPECT_EQ(root->player_name_label[2]->text(), "Mei");
   EXPECT_TRUE(root->player_img[2]->source().endsWith("avatar_03.png"));
-  GameScreen::update_player_local_display(1, "Bo", "../../etc/passwd", 99);
+  root->update_player_local_display(1, "Bo", "../../etc/passwd", 99);
   EXPECT_EQ(root->player_name_label[1]->text(), "Bo");
   EXPECT_FALSE(root->player_img[1]->source().contains("passwd")) << "no path from the server";
-  GameScreen::update_player_local_display(4, "Nobody");
-  GameScreen::update_player_local_display(-1, "Nobody");
+  root->update_player_local_display(4, "Nobody");
+  root->update_player_local_display(-1, "Nobody");
   for (auto* l : root->player_name_label) EXPECT_NE(l->text(), "Nobody");
 }
 

@@ -14,7 +14,7 @@ namespace tarnwick::tour::testing {
 class OverlayWindowTest : public testsupport::GuiTest {
  protected:
   OverlayWindowTest() {
-    table::GameScreen::state().font_size = 20;
+    table::table_sizes().font_size = 20;
     host.resize(800, 600);
     host.setAutoFillBackground(true);
     QPalette p = host.palette();
@@ -25,7 +25,7 @@ class OverlayWindowTest : public testsupport::GuiTest {
     host.show();
     QCoreApplication::processEvents();
   }
-  ~OverlayWindowTest() override { table::GameScreen::state() = {}; }
+  ~OverlayWindowTest() override { table::table_sizes() = {}; }
 
   // Places `w` in the window by window coordinates, y upwards; the overlay stays on top.
   void place(QWidget* w, widgetry::BoxF box) {
