@@ -108,6 +108,27 @@ function(tarnwick_test)
                        LABELS "${T_LABELS}")
 endfunction()
 
+# tarnwick_table_shot_tests(<prefix> <tool> [ENV ...])
+# Runs a screenshot tool over the table (tarnwick/app/tools/table_shots.h) as two tests,
+# <prefix>_desktop at 1280x720 and <prefix>_phone at 844x390 on the Android paths, writing into
+# the folder's screenshots/. ENV adds variables to both.
+function(tarnwick_table_shot_tests prefix tool)
+  cmake_parse_arguments(S "" "" "ENV" ${ARGN})
+  if(NOT TARNWICK_BUILD_TESTS)
+    return()
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST=1" ${S_ENV})
+  foreach(shot "desktop;1280x720" "phone;844x390")
+    list(GET shot 0 name)
+    list(GET shot 1 size)
+    add_test(NAME ${prefix}_${name}
+             COMMAND ${tool} ${CMAKE_CURRENT_BINARY_DIR}/screenshots ${name} ${size})
+    set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 60)
+  endforeach()
+  set_tests_properties(${prefix}_phone PROPERTIES
+                       ENVIRONMENT "${env};TARNWICK_PLATFORM=android")
+endfunction()
+
 # Precompiled headers: the standard and third-party headers that most files of a target include,
 # parsed once per target instead of once per file. Only third-party headers, so a file that
 # forgets an include of ours still fails to build; TARNWICK_PCH=OFF builds without them. They pay

@@ -5,14 +5,12 @@
 
 #include <buddyboard/friends_panel.h>
 #include <buddyboard/invite_popups.h>
-#include <packages/asset_path/asset_path.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/fakeserver/fake_world.h>
-#include <widgetry/font_family.h>
+#include <testsupport/shots/offscreen_tool.h>
 #include <widgetry/popup.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
@@ -98,7 +96,7 @@ void turn_until(const std::function<bool()>& done, int limit_ms = 5000) {
     QApplication::processEvents();
     QThread::msleep(5);
   }
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  testsupport::shots::process_events();
 }
 
 // Long enough for the layouts and the popups' openings.
@@ -107,24 +105,13 @@ void settle_briefly() {
 }
 
 bool save(QWidget& window, const std::string& file) {
-  if (!window.grab().save(QString::fromStdString(file), "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-  }
-  std::printf("%s\n", file.c_str());
-  return true;
+  return testsupport::shots::save_png(window, QString::fromStdString(file));
 }
 
 bool render(const std::string& out, const Shot& shot, const std::string& language,
             const std::shared_ptr<buddyline::Buddyline>& service) {
   const std::string tag = std::string(shot.name) + "_" + (language == "CHN" ? "chn" : "eng");
-  QWidget window;
-  window.resize(shot.width, shot.height);
-  window.setAutoFillBackground(true);
-  QPalette table = window.palette();
-  table.setColor(QPalette::Window, QColor(0x1c, 0x4a, 0x2c));
-  window.setPalette(table);
-  window.show();
+  testsupport::shots::StandInWindow window(shot.width, shot.height);
   widgetry::Popup::set_default_window(&window);
   Host host;
   buddyboard::PanelOptions options;
@@ -160,22 +147,10 @@ bool render(const std::string& out, const Shot& shot, const std::string& languag
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
-    return 2;
-  }
-  const std::string out = argv[1];
-  QDir().mkpath(QString::fromStdString(out));
-  try {
-    asset_path::init_resources();
-    widgetry::install_default_font(
-        {QString::fromStdString(asset_path::must_find("fonts/NotoSansSC-Regular.ttf")),
-         QString::fromStdString(asset_path::must_find("fonts/NotoSansSC-Bold.ttf"))});
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "buddyboard-screenshots: %s\n", e.what());
-  }
+  testsupport::shots::OffscreenTool tool(argc, argv);
+  const auto out_dir = tool.out_dir_with_assets();
+  if (!out_dir) return 2;
+  const std::string& out = *out_dir;
 
   testsupport::FakeGameServer server;
   if (server.start() == 0) return 1;

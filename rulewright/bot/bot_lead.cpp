@@ -55,8 +55,7 @@ void RuleBasedBot::lead(Cards& out) const {
 
   // 2-3. Plain tractor, then plain pair, strongest first.
   const CardList plain_sorted = strongest_first(non_trumps, judge);
-  if (try_play_pattern_into(plain_sorted, PATTERN_TRACTOR, trump_suit, trump_rank, out)) return;
-  if (try_play_pattern_into(plain_sorted, PATTERN_PAIRS, trump_suit, trump_rank, out)) return;
+  if (try_tractor_then_pairs(plain_sorted, trump_suit, trump_rank, out)) return;
 
   // 4. A plain high card (a king, once the aces are gone).
   for (Card c : non_trumps) {
@@ -70,8 +69,7 @@ void RuleBasedBot::lead(Cards& out) const {
   const CardList non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
   if (!non_jokers.empty()) {
     const CardList sorted = strongest_first(non_jokers, judge);
-    if (try_play_pattern_into(sorted, PATTERN_TRACTOR, trump_suit, trump_rank, out)) return;
-    if (try_play_pattern_into(sorted, PATTERN_PAIRS, trump_suit, trump_rank, out)) return;
+    if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;
   }
 
   // 6. A suit that only this player still holds.
@@ -94,8 +92,7 @@ void RuleBasedBot::lead(Cards& out) const {
 
   // 7-8. The weakest tractor or pair of the whole hand, else the weakest card.
   const CardList full_sorted = weakest_first(hand, judge);
-  if (try_play_pattern_into(full_sorted, PATTERN_TRACTOR, trump_suit, trump_rank, out)) return;
-  if (try_play_pattern_into(full_sorted, PATTERN_PAIRS, trump_suit, trump_rank, out)) return;
+  if (try_tractor_then_pairs(full_sorted, trump_suit, trump_rank, out)) return;
   if (full_sorted.empty()) {
     out.clear();
   } else {

@@ -111,12 +111,8 @@ CardList concat(CardSpan front, CardSpan back) {
 }
 
 CardList points_taken_order(CardSpan cards, bool feed) {
-  if (feed) {
-    const CardList points = filter(cards, carries_points);
-    return concat(not_in(cards, points), points);
-  }
-  const CardList points = filter(cards, is_point_card);
-  return concat(points, not_in(cards, points));
+  if (feed) return concat(reject(cards, carries_points), filter(cards, carries_points));
+  return concat(filter(cards, is_point_card), reject(cards, is_point_card));
 }
 
 CardList doubled(CardSpan pair_cards) { return concat(pair_cards, pair_cards); }

@@ -76,6 +76,14 @@ CardList filter(CardSpan cards, Pred pred) {
   out.append_if(cards, pred);
   return out;
 }
+// The cards `pred` refuses, in order: not_in(cards, filter(cards, pred)) without the look-up,
+// as a predicate of the card alone accepts every copy of a card or none.
+template <class Pred>
+CardList reject(CardSpan cards, Pred pred) {
+  CardList out;
+  out.append_if(cards, [&pred](Card c) { return !pred(c); });
+  return out;
+}
 
 // `out` takes the cards of `list`, keeping its storage.
 inline void set_cards(Cards& out, CardSpan list) { out.assign(list.begin(), list.end()); }

@@ -102,7 +102,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
       } else if (point_pairs.size() >= rc) {
         set_cards(candidate, last_k(point_pairs, rc));
       } else {
-        const CardList non_point_pairs = not_in(candidate, point_pairs);
+        const CardList non_point_pairs = reject(candidate, carries_points);
         TARN_LOG_DEBUG("non point pairs: {}", tarnlog::text(non_point_pairs));
         set_cards(candidate, concat(last_k(non_point_pairs, rc - point_pairs.size()), point_pairs));
         TARN_LOG_DEBUG("final candidate: {}", tarnlog::text(candidate));

@@ -17,8 +17,7 @@ namespace {
 // Kings and tens at the front, then the rest strongest first: its last cards are the weakest
 // that are neither.
 CardList points_first(CardSpan cards, const Judge& judge) {
-  const CardList points = filter(cards, is_point_card);
-  return concat(points, strongest_first(not_in(cards, points), judge));
+  return concat(filter(cards, is_point_card), strongest_first(reject(cards, is_point_card), judge));
 }
 
 }  // namespace
@@ -38,15 +37,15 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   // The matching combinations come first in `candidate`, then the non-trumps; combinations of
   // a tractor lead can share pairs, so every pick from them is limited to what the hand holds.
   const CardList trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
-  const CardList non_trump_cards = not_in(candidate, trump_cards);
   auto discard = [&] {
     set_cards(candidate, last_k_supplied(points_first(candidate, judge), rc, hand));
   };
 
   if (f.partner_is_strong) {
-    const CardList points = filter(non_trump_cards, carries_points);
+    const CardList non_trump_cards = reject(candidate, [&](Card c) { return judge.trump(c); });
     const CardList remaining =
-        concat(strongest_first(not_in(non_trump_cards, points), judge), points);
+        concat(strongest_first(reject(non_trump_cards, carries_points), judge),
+               filter(non_trump_cards, carries_points));
     if (remaining.size() >= rc) {
       set_cards(candidate, last_k(remaining, rc));
       return;
@@ -97,7 +96,8 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   }
   const CardList points = filter(possible, carries_points);
   const CardList preference =
-      points.empty() ? possible : concat(strongest_first(not_in(possible, points), judge), points);
+      points.empty() ? possible
+                     : concat(strongest_first(reject(possible, carries_points), judge), points);
   CardList choice = last_k(preference, rc);
   if (!supplies(hand, choice)) {
     const auto block = preferred_block(preference, trump_cards, rc);
@@ -110,14 +110,15 @@ void RuleBasedBot::follow_void_discard(const FollowFacts& f, Cards& candidate) c
   const Judge judge{trump_suit, trump_rank};
   const CardList high =
       strongest_first(filter(candidate, [&](Card c) { return judge.high_value(c); }), judge);
-  CardList remaining = not_in(candidate, high);
-  const CardList aces = filter(remaining, [](Card c) { return c.rank_index() == RANK_A; });
-  remaining = not_in(remaining, aces);
+  CardList remaining = reject(candidate, [&](Card c) { return judge.high_value(c); });
+  const auto is_ace = [](Card c) { return c.rank_index() == RANK_A; };
+  const CardList aces = filter(remaining, is_ace);
+  remaining = reject(remaining, is_ace);
   const CardList pairs =
       strongest_first(detail::pairs_duplicated(remaining, trump_suit, trump_rank), judge);
   remaining = not_in(remaining, pairs);
   const CardList points = filter(remaining, is_point_card);
-  remaining = strongest_first(not_in(remaining, points), judge);
+  remaining = strongest_first(reject(remaining, is_point_card), judge);
   remaining = f.partner_is_lead && f.partner_is_strong ? concat(remaining, points)
                                                        : concat(points, remaining);
   set_cards(candidate,

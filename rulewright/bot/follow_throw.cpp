@@ -112,7 +112,7 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
       }
       if (remaining.size() > needed) {
         const CardList points = filter(remaining, is_point_card);
-        const CardList rest = strongest_first(not_in(remaining, points), judge);
+        const CardList rest = strongest_first(reject(remaining, is_point_card), judge);
         remaining = partner_wins ? concat(rest, points) : concat(points, rest);
       }
     }
@@ -130,7 +130,7 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
     CardList remaining;
     if (not_to_beat) {
       const CardList points = filter(candidate, is_point_card);
-      remaining = concat(strongest_first(not_in(candidate, points), judge), points);
+      remaining = concat(strongest_first(reject(candidate, is_point_card), judge), points);
       TARN_LOG_DEBUG("Player {} not to beat, giving point cards: {}", player_id,
                      tarnlog::text(remaining));
     } else {
@@ -182,7 +182,9 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
         // A card that is both (a trump rank of "K" or "10") is listed once, with the high cards.
         const CardList points =
             filter(candidate, [&](Card c) { return is_point_card(c) && !judge.high_value(c); });
-        const CardList rest = strongest_first(not_in(not_in(candidate, high), points), judge);
+        const CardList rest = strongest_first(
+            reject(candidate, [&](Card c) { return judge.high_value(c) || is_point_card(c); }),
+            judge);
         remaining = concat(concat(high, points), rest);
         TARN_LOG_DEBUG("Player {} cannot beat flush lead, giving low-value cards first: {}",
                        player_id, tarnlog::text(remaining));

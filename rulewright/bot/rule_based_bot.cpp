@@ -45,8 +45,11 @@ RuleBasedBot::RuleBasedBot(int player_id_, TrumpSuit trump_suit_, TrumpRank trum
 RuleBasedBot::RuleBasedBot(const PlayerRecord& record) : PlayerRecord(record) {}
 
 bool RuleBasedBot::lead_strong_cards(const Cards& cards) const {
+  return lead_strong_cards(cards, detect_pattern(cards, trump_suit, trump_rank));
+}
+
+bool RuleBasedBot::lead_strong_cards(const Cards& cards, std::string_view pattern) const {
   const Judge judge{trump_suit, trump_rank};
-  const std::string_view pattern = detect_pattern(cards, trump_suit, trump_rank);
   if (pattern == PATTERN_TRACTOR) return true;
   if (pattern == PATTERN_PAIRS) {
     int value = judge.value(cards[0]);
@@ -138,7 +141,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out)
                  tarnlog::text(facts.match.candidate));
   if (is_partner(facts.lead_player)) {
     facts.partner_is_lead = true;
-    facts.strong_lead = lead_strong_cards(facts.lead_cards);
+    facts.strong_lead = lead_strong_cards(facts.lead_cards, facts.lead_pattern);
   }
   for (const Play& p : trick) {
     if (p.first == facts.current_trick_winner) {

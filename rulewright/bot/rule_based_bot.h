@@ -27,6 +27,8 @@ class RuleBasedBot : public PlayerRecord {
   // Whether a played set of cards counts as a strong lead: any tractor, a pair from the king
   // up, a single ace, trump ace, trump-rank card or joker.
   bool lead_strong_cards(const Cards& cards) const;
+  // The same with the play's pattern name (detect_pattern of `cards`) known already.
+  bool lead_strong_cards(const Cards& cards, std::string_view pattern) const;
 
   // The cards to play to `trick` (an empty trick: lead). Changes neither the record nor the
   // trick: the caller takes the cards out of `hand`. A follow holds as many cards as were led

@@ -103,23 +103,20 @@ std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
   return out;
 }
 
-bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
-                           TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out) {
-  auto exhaustive = [&] {
-    auto found = try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
-    if (found) out = std::move(*found);
-    return found.has_value();
-  };
-  const bool tractor = pattern_type == PATTERN_TRACTOR;
-  if (!tractor && pattern_type != PATTERN_PAIRS) {
-    return exhaustive();
-  }
-  // With at most two copies of every card, a "pairs" combination is two equal cards and a
-  // "tractor" is two or three pairs of one effective suit whose strengths step down by one;
-  // no other combination of 6, 4 or 2 cards has these patterns.
+namespace {
+
+// The candidates' pairs, found once for both searches of a lead.
+struct CandidatePairs {
+  detail::SmallVector<PairAt, DISTINCT_CARDS> pairs;  // one entry per distinct card at most
+  // A card held more than twice: the pair rules below do not hold, the exhaustive search does.
+  bool exotic = false;
+};
+
+CandidatePairs candidate_pairs(std::span<const Card> candidates, TrumpSuit trump_suit,
+                               TrumpRank trump_rank) {
+  CandidatePairs found;
   std::array<int, DISTINCT_CARDS> seen_at{};
   seen_at.fill(-1);
-  detail::SmallVector<PairAt, DISTINCT_CARDS> pairs;  // one entry per distinct card at most
   const std::size_t n = candidates.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Card c = candidates[i];
@@ -128,32 +125,41 @@ bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pa
       first = static_cast<int>(i);
       continue;
     }
-    for (const PairAt& p : pairs) {
+    for (const PairAt& p : found.pairs) {
       if (p.card == c) {
-        return exhaustive();
+        found.exotic = true;
+        return found;
       }
     }
-    pairs.push_back(PairAt{c, static_cast<std::size_t>(first), i,
-                           card_value(c, trump_suit, trump_rank),
-                           effective_suit_code(c, trump_suit, trump_rank)});
+    found.pairs.push_back(PairAt{c, static_cast<std::size_t>(first), i,
+                                 card_value(c, trump_suit, trump_rank),
+                                 effective_suit_code(c, trump_suit, trump_rank)});
   }
+  return found;
+}
 
-  if (!tractor) {
-    const bool joker_back = big_joker_stays_back(pattern_type, n);
-    const PairAt* best = nullptr;
-    for (const PairAt& p : pairs) {
-      if ((joker_back && p.card == BIG_JOKER) || (best && best->first < p.first)) continue;
-      best = &p;
-    }
-    if (!best) return false;
-    out.assign(2, best->card);
-    return true;
+// With at most two copies of every card, a "pairs" combination is two equal cards and a
+// "tractor" is two or three pairs of one effective suit whose strengths step down by one;
+// no other combination of 6, 4 or 2 cards has these patterns.
+bool pick_pairs(const CandidatePairs& found, std::size_t candidate_count, Cards& out) {
+  const bool joker_back = big_joker_stays_back(PATTERN_PAIRS, candidate_count);
+  const PairAt* best = nullptr;
+  for (const PairAt& p : found.pairs) {
+    if ((joker_back && p.card == BIG_JOKER) || (best && best->first < p.first)) continue;
+    best = &p;
   }
+  if (!best) return false;
+  out.assign(2, best->card);
+  return true;
+}
 
+bool pick_tractor(const CandidatePairs& found, std::span<const Card> candidates, Cards& out) {
+  const auto& pairs = found.pairs;
+  if (pairs.size() < 2) return false;
   auto steps_down = [](const PairAt& hi, const PairAt& lo) {
     return hi.suit == lo.suit && lo.value == hi.value - 1;
   };
-  const bool joker_back = big_joker_stays_back(pattern_type, n);
+  const bool joker_back = big_joker_stays_back(PATTERN_TRACTOR, candidates.size());
   std::optional<Positions> best;
   auto offer = [&](const Positions& p) {
     if (joker_back) {
@@ -182,6 +188,36 @@ bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pa
   out.clear();
   for (std::size_t p : *best) out.push_back(candidates[p]);
   return true;
+}
+
+bool exhaustive_into(std::span<const Card> candidates, std::string_view pattern_type,
+                     TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out) {
+  auto found = try_play_pattern_exhaustive(candidates, pattern_type, trump_suit, trump_rank);
+  if (found) out = std::move(*found);
+  return found.has_value();
+}
+
+}  // namespace
+
+bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
+                           TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out) {
+  const bool tractor = pattern_type == PATTERN_TRACTOR;
+  if (!tractor && pattern_type != PATTERN_PAIRS) {
+    return exhaustive_into(candidates, pattern_type, trump_suit, trump_rank, out);
+  }
+  const CandidatePairs found = candidate_pairs(candidates, trump_suit, trump_rank);
+  if (found.exotic) return exhaustive_into(candidates, pattern_type, trump_suit, trump_rank, out);
+  return tractor ? pick_tractor(found, candidates, out) : pick_pairs(found, candidates.size(), out);
+}
+
+bool try_tractor_then_pairs(std::span<const Card> candidates, TrumpSuit trump_suit,
+                            TrumpRank trump_rank, Cards& out) {
+  const CandidatePairs found = candidate_pairs(candidates, trump_suit, trump_rank);
+  if (found.exotic) {
+    return exhaustive_into(candidates, PATTERN_TRACTOR, trump_suit, trump_rank, out) ||
+           exhaustive_into(candidates, PATTERN_PAIRS, trump_suit, trump_rank, out);
+  }
+  return pick_tractor(found, candidates, out) || pick_pairs(found, candidates.size(), out);
 }
 
 }  // namespace rulewright

@@ -23,6 +23,11 @@ std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
 bool try_play_pattern_into(std::span<const Card> candidates, std::string_view pattern_type,
                            TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out);
 
+// The tractor search, then, when it finds none, the pairs search, on one look at the
+// candidates: the lead's steps.
+bool try_tractor_then_pairs(std::span<const Card> candidates, TrumpSuit trump_suit,
+                            TrumpRank trump_rank, Cards& out);
+
 // The same answer by judging every combination with detect_pattern (up to C(25, 6) of them).
 std::optional<Cards> try_play_pattern_exhaustive(std::span<const Card> candidates,
                                                  std::string_view pattern_type,

@@ -3,8 +3,11 @@
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
 
 namespace rulewright {
@@ -13,15 +16,28 @@ namespace {
 
 constexpr std::size_t PROTECTED_HEAD = 10;
 constexpr std::size_t BOTTOM_SIZE = 8;
+// Rank indexes of "5", "10", "K" and "A".
+constexpr std::uint8_t RANK_INDEX_5 = 3;
+constexpr std::uint8_t RANK_INDEX_10 = 8;
+constexpr std::uint8_t RANK_INDEX_K = 11;
+constexpr std::uint8_t RANK_INDEX_A = 12;
 
-int burial_bonus(Card c, const PairsTractors& pt) {
-  for (const auto& t : pt.tractors) {
-    if (holds(t, c)) return 200;
+// What a card's burial bonus reads of the candidates: whether it is in a tractor or a pair.
+enum class Standing : std::uint8_t { single, pair, tractor };
+using Standings = std::array<Standing, DISTINCT_CARDS>;
+
+int burial_bonus(Card c, const Standings& standing) {
+  switch (standing[c.ordinal()]) {
+    case Standing::tractor:
+      return 200;
+    case Standing::pair:
+      return 110;
+    case Standing::single:
+      break;
   }
-  if (holds(pt.pairs, c)) return 110;
-  const std::string_view rank = c.rank();
-  if (rank == "A" || rank == "K") return 150;
-  if (rank == "5" || rank == "10") return 5;
+  const std::uint8_t rank = c.rank_index();
+  if (rank == RANK_INDEX_A || rank == RANK_INDEX_K) return 150;
+  if (rank == RANK_INDEX_5 || rank == RANK_INDEX_10) return 5;
   return 0;
 }
 
@@ -75,11 +91,19 @@ Cards sole_caller_burial(const Cards& hand, const Cards& scored_candidates, Card
 
 std::vector<int> discard_scores(const Cards& bottom_candidates, TrumpSuit trump_suit,
                                 TrumpRank trump_rank) {
-  const PairsTractors pt = get_pairs_tractors(bottom_candidates, trump_suit, trump_rank);
+  detail::PairList pt;
+  detail::pair_list(bottom_candidates, trump_suit, trump_rank, true, pt);
+  Standings standing{};
+  for (Card c : pt.pairs) standing[c.ordinal()] = Standing::pair;
+  for (const detail::Run& run : pt.runs) {
+    for (std::size_t i = run.start; i < std::size_t{run.start} + run.length; ++i) {
+      standing[pt.pairs[i].ordinal()] = Standing::tractor;
+    }
+  }
   std::vector<int> scores;
   scores.reserve(bottom_candidates.size());
   for (Card c : bottom_candidates) {
-    scores.push_back(card_value(c, trump_suit, trump_rank) + burial_bonus(c, pt));
+    scores.push_back(card_value(c, trump_suit, trump_rank) + burial_bonus(c, standing));
   }
   return scores;
 }

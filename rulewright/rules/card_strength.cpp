@@ -26,10 +26,6 @@ int point_value(Card card) {
   }
 }
 
-std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  return is_trump(card, trump_suit, trump_rank) ? TRUMP : card.suit();
-}
-
 Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank) {
   bool want_trumps = suit == TRUMP;
@@ -102,12 +98,11 @@ void counting_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, Trum
   constexpr std::size_t PLACES = 5 * 16;
   std::uint8_t place[SORT_ON_STACK];
   std::array<std::uint8_t, PLACES + 1> start{};
+  const TrumpFacts& facts = facts_under(trump_suit, trump_rank);
   for (std::size_t i = 0; i < n; ++i) {
-    const Card c = cards[i];
-    const int strength = card_value(c, trump_suit, trump_rank);
-    const int group = is_trump(c, trump_suit, trump_rank) ? 0 : 1 + c.suit_index();
-    const int rank_place = strength > 100 ? 116 - strength : 15 - strength;
-    place[i] = static_cast<std::uint8_t>(group * 16 + rank_place);
+    const CardFacts& f = facts[card_slot(cards[i])];
+    if (f.value == 0) throw_unknown_trump_rank();
+    place[i] = f.sort_place;
     ++start[place[i] + 1u];
   }
   for (std::size_t p = 1; p <= PLACES; ++p) {

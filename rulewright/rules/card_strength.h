@@ -50,6 +50,9 @@ constexpr int computed_value(Card card, std::uint8_t trump_suit, std::uint8_t tr
 struct CardFacts {
   std::uint8_t value = 0;
   std::uint8_t suit = 0;
+  // The card's place in the display order's counting sort: 16 places per group (trumps, then
+  // the suits in SUITS order), strongest first within a group.
+  std::uint8_t sort_place = 0;
 };
 // A card's place in a table: rank indexes run to 14 and suit indexes to 5.
 constexpr std::size_t card_slot(Card card) {
@@ -73,6 +76,11 @@ constexpr FactsTable make_facts_table() {
           f.value = static_cast<std::uint8_t>(computed_value(c, s, trump_rank));
           const bool trump = c.is_joker() || rank == trump_rank || suit == s;
           f.suit = trump ? EFFECTIVE_TRUMP : suit;
+          // Strengths within one group lie either all in 1..15 (a plain suit, or trumps declared
+          // with a joker) or all in 101..116.
+          const int group = trump ? 0 : 1 + suit;
+          const int rank_place = f.value > 100 ? 116 - f.value : 15 - f.value;
+          f.sort_place = static_cast<std::uint8_t>(group * 16 + rank_place);
         }
       }
     }
@@ -104,7 +112,9 @@ inline bool is_trump(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
 }
 
 // "TRUMP" for a trump, else the card's suit text.
-std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank);
+inline std::string_view get_card_suit(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
+  return is_trump(card, trump_suit, trump_rank) ? TRUMP : card.suit();
+}
 
 // Effective suit as a code: 0..3 for a plain suit (SUITS order), EFFECTIVE_TRUMP for trumps.
 inline std::uint8_t effective_suit_code(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {

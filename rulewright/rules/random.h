@@ -15,10 +15,10 @@ namespace rulewright {
 inline std::uint64_t draw_below(std::mt19937_64& rng, std::uint64_t n) {
   if (n == 0) throw std::invalid_argument("draw_below needs n >= 1");
   // Values below `threshold` would make the low residues more likely; 2^64 mod n of them.
-  const std::uint64_t threshold = (0 - n) % n;
+  // The threshold is below n, so it is worked out (a second division) only for a draw below n.
   for (;;) {
     const std::uint64_t r = rng();
-    if (r >= threshold) return r % n;
+    if (r >= n || r >= (0 - n) % n) return r % n;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <rulewright/rules/trump.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace rulewright {
@@ -40,6 +41,7 @@ class TrickState {
   std::size_t plays_ = 0;
   const Cards* lead_cards_ = nullptr;
   detail::LeadShape lead_;
+  std::uint8_t lead_suit_ = 0;  // the lead's effective suit code
   int winner_ = 0;
   int best_value_ = 0;
 };

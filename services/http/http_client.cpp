@@ -33,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long a caller waits beyond the request's own time-out before giving up on the worker.
 constexpr std::chrono::milliseconds WORKER_GRACE{5000};
+// How long a connection of the once-only requests stays open after its last answer: below the
+// idle time-out of any common server, so a kept connection is seldom one the server has closed.
+constexpr int ONCE_CONNECTION_IDLE_SECONDS = 1;
 // What Qt may hold of a capped answer before this thread has read it.
 constexpr std::size_t STREAM_BUFFER_BYTES = 256 * 1024;
 
@@ -395,10 +398,13 @@ class HttpClient::Worker {
       reply = manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method),
                                           QByteArray::fromStdString(request.body));
     } else {
-      // A connection of its own, never kept: a kept one the server has closed meanwhile would
-      // fail the request before it is answered, and it is not sent again.
+      // Connections of their own, kept only briefly after an answer: Qt would send the request
+      // again on a kept connection the server has closed meanwhile, which the once-only body
+      // turns into a failure, so only a connection that has just answered (and that no server
+      // would have timed out yet) is used again, and a later request pays a new one.
       prepare_once_request(q, static_cast<qint64>(request.body.size()));
-      q.setRawHeader("Connection", "close");
+      q.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                     ONCE_CONNECTION_IDLE_SECONDS);
       auto* body = new OnceBody(QByteArray::fromStdString(request.body), context_);
       reply = once_manager_->sendCustomRequest(q, QByteArray::fromStdString(request.method), body);
       body->setParent(reply);

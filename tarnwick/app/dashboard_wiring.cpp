@@ -1,4 +1,5 @@
 #include <tarnwick/app/dashboard_wiring.h>
+#include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/screens/table_handlers.h>
@@ -11,12 +12,14 @@ void wire_dashboard(signin::Signin& signin) {
   hooks.sign_out = [&signin](bool account_deleted) { signin.on_logout_success(account_deleted); };
   hooks.open_login_popup = [&signin] { signin::open_login_popup(signin); };
   dashboard::install_dashboard_commands();
+  wire_friends_panel();
 }
 
 void unwire_dashboard() {
   dashboard::DashboardHooks& hooks = dashboard::dashboard_hooks();
   hooks.sign_out = nullptr;
   hooks.open_login_popup = nullptr;
+  unwire_friends_panel();
   screens::table_handlers().initialize_dashboard = nullptr;
 }
 

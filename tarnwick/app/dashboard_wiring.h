@@ -1,6 +1,6 @@
 // The dashboard's wiring into the application: the table's dashboard and friends buttons, and
-// the sign-in the dashboard signs out through and opens. The friends panel's factory is the
-// friends panel's own wiring (dashboard::dashboard_hooks().make_friends_panel).
+// the sign-in the dashboard signs out through and opens, and the friends panel's factory
+// (friends_wiring.h).
 #pragma once
 
 #include <tarnwick/signin/signin.h>

@@ -40,7 +40,13 @@ class SilentSound : public Sound {
   void unload() override { log("unload"); }
 
  private:
-  void log(const std::string& call) { calls_->push_back(name_ + " " + call); }
+  void log(const std::string& call) {
+    if (!calls_) return;
+    if (calls_->size() >= SilentSoundOutput::CALL_LOG_LIMIT) {
+      calls_->erase(calls_->begin(), calls_->begin() + SilentSoundOutput::CALL_LOG_LIMIT / 2);
+    }
+    calls_->push_back(name_ + " " + call);
+  }
   std::string name_;
   std::shared_ptr<std::vector<std::string>> calls_;
 };
@@ -126,6 +132,11 @@ class QtSoundOutput : public SoundOutput {
 
 }  // namespace
 
+const std::vector<std::string> SilentSoundOutput::NO_CALLS;
+
+SilentSoundOutput::SilentSoundOutput(bool log_calls)
+    : calls_(log_calls ? std::make_shared<std::vector<std::string>>() : nullptr) {}
+
 std::unique_ptr<Sound> SilentSoundOutput::load_effect(const std::string& path) {
   if (!is_wave_file(path)) return nullptr;
   return std::make_unique<SilentSound>(std::filesystem::path(path).filename().string(), calls_);
@@ -139,7 +150,7 @@ std::unique_ptr<Sound> SilentSoundOutput::load_music(const std::string& path) {
 std::unique_ptr<SoundOutput> make_sound_output() {
   if (QMediaDevices::audioOutputs().isEmpty()) {
     TARN_LOG_INFO("No audio output device: sounds stay silent.");
-    return std::make_unique<SilentSoundOutput>();
+    return std::make_unique<SilentSoundOutput>(false);
   }
   return std::make_unique<QtSoundOutput>();
 }

@@ -3,6 +3,7 @@
 // Every sound is made, played and released on the GUI thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,15 +34,22 @@ std::unique_ptr<SoundOutput> make_sound_output();
 
 // Loads what the Qt output would load (effects: WAV files; music: any readable file) and plays
 // nothing; each call on its sounds is logged as
-// "<file name> <call>", in order ("deal.ogg play", "bg_music.ogg loop on").
+// "<file name> <call>", in order ("deal.ogg play", "bg_music.ogg loop on"). The log holds the
+// latest calls only: once it reaches CALL_LOG_LIMIT entries the older half goes, so a program
+// that plays for hours keeps a log of bounded size. The program's own silent output (no audio
+// device) keeps no log at all.
 class SilentSoundOutput : public SoundOutput {
  public:
+  static constexpr std::size_t CALL_LOG_LIMIT = 1000;
+
+  explicit SilentSoundOutput(bool log_calls = true);
   std::unique_ptr<Sound> load_effect(const std::string& path) override;
   std::unique_ptr<Sound> load_music(const std::string& path) override;
-  const std::vector<std::string>& calls() const { return *calls_; }
+  const std::vector<std::string>& calls() const { return calls_ ? *calls_ : NO_CALLS; }
 
  private:
-  std::shared_ptr<std::vector<std::string>> calls_ = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<std::vector<std::string>> calls_;  // null: no log
+  static const std::vector<std::string> NO_CALLS;
 };
 
 // True when the file begins as a RIFF/WAVE file does (what the effects player decodes).

@@ -17,7 +17,7 @@ namespace tarnwick::dashboard {
 struct FriendsPanelRequest {
   std::string language;     // the interface language when the panel is built, "CHN" or "ENG"
   std::string my_nickname;  // the settings' nickname then
-  QString font_name;        // the regular interface font
+  QString font_name;        // the family of the regular interface font
   double font_sp = 16;      // the table's font size
   widgetry::Rgba bg_color{0.06, 0.07, 0.09, 1};
   double top_bar_ratio = 0.06;

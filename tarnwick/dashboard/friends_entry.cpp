@@ -6,6 +6,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <uiclock/schedule_once.h>
+#include <widgetry/font_family.h>
 #include <widgetry/hints.h>
 #include <widgetry/popup.h>
 
@@ -33,7 +34,8 @@ void on_open_friend_panel() {
   if (const auto nickname = settings.params.find("nickname");
       nickname != settings.params.end() && nickname->is_string())
     request.my_nickname = nickname->get<std::string>();
-  request.font_name = QString::fromStdString(app.facts.font_regular);
+  // The family the interface font file was installed as: a file name is no family.
+  request.font_name = widgetry::default_font_family();
   request.font_sp = table::table_sizes().font_size;
   QWidget* panel = nullptr;
   try {

@@ -156,7 +156,8 @@ void Dashboard::send_set_password_link() {
   };
   const bool started = backendlink::run_async(
       [site, email, language, timeout] {
-        return request_set_password_link(shell::app_state().send, site, email, language, timeout);
+        return shell::request_password_reset(shell::app_state().send, site, email, language,
+                                             timeout);
       },
       finish);
   if (!started) finish(LinkOutcome::no_answer);

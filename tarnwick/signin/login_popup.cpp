@@ -1,8 +1,8 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/secrets.h>
+#include <tarnwick/shell/password_reset_request.h>
 #include <tarnwick/signin/account_answers.h>
 #include <tarnwick/signin/login_popup.h>
-#include <tarnwick/signin/password_reset.h>
 #include <tarnwick/signin/signin_texts.h>
 #include <uiclock/debounce.h>
 #include <uiclock/schedule_once.h>
@@ -190,7 +190,8 @@ void on_forgot(const State& st) {
   const std::string language = st->preferred_language;
   st->signin->jobs().run_for<bool>(
       [&app, site, email, language] {
-        return request_password_reset(app.send, site, email, language);
+        return shell::request_password_reset(app.send, site, email, language) ==
+               shell::ResetOutcome::sent;
       },
       [st](bool sent) {
         st->show((sent ? texts::RESET_REQUESTED : texts::RESET_FAILED).in(st->chinese_now()));

@@ -46,5 +46,19 @@ TEST(CardListSorts, AreTheStableSortByStrength) {
   }
 }
 
+// reject is the list less every copy of what filter keeps, for the predicates the follows use.
+TEST(CardListReject, IsTheListLessWhatFilterKeeps) {
+  using namespace cardlist;
+  const Cards list = testsupport::cards("KS 10S 5H KS 2C RJ 7D 10S AS 3H");
+  const Judge judge{"♥", "7"};
+  const auto high = [&](Card c) { return judge.high_value(c); };
+  const auto trump = [&](Card c) { return judge.trump(c); };
+  EXPECT_EQ(notation(reject(list, is_point_card).to_cards()), "5H 2C RJ 7D AS 3H");
+  EXPECT_EQ(reject(list, carries_points), not_in(list, filter(list, carries_points)));
+  EXPECT_EQ(reject(list, high), not_in(list, filter(list, high)));
+  EXPECT_EQ(reject(list, trump), not_in(list, filter(list, trump)));
+  EXPECT_TRUE(reject(Cards{}, trump).empty());
+}
+
 }  // namespace
 }  // namespace rulewright

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace rulewright {
 namespace {
 
@@ -63,12 +65,19 @@ TEST(TryPlayPattern, AgreesWithTheExhaustiveSearch) {
     Cards candidates(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(n));
     const cardlist::Judge judge{trump_suit, "7"};
     if (round % 2) cardlist::sort_strongest_first(candidates, judge);
+    std::optional<Cards> first_found;
     for (std::string_view pattern : {"tractor", "pairs"}) {
       const auto fast = try_play_pattern(candidates, pattern, trump_suit, "7");
       const auto slow = try_play_pattern_exhaustive(candidates, pattern, trump_suit, "7");
       ASSERT_EQ(fast, slow) << notation(candidates) << " " << pattern;
       found += fast.has_value();
+      if (!first_found) first_found = fast;
     }
+    // The lead's combined step: the tractor, else the pairs.
+    Cards combined = {SMALL_JOKER};
+    const bool any = try_tractor_then_pairs(candidates, trump_suit, "7", combined);
+    ASSERT_EQ(any, first_found.has_value()) << notation(candidates);
+    ASSERT_EQ(combined, first_found.value_or(Cards{SMALL_JOKER})) << notation(candidates);
   }
   EXPECT_GT(found, 500);  // the lists really hold pairs and tractors
 }
@@ -76,6 +85,9 @@ TEST(TryPlayPattern, AgreesWithTheExhaustiveSearch) {
 TEST(TryPlayPattern, CardsHeldMoreThanTwiceTakeTheExhaustiveSearch) {
   EXPECT_EQ(search("AS AS AS KS KS KS", "tractor"), "AS AS AS KS KS KS");
   EXPECT_EQ(search("3D 3D 3D 3D", "pairs"), "3D 3D 3D 3D");
+  Cards out;
+  ASSERT_TRUE(try_tractor_then_pairs(cards("3D 3D 3D 3D"), "♥", "7", out));
+  EXPECT_EQ(notation(out), "3D 3D 3D 3D");
 }
 
 }  // namespace

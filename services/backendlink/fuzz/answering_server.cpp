@@ -1,15 +1,13 @@
+#include <fuzz/loopback_socket.h>
 #include <services/backendlink/fuzz/answering_server.h>
 #include <tarnlog/plain_text.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -38,16 +36,6 @@ std::size_t whole_request(const std::string& buffer) {
   return buffer.size() >= total ? total : 0;
 }
 
-bool write_all(int fd, const std::string& data) {
-  std::size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 struct Connection {
   int fd;
   std::string buffer;
@@ -56,19 +44,7 @@ struct Connection {
 }  // namespace
 
 AnsweringServer::AnsweringServer() {
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listen_fd_ < 0) throw std::runtime_error("socket failed");
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listen_fd_, 16) != 0) {
-    ::close(listen_fd_);
-    throw std::runtime_error("bind/listen failed");
-  }
-  socklen_t len = sizeof addr;
-  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  listen_fd_ = fuzz::listen_on_loopback(port_);
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -157,7 +133,7 @@ void AnsweringServer::serve() {
         c.buffer.erase(0, length);
         bool then_close = false;
         const std::string bytes = answer(then_close);
-        open = write_all(c.fd, bytes) && !then_close;
+        open = fuzz::send_all(c.fd, bytes) && !then_close;
       }
       if (!open) {
         ::close(c.fd);

@@ -157,6 +157,40 @@ TEST(HttpClient, ARequestThatIsNotIdempotentIsSentOnceWhenTheConnectionCloses) {
   }
 }
 
+// A request that is not idempotent follows another on the connection that has just answered,
+// so a sign-in and the calls after it pay one handshake; each is still sent once.
+TEST(HttpClient, RequestsThatAreNotIdempotentReuseAConnectionThatHasJustAnswered) {
+  LoopbackServer server;
+  server.keep_alive();
+  server.set_fallback({200, "{}", {}, {}, {}});
+  HttpClient client;
+  for (const char* method : {"POST", "PATCH", "PUT", "DELETE", "POST"}) {
+    EXPECT_EQ(client.send({method, server.url("/api/any/"), {}, "{}", 2s}).status, 200) << method;
+  }
+  EXPECT_EQ(server.requests().size(), 5u);
+  EXPECT_EQ(server.connections(), 1u);
+  for (const auto& request : server.requests()) EXPECT_NE(request.header("Connection"), "close");
+}
+
+// A server that closes an idle connection (its keep-alive time-out) does not fail the next
+// once-only request: it goes, once, on a new connection.
+TEST(HttpClient, ARequestThatIsNotIdempotentAfterTheServerClosedItsConnectionGoesOnANewOne) {
+  LoopbackServer server;
+  server.keep_alive();
+  ScriptedAnswer closing{200, "{}", {}, {}, {}};
+  closing.then_close = true;
+  server.script({closing});
+  server.set_fallback({201, "{}", {}, {}, {}});
+  HttpClient client;
+  EXPECT_EQ(client.send({"POST", server.url("/api/login/"), {}, "{}", 2s}).status, 200);
+  // The server's close reaches the client while the connection is idle.
+  std::this_thread::sleep_for(300ms);
+  const Response next = client.send({"POST", server.url("/api/token/refresh/"), {}, "{}", 2s});
+  EXPECT_EQ(next.status, 201) << next.error;
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.connections(), 2u);
+}
+
 TEST(HttpClient, AnAnswerOverTheSizeCapFails) {
   LoopbackServer server;
   HttpClient client;

@@ -148,6 +148,16 @@ std::vector<RecordedRequest> LoopbackServer::requests() const {
   return requests_;
 }
 
+void LoopbackServer::keep_alive() {
+  std::lock_guard lock(mutex_);
+  keep_alive_ = true;
+}
+
+std::size_t LoopbackServer::connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_.size();
+}
+
 ScriptedAnswer LoopbackServer::next_answer() {
   std::lock_guard lock(mutex_);
   if (script_.empty()) return fallback_;
@@ -160,18 +170,22 @@ void LoopbackServer::accept_loop() {
   while (wait_readable(listen_fd_, stopping_)) {
     const int fd = ::accept(listen_fd_, nullptr, nullptr);
     if (fd < 0) continue;
+    std::lock_guard lock(mutex_);
     connections_.emplace_back([this, fd] { serve(fd); });
   }
 }
 
 void LoopbackServer::serve(int fd) {
   RecordedRequest request;
-  if (read_request(fd, stopping_, request)) {
+  while (read_request(fd, stopping_, request)) {
     const ScriptedAnswer answer = next_answer();
+    bool keep = false;
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
+      keep = keep_alive_ && answer.action == ScriptedAnswer::Action::answer && !answer.then_close;
     }
+    request = {};
     if (answer.action == ScriptedAnswer::Action::hang) {
       hold(fd, {}, true, stopping_);
     } else if (answer.action == ScriptedAnswer::Action::answer) {
@@ -179,9 +193,10 @@ void LoopbackServer::serve(int fd) {
       std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " Scripted\r\n";
       for (const auto& [name, value] : answer.headers) out += name + ": " + value + "\r\n";
       out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
-      out += "Connection: close\r\n\r\n" + answer.body;
+      out += (keep || answer.then_close ? "\r\n" : "Connection: close\r\n\r\n") + answer.body;
       write_all(fd, out);
     }
+    if (!keep) break;
   }
   ::close(fd);
 }

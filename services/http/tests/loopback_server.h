@@ -1,6 +1,7 @@
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests of the HTTP layer and of its users: each
-// connection gets the next scripted answer (status and body, a delay, a hang, or a bare close),
-// and every request is recorded so a test can check what reached the server.
+// request gets the next scripted answer (status and body, a delay, a hang, or a bare close), and
+// every request is recorded so a test can check what reached the server. Each connection is
+// closed after its answer, or, with keep_alive(), kept for the next request.
 #pragma once
 
 #include <services/http/http_client.h>
@@ -22,6 +23,9 @@ struct ScriptedAnswer {
   Headers headers;
   std::chrono::milliseconds delay{0};  // before the answer is written
   Action action = Action::answer;
+  // With keep_alive(): the connection is closed after this answer all the same, without saying
+  // so in the answer (as a server does whose idle connections time out).
+  bool then_close = false;
 
   static ScriptedAnswer hang() { return {0, {}, {}, {}, Action::hang}; }
   static ScriptedAnswer close() { return {0, {}, {}, {}, Action::close}; }
@@ -47,6 +51,10 @@ class LoopbackServer {
   void script(std::vector<ScriptedAnswer> answers);
   void set_fallback(ScriptedAnswer answer);
   std::vector<RecordedRequest> requests() const;
+  // Answers keep their connection open for the next request from now on.
+  void keep_alive();
+  // The connections accepted so far.
+  std::size_t connections() const;
 
  private:
   void accept_loop();
@@ -60,6 +68,7 @@ class LoopbackServer {
   std::deque<ScriptedAnswer> script_;
   ScriptedAnswer fallback_;
   std::vector<RecordedRequest> requests_;
+  bool keep_alive_ = false;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -96,4 +96,26 @@ TEST(SoundFilesTest, OnlyAWaveFileIsAnEffect) {
   EXPECT_FALSE(tarnwick::shell::is_wave_file((folder / "none.ogg").string()));
 }
 
+// A silent output's log keeps the latest calls only, so a long session does not grow it; the
+// program's own silent output (no audio device) keeps none.
+TEST(SilentSoundOutput, KeepsABoundedLogOfTheLatestCallsOrNone) {
+  const std::string music = asset_path::must_find("bgmusic/bg_music.ogg");
+  SilentSoundOutput logging;
+  const auto sound = logging.load_music(music);
+  ASSERT_NE(sound, nullptr);
+  const std::size_t limit = SilentSoundOutput::CALL_LOG_LIMIT;
+  for (std::size_t i = 0; i < 3 * limit; ++i) sound->play();
+  sound->stop();
+  EXPECT_LE(logging.calls().size(), limit);
+  EXPECT_GE(logging.calls().size(), limit / 2);
+  EXPECT_EQ(logging.calls().back(), "bg_music.ogg stop");
+  EXPECT_EQ(logging.calls().front(), "bg_music.ogg play");
+
+  SilentSoundOutput quiet(/*log_calls=*/false);
+  const auto unlogged = quiet.load_music(music);
+  ASSERT_NE(unlogged, nullptr) << "it loads what the Qt output would load";
+  unlogged->play();
+  EXPECT_TRUE(quiet.calls().empty());
+}
+
 }  // namespace

@@ -1,5 +1,4 @@
-// dashboard-screenshots: starts the game offscreen over the built assets (server unreachable,
-// settings in a fresh folder), shows the single-player table at the given window size, and writes
+// dashboard-screenshots: over the single-player table shown offscreen (table_shots.h) writes
 // the dashboard (both tabs), the feedback popup, the password form, the account-deletion
 // confirmation, the avatar picker and the leaderboard panel, in English and in Chinese, as PNG
 // files <OUT_DIR>/<NAME>_dashboard_{stats,friends,feedback,password,delete,avatar,leaderboard}_
@@ -7,52 +6,22 @@
 // the one TARNWICK_PLATFORM names, as for the program.
 //   dashboard-screenshots OUT_DIR NAME WIDTHxHEIGHT
 
-#include <tarnwick/app/dunmere_app.h>
-#include <tarnwick/app/sound_output.h>
+#include <tarnwick/app/tools/table_shots.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
-#include <tarnwick/settings/language_switch.h>
 #include <tarnwick/settings/settings_hooks.h>
-#include <tarnwick/shell/default_font.h>
-#include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/font_family.h>
 #include <widgetry/hints.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QThreadPool>
-
-#include <cstdio>
 #include <string>
 
 namespace {
 
 using namespace tarnwick;
-
-void settle() {
-  for (int turn = 0; turn < 20; ++turn) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThreadPool::globalInstance()->waitForDone(50);
-  }
-  QCoreApplication::processEvents();
-}
-
-bool save(shell::DunmereApp& app, const QString& file) {
-  settle();
-  if (!app.window()->grab().save(file, "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
-    return false;
-  }
-  std::printf("%s\n", file.toLocal8Bit().constData());
-  return true;
-}
-
-void close_popups(shell::DunmereApp& app) {
-  for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
-  settle();
-}
+using table_shots::close_popups;
+using table_shots::save;
+using table_shots::settle;
 
 nlohmann::json sample_leaderboard() {
   nlohmann::json level = nlohmann::json::array();
@@ -68,7 +37,7 @@ nlohmann::json sample_leaderboard() {
 }
 
 bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language) {
-  const QString lang = language == "CHN" ? QStringLiteral("chn") : QStringLiteral("eng");
+  const QString lang = table_shots::language_tag(language);
   const auto name = [&](const char* what) {
     return prefix + "_dashboard_" + QString::fromLatin1(what) + "_" + lang + ".png";
   };
@@ -119,50 +88,9 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("TARNWICK_SERVER_URL"))
-    qputenv("TARNWICK_SERVER_URL", "http://127.0.0.1:1");
-  QApplication qapp(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  const auto size = args.size() == 4 ? args[3].split('x') : QStringList();
-  if (size.size() != 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR NAME WIDTHxHEIGHT\n", argv[0]);
-    return 2;
-  }
-  QDir().mkpath(args[1]);
-  const QString prefix = args[1] + "/" + args[2];
-  QTemporaryDir data;
-
-  shell::AppState& state = shell::app_state();
-  shell::LoadContext ctx;
-  ctx.data_dir = data.path().toStdString();
-  ctx.home_dir = data.path().toStdString();
-  ctx.probe_timeout = std::chrono::milliseconds(500);
-  shell::run_load_sequence(ctx, state);
-  shell::apply_default_font(state.facts.default_font);
-
-  int code = 0;
-  {
-    shell::AppOptions options;
-    options.make_sound_output = [] { return std::make_unique<shell::SilentSoundOutput>(); };
-    options.first_run_language = false;
-    shell::DunmereApp app(state, {}, options);
-    app.build();
-    app.sm->set_transition_duration(0);
-    app.window()->resize(size[0].toInt(), size[1].toInt());
-    app.window()->show();
-    settle();
-    app.load_gui_single();
-    settle();
-    // The notice of a missing audio device would cover the popups.
-    close_popups(app);
-    state.session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = true; });
-    bool ok = shoot(app, prefix, "ENG");
-    settings::change_gui_language(nullptr);
-    ok = shoot(app, prefix, "CHN") && ok;
-    code = ok ? 0 : 1;
-  }
-  state.stop_services();
-  state.storage.reset();
-  return code;
+  testsupport::shots::OffscreenTool tool(argc, argv);
+  table_shots::TableShots shots;
+  shots.signed_in = true;
+  shots.shoot = shoot;
+  return table_shots::run_table_shots(tool, shots);
 }

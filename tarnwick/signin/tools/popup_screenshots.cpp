@@ -4,14 +4,9 @@
 
 #include <tarnwick/shell/language_texts.h>
 #include <tarnwick/signin/login_popup.h>
-#include <widgetry/resources.h>
+#include <testsupport/shots/offscreen_tool.h>
 #include <widgetry/rounded_label.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QWidget>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,18 +20,6 @@ struct Shot {
   int height;
   double font_size;
   double scale;
-};
-
-// A plain window standing in for the table screen the popup opens over.
-class Window : public QWidget {
- public:
-  Window(int w, int h, const QColor& colour) {
-    resize(w, h);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
-  }
 };
 
 // Two field errors of a refused registration, as the server words them.
@@ -67,40 +50,33 @@ bool render(const std::string& out_dir, const Shot& shot, const std::string& lan
   signin::Signin signin(state, hooks);
 
   const auto bg = settings.background_color;
-  Window window(shot.width, shot.height,
-                QColor::fromRgbF(static_cast<float>(bg[0] * 0.6), static_cast<float>(bg[1] * 0.6),
-                                 static_cast<float>(bg[2] * 0.6)));
-  window.show();
+  // The table screen the popup opens over, in the theme's background, darker.
+  testsupport::shots::StandInWindow window(
+      shot.width, shot.height,
+      QColor::fromRgbF(static_cast<float>(bg[0] * 0.6), static_cast<float>(bg[1] * 0.6),
+                       static_cast<float>(bg[2] * 0.6)));
   auto* popup = signin::open_login_popup(signin, &window);
   if (with_errors) {
     if (auto* msg = popup->findChild<widgetry::RoundedLabel*>("msg_label"))
       msg->set_text(QString::fromUtf8(field_errors(language)));
   }
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  testsupport::shots::process_events(5);
   const std::string file = out_dir + "/" + (signed_in ? "logout_" : "login_") + shot.name + "_" +
                            (language == "CHN" ? "chn" : "eng") + (with_errors ? "_errors" : "") +
                            ".png";
-  if (!window.grab().save(QString::fromStdString(file), "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-  }
-  std::printf("%s\n", file.c_str());
-  return true;
+  return testsupport::shots::save_png(window, QString::fromStdString(file));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR [ASSET_DIR]\n", argv[0]);
-    return 2;
-  }
-  const std::string out_dir = argv[1];
-  const std::filesystem::path assets = argc > 2 ? argv[2] : TARNWICK_ASSET_OUT;
-  QDir().mkpath(QString::fromStdString(out_dir));
-  widgetry::add_resource_path(QString::fromStdString(assets.string()));
+  testsupport::shots::OffscreenTool tool(argc, argv);
+  const auto args = tool.arguments(1, 2, "OUT_DIR [ASSET_DIR]");
+  if (!args) return 2;
+  const std::string out_dir = (*args)[0].toStdString();
+  const std::filesystem::path assets =
+      args->size() > 1 ? (*args)[1].toStdString() : std::string(TARNWICK_ASSET_OUT);
+  tool.use_assets(QString::fromStdString(assets.string()));
   const Shot shots[] = {{"desktop", 1280, 800, 12.5, 1.4}, {"phone", 844, 390, 12.5, 0.9}};
   bool ok = true;
   for (const auto& shot : shots)

@@ -2,18 +2,14 @@
 // popups offscreen in both languages at a desktop and a phone size and writes them as PNG files.
 //   online-popup-screenshots OUT_DIR
 
-#include <packages/asset_path/asset_path.h>
 #include <tarnwick/online/popups/chat_popup.h>
 #include <tarnwick/online/popups/join_request_popup.h>
 #include <tarnwick/online/popups/table_invite_popup.h>
-#include <widgetry/font_family.h>
+#include <testsupport/shots/offscreen_tool.h>
 #include <widgetry/popup.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QWidget>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -44,44 +40,21 @@ settings::PopupLook look_for(const Shot& shot, bool chinese) {
 
 bool render(const std::string& out, const Shot& shot, bool chinese, const char* what,
             const std::function<widgetry::Popup*(const settings::PopupLook&, QWidget*)>& open) {
-  QWidget window;
-  window.resize(shot.width, shot.height);
-  window.setAutoFillBackground(true);
-  QPalette table = window.palette();
-  table.setColor(QPalette::Window, QColor(0x1c, 0x4a, 0x2c));
-  window.setPalette(table);
-  window.show();
+  testsupport::shots::StandInWindow window(shot.width, shot.height);
   open(look_for(shot, chinese), &window);
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  testsupport::shots::process_events();
   const std::string file =
       out + "/" + what + "_" + shot.name + "_" + (chinese ? "chn" : "eng") + ".png";
-  if (!window.grab().save(QString::fromStdString(file), "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-  }
-  std::printf("%s\n", file.c_str());
-  return true;
+  return testsupport::shots::save_png(window, QString::fromStdString(file));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
-    return 2;
-  }
-  const std::string out = argv[1];
-  QDir().mkpath(QString::fromStdString(out));
-  try {
-    asset_path::init_resources();
-    widgetry::install_default_font(
-        {QString::fromStdString(asset_path::must_find("fonts/NotoSansSC-Regular.ttf")),
-         QString::fromStdString(asset_path::must_find("fonts/NotoSansSC-Bold.ttf"))});
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "online-popup-screenshots: %s\n", e.what());
-  }
+  testsupport::shots::OffscreenTool tool(argc, argv);
+  const auto out_dir = tool.out_dir_with_assets();
+  if (!out_dir) return 2;
+  const std::string& out = *out_dir;
   const Shot shots[] = {{"desktop", 1280, 720, 20, 12}, {"phone", 844, 390, 14, 6}};
   bool ok = true;
   for (const Shot& shot : shots) {

@@ -1,0 +1,103 @@
+#include <tarnlog/logger.h>
+#include <tarnwick/app/friends_wiring.h>
+#include <tarnwick/dashboard/dashboard_hooks.h>
+#include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/game_screen.h>
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tarnwick::shell {
+
+namespace {
+
+using buddyboard::FriendsPanel;
+
+std::vector<QPointer<FriendsPanel>>& panels() {
+  static std::vector<QPointer<FriendsPanel>> open;
+  return open;
+}
+
+// The table that holds a panel, as the panel asks of it: the panel's parent when it acts (the
+// dashboard's entry lays it over the table shown). A child of its panel, so it lasts as long.
+class TableHost final : public QObject, public buddyboard::PanelHost {
+ public:
+  void attach(FriendsPanel* panel) {
+    panel_ = panel;
+    setParent(panel);
+  }
+
+  void create_table_for(const buddyboard::Json& together_list) override {
+    if (table::GameScreen* table = holder()) table->create_table_callback(nullptr, together_list);
+  }
+  void join_table(const std::string& table_id) override {
+    if (table::GameScreen* table = holder()) table->join_table_callback(nullptr, table_id);
+  }
+  void show_message(const QString& text) override {
+    if (table::GameScreen* table = holder()) table->set_message(text.toStdString());
+  }
+  void remove_panel(FriendsPanel& panel) override {
+    panel.hide();
+    // Later: the panel is in one of its own handlers now.
+    panel.deleteLater();
+  }
+
+ private:
+  table::GameScreen* holder() const {
+    QWidget* parent = panel_ != nullptr ? panel_->parentWidget() : nullptr;
+    return dynamic_cast<table::GameScreen*>(parent);
+  }
+
+  FriendsPanel* panel_ = nullptr;  // the host's parent
+};
+
+QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request) {
+  backendlink::Backendlink* api = app_state().api_client;
+  if (api == nullptr) {
+    TARN_LOG_WARN("The friends panel needs the API client, which is not running");
+    return nullptr;
+  }
+  buddyboard::PanelOptions options;
+  options.language = request.language;
+  options.my_nickname = request.my_nickname;
+  options.font_name = request.font_name;
+  auto host = std::make_unique<TableHost>();
+  auto* panel =
+      new FriendsPanel(std::make_shared<buddyline::Buddyline>(*api), *host, std::move(options));
+  host.release()->attach(panel);
+  buddyboard::PanelTheme& theme = panel->theme();
+  theme.bg_color = request.bg_color;
+  theme.font_sp = request.font_sp;
+  theme.top_bar_ratio = request.top_bar_ratio;
+  theme.info_bar_ratio = request.info_bar_ratio;
+  theme.list_ratio = request.list_ratio;
+  panel->apply_theme();
+  panels().emplace_back(panel);
+  return panel;
+}
+
+}  // namespace
+
+void wire_friends_panel() { dashboard::dashboard_hooks().make_friends_panel = make_friends_panel; }
+
+void unwire_friends_panel() { dashboard::dashboard_hooks().make_friends_panel = nullptr; }
+
+std::vector<FriendsPanel*> open_friends_panels() {
+  std::vector<QPointer<FriendsPanel>> kept;
+  std::vector<FriendsPanel*> out;
+  for (const QPointer<FriendsPanel>& p : panels()) {
+    FriendsPanel* panel = p.data();
+    if (panel == nullptr || panel->closed()) continue;
+    kept.emplace_back(panel);
+    out.push_back(panel);
+  }
+  panels() = std::move(kept);
+  return out;
+}
+
+void forward_friend_presence(const buddyboard::Json& user_id, buddyboard::Presence presence) {
+  for (FriendsPanel* panel : open_friends_panels()) panel->on_presence_changed(user_id, presence);
+}
+
+}  // namespace tarnwick::shell
