@@ -12,6 +12,12 @@ constexpr int PATH_ROLE = Qt::UserRole;
 constexpr int IS_DIR_ROLE = Qt::UserRole + 1;
 }  // namespace
 
+bool folder_within(const QString& folder, const QString& root) {
+  if (root.isEmpty() || folder == root) return true;
+  // The root may be "/", which ends with the separator already.
+  return folder.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
 FileChooserList::FileChooserList(const QStringList& filters, QWidget* parent)
     : QListWidget(parent), path_(QDir::currentPath()) {
   for (const QString& f : filters) {
@@ -31,8 +37,14 @@ FileChooserList::FileChooserList(const QStringList& filters, QWidget* parent)
 }
 
 void FileChooserList::set_path(const QString& folder) {
-  path_ = QDir(folder).absolutePath();
+  const QString wanted = QDir::cleanPath(QDir(folder).absolutePath());
+  path_ = folder_within(wanted, root_) ? wanted : root_;
   refresh();
+}
+
+void FileChooserList::set_root_path(const QString& folder) {
+  root_ = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+  set_path(path_);
 }
 
 QStringList FileChooserList::selection() const {
@@ -83,7 +95,7 @@ void FileChooserList::refresh() {
     item->setData(PATH_ROLE, target);
     item->setData(IS_DIR_ROLE, is_dir);
   };
-  if (!dir.isRoot())
+  if (!dir.isRoot() && path_ != root_)
     add(QStringLiteral(".."), QFileInfo(dir.absolutePath()).dir().absolutePath(), true);
   for (const QFileInfo& d : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     add(d.fileName() + QLatin1Char('/'), d.absoluteFilePath(), true);

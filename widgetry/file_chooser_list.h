@@ -1,6 +1,7 @@
 // A list of one folder's entries for choosing a file: the parent folder (".."), the subfolders,
 // then the files whose names match the filters. A click on a folder opens it; a click on a file
-// selects it; a double click on a file submits it.
+// selects it; a double click on a file submits it. With a root folder set, the list stays inside
+// it: the root has no "..", and a path outside the root opens the root.
 #pragma once
 
 #include <widgetry/rgba.h>
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace widgetry {
+
+// True when `folder` is `root` or lies below it; both are clean absolute paths, and an empty root
+// holds everything.
+bool folder_within(const QString& folder, const QString& root);
 
 class FileChooserList : public QListWidget {
   Q_OBJECT
@@ -35,6 +40,9 @@ class FileChooserList : public QListWidget {
 
   const QString& path() const { return path_; }
   void set_path(const QString& folder);
+  // Empty: the whole file system. Setting it opens the root when the path is outside it.
+  const QString& root_path() const { return root_; }
+  void set_root_path(const QString& folder);
   // The selected file paths (at most one).
   QStringList selection() const;
   // Selects the entry of that file, as a click does.
@@ -49,6 +57,7 @@ class FileChooserList : public QListWidget {
 
   std::vector<QRegularExpression> filters_;
   QString path_;
+  QString root_;
 };
 
 }  // namespace widgetry

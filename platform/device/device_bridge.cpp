@@ -43,10 +43,16 @@ std::vector<std::string> MobileStandIn::opened_urls() const {
   return opened_;
 }
 
+bool MobileStandIn::landscape_kept() const {
+  std::lock_guard lock(mutex_);
+  return landscape_kept_;
+}
+
 void MobileStandIn::reset() {
   std::lock_guard lock(mutex_);
   facts_ = Facts{};
   opened_.clear();
+  landscape_kept_ = false;
 }
 
 MobileStandIn::Facts MobileStandIn::checked() const {
@@ -80,6 +86,12 @@ void MobileStandIn::open_url(const std::string& url) {
   if (f.fail_open_url) throw BridgeUnavailable("no activity can open " + url);
   std::lock_guard lock(mutex_);
   opened_.push_back(url);
+}
+
+void MobileStandIn::keep_landscape() {
+  checked();
+  std::lock_guard lock(mutex_);
+  landscape_kept_ = true;
 }
 
 MobileStandIn& mobile_stand_in() {

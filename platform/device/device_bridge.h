@@ -37,6 +37,9 @@ class DeviceBridge {
   virtual ScreenMetrics screen_metrics() = 0;
   // Android: an ACTION_VIEW intent; iOS: the application's openURL. Throws when it fails.
   virtual void open_url(const std::string& url) = 0;
+  // Android: the activity's requested orientation becomes sensor landscape; iOS: the window
+  // allows the landscape orientations only. A phone's table has no portrait layout.
+  virtual void keep_landscape() = 0;
 };
 
 // Desktop systems: no mobile bridge; the display density is handled by Qt itself.
@@ -48,6 +51,7 @@ class DesktopDevice : public DeviceBridge {
   std::optional<std::vector<std::string>> preferred_languages() override;
   ScreenMetrics screen_metrics() override;
   void open_url(const std::string& url) override;
+  void keep_landscape() override {}  // a window, which the user sizes
 };
 
 // Behaves as an Android or iOS device would; tests and this machine set what it answers.
@@ -68,6 +72,7 @@ class MobileStandIn : public DeviceBridge {
   void set_facts(Facts facts);
   Facts facts() const;
   std::vector<std::string> opened_urls() const;
+  bool landscape_kept() const;
   void reset();
 
   int smallest_screen_width_dp() override;
@@ -76,12 +81,14 @@ class MobileStandIn : public DeviceBridge {
   std::optional<std::vector<std::string>> preferred_languages() override;
   ScreenMetrics screen_metrics() override;
   void open_url(const std::string& url) override;
+  void keep_landscape() override;
 
  private:
   Facts checked() const;  // throws BridgeUnavailable while fail_bridge is set
   mutable std::mutex mutex_;
   Facts facts_;
   std::vector<std::string> opened_;
+  bool landscape_kept_ = false;
 };
 
 // The bridge of the platform that platform_name() names: the stand-in for "android" and "ios".

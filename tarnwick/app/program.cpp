@@ -24,11 +24,14 @@ int run_program(int argc, char** argv) {
   if (!parsed.error.empty()) {
     std::fprintf(stderr,
                  "tarnwick: %s\nusage: tarnwick [--screenshot FILE [--screen NAME] [--scene NAME] "
-                 "[--size WxH]]\n",
+                 "[--size WxH [--density D]]]\n",
                  parsed.error.c_str());
     return 2;
   }
-  if (parsed.screenshot) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (parsed.screenshot) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    stand_in_for_phone(*parsed.screenshot);
+  }
   QApplication qapp(argc, argv);
 
   AppState& state = app_state();

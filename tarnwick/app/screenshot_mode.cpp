@@ -1,3 +1,4 @@
+#include <platform/platform_name.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/app/online_scene.h>
@@ -24,7 +25,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
-    if (a == "--screenshot" || a == "--screen" || a == "--scene" || a == "--size") {
+    if (a == "--screenshot" || a == "--screen" || a == "--scene" || a == "--size" ||
+        a == "--density") {
       if (!has_value) {
         out.error = a + " needs a value";
         return out;
@@ -47,6 +49,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
           return out;
         }
         request.scene = args[i];
+      } else if (a == "--density") {
+        bool number = false;
+        const double density = value.toDouble(&number);
+        if (!number || density < 0.75 || density > 5) {
+          out.error = "the density is a number from 0.75 to 5, for example 2.75";
+          return out;
+        }
+        request.density = density;
       } else {
         static const QRegularExpression form(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
         const auto m = form.match(value);
@@ -61,9 +71,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
       return out;
     }
   }
-  if (!wanted && (request.size || request.screen != QStringLiteral("single_player") ||
-                  !request.scene.empty())) {
-    out.error = "--screen, --scene and --size go with --screenshot FILE";
+  if (!wanted && (request.size || request.density ||
+                  request.screen != QStringLiteral("single_player") || !request.scene.empty())) {
+    out.error = "--screen, --scene, --size and --density go with --screenshot FILE";
+    return out;
+  }
+  if (request.density && !request.size) {
+    out.error = "--density goes with --size, the phone's screen in pixels";
     return out;
   }
   const bool online_trick =
@@ -75,6 +89,20 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args) {
   }
   if (wanted) out.screenshot = request;
   return out;
+}
+
+platform::MobileStandIn::Facts phone_facts(QSize pixels, double density) {
+  platform::MobileStandIn::Facts facts;
+  facts.smallest_width_dp =
+      static_cast<int>(std::min(pixels.width(), pixels.height()) / density + 0.5);
+  facts.metrics = {density, 1.0};
+  return facts;
+}
+
+void stand_in_for_phone(const ScreenshotRequest& request) {
+  if (!request.density || !request.size) return;
+  platform::set_platform_name("android");
+  platform::mobile_stand_in().set_facts(phone_facts(*request.size, *request.density));
 }
 
 namespace {
@@ -106,7 +134,14 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
   DunmereApp app(state, {}, options);
   app.build();
   app.sm->set_transition_duration(0);
-  if (request.size) app.window()->resize(*request.size);
+  if (request.size) {
+    // A phone keeps its table sideways (the load asked it to), whichever way the size is given.
+    const QSize size = *request.size;
+    const bool sideways = request.density && state.facts.device.DEVICE_TYPE == "phone";
+    app.window()->resize(sideways ? QSize(std::max(size.width(), size.height()),
+                                          std::min(size.width(), size.height()))
+                                  : size);
+  }
   app.window()->show();
   settle();
   if (request.screen == QStringLiteral("single_player")) app.load_gui_single();

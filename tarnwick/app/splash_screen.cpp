@@ -1,5 +1,6 @@
 #include <assets/asset_names.h>
 #include <tarnlog/logger.h>
+#include <tarnwick/app/splash_layout.h>
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/table/spill_label.h>
 #include <widgetry/box_layout.h>
@@ -7,6 +8,8 @@
 #include <widgetry/hyperlink_label.h>
 #include <widgetry/markup.h>
 #include <widgetry/metrics.h>
+
+#include <QResizeEvent>
 
 #include <filesystem>
 
@@ -67,30 +70,31 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
 
   auto* container = new OpenContainer();
   container->setObjectName(QStringLiteral("splash_container"));
-  widgetry::set_size_hint(container, 0.5, 0.5);
   widgetry::set_pos_hint(container, widgetry::CENTERED);
+  gap_ = dp(facts.SPACING_SIZE);
 
   const QString site = QString::fromStdString(facts.SITE_BASE_URL);
   if (facts.PLAT_FORM == "ios") {
     web_label = new widgetry::Label();
     web_label->set_text(site);
     web_label->set_font_size(facts.FONT_SIZE);
-    web_label->set_box_size(QSize(10, static_cast<int>(dp(20))));
+    link_height_ = dp(20);
   } else {
     const QString link = QString::fromStdString(web_link(facts.SITE_BASE_URL, facts.language));
     web_label = new widgetry::HyperlinkLabel(
         QStringLiteral("[ref=%1][color=#0000ff][u]%2[/u][/color][/ref]")
             .arg(widgetry::escape_markup(link), widgetry::escape_markup(site)));
     web_label->set_font_size(facts.FONT_SIZE * 2);
-    web_label->set_box_size(QSize(10, static_cast<int>(dp(40))));
+    link_height_ = dp(40);
   }
+  web_label->set_box_size(QSize(10, static_cast<int>(link_height_)));
   web_label->setObjectName(QStringLiteral("web_label"));
   // A long address on a narrow screen is shown whole, smaller.
   web_label->set_fit_width(true);
   web_label->set_halign(widgetry::HAlign::center);
   web_label->set_valign(widgetry::VAlign::middle);
   widgetry::set_size_hint(web_label, 1.0, std::nullopt);
-  widgetry::set_pos_hint(web_label, widgetry::PosHint().with_center_x(0.5).with_center_y(0.8));
+  widgetry::set_pos_hint(web_label, widgetry::CENTERED);
   container->add_widget(web_label);
 
   logo_splash = new widgetry::Image();
@@ -108,12 +112,36 @@ SplashScreen::SplashScreen(const SplashFacts& facts, const QString& name, QWidge
   msg_label->setObjectName(QStringLiteral("msg_label"));
   msg_label->set_font_size(facts.FONT_SIZE * 2);
   widgetry::set_size_hint(msg_label, 1.0, std::nullopt);
-  msg_label->set_box_size(QSize(10, static_cast<int>(dp(40))));
-  widgetry::set_pos_hint(msg_label, widgetry::PosHint().with_center_x(0.5).with_center_y(0.2));
+  // Its two lines are higher than the single line's box.
+  message_height_ = std::max(dp(40), text_height(msg_label, msg_label->text().count('\n') + 1));
+  msg_label->set_box_size(QSize(10, static_cast<int>(message_height_)));
+  widgetry::set_pos_hint(msg_label, widgetry::CENTERED);
   container->add_widget(msg_label);
 
   root->add_widget(container);
   add_widget(root);
+}
+
+double SplashScreen::text_height(const widgetry::Label* label, int lines) {
+  // The line height of the fonts the screen uses, about 1.4 times their pixel size.
+  return lines * 1.4 * label->font_size();
+}
+
+void SplashScreen::resizeEvent(QResizeEvent* e) {
+  widgetry::Screen::resizeEvent(e);
+  // The column lies in the root's padding, one gap from each edge.
+  const double h = e->size().height() - 2 * gap_;
+  if (h <= 0) return;
+  const SplashColumn column =
+      splash_column(h, gap_, widgetry::dp(200), link_height_, message_height_);
+  const auto at = [h](double center_y) {
+    return widgetry::PosHint().with_center_x(0.5).with_center_y(1.0 - center_y / h);
+  };
+  widgetry::set_pos_hint(web_label, at(column.link_center_y));
+  widgetry::set_pos_hint(logo_splash, at(column.logo_center_y));
+  widgetry::set_pos_hint(msg_label, at(column.message_center_y));
+  const int side = static_cast<int>(column.logo_side);
+  logo_splash->set_box_size(QSize(side, side));
 }
 
 void SplashScreen::load_logo() {

@@ -45,8 +45,16 @@ class SplashScreen : public widgetry::Screen {
   widgetry::Image* logo_splash = nullptr;
   widgetry::Label* msg_label = nullptr;
 
+ protected:
+  // Lays the address, the logo and the notice out as one column for the screen's height.
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
+  static double text_height(const widgetry::Label* label, int lines);
   std::filesystem::path logo_file_;
+  double gap_ = 0;
+  double link_height_ = 0;
+  double message_height_ = 0;
 };
 
 }  // namespace tarnwick::shell

@@ -75,6 +75,8 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         widgetry::set_size_hint(panel, self->phone_ ? 0.8 : 0.5, 0.85);
         panel->set_font_name(widgetry::default_font_family());
         panel->set_font_sp(table::table_sizes().font_size);
+        panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE,
+                               state.facts.sizes.MIN_BUTTON_HEIGHT);
         self->dismiss();
         table::GameScreen* root = settings::shown_root();
         if (root == nullptr) {

@@ -3,6 +3,7 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
 #include <tarnwick/game/anti_call_round.h>
+#include <tarnwick/game/burial_prompt.h>
 #include <tarnwick/game/calls.h>
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/game/round_messages.h>
@@ -134,11 +135,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   human.ready_to_assign_bottom.clear();
   human.open_turn(HumanPlayer::Decision::burial);
   view_.set_button_disabled(TableButton::assign, false);
-  const std::string count_head = pick("你选了 ", "You've selected ");
-  const std::string count_tail =
-      pick(" 张牌，点击“确定”按钮将其放到底牌。",
-           " cards, click the 'Assign' button to put them to the bottom.");
-  std::optional<std::size_t> shown_count;
+  BurialPrompt prompt;
   while (!control_.wait(human.ready_to_assign_bottom, BURIAL_POLL)) {
     if (control_.stopped()) {
       human.close_turn();
@@ -149,15 +146,9 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
       std::swap(msg, r.assign_bottom_msg);
       return msg;
     });
-    if (!refusal.empty()) {
-      view_.set_message(refusal);
-      continue;
-    }
-    const std::size_t count = human.selection_size();
-    if (shown_count != count) {
-      view_.set_message(count_head + std::to_string(count) + count_tail);
-      shown_count = count;
-    }
+    if (auto message = prompt.next(refusal, human.selection_size(), chinese(),
+                                   language_text("assign_button_text")))
+      view_.set_message(*message);
   }
   const Cards buried = human.ready_to_assign_bottom.cards();
   for (const Card& c : buried) {

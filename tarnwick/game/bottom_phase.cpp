@@ -1,5 +1,6 @@
 // The host takes the bottom and buries eight cards: the user through the table, a computer host
 // by the rules.
+#include <tarnwick/game/burial_prompt.h>
 #include <tarnwick/game/calling_rules.h>
 #include <tarnwick/game/calls.h>
 #include <tarnwick/game/round_runner.h>
@@ -78,9 +79,6 @@ bool RoundRunner::human_burial() {
   view_.update_hand_display(0.1, human_hand());
   view_.set_disabled(TableButton::assign, false);
   human.begin_burial();
-  const std::string before = pick("你选了 ", "You've selected ");
-  const std::string after = pick(" 张牌，点击“确定”按钮将其放到底牌。",
-                                 " cards, click the 'Assign' button to put them to the bottom.");
   const std::optional<std::string> called_suit = round().called_suit;
   const Card called_card(trump_rank_, called_suit.value_or(std::string(rulewright::SUITS[0])));
   Cards buried;
@@ -97,11 +95,13 @@ bool RoundRunner::human_burial() {
     view_.update_hand_display(0.1, human_hand());
     return false;
   };
+  BurialPrompt prompt;
   const auto show_count = [&] {
-    std::string notice;
-    with_round([&](shell::RoundState& s) { notice = std::exchange(s.assign_bottom_msg, {}); });
-    view_.set_message(notice.empty() ? before + std::to_string(human.selected_count()) + after
-                                     : notice);
+    std::string refusal;
+    with_round([&](shell::RoundState& s) { refusal = std::exchange(s.assign_bottom_msg, {}); });
+    if (auto message =
+            prompt.next(refusal, human.selected_count(), chinese(), text("assign_button_text")))
+      view_.set_message(*message);
   };
   if (!pacer_.wait_until(accepted, 0.1, show_count)) {
     human.end_burial();

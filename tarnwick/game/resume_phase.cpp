@@ -34,6 +34,9 @@ bool RoundRunner::resume_phase() {
   view_.update_bottom_display(0.1, 1, r.bottom_cards);
   view_.update_host_label(0.2, r.host_player.value_or(0));
   view_.update_trump_display(0.3, true, true, r.called_suit, r.trump_suit);
+  // The redraws above fall due over the next 0.3 s, the first of them emptying the seats' lines
+  // and the attack score: the points go up once they have run.
+  if (!pacer_.sleep(0.4)) return false;
   if (r.is_partner_revealed) {
     view_.update_score_display(r.total_attack_score);
     view_.update_player_score(r.saved_scores, true, r.host_player, r.host_partner);

@@ -43,7 +43,7 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, const Screen
   root.calling_layout = named(new widgetry::GridLayout(single ? 10 : 9), "calling_layout");
   root.calling_layout->set_padding(widgetry::Padding::all(ctx.gap()));
   root.calling_layout->set_spacing(ctx.gap());
-  widgetry::set_size_hint(root.calling_layout, 0.6, 0.06);
+  widgetry::set_size_hint(root.calling_layout, 0.6, ctx.bands().calling_layout);
   widgetry::set_pos_hint(root.calling_layout, widgetry::PosHint().with_center_x(0.5).with_y(0.25));
 
   for (int i = 0; i < 6; ++i) {

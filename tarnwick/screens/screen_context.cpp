@@ -7,6 +7,10 @@ namespace tarnwick::screens {
 
 double ScreenContext::gap() const { return 0.01 * std::min(window.width(), window.height()); }
 
+shell::TableBands ScreenContext::bands() const {
+  return shell::table_bands(window.height(), gap(), min_button_height);
+}
+
 ScreenContext screen_context(shell::AppState& state, QSize window) {
   ScreenContext ctx;
   ctx.texts = state.texts.get();
@@ -28,6 +32,7 @@ ScreenContext screen_context(shell::AppState& state, QSize window) {
   ctx.avatar_path = state.facts.avatar_path;
   ctx.empty_image = state.facts.EMPTY_IMAGE;
   ctx.card_back = state.facts.CARD_BACK;
+  ctx.min_button_height = state.facts.sizes.MIN_BUTTON_HEIGHT;
   return ctx;
 }
 

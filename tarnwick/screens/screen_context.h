@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tarnwick/shell/app_state.h>
+#include <tarnwick/shell/window_resize.h>
 #include <widgetry/rgba.h>
 
 #include <QSize>
@@ -31,9 +32,12 @@ struct ScreenContext {
   std::filesystem::path avatar_path;
   std::string empty_image;
   std::string card_back;
+  double min_button_height = 0;  // pixels; 0: the layout's own fractions (see table_bands)
 
   // One hundredth of the smaller side of the window: the padding and spacing of the grids.
   double gap() const;
+  // The heights of the table's bands for this window.
+  shell::TableBands bands() const;
   std::string text(std::string_view key) const { return texts.get_text(key); }
 };
 

@@ -73,7 +73,10 @@ widgetry::BoxLayout* build_seat_panel(table::GameScreen& root, const ScreenConte
 
   auto* info = new widgetry::GridLayout(1);
   info->setObjectName(QString::fromStdString(seat_name(seat, "_info_box")));
-  widgetry::set_size_hint(info, 0.5, look.info_y);
+  // A phone's short middle row would cut the side seats' lines of 12 sp: they take twice the room.
+  const bool side = seat == 1 || seat == 3;
+  widgetry::set_size_hint(info, 0.5,
+                          side && ctx.min_button_height > 0 ? 2 * look.info_y : look.info_y);
   info->set_spacing(0);
   widgetry::set_pos_hint(info, widgetry::CENTERED);
 

@@ -57,7 +57,8 @@ widgetry::GridLayout* build_message_bar(table::GameScreen& root, const ScreenCon
   // No height of its own: the bar keeps the toolkit's default height.
   widgetry::set_size_hint(root.message_bar, 1.0, std::nullopt);
   root.message_bar->resize(DEFAULT_WIDGET_SIZE, DEFAULT_WIDGET_SIZE);
-  widgetry::set_pos_hint(root.message_bar, widgetry::PosHint().with_center_x(0.5).with_y(0.295));
+  widgetry::set_pos_hint(root.message_bar,
+                         widgetry::PosHint().with_center_x(0.5).with_y(ctx.bands().message_y));
 
   const auto side = [&](const char* name) {
     auto* label = spacer(name, 0.3, 1.0);

@@ -5,9 +5,12 @@
 #include <tarnwick/shell/app_state.h>
 #include <uiclock/debounce.h>
 #include <widgetry/avatar_files.h>
+#include <widgetry/box_layout.h>
 #include <widgetry/file_chooser_list.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tarnwick::settings {
 
@@ -20,6 +23,15 @@ const QStringList& music_filters() {
 }
 
 }  // namespace
+
+ChooserFolders music_chooser_folders(const QString& music_location, const QString& home) {
+  const QString home_dir = QDir::cleanPath(home);
+  const QString start = !music_location.isEmpty() && QFileInfo(music_location).isDir()
+                            ? QDir::cleanPath(music_location)
+                            : home_dir;
+  const bool in_home = !home_dir.isEmpty() && widgetry::folder_within(start, home_dir);
+  return {start, in_home ? home_dir : start};
+}
 
 std::optional<std::string> music_file_problem(const std::string& path) {
   const QFileInfo file(QString::fromStdString(path));
@@ -53,14 +65,28 @@ void choose_music(const SettingsPopupRef& popup) {
   const PopupLook look = popup_look();
   auto* filechooser = new widgetry::FileChooserList(music_filters());
   filechooser->setObjectName(QStringLiteral("music_chooser"));
-  filechooser->set_path(QString::fromStdString(shell::app_state().facts.bgmusic_path.string()));
+  const ChooserFolders folders = music_chooser_folders(
+      QStandardPaths::writableLocation(QStandardPaths::MusicLocation), QDir::homePath());
+  filechooser->set_path(folders.start);
+  filechooser->set_root_path(folders.root);
   widgetry::FileChooserList::Look list_look;
   list_look.font_size = look.font_size;
   list_look.row_padding = 0.25 * look.spacing;
   filechooser->set_look(list_look);
 
-  auto* chooser_popup = themed_popup(look, popup->music_button_text, filechooser, 0.9, 0.9);
+  auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
+  content->set_spacing(look.spacing);
+  widgetry::set_size_hint(filechooser, 1.0, 0.85);
+  content->add_widget(filechooser);
+  auto* cancel = themed_button(look, look.text("取消", "Cancel"), 0.3, 0.15);
+  cancel->setObjectName(QStringLiteral("music_cancel_button"));
+  widgetry::set_pos_hint(cancel, widgetry::PosHint().with_center_x(0.5));
+  content->add_widget(cancel);
+
+  auto* chooser_popup = themed_popup(look, popup->music_button_text, content, 0.9, 0.9);
   chooser_popup->setObjectName(QStringLiteral("music_popup"));
+  QObject::connect(cancel, &widgetry::RoundedButton::released, chooser_popup,
+                   [chooser_popup] { chooser_popup->dismiss(); });
   // A double tap selects the file before it submits it, so the selection is the submitted file.
   widgetry::bind_debounced_once(filechooser, "submitted",
                                 widgetry::DebouncedHandler0([popup, filechooser, chooser_popup] {

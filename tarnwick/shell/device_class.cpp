@@ -41,7 +41,11 @@ SizeConstants size_constants(const DeviceInfo& device) {
   c.FONT_SIZE = sp(25 * s);
   c.CARD_WIDTH = dp(130 * s);
   c.CARD_HEIGHT = dp(200 * s);
-  if (device.DEVICE_TYPE == "phone") c.CARD_HEIGHT *= 0.8;
+  if (device.DEVICE_TYPE == "phone") {
+    c.CARD_HEIGHT *= 0.8;
+    c.MIN_FONT_SIZE = sp(12);
+    c.MIN_BUTTON_HEIGHT = dp(40);
+  }
   c.overlap_step_width = dp(30 * s);
   c.overlap_step_height = dp(30 * s);
   return c;

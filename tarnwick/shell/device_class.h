@@ -31,6 +31,10 @@ struct SizeConstants {
   double CARD_HEIGHT = 0;
   double overlap_step_width = 0;
   double overlap_step_height = 0;
+  // The least a phone's text and buttons may shrink to as the window scales them (12 sp, 40 dp),
+  // so that they stay legible and can be hit with a finger; 0 elsewhere.
+  double MIN_FONT_SIZE = 0;
+  double MIN_BUTTON_HEIGHT = 0;
 };
 
 // Gives the widget library the screen's density and font scale, so that its dp and sp and every

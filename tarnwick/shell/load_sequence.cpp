@@ -181,6 +181,13 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
   facts.metrics = mobile ? device.screen_metrics() : platform::ScreenMetrics{};
   apply_screen_metrics(facts.metrics);
   facts.device = classify_device(facts.PLAT_FORM, device);
+  if (facts.device.DEVICE_TYPE == "phone") {
+    try {
+      device.keep_landscape();
+    } catch (const platform::BridgeUnavailable& e) {
+      TARN_LOG_WARN("The phone may turn the table upright: {}", e.what());
+    }
+  }
   widgetry::set_size_scale(facts.device.SIZE_SCALE);
   if (facts.device.IS_MOBILE) facts.NO_AUDIO_DRIVER = false;
   // The audio providers, for the log.

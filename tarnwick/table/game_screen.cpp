@@ -79,6 +79,7 @@ void GameScreen::update_ui(bool is_multi) {
   hand_fan->relayout();
   hand_fan->update();
   draw_bottom();
+  redraw_tricks();
 }
 
 void GameScreen::park(QWidget* records_widget) {

@@ -77,6 +77,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override;
   // The model's bottom drawn again (after a resize). GUI thread.
   void draw_bottom();
+  // The cards of the trick boxes moved to their places in the window as it is now (after a
+  // resize). GUI thread.
+  void redraw_tricks();
   // Empties the bottom area (the bottom went into a hand).
   void clear_bottom_area() override;
 
@@ -256,6 +259,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   void keep_layers_on_top();
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
+  // The seat's trick box holds `cards` at the places the window's layout gives them now.
+  void place_trick(int seat, const rulewright::Cards& cards, bool face_up);
 
   TableModel model_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -9,6 +9,31 @@
 
 namespace tarnwick::table {
 
+void GameScreen::place_trick(int seat, const rulewright::Cards& cards, bool face_up) {
+  const shell::TableSizes& s = table_sizes();
+  const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
+  TrickFrame frame;
+  frame.window = TableParts::window(*this);
+  if (bottom_card_box != nullptr) frame.bottom_card_box_width = bottom_card_box->width();
+  if (top_bar != nullptr) frame.top_bar_height = top_bar->height();
+  if (player_trick_box[2] != nullptr)
+    frame.player2_trick_box_height = player_trick_box[2]->height();
+  const auto rects = trick_rects(seat, static_cast<int>(cards.size()), card, frame, s);
+  std::vector<CardLayer::Placed> placed;
+  for (std::size_t i = 0; i < rects.size(); ++i) placed.push_back({cards[i], rects[i], face_up});
+  card_layer->set_trick(seat, std::move(placed));
+}
+
+void GameScreen::redraw_tricks() {
+  for (int seat = 0; seat < 4; ++seat) {
+    const auto& shown = card_layer->trick(seat);
+    if (shown.empty()) continue;
+    rulewright::Cards cards;
+    for (const CardLayer::Placed& c : shown) cards.push_back(c.card);
+    place_trick(seat, cards, shown.front().face_up);
+  }
+}
+
 void GameScreen::update_trick_display(const rulewright::Trick& trick, int player_id,
                                       std::optional<rulewright::Card> called_card,
                                       std::optional<int> card_status) {
@@ -34,20 +59,7 @@ void GameScreen::update_trick_display(const rulewright::Trick& trick, int player
       TARN_LOG_ERROR("Invalid player id: {}. Cannot update trick display.", player_id);
       return;
     }
-    const shell::TableSizes& s = table_sizes();
-    const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
-    TrickFrame frame;
-    frame.window = TableParts::window(*this);
-    if (bottom_card_box != nullptr) frame.bottom_card_box_width = bottom_card_box->width();
-    if (top_bar != nullptr) frame.top_bar_height = top_bar->height();
-    if (player_trick_box[2] != nullptr)
-      frame.player2_trick_box_height = player_trick_box[2]->height();
-    const auto rects =
-        trick_rects(player_id, static_cast<int>(sorted_cards.size()), card, frame, s);
-    std::vector<CardLayer::Placed> cards;
-    for (std::size_t i = 0; i < rects.size(); ++i)
-      cards.push_back({sorted_cards[i], rects[i], face_up});
-    card_layer->set_trick(player_id, std::move(cards));
+    place_trick(player_id, sorted_cards, face_up);
     keep_layers_on_top();
   });
 }

@@ -39,7 +39,7 @@ PanelLayout layout_panel(const PanelInput& in, const std::function<double(double
   out.panel_w = std::min(std::max(0.82 * out.avail_w, dp(100)), out.avail_w);
   out.inner_w = std::max(out.panel_w - dp(4), dp(2));
   out.label_h = std::max(text_height(out.inner_w), 2 * font);
-  out.btn_h = std::min(1.2 * font, std::max(font, 0.06 * o.h));
+  out.btn_h = std::max(std::min(1.2 * font, std::max(font, 0.06 * o.h)), in.min_button_height);
   out.btn_w = std::min(4 * font, std::max(2 * font, 0.26 * out.panel_w));
   out.spacing = std::min(dp(4), std::max(dp(2), 0.012 * o.h));
   out.panel_h = dp(4) + out.label_h + out.spacing + out.btn_h + dp(8);

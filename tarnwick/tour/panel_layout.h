@@ -23,8 +23,9 @@ struct PanelInput {
   widgetry::BoxF target;
   double pad = 12;  // margin to the overlay's edges, and part of the gap to the target
   PanelLocation location = PanelLocation::bottom;
-  double font_size = 0;  // the table's base font size, pixels
-  double density = 1;    // pixels per dp
+  double font_size = 0;          // the table's base font size, pixels
+  double density = 1;            // pixels per dp
+  double min_button_height = 0;  // pixels: a phone's buttons are never lower (0: none)
 };
 
 struct PanelLayout {

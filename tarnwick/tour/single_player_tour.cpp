@@ -1,4 +1,5 @@
 #include <tarnlog/logger.h>
+#include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_screen.h>
 #include <tarnwick/tour/single_player_tour.h>
@@ -116,7 +117,11 @@ void start_single_player_tour(TourOverlay* overlay, table::TableScreen* screen,
       TOUR_START_DELAY);
 }
 
-QWidget* create_tour_overlay(const std::string& language) { return new TourOverlay(language); }
+QWidget* create_tour_overlay(const std::string& language) {
+  auto* overlay = new TourOverlay(language);
+  overlay->set_min_button_height(shell::app_state().facts.sizes.MIN_BUTTON_HEIGHT);
+  return overlay;
+}
 
 void start_tour_on(QWidget* overlay, table::TableScreen* screen, const std::string& language) {
   auto* tour = qobject_cast<TourOverlay*>(overlay);

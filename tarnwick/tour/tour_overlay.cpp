@@ -202,7 +202,8 @@ void TourOverlay::redraw() {
   const double density = widgetry::density();
   msg->set_font_size(font);
   msg->set_text(text_);
-  const PanelInput in{window_box_of(this), target_rect_, pad_, panel_location_, font, density};
+  const PanelInput in{window_box_of(this), target_rect_, pad_, panel_location_, font, density,
+                      min_button_height_};
   layout_ = layout_panel(in, [this](double width) { return msg->text_height(width); });
   for (widgetry::RoundedButton* b : {btn_skip, btn_next}) b->set_font_size(font);
 

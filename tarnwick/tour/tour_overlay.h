@@ -69,6 +69,8 @@ class TourOverlay : public widgetry::Widget {
   PanelLocation panel_location() const { return panel_location_; }
   double pad() const { return pad_; }
   void set_pad(double pixels) { pad_ = pixels; }
+  // A phone's least button height in pixels, for Skip and Next (0: none).
+  void set_min_button_height(double pixels) { min_button_height_ = pixels; }
   // The panel's layout and the arrow of the step on show; none while hidden.
   const std::optional<PanelLayout>& panel_layout() const { return layout_; }
   const std::optional<Arrow>& arrow() const { return arrow_; }
@@ -98,6 +100,7 @@ class TourOverlay : public widgetry::Widget {
   QString text_;
   PanelLocation panel_location_ = PanelLocation::bottom;
   double pad_ = 12;
+  double min_button_height_ = 0;
   bool showing_ = false;
   std::optional<PanelLayout> layout_;
   std::optional<Arrow> arrow_;

@@ -23,6 +23,28 @@ TEST(ScreenshotArgumentsTest, TheModeTakesAFileAScreenAndASize) {
   const auto scene = parse_arguments({"--screenshot", "c.png", "--scene", "trick"});
   ASSERT_TRUE(scene.screenshot);
   EXPECT_EQ(scene.screenshot->scene, "trick");
+  const auto phone =
+      parse_arguments({"--screenshot", "p.png", "--size", "2340x1080", "--density", "2.75"});
+  ASSERT_TRUE(phone.screenshot);
+  EXPECT_EQ(phone.screenshot->density, 2.75);
+  EXPECT_FALSE(plain.screenshot->density);
+}
+
+TEST(ScreenshotArgumentsTest, APhonesDensityClassesItAsThePlatformWould) {
+  const struct {
+    QSize pixels;
+    double density;
+    int smallest_width_dp;
+  } cases[] = {{{2340, 1080}, 2.75, 393},
+               {{2532, 1170}, 3.0, 390},
+               {{1280, 720}, 2.0, 360},
+               {{1080, 2340}, 2.75, 393},
+               {{2560, 1600}, 2.0, 800}};
+  for (const auto& c : cases) {
+    const auto facts = tarnwick::shell::phone_facts(c.pixels, c.density);
+    EXPECT_EQ(facts.smallest_width_dp, c.smallest_width_dp) << c.pixels.width();
+    EXPECT_EQ(facts.metrics.density, c.density);
+  }
 }
 
 TEST(ScreenshotArgumentsTest, AnythingElseIsRefusedWithAReason) {
@@ -35,6 +57,10 @@ TEST(ScreenshotArgumentsTest, AnythingElseIsRefusedWithAReason) {
       {"--screenshot", "a.png", "--scene", "lobby"},
       {"--screenshot", "a.png", "--screen", "splash", "--scene", "deal"},
       {"--scene", "deal"},
+      {"--screenshot", "a.png", "--size", "2340x1080", "--density", "many"},
+      {"--screenshot", "a.png", "--size", "2340x1080", "--density", "0"},
+      {"--screenshot", "a.png", "--density", "2.75"},
+      {"--density", "2"},
       {"--verbose"},
   };
   for (const auto& args : refused) {

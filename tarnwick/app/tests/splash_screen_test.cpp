@@ -1,4 +1,5 @@
 #include <packages/asset_path/asset_path.h>
+#include <tarnwick/app/splash_layout.h>
 #include <tarnwick/app/splash_screen.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
@@ -35,6 +36,33 @@ TEST(SplashTextsTest, TheLinkCarriesTheChineseMarkOnlyOnAChineseInterface) {
   EXPECT_EQ(tarnwick::shell::internet_message(true, "CHN"), "顺利连接到服务器，加载游戏。。。");
   EXPECT_EQ(tarnwick::shell::internet_message(false, "CHN"),
             "没法连接到服务器。\n离线模式下有些功能不可用。");
+}
+
+// The address, the logo and the notice lie one above the other on the screen, at a desktop and
+// on phones held sideways (pixels at their density).
+TEST(SplashColumnTest, TheThreeLinesNeverOverlapAndStayOnTheScreen) {
+  const struct {
+    double height, density;
+  } screens[] = {{720, 1}, {390, 1}, {1080, 2.75}, {1170, 3.0}, {720, 2.0}, {300, 2.0}};
+  for (const auto& s : screens) {
+    const double dp = s.density;
+    const double link = 40 * dp, message = 2 * 1.4 * 25 * dp, gap = 10 * dp;
+    const auto c = tarnwick::shell::splash_column(s.height, gap, 200 * dp, link, message);
+    const double link_bottom = c.link_center_y + link / 2;
+    const double logo_top = c.logo_center_y - c.logo_side / 2;
+    const double logo_bottom = c.logo_center_y + c.logo_side / 2;
+    const double message_top = c.message_center_y - message / 2;
+    EXPECT_GE(c.link_center_y - link / 2, 0) << s.height;
+    EXPECT_LE(link_bottom, logo_top) << s.height;
+    EXPECT_LE(logo_bottom, message_top) << s.height;
+    EXPECT_LE(c.message_center_y + message / 2, s.height) << s.height;
+    EXPECT_LE(c.logo_side, 200 * dp);
+  }
+  EXPECT_DOUBLE_EQ(tarnwick::shell::splash_column(720, 10, 200, 40, 70).logo_side, 200);
+  EXPECT_DOUBLE_EQ(tarnwick::shell::splash_column(300, 20, 400, 80, 140).logo_side, 0)
+      << "a screen too short for the texts has no room for the logo";
+  EXPECT_DOUBLE_EQ(tarnwick::shell::splash_column(500, 20, 400, 80, 140).logo_side, 200)
+      << "a short one gives it what is left";
 }
 
 class SplashScreenTest : public testsupport::GuiTest {};

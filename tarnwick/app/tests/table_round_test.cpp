@@ -91,8 +91,26 @@ TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
   sign_in();
   log.clear();
   screens::table_handlers().load_game(nullptr);
+  ASSERT_TRUE(
+      play_until([&] { return log.contains("------ Starting from saved game state. ------"); }));
+  // The saved points are on the table once it is redrawn, before the next trick.
+  table::GameScreen& root = *table_root();
+  const auto points_shown = [&] {
+    const shell::RoundState r = shell::app_state().round.get();
+    if (r.trick_history.size() != saved_game->trick_history.size()) return false;
+    if (saved_game->is_partner_revealed)
+      return root.score_label_2->text() == QString::number(r.total_attack_score);
+    for (int i = 0; i < 4; ++i) {
+      const auto n = static_cast<std::size_t>(i);
+      if (i != saved_game->host_player &&
+          root.player_host_label[n]->text() != QString::number(saved_game->saved_scores[n]))
+        return false;
+    }
+    return true;
+  };
+  play_until([] { return false; }, 1.0);
+  EXPECT_TRUE(points_shown()) << "partner revealed: " << saved_game->is_partner_revealed;
   ASSERT_TRUE(play_until([&] { return round_over(); }));
-  EXPECT_TRUE(log.contains("------ Starting from saved game state. ------"));
   EXPECT_EQ(server_saved_game()["game_state_load_count"], 1);
   expect_a_whole_round();
   const shell::RoundState r = shell::app_state().round.get();

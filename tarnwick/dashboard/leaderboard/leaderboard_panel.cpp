@@ -148,13 +148,25 @@ void LeaderBoardPanel::set_font_sp(double size) {
   restyle();
 }
 
+void LeaderBoardPanel::set_least_sizes(double font, double button_height) {
+  least_font_ = font;
+  least_button_height_ = button_height;
+  restyle();
+}
+
 void LeaderBoardPanel::restyle() {
   for (const auto& label : labels_) {
     if (!label) continue;
     label->set_font_name(font_name_);
     label->set_font_size(font_sp_);
   }
-  if (close_) close_->set_font_size(font_sp_);
+  if (close_) {
+    close_->set_font_size(font_sp_);
+    if (least_button_height_ > 0) {
+      widgetry::set_size_hint(close_, 0.3, std::nullopt);
+      close_->set_box_size(QSize(close_->width(), static_cast<int>(least_button_height_ + 0.5)));
+    }
+  }
   const int row_height = static_cast<int>(ROW_HEIGHT * font_sp_ + 0.5);
   for (const auto& row : rows_) {
     if (widgetry::BoxLayout* r = row.data(); r != nullptr)
@@ -162,8 +174,9 @@ void LeaderBoardPanel::restyle() {
   }
   if (widgetry::CustomTabbedPanel* tabs = tabs_.data(); tabs != nullptr) {
     const int selected = tabs->selected_tab_index();
-    tabs->set_font_size(font_sp_);
-    tabs->set_tab_height(1.5 * font_sp_);
+    // The tab panel draws its captions at 0.9 of its font size.
+    tabs->set_font_size(std::max(font_sp_, least_font_ / 0.9));
+    tabs->set_tab_height(std::max(1.5 * font_sp_, least_button_height_));
     tabs->build_tabs();
     tabs->select_tab(selected, false);
   }

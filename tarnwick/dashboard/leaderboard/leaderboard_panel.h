@@ -45,6 +45,9 @@ class LeaderBoardPanel : public widgetry::BoxLayout {
   const CheckedLeaderboard& leaderboard() const { return board_; }
   void set_font_name(const QString& family);
   void set_font_sp(double size);
+  // A phone's least sizes in pixels: the tabs' captions (drawn smaller than the panel's font) no
+  // smaller than `font`, the tabs and Close no lower than `button_height`. 0: none.
+  void set_least_sizes(double font, double button_height);
   widgetry::RoundedButton* close_button() const { return close_; }
   // Takes the panel out of its parent and deletes it (later).
   void close_panel();
@@ -63,6 +66,8 @@ class LeaderBoardPanel : public widgetry::BoxLayout {
   PanelLook look_;
   QString font_name_;
   double font_sp_ = 16;
+  double least_font_ = 0;
+  double least_button_height_ = 0;
   std::vector<QPointer<widgetry::Label>> labels_;
   std::vector<QPointer<widgetry::BoxLayout>> rows_;
   QPointer<widgetry::CustomTabbedPanel> tabs_;

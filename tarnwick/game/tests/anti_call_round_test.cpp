@@ -273,12 +273,14 @@ TEST_F(AntiCallRoundTest, TheUserAntiCallsTakesUpTheBottomAndBuriesEightCards) {
 
   for (const auto c : cards("2S 3S 4S")) human->select(c);
   ASSERT_TRUE(round.run_for(0.25));
-  EXPECT_EQ(view.last_message(),
-            "You've selected 3 cards, click the 'Assign' button to put them to the bottom.");
+  EXPECT_EQ(view.last_message(), "You've selected 3 cards. Tap Bury to put them in the bottom.");
   app_state().round.with([](RoundState& r) { r.assign_bottom_msg = "Select exactly 8 cards."; });
-  ASSERT_TRUE(round.run_for(0.2));
-  EXPECT_EQ(view.last_message(), "Select exactly 8 cards.");
+  ASSERT_TRUE(round.run_for(1));
+  EXPECT_EQ(view.last_message(), "Select exactly 8 cards.") << "it stays while nothing changes";
   EXPECT_TRUE(state().assign_bottom_msg.empty());
+  human->select(cards("5S").front());
+  ASSERT_TRUE(round.run_for(0.25));
+  EXPECT_EQ(view.last_message(), "You've selected 4 cards. Tap Bury to put them in the bottom.");
 
   const auto buried = cards("2S 3S 4S 5S 6S 8S 9S 10S");
   human->clear_selection();

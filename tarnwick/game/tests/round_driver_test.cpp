@@ -144,6 +144,27 @@ TEST_F(RoundDriverTest, TheUserAssignedHostBuriesAndPlays) {
   EXPECT_GT(seats.newest()->turns.load(), 5);
 }
 
+TEST_F(RoundDriverTest, TheBurialsRefusalStaysOnTheMessageLine) {
+  use_seed(find_seed(
+      [](const Cards& deck) { return !first_computer_call(deck) && host_of(deck) == 0; }));
+  seats.hold_burial = true;
+  use_english_texts();
+  start();
+  ASSERT_TRUE(pump.until([&] {
+    const auto m = view.messages();
+    return !m.empty() && m.back().starts_with("You've selected 0 cards.");
+  }));
+  EXPECT_EQ(view.messages().back(), "You've selected 0 cards. Tap Bury to put them in the bottom.");
+  const std::string refusal = "Select exactly 8 cards to bury.";
+  app.round.with([&](tarnwick::shell::RoundState& r) { r.assign_bottom_msg = refusal; });
+  const double refused_at = clock.now();
+  ASSERT_FALSE(pump.until([] { return false; }, 3));
+  EXPECT_GE(clock.now(), refused_at + 3);
+  EXPECT_EQ(view.messages().back(), refusal);
+  control.request_stop();
+  ASSERT_TRUE(pump.to_end());
+}
+
 TEST_F(RoundDriverTest, NobodyToHostEndsTheRoundAfterTheDeal) {
   // Seat 0 holds all eight 7s, both of each suit: nobody can call or be made host.
   Cards sevens, others;

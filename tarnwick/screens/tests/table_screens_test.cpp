@@ -6,6 +6,8 @@
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
+#include <widgetry/button_base.h>
+#include <widgetry/metrics.h>
 
 #include <QTest>
 
@@ -443,6 +445,55 @@ TEST_F(TableScreensTest, AResizeUpdateTakesTheNewSizes) {
   EXPECT_EQ(root.message_label->font_size(), 25.0);
   EXPECT_EQ(root.player_host_label[2]->font_size(), 25.0);
   EXPECT_EQ(root.deck_img->box().size(), QSize(83, 64)) << "card size times 0.8 squared";
+}
+
+}  // namespace
+
+namespace {
+
+// Real phones held sideways, in pixels at their density, with the sizes the start-up gives a
+// phone: every button of the table is at least 40 dp high, every text at least 12 sp, and
+// everything lies on the screen.
+TEST_F(TableScreensTest, OnAPhoneNoButtonIsLowerThan40DpNorAnyTextSmallerThan12Sp) {
+  const struct {
+    QSize pixels;
+    double density;
+  } phones[] = {{{2340, 1080}, 2.75}, {{2532, 1170}, 3.0}, {{1280, 720}, 2.0}};
+  for (const auto& phone : phones) {
+    SCOPED_TRACE(testing::Message()
+                 << phone.pixels.width() << "x" << phone.pixels.height() << "@" << phone.density);
+    widgetry::set_density(phone.density);
+    tarnwick::shell::DeviceInfo device;
+    device.DEVICE_TYPE = "phone";
+    device.IS_MOBILE = true;
+    const tarnwick::shell::SizeConstants base = tarnwick::shell::size_constants(device);
+    tarnwick::table::table_sizes() = *tarnwick::shell::resized_table_sizes(
+        {static_cast<double>(phone.pixels.width()), static_cast<double>(phone.pixels.height())},
+        {widgetry::dp(800), widgetry::dp(600)}, base);
+    ScreenContext ctx = context(phone.pixels);
+    ctx.min_button_height = base.MIN_BUTTON_HEIGHT;
+    host = std::make_unique<widgetry::FloatLayout>();
+    host->resize(phone.pixels);
+    host->add_widget(new SinglePlayerScreen(ctx));
+    host->show();
+    QCoreApplication::processEvents();
+
+    const QRect screen(QPoint(0, 0), phone.pixels);
+    for (auto* b : host->findChildren<widgetry::ButtonBase*>()) {
+      if (!b->isVisibleTo(host.get())) continue;
+      const QRect r(b->mapTo(host.get(), QPoint(0, 0)), b->size());
+      EXPECT_GE(r.height() + 1, widgetry::dp(40)) << b->objectName().toStdString();
+      EXPECT_TRUE(screen.contains(r)) << b->objectName().toStdString();
+    }
+    for (auto* l : host->findChildren<widgetry::Label*>()) {
+      if (!l->isVisibleTo(host.get()) || l->text().isEmpty()) continue;
+      EXPECT_GE(l->drawn_pixel_size() + 1, widgetry::sp(12)) << l->objectName().toStdString();
+    }
+    const QRect message(host->findChild<QWidget*>("message_label")->mapTo(host.get(), QPoint(0, 0)),
+                        host->findChild<QWidget*>("message_label")->size());
+    EXPECT_TRUE(screen.contains(message));
+  }
+  widgetry::set_density(1);
 }
 
 }  // namespace

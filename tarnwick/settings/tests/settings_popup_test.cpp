@@ -273,20 +273,52 @@ TEST_F(SettingsPopupTest, TurningSoundEffectsOnPlaysTheSample) {
   EXPECT_EQ(sound_calls.back(), "stop sound_deal_cards");
 }
 
-TEST_F(SettingsPopupTest, TheMusicChooserListsMusicFilesAndChecksTheOneSubmitted) {
+// The home folder the chooser sees, with its music folder: Qt reads both from the environment.
+class HomeFolder {
+ public:
+  explicit HomeFolder(const std::filesystem::path& home)
+      : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+    std::filesystem::create_directories(home / "Music");
+    std::filesystem::create_directories(home / ".config");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+  }
+  ~HomeFolder() {
+    qputenv("HOME", home_);
+    if (config_.isEmpty()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", config_);
+    }
+  }
+
+ private:
+  QByteArray home_;
+  QByteArray config_;
+};
+
+TEST_F(SettingsPopupTest, TheMusicChooserOpensInTheUsersMusicAndCannotClimbOutOfHome) {
+  const std::filesystem::path home = dir / "home";
+  const HomeFolder home_folder(home);
+  std::ofstream(home / "Music" / "tune.ogg") << "x";
+  std::ofstream(home / "Music" / "tune.flac") << "x";
   const SettingsPopupRef st = open_settings_popup();
   press("music_button");
   auto* chooser = find<widgetry::FileChooserList>("music_chooser");
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(top_popup()->title(), QStringLiteral("Music"));
-  EXPECT_EQ(std::filesystem::path(chooser->path().toStdString()), app().facts.bgmusic_path);
+  EXPECT_EQ(std::filesystem::path(chooser->path().toStdString()), home / "Music");
   QStringList files;
   for (int i = 0; i < chooser->count(); ++i)
     if (!chooser->item(i)->text().endsWith('/') && chooser->item(i)->text() != "..")
       files << chooser->item(i)->text();
-  EXPECT_FALSE(files.isEmpty());
-  for (const QString& f : files)
-    EXPECT_TRUE(f.endsWith(".ogg") || f.endsWith(".wav") || f.endsWith(".mp3")) << f.toStdString();
+  EXPECT_EQ(files, QStringList{"tune.ogg"});
+  EXPECT_EQ(chooser->item(0)->text(), QStringLiteral(".."));
+  emit chooser->itemClicked(chooser->item(0));
+  EXPECT_EQ(std::filesystem::path(chooser->path().toStdString()), home);
+  for (int i = 0; i < chooser->count(); ++i) EXPECT_NE(chooser->item(i)->text(), "..");
+  chooser->set_path(QString::fromStdString(app().facts.bgmusic_path.string()));
+  EXPECT_EQ(std::filesystem::path(chooser->path().toStdString()), home);
 
   EXPECT_FALSE(tarnwick::settings::select_file(st, {}));
   const std::string notes = (dir / "notes.txt").string();
@@ -294,6 +326,49 @@ TEST_F(SettingsPopupTest, TheMusicChooserListsMusicFilesAndChecksTheOneSubmitted
   EXPECT_FALSE(tarnwick::settings::select_file(st, {QString::fromStdString(notes)}));
   EXPECT_FALSE(st->selected_music.has_value());
   EXPECT_EQ(top_popup()->title(), QStringLiteral("Game Music")) << "a warning says why";
+}
+
+TEST_F(SettingsPopupTest, TheMusicChoosersCancelClosesItWithoutAChoice) {
+  for (const std::string language : {"ENG", "CHN"}) {
+    app().settings.with([&](Settings& s) { s.language = language; });
+    const SettingsPopupRef st = open_settings_popup();
+    st->selected_music = "/music/before.ogg";
+    press("music_button");
+    auto* cancel = find<widgetry::RoundedButton>("music_cancel_button");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(),
+              language == "CHN" ? QStringLiteral("取消") : QStringLiteral("Cancel"));
+    tap(cancel);
+    settle();
+    EXPECT_EQ(find<widgetry::FileChooserList>("music_chooser"), nullptr) << language;
+    EXPECT_EQ(st->selected_music, "/music/before.ogg");
+    EXPECT_NE(find<QWidget>("apply_button"), nullptr) << "the settings stay open";
+    top_popup()->dismiss();
+    settle();
+  }
+}
+
+TEST(MusicChooserFoldersTest, TheUsersMusicInsideHomeElseHomeOrTheMusicAlone) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "home" / "Music");
+  std::filesystem::create_directories(dir / "media" / "music");
+  const auto q = [&](const char* sub) {
+    return sub == nullptr ? QString() : QString::fromStdString((dir / sub).string());
+  };
+  const struct {
+    const char* music;
+    const char* home;
+    const char* start;
+    const char* root;
+  } cases[] = {{"home/Music", "home", "home/Music", "home"},
+               {"home/Gone", "home", "home", "home"},
+               {nullptr, "home", "home", "home"},
+               {"media/music", "home", "media/music", "media/music"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(tarnwick::settings::music_chooser_folders(q(c.music), q(c.home)),
+              (tarnwick::settings::ChooserFolders{q(c.start), q(c.root)}))
+        << (c.music ? c.music : "(none)");
+  }
 }
 
 TEST(MusicFileCheckTest, OnlyReadableMusicFilesPass) {

@@ -1,6 +1,7 @@
 // settings-popup-screenshots: over the single-player table shown offscreen (table_shots.h) writes
-// the settings popup (and its avatar grid) and the help popup in English, then, after the language
-// button's switch, in Chinese, as PNG files <OUT_DIR>/<NAME>_{settings,avatars,help}_{eng,chn}.png.
+// the settings popup (and its avatar grid and music chooser) and the help popup in English, then,
+// after the language button's switch, in Chinese, as PNG files
+// <OUT_DIR>/<NAME>_{settings,avatars,music,help}_{eng,chn}.png.
 // The platform is the one TARNWICK_PLATFORM names, as for the program.
 //   settings-popup-screenshots OUT_DIR NAME WIDTHxHEIGHT
 
@@ -25,6 +26,9 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   ok = save(app, prefix + "_settings_" + language + ".png") && ok;
   settings::select_avatar_popup(settings, settings->player_name_list.front());
   ok = save(app, prefix + "_avatars_" + language + ".png") && ok;
+  for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
+  settings::choose_music(settings::open_settings_popup());
+  ok = save(app, prefix + "_music_" + language + ".png") && ok;
   for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
   widgetry::Popup* help = settings::open_help_popup();
   ok = save(app, prefix + "_help_" + language + ".png") && ok;

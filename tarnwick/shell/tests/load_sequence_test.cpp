@@ -188,6 +188,7 @@ TEST_F(LoadSequenceTest, MobileStandInAndChineseOfflineText) {
   AppState state;
   tarnwick::shell::run_load_sequence(ctx, state);
   EXPECT_EQ(state.facts.device.DEVICE_TYPE, "tablet");
+  EXPECT_FALSE(device.landscape_kept()) << "a tablet turns as it likes";
   EXPECT_FALSE(state.facts.NO_AUDIO_DRIVER);
   EXPECT_FALSE(state.facts.isConnected);
   EXPECT_EQ(state.messages.get().app_version_msg, "没法连接到服务器。");
@@ -218,6 +219,7 @@ TEST_F(LoadSequenceTest, ThePhonesDensityReachesTheWidgets) {
   EXPECT_DOUBLE_EQ(state.facts.sizes.CARD_WIDTH, 178.75);
   EXPECT_DOUBLE_EQ(state.facts.sizes.FONT_SIZE, widgetry::sp(12.5));
   EXPECT_DOUBLE_EQ(state.facts.device.INITIAL_WINDOW_SIZE.width, widgetry::dp(800));
+  EXPECT_TRUE(device.landscape_kept()) << "the table has no upright layout";
 }
 
 TEST_F(LoadSequenceTest, VersionFileAndAudioDriverEdgeCases) {

@@ -68,6 +68,37 @@ TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
   EXPECT_TRUE(root->card_layer->trick(2).empty());
 }
 
+// A resize moves the trick boxes' cards with the window, at once: they lie where a trick shown
+// in the new window lies.
+TEST_F(TableViewsTest, AfterAResizeTheTricksLieWhereTheNewWindowPutsThem) {
+  const rulewright::Trick trick = {
+      {0, cards("3S 3S")}, {1, cards("4S 4S")}, {2, cards("5S 5S")}, {3, cards("6S 6S")}};
+  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
+  settle();
+  const QSize smaller(844, 390);
+  host->resize(smaller);
+  screens_test::size_table_for(smaller);
+  settle();
+  root->update_ui(false);
+  std::array<std::vector<QRectF>, 4> moved;
+  for (int seat = 0; seat < 4; ++seat)
+    for (const auto& c : root->card_layer->trick(seat))
+      moved[static_cast<std::size_t>(seat)].push_back(c.rect);
+  root->clear_trick_display();
+  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
+  settle();
+  const QRectF window(0, 0, smaller.width(), smaller.height());
+  for (int seat = 0; seat < 4; ++seat) {
+    const auto& fresh = root->card_layer->trick(seat);
+    const auto& after = moved[static_cast<std::size_t>(seat)];
+    ASSERT_EQ(after.size(), fresh.size()) << seat;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i], fresh[i].rect) << "seat " << seat << " card " << i;
+      EXPECT_TRUE(window.intersects(after[i])) << "seat " << seat << " card " << i;
+    }
+  }
+}
+
 TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
   const rulewright::Card seven("7", "♥");
   const struct {

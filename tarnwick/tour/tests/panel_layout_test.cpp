@@ -55,6 +55,20 @@ TEST(PanelLayout, TheSizesFollowTheWindowWithinTheirBounds) {
   }
 }
 
+// A phone sideways at 2.75 pixels to the dp: Skip and Next are at least 40 dp tall, and the
+// panel holds them.
+TEST(PanelLayout, APhonesButtonsKeepTheirLeastHeight) {
+  for (const double least : {0.0, 110.0}) {
+    PanelInput in{{0, 0, 2340, 1080}, {10, 10, 50, 50}, 12, BELOW, 33, 2.75};
+    in.min_button_height = least;
+    const PanelLayout l = layout_panel(in, [](double) { return 40.0; });
+    EXPECT_NEAR(l.btn_h, least == 0 ? 39.6 : 110, EPS);
+    EXPECT_NEAR(l.panel_h, 12 * 2.75 + l.label_h + l.spacing + l.btn_h, EPS);
+    EXPECT_NEAR(l.skip.h, l.btn_h, EPS);
+    EXPECT_NEAR(l.next.h, l.btn_h, EPS);
+  }
+}
+
 TEST(PanelLayout, TheMessageIsMeasuredAtTheInnerWidthAndKeepsTwoFontSizes) {
   double measured_at = 0;
   const PanelInput in{{0, 0, 800, 600}, {350, 280, 100, 40}, 12, BELOW, 20, 1};

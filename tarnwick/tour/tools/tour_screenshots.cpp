@@ -1,10 +1,12 @@
 // tour-screenshots: starts the game window offscreen on its single-player table, runs the
 // guided tour and writes steps 1, 7, 10 and 14 as PNG files, then exits.
-//   tour-screenshots OUT_DIR [--size WxH] [--language ENG|CHN]
+//   tour-screenshots OUT_DIR [--size WxH] [--language ENG|CHN] [--density D]
+// A density plays a phone of that many pixels to the dp, as the program's screenshot mode does.
 // Settings, log and tokens go where the program keeps them (TARNWICK_DATA_DIR); run it with the
 // server unreachable (TARNWICK_SERVER_URL=http://127.0.0.1:1) to keep the start short.
 
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/screenshot_mode.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/default_font.h>
 #include <tarnwick/shell/gui_language.h>
@@ -20,6 +22,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <set>
@@ -44,7 +47,8 @@ void settle() {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: tour-screenshots OUT_DIR [--size WxH] [--language ENG|CHN]\n");
+  std::fprintf(stderr,
+               "usage: tour-screenshots OUT_DIR [--size WxH] [--language ENG|CHN] [--density D]\n");
   return 2;
 }
 
@@ -55,18 +59,28 @@ int main(int argc, char** argv) {
   const std::string out_dir = argv[1];
   int width = 1280, height = 720;
   std::string language = "ENG";
+  double density = 0;
   for (int n = 2; n + 1 < argc; n += 2) {
     const std::string key = argv[n];
     if (key == "--size") {
       if (std::sscanf(argv[n + 1], "%dx%d", &width, &height) != 2) return usage();
     } else if (key == "--language") {
       language = argv[n + 1];
+    } else if (key == "--density") {
+      density = std::atof(argv[n + 1]);
+      if (density <= 0) return usage();
     } else {
       return usage();
     }
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
+  if (density > 0) {
+    shell::ScreenshotRequest phone;
+    phone.size = QSize(width, height);
+    phone.density = density;
+    shell::stand_in_for_phone(phone);
+  }
   QDir().mkpath(QString::fromStdString(out_dir));
 
   shell::AppState& state = shell::app_state();

@@ -66,5 +66,28 @@ TEST_F(LeaderboardPanelTest, TheFontSettingsReachEveryText) {
   }
 }
 
+// A phone at 2 pixels to the dp: the table's font of 12 sp would draw the tabs at 10.8 sp and
+// make them 18 dp high; the phone's least sizes hold for them and for Close.
+TEST_F(LeaderboardPanelTest, OnAPhoneTheTabsAndCloseKeepTheLeastSizes) {
+  widgetry::FloatLayout host;
+  host.resize(1280, 720);
+  auto* panel = new LeaderBoardPanel(Json::array({{{"rank", 1}, {"nickname", "A"}, {"level", 1}}}),
+                                     20, "ENG", std::nullopt);
+  host.add_widget(panel);
+  panel->set_font_sp(24);
+  panel->set_least_sizes(24, 80);
+  host.show();
+  QCoreApplication::processEvents();
+  auto* tabs = panel->findChild<widgetry::CustomTabbedPanel*>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_FALSE(tabs->tab_buttons().empty());
+  for (auto* tab : tabs->tab_buttons()) {
+    EXPECT_GE(tab->font_size() + 1e-9, 24) << tab->text().toStdString();
+    EXPECT_GE(tab->height(), 80) << tab->text().toStdString();
+  }
+  EXPECT_GE(panel->close_button()->height(), 80);
+  EXPECT_EQ(panel->close_button()->font_size(), 24);
+}
+
 }  // namespace
 }  // namespace leaderboard_ui
