@@ -160,11 +160,11 @@ void LeaderBoardPanel::restyle() {
     label->set_font_name(font_name_);
     label->set_font_size(font_sp_);
   }
-  if (close_) {
-    close_->set_font_size(font_sp_);
+  if (auto* close = close_.data(); close != nullptr) {
+    close->set_font_size(font_sp_);
     if (least_button_height_ > 0) {
-      widgetry::set_size_hint(close_, 0.3, std::nullopt);
-      close_->set_box_size(QSize(close_->width(), static_cast<int>(least_button_height_ + 0.5)));
+      widgetry::set_size_hint(close, 0.3, std::nullopt);
+      close->set_box_size(QSize(close->width(), static_cast<int>(least_button_height_ + 0.5)));
     }
   }
   const int row_height = static_cast<int>(ROW_HEIGHT * font_sp_ + 0.5);
