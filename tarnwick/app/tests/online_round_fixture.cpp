@@ -107,9 +107,12 @@ bool OnlineRoundFixture::play_a_round() {
   };
   const auto ends_before = ends();
   screens::table_handlers().start_new_game_multiplayer(nullptr);
-  // The user's result, and the table's end handled.
+  // The user's result, the table's end sent, and every play the user sent reported back on the
+  // table channel and handled: the two channels race, so the result may come before the table
+  // reports the user's last play.
   const bool over = pump_until([&] {
-    return round_over_for_user() && ends() > ends_before && table().dispatcher().waiting() == 0 &&
+    return round_over_for_user() && ends() > ends_before &&
+           table().state().round.plays_unreported == 0 && table().dispatcher().waiting() == 0 &&
            !table().dispatcher().held();
   });
   if (over) ++results_seen;
