@@ -48,7 +48,9 @@ T failed_result(const std::string& language) {
   if constexpr (std::is_same_v<T, ApiResponse>) {
     return make_offline_response(text);
   } else if constexpr (std::is_same_v<T, Json>) {
-    return failure_record(text);
+    // Called through a pointer of T's type, so the JSON type must be complete only where a
+    // caller asks for a JSON result.
+    return static_cast<T (*)(const std::string&)>(&failure_record)(text);
   } else if constexpr (std::is_same_v<T, MessageRecord>) {
     return MessageRecord{"", text};
   } else {
