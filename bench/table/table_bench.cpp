@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

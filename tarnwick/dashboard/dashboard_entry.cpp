@@ -10,6 +10,8 @@
 #include <tarnwick/shell/service_calls.h>
 #include <uiclock/schedule_once.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 namespace tarnwick::dashboard {

@@ -10,6 +10,8 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/health_probe.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <limits>

@@ -6,6 +6,8 @@
 #include <tarnwick/shell/health_probe.h>
 #include <uiclock/schedule_once.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tarnwick::game {

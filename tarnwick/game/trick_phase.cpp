@@ -11,6 +11,8 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 

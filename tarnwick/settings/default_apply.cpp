@@ -8,6 +8,8 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/seat_pictures.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::settings {
 
 namespace {

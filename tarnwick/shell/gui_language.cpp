@@ -5,6 +5,8 @@
 #include <tarnwick/shell/health_probe.h>
 #include <tarnwick/shell/service_calls.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::shell {
 
 void set_gui_language(AppState& state, const std::string& to_language, bool is_initialization) {

@@ -9,6 +9,8 @@
 #include <tarnwick/shell/gui_language.h>
 #include <widgetry/metrics.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>

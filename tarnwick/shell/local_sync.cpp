@@ -2,6 +2,8 @@
 
 #include <tarnwick/shell/profile_sync.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::shell {
 
 void update_local_params(AppState& state, const nlohmann::json& profile,

@@ -2,6 +2,7 @@
 #include <tarnwick/shell/table_state.h>
 
 #include <tarnjson/whole_number.h>
+#include <nlohmann/json.hpp>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/settings.h>
 
@@ -10,9 +11,9 @@
 namespace tarnwick::shell {
 
 SeatTable table_seats_default() {
-  SeatTable seats = SeatTable::object();
+  nlohmann::ordered_json seats = nlohmann::ordered_json::object();
   for (int n = 0; n < 4; ++n) {
-    SeatTable seat = SeatTable::object();
+    nlohmann::ordered_json seat = nlohmann::ordered_json::object();
     seat["user_id"] = nullptr;
     seat["nickname"] = "Player_" + std::to_string(n);
     seat["avatar"] = avatar_files_default()[static_cast<std::size_t>(n)];

@@ -5,6 +5,8 @@
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/local_sync.h>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::shell {
 
 void set_game_parameters(AppState& state) {

@@ -2,13 +2,16 @@
 // the table.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <tarnjson/json_box.h>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 
 namespace tarnwick::shell {
 
-using SeatTable = nlohmann::ordered_json;
+// Held in a box so that the state's header stays free of the JSON library.
+using SeatTable = tarnjson::OrderedJsonBox;
 
 // Seats "0" to "3", each {"user_id": null, "nickname": "Player_<n>", "avatar": default n,
 // "title_level": null}; a new record each call.

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace tarnwick::signin {

@@ -4,6 +4,8 @@
 #include <tarnwick/signin/login_streak.h>
 #include <tarnwick/signin/session_start.h>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 namespace tarnwick::signin {

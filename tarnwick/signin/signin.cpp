@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 namespace tarnwick::signin {

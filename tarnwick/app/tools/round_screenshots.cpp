@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -5,6 +5,8 @@
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/shell/app_state.h>
 
+#include <nlohmann/json.hpp>
+
 namespace game_test {
 
 inline void reset_round_state(const std::string& language = "ENG") {

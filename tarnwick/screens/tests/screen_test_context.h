@@ -10,6 +10,8 @@
 
 #include <QSize>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace screens_test {

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::settings::testing {
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <nlohmann/json.hpp>
+
 #include <mutex>
 
 #include <gtest/gtest.h>

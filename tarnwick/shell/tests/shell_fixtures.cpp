@@ -3,6 +3,8 @@
 #include <assets/language_keys.h>
 #include <tarnwick/shell/language_texts.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
 namespace tarnwick::shell::testing {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include <gmock/gmock.h>

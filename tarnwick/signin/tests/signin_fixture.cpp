@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <nlohmann/json.hpp>
+
 namespace tarnwick::signin::testing {
 
 namespace {

@@ -7,6 +7,8 @@
 #include <testsupport/shots/offscreen_tool.h>
 #include <widgetry/rounded_label.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 

@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace table_test {
