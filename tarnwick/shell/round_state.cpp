@@ -2,9 +2,9 @@
 #include <tarnwick/shell/table_state.h>
 
 #include <tarnjson/whole_number.h>
-#include <nlohmann/json.hpp>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/settings.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 
