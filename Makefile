@@ -4,10 +4,12 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
+# CI builds its trees once from clean, so they compile each target's files in batches (a unity
+# build); the dev tree builds file by file, so touching one file rebuilds only that file.
 ifeq ($(CI),true)
   BUILD_DIR ?= build/ci-sanitize
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF \
-    -DTARNWICK_WERROR=ON
+    -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 else
   BUILD_DIR ?= build/dev
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON
@@ -58,12 +60,18 @@ run: release-config
 bench: release
 	@bash scripts/run-bench.sh $(RELEASE_DIR)
 
+# The fuzz tree is a unity build in CI; a developer's 'make fuzz' builds it file by file.
+ifeq ($(CI),true)
+  FUZZ_UNITY ?= ON
+else
+  FUZZ_UNITY ?= OFF
+endif
 # Every fuzz target (libFuzzer, clang, address and undefined-behaviour sanitizers) in its own build
 # tree, each run for FUZZ_SECONDS from its seed corpus.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=OFF \
-	  -DTARNWICK_WERROR=ON
+	  -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=$(FUZZ_UNITY)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 

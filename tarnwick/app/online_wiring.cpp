@@ -31,7 +31,7 @@ namespace {
 using table::GameScreen;
 
 // The message line of the table the user sees.
-void show_message(const std::string& text) {
+void show_table_message(const std::string& text) {
   DunmereApp* app = DunmereApp::get_running_app();
   if (GameScreen* root = app != nullptr ? app->shown_table().root() : nullptr)
     root->set_message(text);
@@ -111,9 +111,9 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
   hooks.warn = [](const std::string& title, const std::string& message) {
     settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message));
   };
-  hooks.show_message = show_message;
+  hooks.show_message = show_table_message;
   const auto show_text = [&state](const online::TwoLanguageText& text) {
-    show_message(text.in(state.settings.get().language == "CHN").toStdString());
+    show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
   };
   hooks.show_invitation = [this, &state](const online::TableInvite& invite) {
     online::InviteAnswers answers;
@@ -186,7 +186,7 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   const auto award = [&state, outcome, chinese, won](std::int64_t score) {
     const dashboard::RoundAward a = dashboard::update_player_records(
         state, won, outcome.is_1v3, score, std::clamp(outcome.num_user, 1, online::MAX_USERS));
-    show_message(dashboard::exp_award_message(a.exp_award, chinese));
+    show_table_message(dashboard::exp_award_message(a.exp_award, chinese));
     widgetry::clock::schedule_once(
         [a] {
           dashboard::update_records_popup(a.is_level_up, a.is_title_level_up);
