@@ -107,8 +107,11 @@ void RecordingView::update_trick_display(const rulewright::Trick& trick, int pla
                                          std::optional<int> card_status) {
   std::string line = "trick " + std::to_string(player_id);
   if (called_card) {
-    line += " " + testsupport::notation({*called_card}) + " status " +
-            (card_status ? std::to_string(*card_status) : "none");
+    // Appended piece by piece: g++ 12 at -O3 takes " " + text for an overlapping copy.
+    line += ' ';
+    line += testsupport::notation({*called_card});
+    line += " status ";
+    line += card_status ? std::to_string(*card_status) : "none";
   } else {
     line += " of " + std::to_string(trick.size());
   }

@@ -21,13 +21,20 @@ inline std::string card_text(rulewright::Card c) {
 
 inline std::string cards_text(const rulewright::Cards& cards) {
   std::string out;
-  for (const rulewright::Card c : cards) out += " " + card_text(c);
+  // Appended piece by piece: g++ 12 at -O3 takes " " + text for an overlapping copy.
+  for (const rulewright::Card c : cards) {
+    out += ' ';
+    out += card_text(c);
+  }
   return out;
 }
 
 inline std::string counts_text(const CallingCounts& counts) {
   std::string out;
-  for (const auto& c : counts) out += " " + (c ? std::to_string(*c) : std::string("-"));
+  for (const auto& c : counts) {
+    out += ' ';
+    out += c ? std::to_string(*c) : std::string("-");
+  }
   return out;
 }
 
