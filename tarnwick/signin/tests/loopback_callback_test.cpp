@@ -6,7 +6,7 @@ namespace {
 
 using namespace tarnwick::signin;
 
-struct Case {
+struct CallbackCase {
   const char* target;
   int status;
   const char* code;   // nullptr: none
@@ -15,7 +15,7 @@ struct Case {
 };
 
 TEST(LoopbackCallback, DecidesEachRequest) {
-  const Case cases[] = {
+  const CallbackCase cases[] = {
       // Refused without a decision: the attempt waits for the real redirect.
       {"/", 400, nullptr, nullptr, nullptr},
       {"/favicon.ico", 400, nullptr, nullptr, nullptr},
