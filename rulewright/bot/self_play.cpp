@@ -42,9 +42,14 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
   // Checked before anything is taken, so a refused play leaves the hand as it was.
   if (played.size() == 1) {
     // The common single: held or not.
-    const auto at = std::find(hand.begin(), hand.end(), played.front());
-    if (at == hand.end()) throw refusal(played.front());
-    hand.erase(at);
+    const Card card = played.front();
+    Card* const end = hand.data() + hand.size();
+    Card* at = hand.data();
+    while (at != end && *at != card) ++at;
+    if (at == end) throw refusal(card);
+    // The few cards behind it move up one by one: cheaper than a call to move memory.
+    for (Card* next = at + 1; next != end; ++next) *(next - 1) = *next;
+    hand.pop_back();
     return;
   }
   for (Card c : played) {
@@ -163,16 +168,21 @@ int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& r
   bots.reserve(SEATS);
   for (int seat = 0; seat < 4; ++seat) {
     bots.emplace_back(seat, trump_suit, trump_rank);
-    bots.back().hand = sort_cards(hands.at(static_cast<std::size_t>(seat)), trump_suit, trump_rank);
+    Cards& hand = bots.back().hand;
+    hand = hands.at(static_cast<std::size_t>(seat));
+    detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
     TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bots.back().hand));
   }
   return simulate_round(bots, trump_suit, trump_rank, choice.seat, bottom, choice.seat, observer);
 }
 
 void play_game(int rounds, std::mt19937_64& rng, RoundObserver* observer) {
+  // Every round shuffles the packs from the same order, in one list the rounds reuse.
+  const Cards fresh_deck = create_deck();
+  Cards deck;
   for (int r = 0; r < rounds; ++r) {
     TARN_LOG_INFO("\n=== Round {} ===", r + 1);
-    Cards deck = create_deck();
+    deck.assign(fresh_deck.begin(), fresh_deck.end());
     auto [hands, bottom] = deal_cards(deck, rng);
     if (observer) observer->on_deal(deck);
     play_dealt_round(hands, bottom, rng, observer);

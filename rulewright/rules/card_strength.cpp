@@ -14,18 +14,6 @@ namespace detail {
 void throw_unknown_trump_rank() { throw RulesError("trump_rank is not a rank of RANKS"); }
 }  // namespace detail
 
-int point_value(Card card) {
-  switch (card.rank_index()) {
-    case 3:  // "5"
-      return 5;
-    case 8:   // "10"
-    case 11:  // "K"
-      return 10;
-    default:
-      return 0;
-  }
-}
-
 Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank) {
   bool want_trumps = suit == TRUMP;

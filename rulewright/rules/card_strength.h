@@ -103,7 +103,17 @@ inline int card_value(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
 }
 
 // 5 for a "5", 10 for a "10" or a "K", else 0.
-int point_value(Card card);
+constexpr int point_value(Card card) {
+  switch (card.rank_index()) {
+    case 3:  // "5"
+      return 5;
+    case 8:   // "10"
+    case 11:  // "K"
+      return 10;
+    default:
+      return 0;
+  }
+}
 
 // A joker, a card of the trump rank, or a card of the trump suit.
 inline bool is_trump(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
