@@ -6,6 +6,7 @@
 #include <rulewright/rules/deck.h>
 #include <rulewright/rules/random.h>
 #include <rulewright/rules/scoring.h>
+#include <rulewright/rules/small_vector.h>
 #include <rulewright/rules/trick_winner.h>
 #include <rulewright/rules/trump_choice.h>
 
@@ -35,29 +36,51 @@ bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
 }  // namespace
 
 void take_cards_out(Cards& hand, const Cards& played, int player) {
-  auto refusal = [&](Card c) {
-    return SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
+  // The refusal names the first played card that the hand holds fewer times than the play.
+  auto refusal = [&] {
+    Card refused = played.front();
+    for (Card c : played) {
+      if (std::count(played.begin(), played.end(), c) > std::count(hand.begin(), hand.end(), c)) {
+        refused = c;
+        break;
+      }
+    }
+    return SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(refused) +
                          " more often than its hand holds it");
   };
-  // Checked before anything is taken, so a refused play leaves the hand as it was.
+  // A refused play leaves the hand as it was.
   if (played.size() == 1) {
     // The common single: held or not.
-    const Card card = played.front();
-    Card* const end = hand.data() + hand.size();
-    Card* at = hand.data();
-    while (at != end && *at != card) ++at;
-    if (at == end) throw refusal(card);
-    // The few cards behind it move up one by one: cheaper than a call to move memory.
-    for (Card* next = at + 1; next != end; ++next) *(next - 1) = *next;
-    hand.pop_back();
+    const auto at = std::find(hand.begin(), hand.end(), played.front());
+    if (at == hand.end()) throw refusal();
+    hand.erase(at);
     return;
   }
-  for (Card c : played) {
-    if (std::count(played.begin(), played.end(), c) > std::count(hand.begin(), hand.end(), c)) {
-      throw refusal(c);
+  // Each played card takes the first copy the hand still holds, in a copy of the hand that
+  // replaces it only once every card was found.
+  constexpr std::size_t ON_STACK = DISTINCT_CARDS * 2;
+  if (hand.size() > ON_STACK) {
+    Cards rest = hand;
+    for (Card c : played) {
+      const auto at = std::find(rest.begin(), rest.end(), c);
+      if (at == rest.end()) throw refusal();
+      rest.erase(at);
     }
+    hand = std::move(rest);
+    return;
   }
-  for (Card c : played) hand.erase(std::find(hand.begin(), hand.end(), c));
+  detail::SmallVector<Card, ON_STACK> left;
+  for (Card c : hand) left.push_back(c);
+  std::size_t size = left.size();
+  for (Card c : played) {
+    Card* const begin = left.data();
+    Card* const end = begin + size;
+    Card* const at = std::find(begin, end, c);
+    if (at == end) throw refusal();
+    std::copy(at + 1, end, at);
+    --size;
+  }
+  hand.assign(left.data(), left.data() + size);
 }
 
 std::pair<Hands, Cards> split_deal(const Cards& deck) {

@@ -44,12 +44,30 @@ int burial_bonus(Card c, const Standings& standing) {
 // The candidates ordered by burial score, lowest first, ties in hand order.
 Cards by_burial_score(const Cards& candidates, TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::vector<int> scores = discard_scores(candidates, trump_suit, trump_rank);
+  Cards sorted;
+  sorted.reserve(candidates.size());
+  constexpr std::size_t ON_STACK = 64;
+  if (candidates.size() <= ON_STACK) {
+    // Each score with its position below it: keys are distinct, so an insertion sort of them
+    // is the stable sort by score, with no buffer to allocate.
+    std::uint32_t keyed[ON_STACK];
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const auto key = static_cast<std::uint32_t>(scores[i]) << 8 | static_cast<std::uint32_t>(i);
+      std::size_t j = i;
+      while (j > 0 && key < keyed[j - 1]) {
+        keyed[j] = keyed[j - 1];
+        --j;
+      }
+      keyed[j] = key;
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      sorted.push_back(candidates[keyed[i] & 0xff]);
+    return sorted;
+  }
   std::vector<std::size_t> order(candidates.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
-  Cards sorted;
-  sorted.reserve(candidates.size());
   for (std::size_t i : order) sorted.push_back(candidates[i]);
   return sorted;
 }

@@ -71,22 +71,24 @@ class PoolSearch {
         k_(lead_cards.size()) {
     // A one-card lead is answered by each pool card alone (see all(), any(), matches()).
     if (k_ == 1) return;
-    const Counts counts = count_of(pool);
-    fast_ = pool.size() <= 64 &&
-            std::all_of(counts.begin(), counts.end(), [](int n) { return n <= 2; });
-    if (!fast_) return;
-    // Distinct cards in order of first occurrence, with their positions.
-    std::array<int, DISTINCT_CARDS> slot{};
-    slot.fill(-1);
+    if (pool.size() > 64) return;
+    // Distinct cards in order of first occurrence, with their positions; a third copy of a card
+    // leaves the pool to the plain enumeration.
+    std::array<std::uint8_t, DISTINCT_CARDS> slot;
+    slot.fill(NO_SLOT);
     for (std::size_t p = 0; p < pool.size(); ++p) {
       const std::size_t o = pool[p].ordinal();
-      if (slot[o] < 0) {
-        slot[o] = static_cast<int>(distinct_.size());
+      if (slot[o] == NO_SLOT) {
+        slot[o] = static_cast<std::uint8_t>(distinct_.size());
         distinct_.push_back({pool[p], static_cast<std::uint8_t>(p), NO_SECOND});
+      } else if (distinct_[slot[o]].second == NO_SECOND) {
+        distinct_[slot[o]].second = static_cast<std::uint8_t>(p);
       } else {
-        distinct_[static_cast<std::size_t>(slot[o])].second = static_cast<std::uint8_t>(p);
+        distinct_.clear();
+        return;
       }
     }
+    fast_ = true;
     // The pool's pair list; a selection's own pair list is this list restricted to its pairs.
     detail::PairList pairs;
     detail::pair_list(pool, trump_suit, trump_rank, false, pairs);
@@ -184,6 +186,7 @@ class PoolSearch {
 
  private:
   static constexpr std::uint8_t NO_SECOND = 255;
+  static constexpr std::uint8_t NO_SLOT = 255;
   using FreeList = detail::SmallVector<std::size_t, DISTINCT_CARDS>;
   using Masks = InlineList<std::uint64_t, 64>;
   struct Distinct {
