@@ -97,6 +97,16 @@ bool contains(CardSpan cards, Card card) {
   return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
+bool holds_two_equal(CardSpan cards) {
+  std::array<bool, DISTINCT_CARDS> seen{};
+  for (Card c : cards) {
+    bool& s = seen[c.ordinal()];
+    if (s) return true;
+    s = true;
+  }
+  return false;
+}
+
 CardList not_in(CardSpan list, CardSpan removed) {
   std::array<bool, DISTINCT_CARDS> gone{};
   for (Card c : removed) gone[c.ordinal()] = true;

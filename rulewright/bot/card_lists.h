@@ -65,6 +65,8 @@ void keep_last_k(CardList& cards, std::size_t k);
 CardList first_k(CardSpan cards, std::size_t k);
 
 bool contains(CardSpan cards, Card card);
+// Whether some card occurs more than once.
+bool holds_two_equal(CardSpan cards);
 // The entries of `list` not equal to any entry of `removed`, in order: every copy goes.
 CardList not_in(CardSpan list, CardSpan removed);
 // `front` followed by `back`.
