@@ -39,7 +39,7 @@ void insertion_sort(Card* cards, std::size_t n, const Judge& judge, Place place)
     keyed[j] = item;
   }
   detail::SmallVector<Card, ON_STACK> input;
-  for (std::size_t i = 0; i < n; ++i) input.push_back(cards[i]);
+  input.assign({cards, n});
   for (std::size_t i = 0; i < n; ++i) cards[i] = input[keyed[i] & 0xffu];
 }
 

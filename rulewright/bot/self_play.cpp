@@ -70,7 +70,7 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     return;
   }
   detail::SmallVector<Card, ON_STACK> left;
-  for (Card c : hand) left.push_back(c);
+  left.assign(hand);
   std::size_t size = left.size();
   for (Card c : played) {
     Card* const begin = left.data();

@@ -53,6 +53,8 @@ struct CardFacts {
   // The card's place in the display order's counting sort: 16 places per group (trumps, then
   // the suits in SUITS order), strongest first within a group.
   std::uint8_t sort_place = 0;
+  // Pads an entry to four bytes, a size a look-up scales its index by within the address.
+  std::uint8_t unused = 0;
 };
 // A card's place in a table: rank indexes run to 14 and suit indexes to 5.
 constexpr std::size_t card_slot(Card card) {
