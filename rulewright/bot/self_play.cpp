@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace rulewright {
 
@@ -23,10 +24,6 @@ namespace {
 
 constexpr std::size_t HAND_SIZE = 25;
 constexpr std::size_t SEATS = 4;
-
-bool contains_seat(const std::vector<int>& seats, int seat) {
-  return std::find(seats.begin(), seats.end(), seat) != seats.end();
-}
 
 bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
   return std::all_of(bots.begin(), bots.end(),
@@ -109,17 +106,23 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   auto [kept, discards] = discard_bottom(picked_up, trump_suit, trump_rank, false, std::nullopt);
   owner.hand = std::move(kept);
 
-  const std::vector<int> defense_team = {starting_player, (starting_player + 2) % 4};
-  std::vector<int> attack_team;
-  for (int seat = 0; seat < 4; ++seat) {
-    if (!contains_seat(defense_team, seat)) attack_team.push_back(seat);
-  }
+  // The starting player and the seat opposite defend; the teams are listed only for the log.
+  const int defense_partner = (starting_player + 2) % 4;
+  auto attacks = [&](int seat) { return seat != starting_player && seat != defense_partner; };
+  auto attack_team = [&] {
+    std::vector<int> seats;
+    for (int seat = 0; seat < 4; ++seat) {
+      if (attacks(seat)) seats.push_back(seat);
+    }
+    return seats;
+  };
   int trick_winner = starting_player;
   int attack_score = 0;
   TARN_LOG_DEBUG("Player {} receives bottom cards: {}", bottom_owner, tarnlog::text(bottom_cards));
   TARN_LOG_DEBUG(" and discards: {}", tarnlog::text(discards));
-  TARN_LOG_DEBUG("Defense: Players {}, Attack: Players {}", tarnlog::text(defense_team),
-                 tarnlog::text(attack_team));
+  TARN_LOG_DEBUG("Defense: Players {}, Attack: Players {}",
+                 tarnlog::text(std::vector<int>{starting_player, defense_partner}),
+                 tarnlog::text(attack_team()));
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
@@ -160,13 +163,14 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
     const int score = calculate_score(trick);
     const int winner = state.winner();
     TARN_LOG_DEBUG("Winner: Player {}, Score in trick: {}", winner, score);
-    if (contains_seat(attack_team, winner)) attack_score += score;
+    if (attacks(winner)) attack_score += score;
     trick_winner = winner;
     if (observer) observer->on_trick(bots, trick, winner, score);
   }
 
-  if (contains_seat(attack_team, trick_winner)) {
-    const int bottom_score = calculate_score(Trick{{trick_winner, discards}});
+  if (attacks(trick_winner)) {
+    int bottom_score = 0;
+    for (Card c : discards) bottom_score += point_value(c);
     attack_score += bottom_score;
     TARN_LOG_INFO("Attack team receives bottom score: {}", bottom_score);
   }
@@ -180,7 +184,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   return attack_score;
 }
 
-int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& rng,
+int play_dealt_round(Hands hands, const Cards& bottom, std::mt19937_64& rng,
                      RoundObserver* observer) {
   const TrumpChoice choice = choose_trump(hands, rng);
   TARN_LOG_INFO("Trump Suit: {}, Trump Rank: {}, Chosen by Player {}", choice.trump_suit,
@@ -192,7 +196,7 @@ int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& r
   for (int seat = 0; seat < 4; ++seat) {
     bots.emplace_back(seat, trump_suit, trump_rank);
     Cards& hand = bots.back().hand;
-    hand = hands.at(static_cast<std::size_t>(seat));
+    hand = std::move(hands.at(static_cast<std::size_t>(seat)));
     detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
     TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bots.back().hand));
   }
@@ -208,7 +212,7 @@ void play_game(int rounds, std::mt19937_64& rng, RoundObserver* observer) {
     deck.assign(fresh_deck.begin(), fresh_deck.end());
     auto [hands, bottom] = deal_cards(deck, rng);
     if (observer) observer->on_deal(deck);
-    play_dealt_round(hands, bottom, rng, observer);
+    play_dealt_round(std::move(hands), bottom, rng, observer);
   }
   TARN_LOG_INFO("\n=== Game Over ===");
 }
@@ -218,7 +222,7 @@ void play_decks(const std::vector<Cards>& decks, std::mt19937_64& rng, RoundObse
     TARN_LOG_INFO("\n=== Round {} ===", r + 1);
     auto [hands, bottom] = split_deal(decks[r]);
     if (observer) observer->on_deal(decks[r]);
-    play_dealt_round(hands, bottom, rng, observer);
+    play_dealt_round(std::move(hands), bottom, rng, observer);
   }
   TARN_LOG_INFO("\n=== Game Over ===");
 }

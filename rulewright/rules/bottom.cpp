@@ -128,9 +128,12 @@ std::vector<int> discard_scores(const Cards& bottom_candidates, TrumpSuit trump_
 
 std::pair<Cards, Cards> pickup_bottom(const Cards& current_hand, const Cards& bottom_cards,
                                       TrumpSuit trump_suit, TrumpRank trump_rank) {
-  Cards hand = current_hand;
+  Cards hand;
+  hand.reserve(current_hand.size() + bottom_cards.size());
+  hand.assign(current_hand.begin(), current_hand.end());
   hand.insert(hand.end(), bottom_cards.begin(), bottom_cards.end());
-  return {sort_cards(hand, trump_suit, trump_rank), Cards{}};
+  detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
+  return {std::move(hand), Cards{}};
 }
 
 std::pair<Cards, Cards> discard_bottom(const Cards& hand, TrumpSuit trump_suit,
@@ -159,11 +162,13 @@ std::pair<Cards, Cards> discard_bottom(const Cards& hand, TrumpSuit trump_suit,
     }
   } else {
     discarded = take_first(scored, BOTTOM_SIZE);
+    saved_hand.reserve(hand.size() - discarded.size());
     saved_hand.assign(hand.begin(), hand.begin() + static_cast<std::ptrdiff_t>(head));
     saved_hand.insert(saved_hand.end(),
                       scored.begin() + static_cast<std::ptrdiff_t>(discarded.size()), scored.end());
   }
-  return {sort_cards(saved_hand, trump_suit, trump_rank), std::move(discarded)};
+  detail::sort_by_sort_key(saved_hand.data(), saved_hand.size(), trump_suit, trump_rank);
+  return {std::move(saved_hand), std::move(discarded)};
 }
 
 }  // namespace rulewright
