@@ -407,13 +407,68 @@ FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_c
   return match;
 }
 
+namespace {
+
+// `out` becomes the cards of `hand` that `keep` accepts, in order, in its own storage.
+template <class Keep>
+void filter_into(Cards& out, const Cards& hand, Keep keep) {
+  out.resize(hand.size());
+  // Through plain pointers: a card written through the list could alias its own bounds.
+  Card* const dst = out.data();
+  const Card* const end = hand.data() + hand.size();
+  std::size_t n = 0;
+  for (const Card* c = hand.data(); c != end; ++c) {
+    dst[n] = *c;
+    n += keep(*c) ? 1 : 0;
+  }
+  out.resize(n);
+}
+
+// The follow match of a one-card lead, the common trick, listed straight into the candidate
+// list: each card of the led suit answers it alone, and a hand void in a plain led suit may
+// trump with any trump. False for a trump lead to a hand without trumps (the filler case).
+bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
+                       TrumpRank trump_rank, FollowMatch& out) {
+  const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
+  auto suit_of = [&facts](Card c) { return facts[detail::card_slot(c)].suit; };
+  const std::uint8_t lead_suit = suit_of(lead_card);
+  Cards& candidate = out.candidate;
+  filter_into(candidate, hand, [&](Card c) { return suit_of(c) == lead_suit; });
+  if (!candidate.empty()) {
+    out.matched_suit = MatchedSuit::enough;
+    out.matched_pattern = 1;
+    return true;
+  }
+  if (lead_suit == EFFECTIVE_TRUMP) return false;
+  out.matched_suit = MatchedSuit::none;
+  filter_into(candidate, hand, [&](Card c) { return suit_of(c) == EFFECTIVE_TRUMP; });
+  if (candidate.empty()) {
+    candidate.assign(hand.begin(), hand.end());
+    out.matched_pattern = 0;
+    return true;
+  }
+  // Then the hand's non-trumps.
+  for (Card c : hand) {
+    if (suit_of(c) != EFFECTIVE_TRUMP) candidate.push_back(c);
+  }
+  out.matched_pattern = 1;
+  return true;
+}
+
+}  // namespace
+
 void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
                                    const LeadShape& lead, TrumpSuit trump_suit,
                                    TrumpRank trump_rank, FollowMatch& out) {
-  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
-  const std::size_t required_count = lead_cards.size();
+  if (lead_cards.empty()) throw RulesError("the lead holds no card");
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
+  if (lead_cards.size() == 1 &&
+      match_single_lead(hand, lead_cards.front(), trump_suit, trump_rank, out)) {
+    return;
+  }
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  const std::size_t required_count = lead_cards.size();
   const CardList& same = split.same_suit_cards;
   Cards& candidate = out.candidate;
   auto answer = [&](MatchedSuit matched_suit, int matched_pattern) {
