@@ -412,16 +412,18 @@ namespace {
 // `out` becomes the cards of `hand` that `keep` accepts, in order, in its own storage.
 template <class Keep>
 void filter_into(Cards& out, const Cards& hand, Keep keep) {
-  out.resize(hand.size());
-  // Through plain pointers: a card written through the list could alias its own bounds.
-  Card* const dst = out.data();
-  const Card* const end = hand.data() + hand.size();
-  std::size_t n = 0;
-  for (const Card* c = hand.data(); c != end; ++c) {
-    dst[n] = *c;
-    n += keep(*c) ? 1 : 0;
+  out.assign(hand.begin(), hand.end());
+  // Kept in place, through plain pointers: a card written through the list could alias its
+  // own bounds.
+  Card* const begin = out.data();
+  Card* const end = begin + out.size();
+  Card* kept = begin;
+  for (const Card* c = begin; c != end; ++c) {
+    const Card card = *c;
+    *kept = card;
+    kept += keep(card) ? 1 : 0;
   }
-  out.resize(n);
+  out.erase(out.begin() + (kept - begin), out.end());
 }
 
 // The follow match of a one-card lead, the common trick, listed straight into the candidate
