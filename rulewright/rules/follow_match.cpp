@@ -331,6 +331,29 @@ class PoolSearch {
   detail::SmallVector<std::uint8_t, 32> pair_suits_;
 };
 
+// The answers to a pair lead from a pool that holds no card more than twice: each of its pairs,
+// in the order of their first copies, which is the order the exact-pattern search lists them
+// in. False, with `out` untouched, for a pool the search takes another way (a card held three
+// times, more than 64 cards).
+bool pool_pairs(std::span<const Card> pool, Cards& out) {
+  if (pool.size() > 64) return false;
+  std::array<std::uint8_t, DISTINCT_CARDS> copies{};
+  for (Card c : pool) {
+    if (++copies[c.ordinal()] > 2) return false;
+  }
+  out.clear();
+  out.reserve(pool.size());
+  for (Card c : pool) {
+    std::uint8_t& n = copies[c.ordinal()];
+    if (n == 2) {
+      out.push_back(c);
+      out.push_back(c);
+      n = 0;
+    }
+  }
+  return true;
+}
+
 // Keeps the cards of `from` for which `drop` is false, in order.
 template <class Drop>
 void remove_if(CardList& from, Drop drop) {
@@ -482,7 +505,7 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
   auto search = [&](const CardList& pool) {
     if (required_count == 1) {
       candidate.assign(pool.begin(), pool.end());
-    } else {
+    } else if (!(lead.pattern == PATTERN_PAIRS && pool_pairs(pool.span(), candidate))) {
       PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all(candidate);
     }
     return !candidate.empty();
