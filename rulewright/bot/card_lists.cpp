@@ -133,6 +133,7 @@ CardCounts count_cards(CardSpan cards) {
 }
 
 bool supplies(CardSpan hand, CardSpan cards) {
+  if (cards.size() == 1) return contains(hand, cards.front());  // the common single
   CardCounts left = count_cards(hand);
   for (Card c : cards) {
     if (--left[c.ordinal()] < 0) return false;
@@ -154,8 +155,18 @@ CardList minus(CardSpan hand, CardSpan taken) {
 }
 
 CardList last_k_supplied(CardSpan list, std::size_t k, CardSpan hand) {
-  CardCounts left = count_cards(hand);
   CardList picked;
+  if (k == 1) {
+    // The common single: the last entry the hand holds at all.
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      if (contains(hand, *it)) {
+        picked.push_back(*it);
+        break;
+      }
+    }
+    return picked;
+  }
+  CardCounts left = count_cards(hand);
   for (auto it = list.rbegin(); it != list.rend() && picked.size() < k; ++it) {
     if (left[it->ordinal()] > 0) {
       --left[it->ordinal()];
