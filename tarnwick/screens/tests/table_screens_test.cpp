@@ -32,6 +32,19 @@ using widgetry::PosHint;
 
 std::optional<double> none() { return std::nullopt; }
 
+// Once built, the widgets are the root's alone: code outside the table cannot name them (tests
+// go through widgets_of), while the check itself does see a widget where one is public.
+template <class T>
+constexpr bool names_play_button = requires(T& t) {
+  t.play_button;
+};
+template <class T>
+constexpr bool names_hand_fan = requires(T& t) {
+  t.hand_fan;
+};
+static_assert(!names_play_button<GameScreen> && !names_hand_fan<GameScreen>);
+static_assert(names_play_button<tarnwick::table::TableWidgets>);
+
 class TableScreensTest : public testsupport::GuiTest {
  protected:
   ~TableScreensTest() override { table_handlers() = {}; }
