@@ -3,7 +3,7 @@
 // prints what each frame of an animation cost (the flights moved and the window repainted), the
 // time from a tap on a card of a 33-card hand to its redraw, and the play check's time on the
 // worst legal throw. Mid-round the window takes the other of the two sizes for two tricks, as a
-// maximised window does, and the second after each resize is counted frame by frame.
+// maximised window does, and the second after each resize is counted apart.
 // Wall-clock time is measured; the virtual clock only sets the pace.
 // Each run is a fresh process (the program's own first frames at a size are what it measures),
 // at 1280x720 and at 1920x1080; the figures of the runs are given as min / median / max.
@@ -21,6 +21,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/play_check.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <uiclock/schedule_once.h>
@@ -46,6 +47,8 @@
 namespace {
 
 using tarnwick::table::GameScreen;
+using tarnwick::table::testing::card_layer_of;
+using tarnwick::table::testing::hand_fan_of;
 using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t0) {
@@ -140,7 +143,7 @@ class TableRun {
     const int count = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < count; ++i) {
       const bool redraw = redrawn_first;
-      const bool flying = root_->card_layer->flights_in_air() > 0;
+      const bool flying = card_layer_of(root_)->flights_in_air() > 0;
       redrawn_first = false;
       const auto t0 = Clock::now();
       clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
@@ -199,24 +202,24 @@ class TableRun {
     frames(0.5, true);
   }
   QPoint card_point(int position) const {
-    const auto& g = root_->hand_fan->geometry_now();
+    const auto& g = hand_fan_of(root_)->geometry_now();
     const auto i = static_cast<std::size_t>(position);
-    const bool up = i < root_->hand_fan->raised().size() && root_->hand_fan->raised()[i];
+    const bool up = i < hand_fan_of(root_)->raised().size() && hand_fan_of(root_)->raised()[i];
     const QRectF r = g.card_rect(position, up);
-    return root_->hand_fan->mapFrom(
+    return hand_fan_of(root_)->mapFrom(
         root_, QPoint(static_cast<int>(r.x() + 5),
                       static_cast<int>(root_->height() - r.y() - r.height() + 10)));
   }
   // Taps over the full hand, each raising or lowering one card; the hand ends as it began.
   void taps() {
-    const int count = static_cast<int>(root_->hand_fan->hand().size());
+    const int count = static_cast<int>(hand_fan_of(root_)->hand().size());
     for (int round = 0; round < 8; ++round) {
       for (int position = 0; position < count; ++position) {
         clock_.advance(0.2);  // past the taps' debounce
         QCoreApplication::processEvents();
         const QPoint at = card_point(position);
         const auto t0 = Clock::now();
-        QTest::mouseClick(root_->hand_fan, Qt::LeftButton, {}, at);
+        QTest::mouseClick(hand_fan_of(root_), Qt::LeftButton, {}, at);
         settle();
         tap_ms.push_back(ms_since(t0));
       }
