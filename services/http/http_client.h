@@ -60,7 +60,7 @@ struct Options {
   std::chrono::milliseconds default_timeout{10000};
   // Makes each network manager of the worker, on the worker thread, as a child of `parent`;
   // empty: Qt's own. A fuzz target gives one whose replies it scripts, below any socket.
-  std::function<QNetworkAccessManager*(QObject* parent)> network_manager;
+  std::function<QNetworkAccessManager*(QObject* parent)> network_manager{};
 };
 
 // Needs a QCoreApplication in the process (Qt delivers no event without one): while there is none,
