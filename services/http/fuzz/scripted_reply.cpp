@@ -104,6 +104,7 @@ void ScriptedReply::step() {
   if (hop_ < answer_.redirects.size()) {
     const RedirectHead& hop = answer_.redirects[hop_];
     give_head(hop.status, hop.reason, hop.headers);
+    if (over_) return;  // the client ended it on the head
     // Qt does not send a body it cannot read again: the redirect is the answer.
     if (scripted_body_must_resend(hop.status) && !body_resends_) return end(QNetworkReply::NoError);
     return offer_redirect();
@@ -112,6 +113,7 @@ void ScriptedReply::step() {
     if (answer_.ending == Ending::closed_before_head) return end(answer_.failure);
     give_head(answer_.status, answer_.reason, answer_.headers);
     head_given_ = true;
+    if (over_) return;
   }
   const bool stops_early =
       answer_.ending == Ending::closed_mid_body || answer_.ending == Ending::hangs;
