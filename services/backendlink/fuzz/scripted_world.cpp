@@ -125,6 +125,16 @@ Answer scripted_offline(ScriptedWorld& world, const char* key) {
   return a;
 }
 
+// A body larger than an answer may be: refused, with no headers. Built apart from the answer
+// below so that g++ (sanitizers, one unit with the other files) sees no copy of unset headers.
+Answer too_large_answer() {
+  Answer a;
+  a.status = 0;
+  a.too_large = true;
+  a.headers = Headers{};
+  return a;
+}
+
 }  // namespace
 
 ScriptedWorld::ScriptedWorld()
@@ -263,11 +273,7 @@ Answer answer_seen(const ScriptedExchange& ex, ScriptedWorld& world) {
       break;
   }
   if (s.body.size() > SCRIPTED_CAP || (ex.declared && *ex.declared > SCRIPTED_CAP)) {
-    Answer a;
-    a.status = 0;
-    a.too_large = true;
-    a.headers = Headers{};
-    return a;
+    return too_large_answer();
   }
   // A body that is not the length its head declared is no answer (204 and 304 have none).
   if (ex.declared && *ex.declared != s.body.size() && s.status != 204 && s.status != 304)
