@@ -78,6 +78,10 @@ bool OnlineRoundFixture::pump_until(const std::function<bool()>& done, double ma
     clock.advance(0.05);
     QCoreApplication::processEvents();
     if (answer_turns) act();
+    if (release_when && tables->held_count() > 0 && release_when()) {
+      tables->release_held();
+      ++releases;
+    }
     if (done()) return true;
     // The server's thread and the channels' threads take their steps meanwhile.
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -139,6 +143,23 @@ std::vector<std::string> OnlineRoundFixture::frames_from_user() const {
     if (f.channel == testsupport::FakeChannel::table && f.event() != "ping")
       texts.push_back(f.text);
   return texts;
+}
+
+void OnlineRoundFixture::clear_record() {
+  tables->clear_record();
+  presence_arrivals_ = app->online()->table().dispatcher().presence_arrivals();
+  table_arrivals_ = app->online()->table().dispatcher().table_arrivals();
+}
+
+bool OnlineRoundFixture::user_has_handled(testsupport::FakeChannel channel) const {
+  const auto sent = tables->sent_to(account, channel);
+  const auto reached = static_cast<std::uint64_t>(
+      std::count_if(sent.begin(), sent.end(), [](const auto& f) { return f.connections > 0; }));
+  const OnlineEventDispatcher& d = app->online()->table().dispatcher();
+  const std::uint64_t arrived = channel == testsupport::FakeChannel::presence
+                                    ? d.presence_arrivals() - presence_arrivals_
+                                    : d.table_arrivals() - table_arrivals_;
+  return arrived == reached && d.waiting() == 0 && !d.held();
 }
 
 void OnlineRoundFixture::act() {
