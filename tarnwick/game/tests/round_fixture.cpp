@@ -107,8 +107,9 @@ void RecordingView::update_trick_display(const rulewright::Trick& trick, int pla
                                          std::optional<int> card_status) {
   std::string line = "trick " + std::to_string(player_id);
   if (called_card) {
-    line += " " + testsupport::notation({*called_card}) + " status " +
-            (card_status ? std::to_string(*card_status) : "none");
+    // Appended piece by piece: g++ -O3 takes `"text" + std::string` for an overlapping copy.
+    line.append(" ").append(testsupport::notation({*called_card})).append(" status ");
+    line += card_status ? std::to_string(*card_status) : "none";
   } else {
     line += " of " + std::to_string(trick.size());
   }

@@ -46,7 +46,8 @@ LanguageTexts started() {
 std::vector<std::string> answers_of(const LanguageTexts& texts) {
   std::vector<std::string> answers;
   for (const auto key : all_keys())
-    answers.push_back((texts.has(key) ? "+" : "-") + texts.get_text(key));
+    // Built by append: g++ -O3 takes `"text" + std::string` here for an overlapping copy.
+    answers.push_back(std::string(texts.has(key) ? "+" : "-").append(texts.get_text(key)));
   for (const auto& title : texts.player_level_titles()) answers.push_back("title:" + title);
   for (const std::string_view code : {"♠", "♥", "♣", "♦", "BJ", "RJ"})
     answers.push_back("suit:" + texts.suit_name(code));
