@@ -17,8 +17,8 @@ namespace tarnwick::table {
 namespace {
 
 void tell(GameScreen* root, const std::string& chinese, const std::string& english) {
-  if (root != nullptr && root->message_label)
-    root->message_label->set_text(qtext(game::pick(chinese, english)));
+  widgetry::Label* line = root != nullptr ? TableParts::widgets(*root).message_label : nullptr;
+  if (line != nullptr) line->set_text(qtext(game::pick(chinese, english)));
 }
 
 }  // namespace

@@ -114,8 +114,10 @@ void auto_play_toggle(QObject* instance) {
   });
   if (button != nullptr)
     button->set_text(qtext(game::language_text(now ? "manual_button_text" : "auto_button_text")));
-  if (GameScreen* root = table_root_of(instance); root != nullptr && root->history_button)
-    root->history_button->setDisabled(now);
+  GameScreen* root = table_root_of(instance);
+  if (auto* history =
+          root != nullptr ? TableParts::button(*root, game::TableButton::history) : nullptr)
+    history->setDisabled(now);
 }
 
 }  // namespace tarnwick::table

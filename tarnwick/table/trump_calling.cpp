@@ -14,7 +14,7 @@ namespace tarnwick::table {
 namespace {
 
 void disable_calling_buttons(GameScreen& root) {
-  for (widgetry::ImageButton* b : root.calling_buttons)
+  for (widgetry::ImageButton* b : TableParts::widgets(root).calling_buttons)
     if (b != nullptr) b->setDisabled(true);
 }
 

@@ -1,4 +1,5 @@
 #include <tarnwick/table/card_pictures.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <testsupport/cards/card_notation.h>
 
@@ -7,11 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
 using table_test::GameScreen;
 using table_test::TableTest;
+using tarnwick::table::testing::hand_fan_of;
+using tarnwick::table::testing::widgets_of;
 using testsupport::cards;
 using testsupport::notation;
 
@@ -19,18 +23,18 @@ class HandDisplayTest : public TableTest {};
 
 TEST_F(HandDisplayTest, TheHandIsOneFanInTheTrumpRankOrderAndAnEmptyHandEmptiesIt) {
   show_hand(cards("AS 7D 7S 7H KS"));
-  EXPECT_EQ(notation(root->hand_fan->hand()), "AS 7H 7S 7D KS");
+  EXPECT_EQ(notation(hand_fan_of(root)->hand()), "AS 7H 7S 7D KS");
   EXPECT_EQ(notation(human->hand), "AS 7D 7S 7H KS") << "the seat's own order is the round's";
-  EXPECT_EQ(root->hand_fan->geometry_now().count, 5);
+  EXPECT_EQ(hand_fan_of(root)->geometry_now().count, 5);
   show_hand({});
-  EXPECT_TRUE(root->hand_fan->hand().empty());
+  EXPECT_TRUE(hand_fan_of(root)->hand().empty());
 }
 
 TEST_F(HandDisplayTest, ATapRaisesAndSelectsACardAndASecondTapPutsItBack) {
   show_hand(cards("AS KS QS JS"));
   tap_card(1);
   EXPECT_EQ(notation(human->selected_cards()), "KS");
-  EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(hand_fan_of(root)->raised(), (std::vector<bool>{false, true, false, false}));
   tap_card(2);
   EXPECT_EQ(notation(human->selected_cards()), "KS QS") << "in the order tapped";
   tap_card(1);  // on its raised picture
@@ -41,7 +45,7 @@ TEST_F(HandDisplayTest, ATapRaisesAndSelectsACardAndASecondTapPutsItBack) {
 TEST_F(HandDisplayTest, ASecondTapWithinTheDebounceIsDropped) {
   show_hand(cards("AS KS"));
   tap_card(0);
-  QTest::mouseClick(root->hand_fan, Qt::LeftButton, {}, card_point(0));
+  QTest::mouseClick(hand_fan_of(root), Qt::LeftButton, {}, card_point(0));
   EXPECT_EQ(raised_count(), 1);
 }
 
@@ -60,10 +64,10 @@ TEST_F(HandDisplayTest, TapsAreRefusedWhileAPlayOrABurialIsBeingTaken) {
 
 TEST_F(HandDisplayTest, ARedrawKeepsTheSelectionOnceAndANewHandDropsWhatItLacks) {
   show_hand(cards("AS AS KS"));
-  tap_card(1);                   // the right-hand copy of the ace
-  root->update_ui(false);        // a resize draws the same hand again
+  tap_card(1);             // the right-hand copy of the ace
+  root->update_ui(false);  // a resize draws the same hand again
   settle();
-  EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(hand_fan_of(root)->raised(), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(notation(human->selected_cards()), "AS");
   show_hand(cards("AS AS KS"));
   EXPECT_EQ(raised_count(), 1) << "no copy is added by a redraw";
@@ -79,10 +83,10 @@ TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
   root->reselect_cards();
   EXPECT_TRUE(human->selected_cards().empty());
   EXPECT_EQ(raised_count(), 0);
-  EXPECT_FALSE(root->play_button->isEnabled()) << "not the user's turn";
+  EXPECT_FALSE(widgets_of(root).play_button->isEnabled()) << "not the user's turn";
   human->open_turn();
   root->reselect_cards();
-  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
 }
 
 TEST_F(HandDisplayTest, TheTablesModelHoldsTheRaisedCardsAndAResetLowersThem) {
@@ -92,12 +96,12 @@ TEST_F(HandDisplayTest, TheTablesModelHoldsTheRaisedCardsAndAResetLowersThem) {
   tap_card(1);
   tap_card(2);
   EXPECT_EQ(root->model().raised, (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(root->hand_fan->raised(), root->model().raised);
+  EXPECT_EQ(hand_fan_of(root)->raised(), root->model().raised);
   root->clear_host_label();
   settle();
   EXPECT_TRUE(root->model().hand.empty());
   EXPECT_TRUE(root->model().raised.empty());
-  EXPECT_TRUE(root->hand_fan->hand().empty());
+  EXPECT_TRUE(hand_fan_of(root)->hand().empty());
   show_hand(cards("AS KS"));
   EXPECT_EQ(root->model().raised, (std::vector<bool>{false, false})) << "a new hand, none raised";
 }
@@ -108,22 +112,22 @@ TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
     root->update_hand_display(human->hand);
     human->hand.push_back(rulewright::Card("Q", "♠"));  // the round goes on dealing
   }).join();
-  EXPECT_TRUE(root->hand_fan->hand().empty()) << "drawn on the GUI thread, at its next turn";
+  EXPECT_TRUE(hand_fan_of(root)->hand().empty()) << "drawn on the GUI thread, at its next turn";
   settle();
-  EXPECT_EQ(notation(root->hand_fan->hand()), "AS KS");
+  EXPECT_EQ(notation(hand_fan_of(root)->hand()), "AS KS");
 }
 
 TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
   auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
   pictures.finish_preparing();
-  root->hand_fan->repaint();
+  hand_fan_of(root)->repaint();
   const std::size_t decoded = pictures.decoded_count();
   const std::size_t scaled = pictures.scaled_count();
   tap_card(1);
-  root->hand_fan->repaint();
+  hand_fan_of(root)->repaint();
   show_hand(cards("AS KS QS"));
-  root->hand_fan->repaint();
+  hand_fan_of(root)->repaint();
   EXPECT_EQ(pictures.decoded_count(), decoded);
   EXPECT_EQ(pictures.scaled_count(), scaled);
 }
@@ -145,9 +149,88 @@ TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) 
       EXPECT_NE(drawn.pixmap, nullptr);
     }
   }
-  EXPECT_NE(pictures.back(QRectF(0, 0, 40, 60), widgetry::FitMode::contain).pixmap, nullptr);
-  EXPECT_EQ(pictures.decoded_count(), decoded + 1) << "only the back at a size of no layout";
+  EXPECT_EQ(pictures.decoded_count(), decoded) << "none on the GUI thread";
+  const QRectF odd(0, 0, 40, 60);
+  const auto stand_in = pictures.back(odd, widgetry::FitMode::contain);
+  ASSERT_NE(stand_in.pixmap, nullptr);
+  EXPECT_TRUE(stand_in.stand_in) << "a size of no layout: a size held stands in";
+  EXPECT_EQ(stand_in.target.height(), 60);
+  pictures.finish_preparing();
+  EXPECT_EQ(pictures.decoded_count(), decoded + 1) << "only the back at that size, on the worker";
   EXPECT_EQ(pictures.scaled_count(), scaled + 1);
+  const auto own = pictures.back(odd, widgetry::FitMode::contain);
+  EXPECT_FALSE(own.stand_in);
+  EXPECT_EQ(own.pixmap->size(), own.target.size().toSize());
+}
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A resize draws the hand at once from the pictures of the size before, scaled as they are
+// drawn; the worker scales each picture once for the new size, and the fan is drawn again with
+// them.
+TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn) {
+  auto& pictures = tarnwick::table::CardPictures::instance();
+  show_hand(cards("AS KS QS"));
+  pictures.finish_preparing();
+  const auto king = cards("KS").front();
+  const auto box_at = [] {
+    const auto box = tarnwick::table::table_card_boxes(tarnwick::table::table_sizes()).front();
+    return std::pair(QRectF(QPointF(2, 3), box.size), box.mode);
+  };
+  const auto [old_rect, old_mode] = box_at();
+  const QSize old_pixels = pictures.face(king, old_rect, old_mode).pixmap->size();
+  const std::size_t decoded = pictures.decoded_count();
+  const std::size_t scaled = pictures.scaled_count();
+
+  screens_test::size_table_for({1920, 1080});
+  host->resize(1920, 1080);
+  settle();
+  PaintCount fan_paints(hand_fan_of(root));
+  const auto [rect, mode] = box_at();
+  const auto drawn = pictures.face(king, rect, mode, hand_fan_of(root));
+  ASSERT_NE(drawn.pixmap, nullptr);
+  EXPECT_EQ(drawn.target.size().toSize(), rect.size().toSize()) << "drawn at the new size";
+  if (drawn.stand_in) {
+    EXPECT_EQ(drawn.pixmap->size(), old_pixels);
+  }
+
+  pictures.finish_preparing();
+  settle();
+  const auto ready = pictures.face(king, rect, mode);
+  EXPECT_FALSE(ready.stand_in);
+  EXPECT_EQ(ready.pixmap->size(), rect.size().toSize());
+  EXPECT_EQ(pictures.decoded_count(), decoded + 55) << "each picture once, none on the GUI thread";
+  EXPECT_LE(pictures.scaled_count(), scaled) << "the sizes before are dropped";
+  if (drawn.stand_in) {
+    EXPECT_GT(fan_paints.count, 0) << "the fan drawn again with them";
+  }
+}
+
+// The fan covers its cards only: a new hand repaints that band of the table, not the rest.
+TEST_F(HandDisplayTest, ANewHandRepaintsTheHandsBandAndNotTheTableAboveIt) {
+  show_hand(cards("AS KS QS"));
+  auto* help = root->findChild<QWidget*>(QStringLiteral("help_button"));
+  ASSERT_NE(help, nullptr);
+  PaintCount help_paints(help);
+  PaintCount fan_paints(hand_fan_of(root));
+  show_hand(cards("AS KS QS JS 10S"));
+  EXPECT_GT(fan_paints.count, 0);
+  EXPECT_EQ(help_paints.count, 0);
+  EXPECT_LT(hand_fan_of(root)->height(), root->height() / 2);
+  tap_card(4);
+  EXPECT_EQ(notation(human->selected_cards()), notation({hand_fan_of(root)->hand()[4]}))
+      << "its taps land on its cards";
 }
 
 }  // namespace
