@@ -112,10 +112,14 @@ void auto_play_toggle(QObject* instance) {
     r.is_auto_play = !r.is_auto_play;
     return r.is_auto_play;
   });
-  if (button != nullptr)
-    button->set_text(qtext(game::language_text(now ? "manual_button_text" : "auto_button_text")));
-  if (GameScreen* root = table_root_of(instance); root != nullptr && root->history_button)
-    root->history_button->setDisabled(now);
+  const std::string caption = game::language_text(now ? "manual_button_text" : "auto_button_text");
+  GameScreen* root = table_root_of(instance);
+  if (root != nullptr && button == root->auto_play_button) {
+    root->set_button_text(game::TableButton::auto_play, caption);
+  } else if (button != nullptr) {
+    button->set_text(qtext(caption));
+  }
+  if (root != nullptr) root->set_button_disabled(game::TableButton::history, now);
 }
 
 }  // namespace tarnwick::table

@@ -28,13 +28,12 @@ class TableInputTest : public TableTest {
   void open_play_turn(const rulewright::Trick& trick, const char* hand) {
     tarnwick::shell::app_state().round.with([&](RoundState& r) { r.trick_in_progress = trick; });
     show_hand(cards(hand));
-    human->clear_selection();
-    human->open_turn();
+    root->clear_selection();
+    human->open_turn(
+        *root, tarnwick::game::round_user_turn(tarnwick::game::TurnKind::play, cards(hand), trick));
     root->play_button->setDisabled(false);
   }
-  void select(const char* selection) {
-    for (const auto c : cards(selection)) human->select(c);
-  }
+  void select(const char* selection) { root->select_cards(cards(selection)); }
 };
 
 TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
@@ -117,6 +116,9 @@ TEST_F(TableInputTest, TheOnlineCallNeedsTheTableChannelAndTheSeat) {
 
 TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.called_suit = "♠"; });
+  show_hand(cards("2S 3S 4S 5S 6S 7S 7S 7H 7H 8S 9S 10S JS"));
+  human->open_turn(*root,
+                   tarnwick::game::round_user_turn(tarnwick::game::TurnKind::burial, human->hand));
   root->assign_button->setDisabled(false);
   const struct {
     const char* selected;
@@ -129,7 +131,6 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
       {"7S 3S 4S 5S 6S 8S 9S 10S", ""},
   };
   for (const auto& c : cases) {
-    human->clear_selection();
     human->ready_to_assign_bottom.clear();
     root->assign_button->setDisabled(false);
     select(c.selected);
@@ -156,13 +157,12 @@ TEST_F(TableInputTest, APlayIsCheckedOnlyOnTheUsersTurnAndTakenAsConfirmed) {
   EXPECT_TRUE(root->play_button->isEnabled());
   EXPECT_FALSE(human->ready_to_play.is_set());
 
-  human->clear_selection();
   select("8S 8S");
   root->confirm_play();
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S");
   EXPECT_FALSE(root->play_button->isEnabled());
-  human->clear_selection();
+  root->reselect_cards();
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S") << "a copy, whatever redraws do";
 }
 

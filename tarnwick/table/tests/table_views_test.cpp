@@ -1,4 +1,5 @@
 #include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/table_round_view.h>
 #include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <tarnwick/table/trick_history.h>
@@ -56,7 +57,8 @@ TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
   settle();
   ASSERT_EQ(root->card_layer->trick(2).size(), 3u);
   root->clear_trick_display();
-  root->update_trick_display(trick, 2);
+  root->update_trick_display(trick, 2, std::nullopt, std::nullopt, {"♥", "7"});
+  EXPECT_EQ(root->model().tricks[2].cards, cards("7H AH 3S"));
   const auto& top = root->card_layer->trick(2);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(notation({top[0].card, top[1].card, top[2].card}), "7H AH 3S") << "trumps first";
@@ -129,7 +131,7 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   root->play_button->setDisabled(false);
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
   root->clear_host_label();
-  EXPECT_FALSE(round().is_auto_play);
+  EXPECT_TRUE(round().is_auto_play) << "the view draws; the round's own state stays";
   EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
   EXPECT_FALSE(root->play_button->isEnabled());
   EXPECT_TRUE(root->trump_img->source().endsWith("empty.png"));
@@ -148,6 +150,17 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   EXPECT_EQ(root->score_label_2->text(), "0");
   root->update_score_display(35);
   EXPECT_EQ(root->score_label_2->text(), "35");
+}
+
+TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
+  tarnwick::game::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
+  view.clear_host_label(0.1, false);
+  EXPECT_TRUE(round().is_auto_play) << "at its delay";
+  clock.advance(0.15);
+  settle();
+  EXPECT_FALSE(round().is_auto_play);
+  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
 }
 
 // The views draw what they are given, whatever the round's shared state says meanwhile.
