@@ -141,11 +141,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
       human.close_turn(view_);
       return false;
     }
-    const std::string refusal = with_round([](RoundState& r) {
-      std::string msg;
-      std::swap(msg, r.assign_bottom_msg);
-      return msg;
-    });
+    const std::string refusal = human.take_burial_refusal();
     if (auto message = prompt.next(refusal, view_.selection_size(), chinese(),
                                    language_text("assign_button_text")))
       view_.set_message(*message);

@@ -7,6 +7,7 @@
 #include <tarnwick/shell/app_state.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnwick::game {
 
@@ -17,6 +18,26 @@ using rulewright::Trick;
 HumanPlayer::HumanPlayer(int player_id_, rulewright::TrumpSuit trump_suit_,
                          rulewright::TrumpRank trump_rank_)
     : PlayerRecord(player_id_, trump_suit_, trump_rank_) {}
+
+void HumanPlayer::set_burial_refusal(std::string text) {
+  std::lock_guard lock(mutex_);
+  burial_refusal_ = std::move(text);
+}
+
+std::string HumanPlayer::take_burial_refusal() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(burial_refusal_, {});
+}
+
+void HumanPlayer::set_flush_notice(std::string text) {
+  std::lock_guard lock(mutex_);
+  flush_notice_ = std::move(text);
+}
+
+std::string HumanPlayer::take_flush_notice() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(flush_notice_, {});
+}
 
 bool HumanPlayer::has_anti_called() const {
   std::lock_guard lock(mutex_);

@@ -54,6 +54,13 @@ class HumanPlayer : public rulewright::PlayerRecord,
   // The user asked to see past tricks again while the round runs.
   SeatEvent ready_to_show_trick_history;
 
+  // Texts a table handler leaves for the side that waits for the decision: why a burial was
+  // refused, and the notice of a failed throw. Each is taken once.
+  void set_burial_refusal(std::string text);
+  std::string take_burial_refusal();
+  void set_flush_notice(std::string text);
+  std::string take_flush_notice();
+
   bool has_anti_called() const;
   void set_has_anti_called(bool on);
   // Online: the suits and jokers the server lets the user anti-call with.
@@ -89,6 +96,8 @@ class HumanPlayer : public rulewright::PlayerRecord,
   rulewright::Cards end_turn(rulewright::Cards cards);
 
   mutable std::mutex mutex_;
+  std::string burial_refusal_;
+  std::string flush_notice_;
   bool has_anti_called_ = false;
   std::vector<std::string> anti_suits_;
   std::optional<rulewright::Cards> turn_hand_;

@@ -3,7 +3,6 @@
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/online/online_table.h>
-#include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 
 #include <tarnlog/logger.h>
@@ -169,10 +168,8 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   const auto& round = table_.state().round;
   rulewright::Trick trick;
   for (const auto& play : round.trick_in_progress) trick.emplace_back(play.player_no, play.cards);
-  shell::app_state().round.with([](shell::RoundState& r) {
-    r.assign_bottom_msg.clear();
-    r.flush_msg.clear();
-  });
+  human->take_burial_refusal();
+  human->take_flush_notice();
   human->hand = round.hand;
   human->set_anti_suits(round.anti_suits);
   human->is_flush_failed = false;
@@ -207,8 +204,7 @@ void GameScreenSink::poll(std::uint64_t turn) {
   const auto human = screen_.user_seat();
   if (turn != turn_ || !human || !table_.state().turn) return;
   if (table_.state().turn->kind == TurnKind::burial) {
-    const std::string refusal = shell::app_state().round.with(
-        [](shell::RoundState& r) { return std::exchange(r.assign_bottom_msg, {}); });
+    const std::string refusal = human->take_burial_refusal();
     int& shown = count_shown_;
     const std::size_t count = screen_.model().selected.size();
     const auto selected = static_cast<int>(count);
@@ -233,8 +229,7 @@ void GameScreenSink::poll(std::uint64_t turn) {
       cards = std::exchange(human->flush_failed_cards, {});
       human->is_flush_failed = false;
     }
-    const std::string flush = shell::app_state().round.with(
-        [](shell::RoundState& r) { return std::exchange(r.flush_msg, {}); });
+    const std::string flush = human->take_flush_notice();
     if (table_.confirm_play(cards)) {
       if (!flush.empty()) screen_.set_message(flush);
       return;

@@ -7,9 +7,9 @@
 namespace tarnwick::table {
 
 void GameScreen::confirm_assign(QObject*) {
-  TableParts::round().with([](shell::RoundState& r) { r.assign_bottom_msg.clear(); });
   const auto human = user_seat_;
   if (!human) return;
+  human->set_burial_refusal({});
   // An open burial buries cards of the hand it was opened with.
   if (model_.turn) {
     keep_selection_within(model_, model_.turn->hand);
@@ -28,7 +28,7 @@ void GameScreen::confirm_assign(QObject*) {
         game::pick("不能将两张亮主牌都放到底牌。", "Cannot assign both called cards to bottom.");
   }
   if (!refusal.empty()) {
-    TableParts::round().with([&](shell::RoundState& r) { r.assign_bottom_msg = refusal; });
+    human->set_burial_refusal(refusal);
     return;
   }
   human->ready_to_assign_bottom.set(selected);

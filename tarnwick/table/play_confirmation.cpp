@@ -28,10 +28,8 @@ void GameScreen::confirm_play(QObject*) {
   if (verdict.is_throw) {
     human->is_flush_failed = verdict.flush_failed;
     human->flush_failed_cards = verdict.flush_failed_cards;
-    if (!verdict.flush_message.empty()) {
-      const std::string text = game::language_text(verdict.flush_message);
-      TableParts::round().with([&](shell::RoundState& r) { r.flush_msg = text; });
-    }
+    if (!verdict.flush_message.empty())
+      human->set_flush_notice(game::language_text(verdict.flush_message));
   }
   set_button(game::TableButton::play, false);
   // Last: the waiting side reads the fields above once it sees the event.

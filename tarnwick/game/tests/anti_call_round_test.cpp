@@ -276,10 +276,10 @@ TEST_F(AntiCallRoundTest, TheUserAntiCallsTakesUpTheBottomAndBuriesEightCards) {
   view.selected = 3;  // the user taps three cards
   ASSERT_TRUE(round.run_for(0.25));
   EXPECT_EQ(view.last_message(), "You've selected 3 cards. Tap Bury to put them in the bottom.");
-  app_state().round.with([](RoundState& r) { r.assign_bottom_msg = "Select exactly 8 cards."; });
+  human->set_burial_refusal("Select exactly 8 cards.");
   ASSERT_TRUE(round.run_for(1));
   EXPECT_EQ(view.last_message(), "Select exactly 8 cards.") << "it stays while nothing changes";
-  EXPECT_TRUE(state().assign_bottom_msg.empty());
+  EXPECT_TRUE(human->take_burial_refusal().empty()) << "taken by the round";
   view.selected = 4;
   ASSERT_TRUE(round.run_for(0.25));
   EXPECT_EQ(view.last_message(), "You've selected 4 cards. Tap Bury to put them in the bottom.");

@@ -135,7 +135,7 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
     root->assign_button->setDisabled(false);
     select(c.selected);
     root->confirm_assign();
-    EXPECT_EQ(round().assign_bottom_msg, c.refusal) << c.selected;
+    EXPECT_EQ(human->take_burial_refusal(), c.refusal) << c.selected;
     EXPECT_EQ(human->ready_to_assign_bottom.is_set(), *c.refusal == '\0') << c.selected;
     EXPECT_EQ(root->assign_button->isEnabled(), *c.refusal != '\0') << c.selected;
     if (human->ready_to_assign_bottom.is_set()) {
@@ -177,7 +177,33 @@ TEST_F(TableInputTest, AThrowThatFailsLeavesItsForcedCardsAndItsNotice) {
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_TRUE(human->is_flush_failed);
   EXPECT_EQ(notation(human->flush_failed_cards), "QS");
-  EXPECT_EQ(round().flush_msg, text("flush_message_1"));
+  EXPECT_EQ(human->take_flush_notice(), text("flush_message_1"));
+}
+
+// At an online table the round's state is not the table's: the turn the table was given decides.
+TEST_F(TableInputTest, APlayIsCheckedAgainstTheTurnTheTableWasGivenNotTheRoundsState) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) {
+    r.trick_in_progress = {{1, cards("5S 5S")}};
+    r.trump_suit = "♠";
+  });
+  show_hand(cards("8S 8S 9S 2C"));
+  tarnwick::game::UserTurn turn;
+  turn.hand = cards("8S 8S 9S 2C");
+  turn.trick = {{3, cards("3C")}};
+  turn.order = {"♥", "7"};
+  human->open_turn(*root, turn);
+  select("2C");
+  root->confirm_play();
+  ASSERT_TRUE(human->ready_to_play.is_set()) << "a club follows the club led";
+  EXPECT_EQ(notation(human->ready_to_play.cards()), "2C");
+
+  human->ready_to_play.clear();
+  human->close_turn(*root);
+  EXPECT_FALSE(root->model().turn);
+  human->open_turn();  // the seat's turn alone: the table has none to check against
+  select("9S");
+  root->confirm_play();
+  EXPECT_FALSE(human->ready_to_play.is_set());
 }
 
 }  // namespace

@@ -152,6 +152,36 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   EXPECT_EQ(root->score_label_2->text(), "35");
 }
 
+TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
+  using tarnwick::game::TableButton;
+  root->set_button_text(TableButton::play, "Go");
+  root->set_button_disabled(TableButton::play, false);
+  root->set_calling_button_disabled(2, false);
+  root->set_seat_label(3, "40");
+  const auto& model = root->model();
+  ASSERT_TRUE(model.buttons.count(TableButton::play));
+  EXPECT_EQ(model.buttons.at(TableButton::play),
+            (tarnwick::table::ButtonModel{true, std::string("Go")}));
+  EXPECT_EQ(root->play_button->text(), "Go");
+  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_EQ(model.calling_enabled[2], true);
+  EXPECT_TRUE(root->calling_buttons[2]->isEnabled());
+  EXPECT_EQ(model.seats[3].label, "40");
+  EXPECT_EQ(root->player_host_label[3]->text(), "40");
+  tarnwick::shell::AccountControls controls;
+  controls.login_caption = "Log out";
+  controls.save_enabled = false;
+  root->set_account_controls(controls);
+  EXPECT_EQ(model.buttons.at(TableButton::login).caption, "Log out");
+  EXPECT_EQ(model.buttons.at(TableButton::save).enabled, false);
+  EXPECT_FALSE(root->save_button->isEnabled());
+  root->clear_host_label();
+  EXPECT_EQ(model.buttons.at(TableButton::play).enabled, false);
+  EXPECT_EQ(model.calling_enabled[2], false);
+  EXPECT_TRUE(model.seats[3].label.empty());
+  EXPECT_TRUE(root->player_host_label[3]->text().isEmpty());
+}
+
 TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
   tarnwick::game::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
