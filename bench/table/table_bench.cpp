@@ -18,6 +18,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/play_check.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <widgetry/float_layout.h>
@@ -42,6 +43,8 @@
 namespace {
 
 using tarnwick::table::GameScreen;
+using tarnwick::table::testing::card_layer_of;
+using tarnwick::table::testing::hand_fan_of;
 using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t0) {
@@ -136,7 +139,7 @@ class TableRun {
     const int count = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < count; ++i) {
       const bool redraw = redrawn_first;
-      const bool flying = root_->card_layer->flights_in_air() > 0;
+      const bool flying = card_layer_of(root_)->flights_in_air() > 0;
       redrawn_first = false;
       const auto t0 = Clock::now();
       clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
@@ -171,23 +174,23 @@ class TableRun {
     frames(0.5, true);
   }
   QPoint card_point(int position) const {
-    const auto& g = root_->hand_fan->geometry_now();
+    const auto& g = hand_fan_of(root_)->geometry_now();
     const auto i = static_cast<std::size_t>(position);
-    const bool up = i < root_->hand_fan->raised().size() && root_->hand_fan->raised()[i];
+    const bool up = i < hand_fan_of(root_)->raised().size() && hand_fan_of(root_)->raised()[i];
     const QRectF r = g.card_rect(position, up);
     return QPoint(static_cast<int>(r.x() + 5),
-                  static_cast<int>(root_->hand_fan->height() - r.y() - r.height() + 10));
+                  static_cast<int>(hand_fan_of(root_)->height() - r.y() - r.height() + 10));
   }
   // Taps over the full hand, each raising or lowering one card; the hand ends as it began.
   void taps() {
-    const int count = static_cast<int>(root_->hand_fan->hand().size());
+    const int count = static_cast<int>(hand_fan_of(root_)->hand().size());
     for (int round = 0; round < 8; ++round) {
       for (int position = 0; position < count; ++position) {
         clock_.advance(0.2);  // past the taps' debounce
         QCoreApplication::processEvents();
         const QPoint at = card_point(position);
         const auto t0 = Clock::now();
-        QTest::mouseClick(root_->hand_fan, Qt::LeftButton, {}, at);
+        QTest::mouseClick(hand_fan_of(root_), Qt::LeftButton, {}, at);
         settle();
         tap_ms.push_back(ms_since(t0));
       }

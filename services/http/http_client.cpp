@@ -440,6 +440,14 @@ class HttpClient::Worker {
         job->body += reply->readAll().toStdString();
         over_cap(static_cast<qint64>(job->body.size()));
       });
+      // A declared length over the cap ends the answer as soon as its head is read, before Qt's
+      // network thread has taken any of the body.
+      QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, over_cap] {
+        bool known = false;
+        const qint64 declared =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known) over_cap(declared);
+      });
       QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                        [over_cap](qint64, qint64 total) { over_cap(total); });
     }

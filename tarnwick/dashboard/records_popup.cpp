@@ -117,6 +117,7 @@ RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& lan
   };
   const Look l = look();
   const shell::PlayerRecords records = app.player_records.get();
+  const table::RecordsWidgets lent = t->lend_records();
 
   auto* content = new widgetry::FloatLayout();
   content->setObjectName(QStringLiteral("records_content"));
@@ -135,37 +136,37 @@ RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& lan
 
   auto* level_bar = grid("level_bar", 4, 0.18, 0.75, l.spacing, l.spacing);
   level_bar->add_widget(caption(zh_en("等级: ", "Level: "), 0.2, l));
-  widgetry::set_size_hint(t->level_star, 0.1, 1.0);
-  borrow(level_bar, t->level_star);
-  show_value(t->level_value_label, number(records.current_level), 0.2, l);
-  borrow(level_bar, t->level_value_label);
+  widgetry::set_size_hint(lent.level_star, 0.1, 1.0);
+  borrow(level_bar, lent.level_star);
+  show_value(lent.level_value_label, number(records.current_level), 0.2, l);
+  borrow(level_bar, lent.level_value_label);
   const LevelParams params = level_params(app.game.get().tunables);
-  t->exp_progress_bar->set_max(
+  lent.exp_progress_bar->set_max(
       static_cast<double>(calculate_next_level_exp(records.current_level, params.base_level_exp)));
-  t->exp_progress_bar->set_value(records.current_exp);
-  widgetry::set_size_hint(t->exp_progress_bar, 0.5, 1.0);
-  borrow(level_bar, t->exp_progress_bar);
+  lent.exp_progress_bar->set_value(records.current_exp);
+  widgetry::set_size_hint(lent.exp_progress_bar, 0.5, 1.0);
+  borrow(level_bar, lent.exp_progress_bar);
   content->add_widget(level_bar);
 
   auto* title_bar = grid("title_bar", 3, 0.18, 0.62, l.spacing, l.spacing);
   title_bar->add_widget(caption(zh_en("称号: ", "Title: "), 0.2, l));
-  widgetry::set_size_hint(t->title_belt, 0.2, 1.0);
-  borrow(title_bar, t->title_belt);
-  show_value(t->title_value_label, qtext(app.texts.get().level_title(records.current_title_level)),
-             0.7, l);
-  borrow(title_bar, t->title_value_label);
+  widgetry::set_size_hint(lent.title_belt, 0.2, 1.0);
+  borrow(title_bar, lent.title_belt);
+  show_value(lent.title_value_label,
+             qtext(app.texts.get().level_title(records.current_title_level)), 0.7, l);
+  borrow(title_bar, lent.title_value_label);
   content->add_widget(title_bar);
 
   auto* records_box = grid("records_box", 2, 0.5, 0.12, l.half_spacing, 0);
   const std::pair<QString, std::pair<widgetry::RoundedLabel*, int>> rows[] = {
       {zh_en("总赢牌轮数: ", "Total Winning Rounds: "),
-       {t->win_value_label, records.total_winning_rounds}},
+       {lent.win_value_label, records.total_winning_rounds}},
       {zh_en("总输牌轮数: ", "Total Losing Rounds: "),
-       {t->lose_value_label, records.total_losing_rounds}},
+       {lent.lose_value_label, records.total_losing_rounds}},
       {zh_en("最佳赢牌分数: ", "Best Winning Score: "),
-       {t->best_value_label, records.best_winning_score}},
+       {lent.best_value_label, records.best_winning_score}},
       {zh_en("最差输牌分数: ", "Worst Losing Score: "),
-       {t->worst_value_label, records.worst_losing_score}},
+       {lent.worst_value_label, records.worst_losing_score}},
   };
   for (const auto& [text, value] : rows) {
     records_box->add_widget(caption(text, 0.7, l));
@@ -225,24 +226,25 @@ void update_records_popup(bool is_level_up, bool is_title_level_up) {
   if (t == nullptr) return;
   shell::AppState& app = shell::app_state();
   const shell::PlayerRecords records = app.player_records.get();
-  t->exp_progress_bar->set_max(records.next_level_exp);
-  t->exp_progress_bar->set_value(records.current_exp);
-  t->win_value_label->set_text(number(records.total_winning_rounds));
-  t->lose_value_label->set_text(number(records.total_losing_rounds));
-  t->best_value_label->set_text(number(records.best_winning_score));
-  t->worst_value_label->set_text(number(records.worst_losing_score));
+  const table::RecordsWidgets lent = t->lend_records();
+  lent.exp_progress_bar->set_max(records.next_level_exp);
+  lent.exp_progress_bar->set_value(records.current_exp);
+  lent.win_value_label->set_text(number(records.total_winning_rounds));
+  lent.lose_value_label->set_text(number(records.total_losing_rounds));
+  lent.best_value_label->set_text(number(records.best_winning_score));
+  lent.worst_value_label->set_text(number(records.worst_losing_score));
   if (is_level_up) {
-    t->level_value_label->set_text(number(records.current_level));
-    widgetry::set_pos_hint(t->level_up_img,
+    lent.level_value_label->set_text(number(records.current_level));
+    widgetry::set_pos_hint(lent.level_up_img,
                            widgetry::PosHint().with_center_x(0.4).with_center_y(0.8));
   }
   if (is_title_level_up) {
     const QString title = qtext(app.texts.get().level_title(records.current_title_level));
     t->set_records_title(title.toStdString());
     t->set_seat(0, {.title = title.toStdString()});
-    widgetry::set_pos_hint(t->title_up_img,
+    widgetry::set_pos_hint(lent.title_up_img,
                            widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
-    t->title_belt->set_source(qtext(
+    lent.title_belt->set_source(qtext(
         (app.facts.img_path / table::title_belt_file_name(records.current_title_level)).string()));
   }
 }
@@ -263,7 +265,8 @@ void show_records_picture(bool title_up, bool show) {
   table::GameScreen* t =
       popup != nullptr && popup->lender ? popup->lender.data() : settings::shown_root();
   if (t == nullptr) return;
-  QWidget* picture = title_up ? static_cast<QWidget*>(t->title_up_img) : t->level_up_img;
+  const table::RecordsWidgets lent = t->lend_records();
+  QWidget* picture = title_up ? static_cast<QWidget*>(lent.title_up_img) : lent.level_up_img;
   if (picture == nullptr) return;
   auto* holder = dynamic_cast<widgetry::Container*>(picture->parentWidget());
   if (!show) {

@@ -37,14 +37,14 @@ void bind_root_command(widgetry::RoundedButton* button, table::GameScreen& root,
 
 }  // namespace
 
-widgetry::GridLayout* build_calling_column(table::GameScreen& root, const ScreenContext& ctx,
-                                           TableKind kind) {
+widgetry::GridLayout* build_calling_column(table::GameScreen& root, table::TableWidgets& w,
+                                           const ScreenContext& ctx, TableKind kind) {
   const bool single = kind == TableKind::single_player;
-  root.calling_layout = named(new widgetry::GridLayout(single ? 10 : 9), "calling_layout");
-  root.calling_layout->set_padding(widgetry::Padding::all(ctx.gap()));
-  root.calling_layout->set_spacing(ctx.gap());
-  widgetry::set_size_hint(root.calling_layout, 0.6, ctx.bands().calling_layout);
-  widgetry::set_pos_hint(root.calling_layout, widgetry::PosHint().with_center_x(0.5).with_y(0.25));
+  w.calling_layout = named(new widgetry::GridLayout(single ? 10 : 9), "calling_layout");
+  w.calling_layout->set_padding(widgetry::Padding::all(ctx.gap()));
+  w.calling_layout->set_spacing(ctx.gap());
+  widgetry::set_size_hint(w.calling_layout, 0.6, ctx.bands().calling_layout);
+  widgetry::set_pos_hint(w.calling_layout, widgetry::PosHint().with_center_x(0.5).with_y(0.25));
 
   for (int i = 0; i < 6; ++i) {
     const auto n = static_cast<std::size_t>(i);
@@ -53,7 +53,7 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, const Screen
     widgetry::set_size_hint(button, 0.06, 1.0);
     button->setDisabled(true);
     button->set_source(picture(ctx.card_path, assets::SUIT_ICON_FILES[n], ctx));
-    root.calling_buttons[n] = button;
+    w.calling_buttons[n] = button;
     const auto member =
         single ? &TableHandlers::calling_trump : &TableHandlers::calling_trump_multi;
     QPointer<table::GameScreen> target(&root);
@@ -63,40 +63,39 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, const Screen
           if (handler && target) handler(*target, instance, i);
         }),
         CALLING_DEBOUNCE);
-    root.calling_layout->add_widget(button);
+    w.calling_layout->add_widget(button);
   }
-  root.reselect_button = action_button("reselect_button", "reselect_button_text", 0.2, ctx);
-  bind_root_command(root.reselect_button, root, &TableHandlers::reselect_cards);
-  root.assign_button = action_button("assign_button", "assign_button_text", 0.2, ctx);
-  bind_root_command(root.assign_button, root, &TableHandlers::confirm_assign);
-  root.play_button = action_button("play_button", "play_button_text", 0.2, ctx);
-  bind_root_command(root.play_button, root, &TableHandlers::confirm_play);
+  w.reselect_button = action_button("reselect_button", "reselect_button_text", 0.2, ctx);
+  bind_root_command(w.reselect_button, root, &TableHandlers::reselect_cards);
+  w.assign_button = action_button("assign_button", "assign_button_text", 0.2, ctx);
+  bind_root_command(w.assign_button, root, &TableHandlers::confirm_assign);
+  w.play_button = action_button("play_button", "play_button_text", 0.2, ctx);
+  bind_root_command(w.play_button, root, &TableHandlers::confirm_play);
   if (single) {
-    root.auto_play_button = action_button("auto_play_button", "auto_button_text", 0.25, ctx);
-    bind_command(root.auto_play_button, &TableHandlers::auto_play_toggle, CALLING_DEBOUNCE);
+    w.auto_play_button = action_button("auto_play_button", "auto_button_text", 0.25, ctx);
+    bind_command(w.auto_play_button, &TableHandlers::auto_play_toggle, CALLING_DEBOUNCE);
   }
-  root.calling_layout->add_widget(root.reselect_button);
-  root.calling_layout->add_widget(root.assign_button);
-  root.calling_layout->add_widget(root.play_button);
-  if (single) root.calling_layout->add_widget(root.auto_play_button);
-  return root.calling_layout;
+  w.calling_layout->add_widget(w.reselect_button);
+  w.calling_layout->add_widget(w.assign_button);
+  w.calling_layout->add_widget(w.play_button);
+  if (single) w.calling_layout->add_widget(w.auto_play_button);
+  return w.calling_layout;
 }
 
-widgetry::GridLayout* build_bottom_bar(table::GameScreen& root, const ScreenContext& ctx) {
-  root.bottom_bar = named(new widgetry::GridLayout(4), "bottom_bar");
-  widgetry::set_size_hint(root.bottom_bar, 1.0, 0.2);
-  root.bottom_bar->set_padding(widgetry::Padding::all(ctx.gap()));
-  root.bottom_bar->set_spacing(ctx.gap());
-  widgetry::set_pos_hint(root.bottom_bar,
-                         widgetry::PosHint().with_center_x(0.5).with_center_y(0.1));
-  root.hand_layout = named(new widgetry::FloatLayout(), "hand_layout");
-  widgetry::set_size_hint(root.hand_layout, 0.75, 1.0);
-  widgetry::set_pos_hint(root.hand_layout, widgetry::CENTERED);
-  widgetry::BoxLayout* own_seat = build_seat_panel(root, ctx, 0);
-  root.bottom_bar->add_widget(root.hand_layout);
-  root.bottom_bar->add_widget(spacer("bottom_bar_spacer", 0.35, 1.0));
-  root.bottom_bar->add_widget(own_seat);
-  return root.bottom_bar;
+widgetry::GridLayout* build_bottom_bar(table::TableWidgets& w, const ScreenContext& ctx) {
+  w.bottom_bar = named(new widgetry::GridLayout(4), "bottom_bar");
+  widgetry::set_size_hint(w.bottom_bar, 1.0, 0.2);
+  w.bottom_bar->set_padding(widgetry::Padding::all(ctx.gap()));
+  w.bottom_bar->set_spacing(ctx.gap());
+  widgetry::set_pos_hint(w.bottom_bar, widgetry::PosHint().with_center_x(0.5).with_center_y(0.1));
+  w.hand_layout = named(new widgetry::FloatLayout(), "hand_layout");
+  widgetry::set_size_hint(w.hand_layout, 0.75, 1.0);
+  widgetry::set_pos_hint(w.hand_layout, widgetry::CENTERED);
+  widgetry::BoxLayout* own_seat = build_seat_panel(w, ctx, 0);
+  w.bottom_bar->add_widget(w.hand_layout);
+  w.bottom_bar->add_widget(spacer("bottom_bar_spacer", 0.35, 1.0));
+  w.bottom_bar->add_widget(own_seat);
+  return w.bottom_bar;
 }
 
 }  // namespace tarnwick::screens

@@ -6,9 +6,9 @@ namespace tarnwick::screens {
 namespace {
 
 using Command = TableHandlers::Command TableHandlers::*;
-using ButtonSlot = widgetry::RoundedButton* table::GameScreen::*;
-using BoxSlot = widgetry::BoxLayout* table::GameScreen::*;
-using LabelSlot = widgetry::Label* table::GameScreen::*;
+using ButtonSlot = widgetry::RoundedButton* table::TableWidgets::*;
+using BoxSlot = widgetry::BoxLayout* table::TableWidgets::*;
+using LabelSlot = widgetry::Label* table::TableWidgets::*;
 
 // How a button takes the theme's text colour: as the colour shown at creation, or stored so
 // that it survives later changes.
@@ -37,10 +37,10 @@ struct ColumnPlan {
   LabelSlot blank_slot = nullptr;
 };
 
-widgetry::RoundedButton* command_button(table::GameScreen& root, const ButtonPlan& plan,
+widgetry::RoundedButton* command_button(table::TableWidgets& w, const ButtonPlan& plan,
                                         const ScreenContext& ctx) {
   std::string text = ctx.text(plan.text_key);
-  if (plan.slot == &table::GameScreen::login_button && ctx.is_logged_in)
+  if (plan.slot == &table::TableWidgets::login_button && ctx.is_logged_in)
     text = ctx.text("logout_button_text");
   auto* button = named(new widgetry::RoundedButton(qtext(text)), plan.name);
   widgetry::set_size_hint(button, 1.0, 0.45);
@@ -53,29 +53,29 @@ widgetry::RoundedButton* command_button(table::GameScreen& root, const ButtonPla
   if (plan.start == Start::disabled) button->setDisabled(true);
   if (plan.start == Start::signed_in) button->setDisabled(!ctx.is_logged_in);
   bind_command(button, plan.handler, plan.debounce);
-  root.*plan.slot = button;
+  w.*plan.slot = button;
   return button;
 }
 
-widgetry::BoxLayout* command_column(table::GameScreen& root, const ColumnPlan& plan,
+widgetry::BoxLayout* command_column(table::TableWidgets& w, const ColumnPlan& plan,
                                     const ScreenContext& ctx) {
   auto* box = named(new widgetry::BoxLayout(widgetry::Orientation::vertical), plan.name);
   box->set_spacing(ctx.gap());
   widgetry::set_size_hint(box, plan.size_x, 1.0);
-  root.*plan.slot = box;
-  box->add_widget(command_button(root, plan.top, ctx));
+  w.*plan.slot = box;
+  box->add_widget(command_button(w, plan.top, ctx));
   if (plan.bottom) {
-    box->add_widget(command_button(root, *plan.bottom, ctx));
+    box->add_widget(command_button(w, *plan.bottom, ctx));
   } else {
     auto* blank = named(new widgetry::Label(), plan.blank_name);
     widgetry::set_size_hint(blank, 1.0, 0.45);
-    root.*plan.blank_slot = blank;
+    w.*plan.blank_slot = blank;
     box->add_widget(blank);
   }
   return box;
 }
 
-using G = table::GameScreen;
+using G = table::TableWidgets;
 using H = TableHandlers;
 constexpr auto shown = TextColour::shown;
 constexpr auto stored = TextColour::stored;
@@ -150,15 +150,15 @@ const ColumnPlan MULTI_PLAYER_COLUMNS[] = {
 
 }  // namespace
 
-widgetry::BoxLayout* build_help_box(table::GameScreen& root, const ScreenContext& ctx) {
-  return command_column(root, HELP_COLUMN, ctx);
+widgetry::BoxLayout* build_help_box(table::TableWidgets& w, const ScreenContext& ctx) {
+  return command_column(w, HELP_COLUMN, ctx);
 }
 
-void build_command_columns(table::GameScreen& root, const ScreenContext& ctx, TableKind kind) {
+void build_command_columns(table::TableWidgets& w, const ScreenContext& ctx, TableKind kind) {
   if (kind == TableKind::single_player) {
-    for (const auto& column : SINGLE_PLAYER_COLUMNS) command_column(root, column, ctx);
+    for (const auto& column : SINGLE_PLAYER_COLUMNS) command_column(w, column, ctx);
   } else {
-    for (const auto& column : MULTI_PLAYER_COLUMNS) command_column(root, column, ctx);
+    for (const auto& column : MULTI_PLAYER_COLUMNS) command_column(w, column, ctx);
   }
 }
 

@@ -52,7 +52,7 @@ widgetry::Label* seat_line(int seat, const char* part, const std::string& text,
 
 }  // namespace
 
-widgetry::BoxLayout* build_seat_panel(table::GameScreen& root, const ScreenContext& ctx, int seat) {
+widgetry::BoxLayout* build_seat_panel(table::TableWidgets& w, const ScreenContext& ctx, int seat) {
   const auto n = static_cast<std::size_t>(seat);
   const SeatLook look = look_of(seat);
   auto* box = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
@@ -95,17 +95,17 @@ widgetry::BoxLayout* build_seat_panel(table::GameScreen& root, const ScreenConte
   auto* host_label = seat_line(seat, "_host_label", "", look, ctx);
   auto* lower = spacer(seat_name(seat, "_infor_box_spacer2").c_str(), 1.0, 0.05);
 
-  root.player_img[n] = avatar;
-  root.player_name_label[n] = nickname_label;
-  root.player_title_label[n] = title_label;
-  root.player_host_label[n] = host_label;
-  root.player_box[n] = box;
-  root.player_info_box[n] = info;
+  w.player_img[n] = avatar;
+  w.player_name_label[n] = nickname_label;
+  w.player_title_label[n] = title_label;
+  w.player_host_label[n] = host_label;
+  w.player_box[n] = box;
+  w.player_info_box[n] = info;
 
   info->add_widget(upper);
-  info->add_widget(root.player_name_label[n]);
-  info->add_widget(root.player_title_label[n]);
-  info->add_widget(root.player_host_label[n]);
+  info->add_widget(w.player_name_label[n]);
+  info->add_widget(w.player_title_label[n]);
+  info->add_widget(w.player_host_label[n]);
   info->add_widget(lower);
   if (look.info_first) {
     box->add_widget(info);

@@ -34,30 +34,30 @@ widgetry::Image* suit_image(const char* name, const ScreenContext& ctx) {
 
 }  // namespace
 
-void build_status_boxes(table::GameScreen& root, const ScreenContext& ctx) {
-  root.called_box = status_box("called_box", ctx);
-  root.called_label = caption("called_label", "call_label_text", ctx);
-  root.called_img = suit_image("called_img", ctx);
-  root.called_box->add_widget(root.called_label);
-  root.called_box->add_widget(root.called_img);
+void build_status_boxes(table::TableWidgets& w, const ScreenContext& ctx) {
+  w.called_box = status_box("called_box", ctx);
+  w.called_label = caption("called_label", "call_label_text", ctx);
+  w.called_img = suit_image("called_img", ctx);
+  w.called_box->add_widget(w.called_label);
+  w.called_box->add_widget(w.called_img);
 
-  root.trump_box = status_box("trump_box", ctx);
-  root.trump_label = caption("trump_label", "trump_label_text", ctx);
-  root.trump_img = suit_image("trump_img", ctx);
-  root.trump_box->add_widget(root.trump_label);
-  root.trump_box->add_widget(root.trump_img);
+  w.trump_box = status_box("trump_box", ctx);
+  w.trump_label = caption("trump_label", "trump_label_text", ctx);
+  w.trump_img = suit_image("trump_img", ctx);
+  w.trump_box->add_widget(w.trump_label);
+  w.trump_box->add_widget(w.trump_img);
 
-  root.score_box = status_box("score_box", ctx);
-  root.score_label = caption("score_label", "score_label_text", ctx);
-  root.score_label_2 = named(new widgetry::Label(), "score_label_2");
-  root.score_label_2->set_font_size(table::table_sizes().font_size);
-  widgetry::set_size_hint(root.score_label_2, 1.0, 0.5);
-  widgetry::set_pos_hint(root.score_label_2, widgetry::CENTERED);
-  root.score_label_2->set_color(ctx.window_text_color);
-  root.score_label_2->set_halign(widgetry::HAlign::center);
-  root.score_label_2->set_valign(widgetry::VAlign::middle);
-  root.score_box->add_widget(root.score_label);
-  root.score_box->add_widget(root.score_label_2);
+  w.score_box = status_box("score_box", ctx);
+  w.score_label = caption("score_label", "score_label_text", ctx);
+  w.score_label_2 = named(new widgetry::Label(), "score_label_2");
+  w.score_label_2->set_font_size(table::table_sizes().font_size);
+  widgetry::set_size_hint(w.score_label_2, 1.0, 0.5);
+  widgetry::set_pos_hint(w.score_label_2, widgetry::CENTERED);
+  w.score_label_2->set_color(ctx.window_text_color);
+  w.score_label_2->set_halign(widgetry::HAlign::center);
+  w.score_label_2->set_valign(widgetry::VAlign::middle);
+  w.score_box->add_widget(w.score_label);
+  w.score_box->add_widget(w.score_label_2);
 }
 
 }  // namespace tarnwick::screens

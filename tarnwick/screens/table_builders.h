@@ -1,9 +1,11 @@
 // The builders of the table's regions, in the order a table screen's constructor calls them, and
-// the small helpers they share. Each builder stores its widgets on the root under their names.
+// the small helpers they share. Each builder stores its widgets under their names in the table's
+// widgets, which the root takes once the whole tree is built.
 #pragma once
 
 #include <tarnwick/screens/screen_context.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_widgets.h>
 
 #include <QString>
 
@@ -35,28 +37,31 @@ QString picture(const std::filesystem::path& folder, std::string_view file,
                 const ScreenContext& ctx);
 
 // Records popup widgets: made, not placed.
-void build_records_widgets(table::GameScreen& root, const ScreenContext& ctx);
+void build_records_widgets(table::GameScreen& root, table::TableWidgets& w,
+                           const ScreenContext& ctx);
 // Command columns: the help column, the four right-hand columns (single-player screen) or the
 // start, chat and leave columns (multiplayer screen).
-widgetry::BoxLayout* build_help_box(table::GameScreen& root, const ScreenContext& ctx);
-void build_command_columns(table::GameScreen& root, const ScreenContext& ctx, TableKind kind);
+widgetry::BoxLayout* build_help_box(table::TableWidgets& w, const ScreenContext& ctx);
+void build_command_columns(table::TableWidgets& w, const ScreenContext& ctx, TableKind kind);
 // Status boxes: called, trump, score.
-void build_status_boxes(table::GameScreen& root, const ScreenContext& ctx);
+void build_status_boxes(table::TableWidgets& w, const ScreenContext& ctx);
 // One seat panel, registered in the per-seat lists under local player number `seat`.
-widgetry::BoxLayout* build_seat_panel(table::GameScreen& root, const ScreenContext& ctx, int seat);
+widgetry::BoxLayout* build_seat_panel(table::TableWidgets& w, const ScreenContext& ctx, int seat);
 // One trick box, entry `seat` of player_trick_box.
-widgetry::FloatLayout* build_trick_box(table::GameScreen& root, int seat);
+widgetry::FloatLayout* build_trick_box(table::TableWidgets& w, int seat);
 // The bottom pile with its card back, and the message bar.
-widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, const ScreenContext& ctx);
-widgetry::GridLayout* build_message_bar(table::GameScreen& root, const ScreenContext& ctx);
+widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, table::TableWidgets& w,
+                                         const ScreenContext& ctx);
+widgetry::GridLayout* build_message_bar(table::TableWidgets& w, const ScreenContext& ctx);
 // The calling column with the action buttons.
-widgetry::GridLayout* build_calling_column(table::GameScreen& root, const ScreenContext& ctx,
-                                           TableKind kind);
+widgetry::GridLayout* build_calling_column(table::GameScreen& root, table::TableWidgets& w,
+                                           const ScreenContext& ctx, TableKind kind);
 // The bottom bar: the hand area, a spacer and the own seat.
-widgetry::GridLayout* build_bottom_bar(table::GameScreen& root, const ScreenContext& ctx);
+widgetry::GridLayout* build_bottom_bar(table::TableWidgets& w, const ScreenContext& ctx);
 
 // The whole tree on `root` (a new one when null), in the table's order (top bar, top trick box,
-// middle row, own trick box, message bar, calling column, bottom bar), and the language list.
+// middle row, own trick box, message bar, calling column, bottom bar), and the language list;
+// the root takes the widgets at the end.
 table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind,
                                table::GameScreen* root = nullptr);
 

@@ -59,32 +59,33 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::
   const double gap = ctx.gap();
   const shell::TableBands bands = ctx.bands();
   root = named(root != nullptr ? root : new table::GameScreen(), "root");
-  build_records_widgets(*root, ctx);
+  table::TableWidgets made;
+  build_records_widgets(*root, made, ctx);
 
   // The top bar, left to right.
   std::vector<QWidget*> top;
-  if (single) top.push_back(build_help_box(*root, ctx));
-  build_status_boxes(*root, ctx);
-  top.insert(top.end(), {root->called_box, root->trump_box, root->score_box});
+  if (single) top.push_back(build_help_box(made, ctx));
+  build_status_boxes(made, ctx);
+  top.insert(top.end(), {made.called_box, made.trump_box, made.score_box});
   top.push_back(spacer("top_bar_spacer_1", single ? 0.22 : 0.25, 1.0));
-  top.push_back(build_seat_panel(*root, ctx, 2));
+  top.push_back(build_seat_panel(made, ctx, 2));
   top.push_back(spacer("top_bar_spacer_2", std::nullopt, 1.0));
-  build_command_columns(*root, ctx, kind);
+  build_command_columns(made, ctx, kind);
   if (single) {
-    top.insert(top.end(), {root->new_box, root->save_box, root->history_box, root->login_box});
+    top.insert(top.end(), {made.new_box, made.save_box, made.history_box, made.login_box});
   } else {
-    top.insert(top.end(), {root->start_box, root->chat_box, root->leave_box});
+    top.insert(top.end(), {made.start_box, made.chat_box, made.leave_box});
   }
-  if (ctx.min_button_height > 0) fit_captions(top, root->player_box[2], ctx.window.width(), gap);
-  root->top_bar = named(new widgetry::GridLayout(single ? 11 : 9), "top_bar");
-  root->top_bar->set_padding(widgetry::Padding::all(gap));
-  root->top_bar->set_spacing(gap);
-  widgetry::set_size_hint(root->top_bar, 1.0, bands.top_bar);
-  widgetry::set_pos_hint(root->top_bar, widgetry::PosHint().with_top(1.0));
-  for (QWidget* w : top) root->top_bar->add_widget(w);
-  root->add_widget(root->top_bar);
+  if (ctx.min_button_height > 0) fit_captions(top, made.player_box[2], ctx.window.width(), gap);
+  made.top_bar = named(new widgetry::GridLayout(single ? 11 : 9), "top_bar");
+  made.top_bar->set_padding(widgetry::Padding::all(gap));
+  made.top_bar->set_spacing(gap);
+  widgetry::set_size_hint(made.top_bar, 1.0, bands.top_bar);
+  widgetry::set_pos_hint(made.top_bar, widgetry::PosHint().with_top(1.0));
+  for (QWidget* w : top) made.top_bar->add_widget(w);
+  root->add_widget(made.top_bar);
 
-  root->add_widget(build_trick_box(*root, 2));
+  root->add_widget(build_trick_box(made, 2));
 
   // The middle row: left seat, its trick box, the bottom pile, the right trick box and seat.
   auto* table_layout = named(new widgetry::GridLayout(7), "table_layout");
@@ -93,32 +94,33 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::
   table_layout->set_spacing(gap);
   widgetry::set_pos_hint(table_layout, widgetry::PosHint().with_x(0).with_y(0.4));
   QWidget* middle[] = {spacer("table_layout_spacer_1", 0.02, 1.0),
-                       build_seat_panel(*root, ctx, 3),
-                       build_trick_box(*root, 3),
-                       build_bottom_pile(*root, ctx),
-                       build_trick_box(*root, 1),
-                       build_seat_panel(*root, ctx, 1),
+                       build_seat_panel(made, ctx, 3),
+                       build_trick_box(made, 3),
+                       build_bottom_pile(*root, made, ctx),
+                       build_trick_box(made, 1),
+                       build_seat_panel(made, ctx, 1),
                        spacer("table_layout_spacer_2", 0.05, 1.0)};
   for (QWidget* w : middle) table_layout->add_widget(w);
   root->add_widget(table_layout);
 
-  root->add_widget(build_trick_box(*root, 0));
-  root->add_widget(build_message_bar(*root, ctx));
-  root->add_widget(build_calling_column(*root, ctx, kind));
-  root->add_widget(build_bottom_bar(*root, ctx));
+  root->add_widget(build_trick_box(made, 0));
+  root->add_widget(build_message_bar(made, ctx));
+  root->add_widget(build_calling_column(*root, made, ctx, kind));
+  root->add_widget(build_bottom_bar(made, ctx));
 
   if (single) {
-    root->translatable_widgets = {
-        root->called_label,     root->trump_label,     root->score_label,     root->help_button,
-        root->friend_button,    root->new_button,      root->load_button,     root->save_button,
-        root->settings_button,  root->history_button,  root->language_button, root->login_button,
-        root->dashboard_button, root->reselect_button, root->assign_button,   root->play_button,
-        root->auto_play_button};
+    made.translatable_widgets = {made.called_label,     made.trump_label,     made.score_label,
+                                 made.help_button,      made.friend_button,   made.new_button,
+                                 made.load_button,      made.save_button,     made.settings_button,
+                                 made.history_button,   made.language_button, made.login_button,
+                                 made.dashboard_button, made.reselect_button, made.assign_button,
+                                 made.play_button,      made.auto_play_button};
   } else {
-    root->translatable_widgets = {root->called_label,  root->trump_label,  root->score_label,
-                                  root->start_button,  root->leave_button, root->reselect_button,
-                                  root->assign_button, root->play_button};
+    made.translatable_widgets = {made.called_label,  made.trump_label,  made.score_label,
+                                 made.start_button,  made.leave_button, made.reselect_button,
+                                 made.assign_button, made.play_button};
   }
+  root->bind(made);
   return root;
 }
 

@@ -4,7 +4,7 @@
 
 namespace tarnwick::screens {
 
-widgetry::FloatLayout* build_trick_box(table::GameScreen& root, int seat) {
+widgetry::FloatLayout* build_trick_box(table::TableWidgets& w, int seat) {
   const auto n = static_cast<std::size_t>(seat);
   auto* box = new widgetry::FloatLayout();
   box->setObjectName(QStringLiteral("player%1_trick_box").arg(seat));
@@ -23,41 +23,42 @@ widgetry::FloatLayout* build_trick_box(table::GameScreen& root, int seat) {
       widgetry::set_pos_hint(box, widgetry::CENTERED);
       break;
   }
-  root.player_trick_box[n] = box;
+  w.player_trick_box[n] = box;
   return box;
 }
 
-widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, const ScreenContext& ctx) {
+widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, table::TableWidgets& w,
+                                         const ScreenContext& ctx) {
   const auto& sizes = table::table_sizes();
-  root.bottom_card_box = named(new widgetry::FloatLayout(), "bottom_card_box");
-  widgetry::set_size_hint(root.bottom_card_box, 0.3, 1.0);
-  widgetry::set_pos_hint(root.bottom_card_box, widgetry::CENTERED);
+  w.bottom_card_box = named(new widgetry::FloatLayout(), "bottom_card_box");
+  widgetry::set_size_hint(w.bottom_card_box, 0.3, 1.0);
+  widgetry::set_pos_hint(w.bottom_card_box, widgetry::CENTERED);
 
-  root.deck_img = named(new widgetry::Image(), "deck_img");
-  root.deck_img->set_source(qtext(ctx.card_back));
-  widgetry::set_size_hint(root.deck_img, std::nullopt, std::nullopt);
+  w.deck_img = named(new widgetry::Image(), "deck_img");
+  w.deck_img->set_source(qtext(ctx.card_back));
+  widgetry::set_size_hint(w.deck_img, std::nullopt, std::nullopt);
   const double width = sizes.card_width * table::CARD_DISPLAY_SCALE;
   const double height = sizes.card_height * table::CARD_DISPLAY_SCALE;
-  root.deck_img->set_box_size(QSize(static_cast<int>(width), static_cast<int>(height)));
-  root.deck_img->set_fit_mode(widgetry::FitMode::contain);
+  w.deck_img->set_box_size(QSize(static_cast<int>(width), static_cast<int>(height)));
+  w.deck_img->set_fit_mode(widgetry::FitMode::contain);
   // Screen coordinates: the card's right edge on the vertical centre line, its lower edge 0.32
   // card heights above the horizontal one, wherever the pile's cell lies.
   const QPointF bottom_left(0.5 * ctx.window.width() - width,
                             0.5 * ctx.window.height() + height * table::CARD_DISPLAY_SCALE / 2.0);
-  root.bottom_card_box->add_widget(root.deck_img);
-  widgetry::anchor_to(root.deck_img, &root, bottom_left);
-  return root.bottom_card_box;
+  w.bottom_card_box->add_widget(w.deck_img);
+  widgetry::anchor_to(w.deck_img, &root, bottom_left);
+  return w.bottom_card_box;
 }
 
-widgetry::GridLayout* build_message_bar(table::GameScreen& root, const ScreenContext& ctx) {
+widgetry::GridLayout* build_message_bar(table::TableWidgets& w, const ScreenContext& ctx) {
   const double font_size = table::table_sizes().font_size;
-  root.message_bar = named(new widgetry::GridLayout(3), "message_bar");
-  root.message_bar->set_padding(widgetry::Padding::all(ctx.gap()));
-  root.message_bar->set_spacing(ctx.gap());
+  w.message_bar = named(new widgetry::GridLayout(3), "message_bar");
+  w.message_bar->set_padding(widgetry::Padding::all(ctx.gap()));
+  w.message_bar->set_spacing(ctx.gap());
   // No height of its own: the bar keeps the toolkit's default height.
-  widgetry::set_size_hint(root.message_bar, 1.0, std::nullopt);
-  root.message_bar->resize(DEFAULT_WIDGET_SIZE, DEFAULT_WIDGET_SIZE);
-  widgetry::set_pos_hint(root.message_bar,
+  widgetry::set_size_hint(w.message_bar, 1.0, std::nullopt);
+  w.message_bar->resize(DEFAULT_WIDGET_SIZE, DEFAULT_WIDGET_SIZE);
+  widgetry::set_pos_hint(w.message_bar,
                          widgetry::PosHint().with_center_x(0.5).with_y(ctx.bands().message_y));
 
   const auto side = [&](const char* name) {
@@ -73,12 +74,12 @@ widgetry::GridLayout* build_message_bar(table::GameScreen& root, const ScreenCon
   message->set_color(ctx.window_text_color);
   widgetry::set_size_hint(message, 0.4, 1.0);
   widgetry::set_pos_hint(message, widgetry::PosHint().with_center_x(0.5).with_y(0.5));
-  root.message_label = message;
+  w.message_label = message;
   auto* right = side("message_bar_spacer_2");
-  root.message_bar->add_widget(left);
-  root.message_bar->add_widget(root.message_label);
-  root.message_bar->add_widget(right);
-  return root.message_bar;
+  w.message_bar->add_widget(left);
+  w.message_bar->add_widget(w.message_label);
+  w.message_bar->add_widget(right);
+  return w.message_bar;
 }
 
 }  // namespace tarnwick::screens

@@ -27,9 +27,10 @@ QPointF lower_left(const GameScreen& root, const QWidget* w) {
 FlightFrame flight_frame(const GameScreen& root) {
   FlightFrame f;
   f.window = TableParts::window(root);
-  if (root.bottom_bar != nullptr) f.bottom_bar_height = root.bottom_bar->height();
+  const TableWidgets& w = TableParts::widgets(root);
+  if (w.bottom_bar != nullptr) f.bottom_bar_height = w.bottom_bar->height();
   for (int seat = 1; seat <= 3; ++seat)
-    f.avatar[seat - 1] = lower_left(root, root.player_img[static_cast<std::size_t>(seat)]);
+    f.avatar[seat - 1] = lower_left(root, w.player_img[static_cast<std::size_t>(seat)]);
   return f;
 }
 
@@ -41,7 +42,7 @@ void fly(GameScreen& root, QPointF from, QPointF to, double duration, game::Tran
   flight.start = widgetry::clock::now_seconds();
   flight.duration = duration;
   flight.transition = t;
-  root.card_layer->start_flight(flight);
+  TableParts::card_layer(root).start_flight(flight);
   TableParts::keep_layers_on_top(root);
 }
 

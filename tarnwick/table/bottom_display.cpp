@@ -10,8 +10,8 @@ namespace {
 // The bottom area shows what the layer draws there; the deck picture of a new table goes with
 // the first drawing.
 void place_bottom(GameScreen& root, std::vector<CardLayer::Placed> cards) {
-  if (root.deck_img != nullptr) root.deck_img->hide();
-  root.card_layer->set_bottom(std::move(cards));
+  if (widgetry::Image* deck = TableParts::widgets(root).deck_img; deck != nullptr) deck->hide();
+  TableParts::card_layer(root).set_bottom(std::move(cards));
   TableParts::keep_layers_on_top(root);
 }
 

@@ -31,6 +31,8 @@ GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
 
 GameScreen::~GameScreen() = default;
 
+void GameScreen::bind(const TableWidgets& made) { static_cast<TableWidgets&>(*this) = made; }
+
 GameScreen* table_root_of(const QObject* widget) {
   for (const QObject* o = widget; o != nullptr; o = o->parent())
     if (auto* root = dynamic_cast<GameScreen*>(const_cast<QObject*>(o))) return root;

@@ -18,16 +18,9 @@
 #include <tarnwick/shell/sound_slot.h>
 #include <tarnwick/table/table_model.h>
 #include <tarnwick/table/table_sizes.h>
-#include <widgetry/box_layout.h>
+#include <tarnwick/table/table_widgets.h>
 #include <widgetry/float_layout.h>
-#include <widgetry/grid_layout.h>
-#include <widgetry/image.h>
-#include <widgetry/image_button.h>
-#include <widgetry/label.h>
-#include <widgetry/labeled_progress_bar.h>
-#include <widgetry/robust_image.h>
-#include <widgetry/rounded_button.h>
-#include <widgetry/rounded_label.h>
+#include <widgetry/rgba.h>
 
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
@@ -50,10 +43,15 @@ class CardLayer;
 class HandFan;
 
 // No signals of its own (Qt's meta-object compiler cannot read the rules' headers).
-class GameScreen : public widgetry::FloatLayout, public game::TableView {
+// The widgets are a private base, so the table's own code names them as members while no one
+// outside it reaches them.
+class GameScreen : public widgetry::FloatLayout, public game::TableView, private TableWidgets {
  public:
   explicit GameScreen(QWidget* parent = nullptr);
   ~GameScreen() override;
+
+  // Takes the widgets the screens' builders made on this root (once, before it is shown).
+  void bind(const TableWidgets& made);
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
@@ -175,98 +173,10 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   void park(QWidget* records_widget);
   // Whether `widget` is one of this table's records widgets (a popup lends them).
   bool lends(const QWidget* widget) const;
+  // The records widgets, lent to the popup that shows them; it gives each back with `park`.
+  RecordsWidgets lend_records() const { return *this; }
   // The user's title as the records widgets show it.
   void set_records_title(const std::string& title);
-
-  // Drawn over the table: the hand (taps go to its cards), and the layer of the bottom, the trick
-  // boxes' cards and the flying card backs (taps pass through it). Made with the root.
-  HandFan* hand_fan = nullptr;
-  CardLayer* card_layer = nullptr;
-
-  // Records popup widgets: made once per screen, placed only while a popup shows them.
-  widgetry::Image* level_star = nullptr;
-  widgetry::Image* title_belt = nullptr;
-  widgetry::Image* level_up_img = nullptr;
-  widgetry::Image* title_up_img = nullptr;
-  widgetry::LabeledProgressBar* exp_progress_bar = nullptr;
-  widgetry::RoundedLabel* level_value_label = nullptr;
-  widgetry::RoundedLabel* title_value_label = nullptr;
-  widgetry::RoundedLabel* win_value_label = nullptr;
-  widgetry::RoundedLabel* lose_value_label = nullptr;
-  widgetry::RoundedLabel* best_value_label = nullptr;
-  widgetry::RoundedLabel* worst_value_label = nullptr;
-
-  // Per seat, by local player number: 0 the user (bottom), 1 right, 2 top, 3 left. Entry n is
-  // the widget named "player<n>_...".
-  std::array<widgetry::FloatLayout*, 4> player_trick_box{};
-  std::array<widgetry::Label*, 4> player_host_label{};
-  std::array<widgetry::Label*, 4> player_name_label{};  // "player<n>_nickname_label"
-  std::array<widgetry::Label*, 4> player_title_label{};
-  std::array<widgetry::RobustImage*, 4> player_img{};
-  std::array<widgetry::BoxLayout*, 4> player_box{};
-  std::array<widgetry::GridLayout*, 4> player_info_box{};
-
-  widgetry::GridLayout* top_bar = nullptr;
-
-  // Status boxes (both screens).
-  widgetry::BoxLayout* called_box = nullptr;
-  widgetry::RoundedLabel* called_label = nullptr;
-  widgetry::Image* called_img = nullptr;
-  widgetry::BoxLayout* trump_box = nullptr;
-  widgetry::RoundedLabel* trump_label = nullptr;
-  widgetry::Image* trump_img = nullptr;
-  widgetry::BoxLayout* score_box = nullptr;
-  widgetry::RoundedLabel* score_label = nullptr;
-  widgetry::Label* score_label_2 = nullptr;
-
-  // Command columns of the single-player screen (null on the multiplayer screen).
-  widgetry::BoxLayout* help_box = nullptr;
-  widgetry::RoundedButton* help_button = nullptr;
-  widgetry::RoundedButton* friend_button = nullptr;
-  widgetry::BoxLayout* new_box = nullptr;
-  widgetry::RoundedButton* new_button = nullptr;
-  widgetry::RoundedButton* load_button = nullptr;
-  widgetry::BoxLayout* save_box = nullptr;
-  widgetry::RoundedButton* save_button = nullptr;
-  widgetry::RoundedButton* settings_button = nullptr;
-  widgetry::BoxLayout* history_box = nullptr;
-  widgetry::RoundedButton* history_button = nullptr;
-  widgetry::RoundedButton* language_button = nullptr;
-  widgetry::BoxLayout* login_box = nullptr;
-  widgetry::RoundedButton* login_button = nullptr;
-  widgetry::RoundedButton* dashboard_button = nullptr;
-
-  // Table commands of the multiplayer screen (null on the single-player screen).
-  widgetry::BoxLayout* start_box = nullptr;
-  widgetry::RoundedButton* start_button = nullptr;
-  widgetry::Label* start_label = nullptr;
-  widgetry::BoxLayout* chat_box = nullptr;
-  widgetry::RoundedButton* chat_button = nullptr;
-  widgetry::Label* chat_label = nullptr;
-  widgetry::BoxLayout* leave_box = nullptr;
-  widgetry::RoundedButton* leave_button = nullptr;
-  widgetry::Label* leave_label = nullptr;
-
-  // Bottom pile and message line.
-  widgetry::FloatLayout* bottom_card_box = nullptr;
-  widgetry::Image* deck_img = nullptr;
-  widgetry::GridLayout* message_bar = nullptr;
-  widgetry::Label* message_label = nullptr;
-
-  // Calling column: the six calling buttons in the order ♠ ♥ ♣ ♦ BJ RJ, then the actions.
-  widgetry::GridLayout* calling_layout = nullptr;
-  std::array<widgetry::ImageButton*, 6> calling_buttons{};
-  widgetry::RoundedButton* reselect_button = nullptr;
-  widgetry::RoundedButton* assign_button = nullptr;
-  widgetry::RoundedButton* play_button = nullptr;
-  widgetry::RoundedButton* auto_play_button = nullptr;  // single-player screen only
-
-  // Bottom bar with the hand.
-  widgetry::GridLayout* bottom_bar = nullptr;
-  widgetry::FloatLayout* hand_layout = nullptr;
-
-  // The fixed captions that follow the language, in the screen's order.
-  std::vector<widgetry::Label*> translatable_widgets;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -289,11 +199,17 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView {
   // After every change of the model's selection: the count other threads read.
   void publish_selection();
 
+  // Drawn over the table: the hand (taps go to its cards), and the layer of the bottom, the trick
+  // boxes' cards and the flying card backs (taps pass through it). Made with the root.
+  HandFan* hand_fan = nullptr;
+  CardLayer* card_layer = nullptr;
+
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::atomic<std::size_t> selection_size_{0};
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   friend struct TableParts;
+  friend struct GameScreenTestAccess;
 };
 
 // The table root that holds `widget` (a button of the table, say); null when none does.

@@ -114,7 +114,7 @@ void auto_play_toggle(QObject* instance) {
   });
   const std::string caption = game::language_text(now ? "manual_button_text" : "auto_button_text");
   GameScreen* root = table_root_of(instance);
-  if (root != nullptr && button == root->auto_play_button) {
+  if (root != nullptr && button == TableParts::widgets(*root).auto_play_button) {
     root->set_button_text(game::TableButton::auto_play, caption);
   } else if (button != nullptr) {
     button->set_text(qtext(caption));

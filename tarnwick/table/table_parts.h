@@ -21,6 +21,10 @@ struct TableParts {
   }
   static bool is_mobile() { return shell::app_state().facts.device.IS_MOBILE; }
   static void keep_layers_on_top(GameScreen& root) { root.keep_layers_on_top(); }
+  // The root's widgets and its card layer, for the table's own helpers.
+  static TableWidgets& widgets(GameScreen& root) { return root; }
+  static const TableWidgets& widgets(const GameScreen& root) { return root; }
+  static CardLayer& card_layer(GameScreen& root) { return *root.card_layer; }
   // The button of the root, or null when its screen has none.
   static widgetry::RoundedButton* button(GameScreen& root, game::TableButton b);
   // A file of the cards folder (the suit icons lie there too).

@@ -1,17 +1,14 @@
 #include <services/backendlink/tests/api_fixture.h>
 #include <tarnjson/json_limits.h>
+#include <testsupport/closed_port.h>
 
 namespace backendlink::testing {
 
 using namespace std::chrono_literals;
 
 void ApiFixture::SetUp() {
-  {
-    // A port that was free a moment ago and now has no listener.
-    testsupport::FakeGameServer probe;
-    ASSERT_NE(probe.start(), 0);
-    closed_url = probe.api_base_url();
-  }
+  ASSERT_NE(testsupport::closed_local_port(), 0);
+  closed_url = "http://127.0.0.1:" + std::to_string(testsupport::closed_local_port()) + "/api";
   ASSERT_NE(server.start(), 0);
   user_id = server.add_account("ann@example.com", "correct horse", "Ann");
   issued = server.issue_tokens(user_id);

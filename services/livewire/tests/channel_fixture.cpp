@@ -1,4 +1,5 @@
 #include <services/livewire/tests/channel_fixture.h>
+#include <testsupport/closed_port.h>
 
 #include <algorithm>
 #include <thread>
@@ -69,9 +70,7 @@ std::size_t ChannelFixture::count_of(const std::string& status) const {
 }
 
 std::string unreachable_api_base() {
-  testsupport::FakeGameServer probe;
-  if (probe.start() == 0) return "http://127.0.0.1:9/api";
-  return probe.api_base_url();  // the port is free again once the probe is gone
+  return "http://127.0.0.1:" + std::to_string(testsupport::closed_local_port()) + "/api";
 }
 
 }  // namespace livewire::testing

@@ -2,6 +2,7 @@
 #include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 namespace tarnwick::shell::testing {
+
+using tarnwick::table::testing::widgets_of;
 
 AppStartTest::~AppStartTest() {
   app.reset();
@@ -74,12 +77,12 @@ table::GameScreen* AppStartTest::table_root() const {
 
 QString AppStartTest::message_line() const {
   table::GameScreen* root = table_root();
-  return root != nullptr ? root->message_label->text() : QString();
+  return root != nullptr ? widgets_of(root).message_label->text() : QString();
 }
 
 bool AppStartTest::load_enabled() const {
   table::GameScreen* root = table_root();
-  return root != nullptr && root->load_button->isEnabled();
+  return root != nullptr && widgets_of(root).load_button->isEnabled();
 }
 
 widgetry::Popup* AppStartTest::open_popup() const {

@@ -2,6 +2,7 @@
 #include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/signin/login_popup.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/fakeserver/fake_channels.h>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using tarnwick::table::testing::widgets_of;
 using namespace std::chrono_literals;
 using tarnwick::shell::AppWiring;
 using tarnwick::table::GameScreen;
@@ -66,7 +68,7 @@ class AppWiringTest : public tarnwick::shell::testing::AppStartTest {
   }
 
   bool signed_in() const { return state->session.get().IS_LOGGED_IN; }
-  QString login_caption() const { return table_root()->login_button->text(); }
+  QString login_caption() const { return widgets_of(table_root()).login_button->text(); }
   QString text(const char* key) const {
     return QString::fromStdString(state->texts.get().get_text(key));
   }
@@ -81,7 +83,7 @@ TEST_F(AppWiringTest, AReturningUserStartsSignedInWithThePresenceChannelOpen) {
   ASSERT_NE(table_root(), nullptr);
   EXPECT_EQ(login_caption(), text("logout_button_text"));
   EXPECT_TRUE(load_enabled());
-  EXPECT_TRUE(table_root()->dashboard_button->isEnabled());
+  EXPECT_TRUE(widgets_of(table_root()).dashboard_button->isEnabled());
   EXPECT_EQ(fake.requests_to("/api/gameparams/").size(), 1u) << "loaded once, by the worker";
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 1, 10s));
   const auto handshakes = channels->handshakes(FakeChannel::presence);
@@ -101,12 +103,12 @@ TEST_F(AppWiringTest, AKickByANewerLoginSignsTheUserOutAndSaysWhy) {
   start_wired(Server::answering, true);
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 1, 10s));
   ASSERT_TRUE(settle([&] { return state->ws_mgr->is_connected(); }));
-  EXPECT_EQ(table_root()->player_name_label[0]->text(), QStringLiteral("Mei"));
+  EXPECT_EQ(widgets_of(table_root()).player_name_label[0]->text(), QStringLiteral("Mei"));
   channels->close(FakeChannel::presence, 4001, "replaced");
   ASSERT_TRUE(settle([&] { return !signed_in(); }));
   EXPECT_EQ(login_caption(), text("login_button_text"));
-  EXPECT_FALSE(table_root()->dashboard_button->isEnabled());
-  EXPECT_FALSE(table_root()->friend_button->isEnabled());
+  EXPECT_FALSE(widgets_of(table_root()).dashboard_button->isEnabled());
+  EXPECT_FALSE(widgets_of(table_root()).friend_button->isEnabled());
   widgetry::Popup* popup = open_popup();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->title(), QStringLiteral("Multiple Login"));
@@ -114,25 +116,25 @@ TEST_F(AppWiringTest, AKickByANewerLoginSignsTheUserOutAndSaysWhy) {
   ASSERT_TRUE(settle([&] { return state->token_manager->refresh_token().value_or("").empty(); }));
   ASSERT_TRUE(settle([&] { return message_line() == QStringLiteral("Logged out."); }))
       << "the sign-in's notice reaches the message line";
-  EXPECT_EQ(table_root()->player_name_label[0]->text(),
+  EXPECT_EQ(widgets_of(table_root()).player_name_label[0]->text(),
             QString::fromStdString(
                 state->settings.get().params.record().at("nickname").get<std::string>()))
       << "the own seat shows the default settings again";
-  EXPECT_NE(table_root()->player_name_label[0]->text(), QStringLiteral("Mei"));
+  EXPECT_NE(widgets_of(table_root()).player_name_label[0]->text(), QStringLiteral("Mei"));
   EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 1u) << "ended for good";
 }
 
 TEST_F(AppWiringTest, TheAccountButtonOpensTheSignInPopupOrTheSignOutConfirmation) {
   start_wired(Server::unreachable, false);
   clock.advance(0.5);  // the slide ends
-  release(table_root()->login_button);
+  release(widgets_of(table_root()).login_button);
   widgetry::Popup* popup = open_popup();
   ASSERT_NE(popup, nullptr);
   EXPECT_NE(popup->findChild<QWidget*>(QStringLiteral("button_login")), nullptr);
   popup->dismiss();
   state->session.with([](tarnwick::shell::SessionState& s) { s.IS_LOGGED_IN = true; });
   clock.advance(tarnwick::signin::SIGN_IN_DEBOUNCE);
-  release(table_root()->login_button);
+  release(widgets_of(table_root()).login_button);
   popup = open_popup();
   ASSERT_NE(popup, nullptr);
   EXPECT_NE(popup->findChild<QWidget*>(QStringLiteral("button_yes")), nullptr);

@@ -1,5 +1,6 @@
 #include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_screens.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/log_capture.h>
 
@@ -20,6 +21,7 @@ using tarnwick::shell::AppState;
 using tarnwick::shell::DunmereApp;
 using tarnwick::shell::testing::AppStartTest;
 using tarnwick::table::GameScreen;
+using tarnwick::table::testing::widgets_of;
 using testsupport::eventually;
 
 TEST_F(AppStartTest, UnreachableServerShowsTheSplashThenTheTableSignedOut) {
@@ -176,14 +178,15 @@ TEST_F(AppStartTest, ResizesRescaleTheTableAndAResizeBeforeAnyTableDoesNothingEl
   GameScreen* table = table_root();
   ASSERT_NE(table, nullptr);
   GameScreen& root = *table;
-  EXPECT_DOUBLE_EQ(root.new_button->font_size(), state->facts.sizes.FONT_SIZE * 2)
+  EXPECT_DOUBLE_EQ(widgets_of(root).new_button->font_size(), state->facts.sizes.FONT_SIZE * 2)
       << "the table is built with the sizes of the moment";
   app->window()->resize(800, 600);
   clock.advance(0.099);
-  EXPECT_DOUBLE_EQ(root.new_button->font_size(), state->facts.sizes.FONT_SIZE * 2);
+  EXPECT_DOUBLE_EQ(widgets_of(root).new_button->font_size(), state->facts.sizes.FONT_SIZE * 2);
   clock.advance(0.001);
-  EXPECT_DOUBLE_EQ(root.new_button->font_size(), state->facts.sizes.FONT_SIZE);
-  EXPECT_DOUBLE_EQ(root.help_box->spacing(), 12.0) << "the gaps keep their first window";
+  EXPECT_DOUBLE_EQ(widgets_of(root).new_button->font_size(), state->facts.sizes.FONT_SIZE);
+  EXPECT_DOUBLE_EQ(widgets_of(root).help_box->spacing(), 12.0)
+      << "the gaps keep their first window";
 }
 
 TEST_F(AppStartTest, AStopDuringTheSplashEndsEveryThreadAndTheServices) {

@@ -9,6 +9,7 @@
 #include <widgetry/label.h>
 #include <widgetry/popup.h>
 
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/fakeserver/fake_world.h>
 
@@ -16,13 +17,14 @@
 
 namespace {
 
+using tarnwick::table::testing::widgets_of;
 using namespace tarnwick;
 using game::Snapshot;
 using game::testing::TableRoundFixture;
 
 class RoundCommandsTest : public TableRoundFixture {
  protected:
-  QString message_line() const { return table_root()->message_label->text(); }
+  QString message_line() const { return widgets_of(table_root()).message_label->text(); }
   // The text of the newest notice popup that is open; empty when none is.
   QString notice_text() const {
     QString text;

@@ -15,6 +15,7 @@
 #include <packages/asset_path/asset_path.h>
 #include <rulewright/rules/bottom.h>
 #include <rulewright/rules/scoring.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/fakeserver/fake_world.h>
 
@@ -27,6 +28,7 @@
 namespace tarnwick::game::testing {
 
 using shell::RoundState;
+using tarnwick::table::testing::widgets_of;
 
 TableRoundFixture::~TableRoundFixture() {
   app.reset();
@@ -84,7 +86,7 @@ void TableRoundFixture::sign_in() {
 
 void TableRoundFixture::start_new_game(std::uint64_t seed) {
   app->single_player().game().set_shuffle(shuffle_for(seed));
-  screens::table_handlers().start_new_game(table_root()->new_button);
+  screens::table_handlers().start_new_game(widgets_of(table_root()).new_button);
 }
 
 table::GameScreen* TableRoundFixture::table_root() const {

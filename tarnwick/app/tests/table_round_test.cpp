@@ -14,6 +14,7 @@
 #include <tarnwick/table/table_commands.h>
 #include <testsupport/fakeserver/fake_world.h>
 
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <widgetry/rounded_button.h>
 #include <QPointer>
 
@@ -21,6 +22,7 @@
 
 namespace {
 
+using tarnwick::table::testing::widgets_of;
 using namespace tarnwick;
 using game::testing::TableRoundFixture;
 
@@ -49,19 +51,23 @@ TEST_P(WholeRoundTest, AWholeRoundEndsWithTheRecordsTheRulesGive) {
   EXPECT_EQ(popup->title(),
             expected.won ? QStringLiteral("Congratulations!") : QStringLiteral("Oh no!"));
   table::GameScreen& root = *table_root();
-  EXPECT_EQ(root.win_value_label->text(), QString::number(expected.records.total_winning_rounds));
-  EXPECT_EQ(root.lose_value_label->text(), QString::number(expected.records.total_losing_rounds));
-  EXPECT_EQ(root.best_value_label->text(), QString::number(expected.records.best_winning_score));
-  EXPECT_EQ(root.worst_value_label->text(), QString::number(expected.records.worst_losing_score));
+  EXPECT_EQ(widgets_of(root).win_value_label->text(),
+            QString::number(expected.records.total_winning_rounds));
+  EXPECT_EQ(widgets_of(root).lose_value_label->text(),
+            QString::number(expected.records.total_losing_rounds));
+  EXPECT_EQ(widgets_of(root).best_value_label->text(),
+            QString::number(expected.records.best_winning_score));
+  EXPECT_EQ(widgets_of(root).worst_value_label->text(),
+            QString::number(expected.records.worst_losing_score));
   EXPECT_EQ(shell::app_state().player_records.get(), expected.records);
-  EXPECT_TRUE(root.login_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).login_button->isEnabled());
   // The popup closes itself; the borrowed widgets go back to the table.
   const QPointer<dashboard::RecordsPopup> shown(popup);
   clock.advance(6);
   QCoreApplication::processEvents();
   const dashboard::RecordsPopup* after = shown.data();
   EXPECT_TRUE(after == nullptr || !after->is_open());
-  EXPECT_EQ(root.win_value_label->parentWidget(), &root);
+  EXPECT_EQ(widgets_of(root).win_value_label->parentWidget(), &root);
   EXPECT_EQ(r.host_player == 0, user_hosts);
 }
 
@@ -99,11 +105,11 @@ TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
     const shell::RoundState r = shell::app_state().round.get();
     if (r.trick_history.size() != saved_game->trick_history.size()) return false;
     if (saved_game->is_partner_revealed)
-      return root.score_label_2->text() == QString::number(r.total_attack_score);
+      return widgets_of(root).score_label_2->text() == QString::number(r.total_attack_score);
     for (int i = 0; i < 4; ++i) {
       const auto n = static_cast<std::size_t>(i);
-      if (i != saved_game->host_player &&
-          root.player_host_label[n]->text() != QString::number(saved_game->saved_scores[n]))
+      if (i != saved_game->host_player && widgets_of(root).player_host_label[n]->text() !=
+                                              QString::number(saved_game->saved_scores[n]))
         return false;
     }
     return true;
@@ -150,7 +156,7 @@ TEST_P(TableRoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
     };
   } else if (phase == "anti-call window") {
     const QString waiting = QString::fromStdString(game::language_text("wait_anti_call_message"));
-    reached = [&root, waiting] { return root.message_label->text() == waiting; };
+    reached = [&root, waiting] { return widgets_of(root).message_label->text() == waiting; };
   } else if (phase == "trick") {
     reached = [] { return shell::app_state().round.get().trick_history.size() >= 3; };
   } else {
@@ -183,7 +189,7 @@ TEST_P(TableRoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
   // Whatever the stopped round had scheduled falls due now, and is dropped.
   clock.advance(10);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(root.login_button->isEnabled()) << phase;
+  EXPECT_TRUE(widgets_of(root).login_button->isEnabled()) << phase;
   const dashboard::RecordsPopup* popup_after = dashboard::records_popup();
   if (phase != "round end") {
     EXPECT_EQ(popup_after, popup_before.data()) << phase;
@@ -221,7 +227,7 @@ TEST_F(TableRoundTest, ARefusedProgressLeavesTheRecordsToThisRoundsOwnTotal) {
   expect_a_whole_round();
   const shell::RoundState r = shell::app_state().round.get();
   EXPECT_EQ(shell::app_state().player_records.get(), expected_records(r).records);
-  EXPECT_TRUE(table_root()->login_button->isEnabled());
+  EXPECT_TRUE(widgets_of(table_root()).login_button->isEnabled());
 }
 
 // A records popup's timer and its Close button close that popup and no other: not a later
@@ -268,7 +274,7 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
   settle(0.5);
   EXPECT_FALSE(is_open(third));
   EXPECT_TRUE(notice_ok) << "the notice stays open";
-  EXPECT_EQ(table_root()->win_value_label->parentWidget(), table_root());
+  EXPECT_EQ(widgets_of(table_root()).win_value_label->parentWidget(), table_root());
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 
 #include <rulewright/rules/bottom.h>
 
 namespace tarnwick::game::testing {
 
 using shell::RoundState;
+using tarnwick::table::testing::widgets_of;
 
 void act_as_the_user(table::GameScreen* root) {
   const auto [auto_play, called_suit] = shell::app_state().round.with(
@@ -24,10 +26,11 @@ void act_as_the_user(table::GameScreen* root) {
     const rulewright::Cards buried =
         rulewright::discard_bottom(*hand, rulewright::TrumpSuit(called_suit), "7").second;
     root->select_cards(buried);
-    root->confirm_assign(root->assign_button);
+    root->confirm_assign(widgets_of(root).assign_button);
   }
   // The first turn of the user: auto play on, as its button does.
-  if (human->awaits_play() && !auto_play) table::auto_play_toggle(root->auto_play_button);
+  if (human->awaits_play() && !auto_play)
+    table::auto_play_toggle(widgets_of(root).auto_play_button);
 }
 
 }  // namespace tarnwick::game::testing

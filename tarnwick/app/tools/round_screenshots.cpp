@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the table did not open\n");
       return 1;
     }
-    screens::table_handlers().start_new_game(root->new_button);
+    screens::table_handlers().start_new_game(root->part("new_button"));
     const double start = clock.now();
     ok = play_until([&] { return clock.now() - start > 14.1; }) &&
          shoot(clock, app, out / "round_mid_deal.png") && ok;

@@ -1,6 +1,7 @@
 #include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/fakeserver/fake_world.h>
 #include <testsupport/picture_files.h>
 #include <widgetry/avatar_picker.h>
@@ -20,6 +21,7 @@
 namespace tarnwick::dashboard::testing {
 namespace {
 
+using tarnwick::table::testing::widgets_of;
 using testsupport::ScriptedReply;
 using Json = nlohmann::ordered_json;
 
@@ -43,7 +45,7 @@ class DashboardActions : public DashboardTest {
     settle();
     server.clear_scripts();
     server.clear_requests();
-    root().message_label->set_text({});
+    widgets_of(root()).message_label->set_text({});
     sign_outs.clear();
   }
   void fill(const char* current, const char* fresh, const char* confirm) {
@@ -423,7 +425,7 @@ TEST_F(DashboardActions, AnAvatarIsUploadedOnAWorkerAndShownOrRefusedWithAClearT
     auto d = opened();
     ASSERT_NE(d, nullptr);
     widgetry::RobustImage* avatar = d->avatar_img();
-    widgetry::RobustImage* seat = root().player_img[0];
+    widgetry::RobustImage* seat = widgets_of(root()).player_img[0];
     ASSERT_TRUE(avatar != nullptr && seat != nullptr);
     const std::string before = avatar->source().toStdString();
     const std::string seat_before = seat->source().toStdString();

@@ -1,12 +1,15 @@
 #include <services/host/service_host.h>
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/memory_token_store.h>
 
 #include <QCoreApplication>
 #include <QThread>
 
 namespace tarnwick::dashboard::testing {
+
+using tarnwick::table::testing::widgets_of;
 
 DashboardTest::DashboardTest() {
   server.start();
@@ -82,7 +85,7 @@ std::shared_ptr<Dashboard> DashboardTest::open_dashboard(const std::string& lang
   return opened;
 }
 
-QString DashboardTest::message() const { return root().message_label->text(); }
+QString DashboardTest::message() const { return widgets_of(root()).message_label->text(); }
 
 void DashboardTest::tap_named(const char* name) {
   // Nested boxes lay out one turn of the event loop after another.

@@ -338,7 +338,9 @@ bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
     const double wake = pacer->wakes_at();
     if (pacer->parked()) {
       // What the thread did before it parked is seen now: look again before time moves on, and
-      // only for the wait that was looked at.
+      // only for the wait that was looked at. What it posted to the GUI thread before it parked
+      // is handled first, or a message shown only for this wait would be missed.
+      if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
       if (done()) return true;
       const double now = clock_.now();
       if (pacer->sleeps() != sleep || !pacer->parked()) continue;

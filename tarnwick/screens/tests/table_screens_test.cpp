@@ -4,6 +4,7 @@
 #include <tarnwick/screens/tests/screen_test_context.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
 #include <widgetry/button_base.h>
@@ -26,9 +27,23 @@ using tarnwick::screens::ScreenContext;
 using tarnwick::screens::SinglePlayerScreen;
 using tarnwick::screens::table_handlers;
 using tarnwick::table::GameScreen;
+using tarnwick::table::testing::widgets_of;
 using widgetry::PosHint;
 
 std::optional<double> none() { return std::nullopt; }
+
+// Once built, the widgets are the root's alone: code outside the table cannot name them (tests
+// go through widgets_of), while the check itself does see a widget where one is public.
+template <class T>
+constexpr bool names_play_button = requires(T& t) {
+  t.play_button;
+};
+template <class T>
+constexpr bool names_hand_fan = requires(T& t) {
+  t.hand_fan;
+};
+static_assert(!names_play_button<GameScreen> && !names_hand_fan<GameScreen>);
+static_assert(names_play_button<tarnwick::table::TableWidgets>);
 
 class TableScreensTest : public testsupport::GuiTest {
  protected:
@@ -192,10 +207,10 @@ TEST_F(TableScreensTest, EveryNamedWidgetOfTheSinglePlayerTableHasItsPlace) {
   expect_tree(host.get(), SINGLE_PLAYER_TREE);
   EXPECT_EQ(screen->name(), QStringLiteral("single_player"));
   EXPECT_EQ(screen->root->managed_children().size(), 7u) << "exactly the seven regions";
-  EXPECT_EQ(screen->root->top_bar->managed_children().size(), 11u);
-  EXPECT_EQ(screen->root->calling_layout->managed_children().size(), 10u);
-  EXPECT_EQ(screen->root->bottom_bar->managed_children().size(), 3u);
-  EXPECT_EQ(screen->root->bottom_bar->cols(), 4);
+  EXPECT_EQ(widgets_of(screen->root).top_bar->managed_children().size(), 11u);
+  EXPECT_EQ(widgets_of(screen->root).calling_layout->managed_children().size(), 10u);
+  EXPECT_EQ(widgets_of(screen->root).bottom_bar->managed_children().size(), 3u);
+  EXPECT_EQ(widgets_of(screen->root).bottom_bar->cols(), 4);
 }
 
 TEST_F(TableScreensTest, TheMultiplayerTableHasItsTableCommandsAndNoMenu) {
@@ -215,18 +230,21 @@ TEST_F(TableScreensTest, TheMultiplayerTableHasItsTableCommandsAndNoMenu) {
                               {"play_button", "calling_layout", 8, 0.2, 1.0, CENTER},
                           });
   GameScreen& root = *screen->root;
-  EXPECT_EQ(root.top_bar->managed_children().size(), 9u);
-  EXPECT_EQ(root.calling_layout->managed_children().size(), 9u);
+  EXPECT_EQ(widgets_of(root).top_bar->managed_children().size(), 9u);
+  EXPECT_EQ(widgets_of(root).calling_layout->managed_children().size(), 9u);
   for (const char* absent : {"help_button", "new_button", "login_button", "auto_play_button"})
     EXPECT_EQ(host->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
-  EXPECT_EQ(root.auto_play_button, nullptr);
-  EXPECT_TRUE(root.start_button->isEnabled());
-  EXPECT_TRUE(root.chat_button->isEnabled());
-  EXPECT_TRUE(root.leave_button->isEnabled());
+  EXPECT_EQ(widgets_of(root).auto_play_button, nullptr);
+  EXPECT_TRUE(widgets_of(root).start_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).chat_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).leave_button->isEnabled());
   const std::vector<widgetry::Label*> expected = {
-      root.called_label, root.trump_label,     root.score_label,   root.start_button,
-      root.leave_button, root.reselect_button, root.assign_button, root.play_button};
-  EXPECT_EQ(root.translatable_widgets, expected) << "the chat button is not in the list";
+      widgets_of(root).called_label,  widgets_of(root).trump_label,
+      widgets_of(root).score_label,   widgets_of(root).start_button,
+      widgets_of(root).leave_button,  widgets_of(root).reselect_button,
+      widgets_of(root).assign_button, widgets_of(root).play_button};
+  EXPECT_EQ(widgets_of(root).translatable_widgets, expected)
+      << "the chat button is not in the list";
 }
 
 // The seven regions by the Part's fractions of the window, at a desktop and a phone size.
@@ -280,7 +298,7 @@ TEST_F(TableScreensTest, TheRegionsLieWhereThePartsPutThemAtTwoWindowSizes) {
 TEST_F(TableScreensTest, ALaterResizeKeepsTheGapsButNotTheirWindow) {
   auto* screen = show<SinglePlayerScreen>(context({800, 600}));
   host->resize(1600, 1200);
-  EXPECT_DOUBLE_EQ(screen->root->help_box->spacing(), 6.0);
+  EXPECT_DOUBLE_EQ(widgets_of(screen->root).help_box->spacing(), 6.0);
   EXPECT_NEAR(frac("top_bar").h, 0.15, 1e-3) << "the hints still hold";
 }
 
@@ -292,31 +310,35 @@ TEST_F(TableScreensTest, TheSeatListsHoldTheNamedSeatWidgets) {
     const auto name = [n](const char* part) {
       return QStringLiteral("player%1%2").arg(n).arg(part);
     };
-    EXPECT_EQ(root.player_img[i], host->findChild<QWidget*>(name("_img")));
-    EXPECT_EQ(root.player_name_label[i], host->findChild<QWidget*>(name("_nickname_label")));
-    EXPECT_EQ(root.player_title_label[i], host->findChild<QWidget*>(name("_title_label")));
-    EXPECT_EQ(root.player_host_label[i], host->findChild<QWidget*>(name("_host_label")));
-    EXPECT_EQ(root.player_trick_box[i], host->findChild<QWidget*>(name("_trick_box")));
-    EXPECT_TRUE(root.player_host_label[i]->text().isEmpty());
+    EXPECT_EQ(widgets_of(root).player_img[i], host->findChild<QWidget*>(name("_img")));
+    EXPECT_EQ(widgets_of(root).player_name_label[i],
+              host->findChild<QWidget*>(name("_nickname_label")));
+    EXPECT_EQ(widgets_of(root).player_title_label[i],
+              host->findChild<QWidget*>(name("_title_label")));
+    EXPECT_EQ(widgets_of(root).player_host_label[i],
+              host->findChild<QWidget*>(name("_host_label")));
+    EXPECT_EQ(widgets_of(root).player_trick_box[i], host->findChild<QWidget*>(name("_trick_box")));
+    EXPECT_TRUE(widgets_of(root).player_host_label[i]->text().isEmpty());
   }
-  EXPECT_EQ(root.player_name_label[0]->text(), QStringLiteral("Mei"));
-  EXPECT_EQ(root.player_name_label[1]->text(), QStringLiteral("Bot 1"));
-  EXPECT_EQ(root.player_name_label[3]->text(), QStringLiteral("Bot 3"));
-  EXPECT_EQ(root.player_title_label[0]->text(), QStringLiteral("Novice"));
-  EXPECT_TRUE(root.player_title_label[2]->text().isEmpty());
-  EXPECT_EQ(root.player_name_label[3]->halign(), widgetry::HAlign::right);
-  EXPECT_EQ(root.player_name_label[1]->halign(), widgetry::HAlign::left);
-  EXPECT_TRUE(root.player_img[3]->fallback_source().endsWith("avatars/avatar_26.png"));
+  EXPECT_EQ(widgets_of(root).player_name_label[0]->text(), QStringLiteral("Mei"));
+  EXPECT_EQ(widgets_of(root).player_name_label[1]->text(), QStringLiteral("Bot 1"));
+  EXPECT_EQ(widgets_of(root).player_name_label[3]->text(), QStringLiteral("Bot 3"));
+  EXPECT_EQ(widgets_of(root).player_title_label[0]->text(), QStringLiteral("Novice"));
+  EXPECT_TRUE(widgets_of(root).player_title_label[2]->text().isEmpty());
+  EXPECT_EQ(widgets_of(root).player_name_label[3]->halign(), widgetry::HAlign::right);
+  EXPECT_EQ(widgets_of(root).player_name_label[1]->halign(), widgetry::HAlign::left);
+  EXPECT_TRUE(widgets_of(root).player_img[3]->fallback_source().endsWith("avatars/avatar_26.png"));
   for (QWidget* records : std::initializer_list<QWidget*>{
-           root.level_star, root.title_belt, root.level_up_img, root.title_up_img,
-           root.exp_progress_bar, root.level_value_label, root.title_value_label,
-           root.win_value_label, root.lose_value_label, root.best_value_label,
-           root.worst_value_label}) {
+           widgets_of(root).level_star, widgets_of(root).title_belt, widgets_of(root).level_up_img,
+           widgets_of(root).title_up_img, widgets_of(root).exp_progress_bar,
+           widgets_of(root).level_value_label, widgets_of(root).title_value_label,
+           widgets_of(root).win_value_label, widgets_of(root).lose_value_label,
+           widgets_of(root).best_value_label, widgets_of(root).worst_value_label}) {
     ASSERT_NE(records, nullptr);
     EXPECT_TRUE(records->isHidden()) << records->objectName().toStdString() << " is not placed";
   }
-  EXPECT_TRUE(root.title_belt->source().endsWith("title_belt_1.png"));
-  EXPECT_EQ(root.level_up_img->box().size(),
+  EXPECT_TRUE(widgets_of(root).title_belt->source().endsWith("title_belt_1.png"));
+  EXPECT_EQ(widgets_of(root).level_up_img->box().size(),
             QSize(static_cast<int>(300 * tarnwick::table::table_sizes().scale_x),
                   static_cast<int>(300 * tarnwick::table::table_sizes().scale_y)));
 }
@@ -327,20 +349,20 @@ TEST_F(TableScreensTest, AServerValueThatIsNoPlainNameOrLevelShowsTheDefaultPict
   ctx.current_title_level = 99;
   auto* screen = show<SinglePlayerScreen>(ctx);
   GameScreen& root = *screen->root;
-  EXPECT_TRUE(root.player_img[0]->source().endsWith("avatars/avatar_47.png"));
-  EXPECT_TRUE(root.player_img[1]->source().endsWith("avatars/avatar_22.png"));
-  EXPECT_TRUE(root.player_img[2]->source().endsWith("avatars/avatar_05.png"));
-  EXPECT_TRUE(root.player_img[3]->source().endsWith("avatars/avatar_26.png"));
-  EXPECT_TRUE(root.title_belt->source().endsWith("title_belt_1.png"));
-  EXPECT_EQ(root.player_title_label[0]->text(), QStringLiteral("Novice"));
+  EXPECT_TRUE(widgets_of(root).player_img[0]->source().endsWith("avatars/avatar_47.png"));
+  EXPECT_TRUE(widgets_of(root).player_img[1]->source().endsWith("avatars/avatar_22.png"));
+  EXPECT_TRUE(widgets_of(root).player_img[2]->source().endsWith("avatars/avatar_05.png"));
+  EXPECT_TRUE(widgets_of(root).player_img[3]->source().endsWith("avatars/avatar_26.png"));
+  EXPECT_TRUE(widgets_of(root).title_belt->source().endsWith("title_belt_1.png"));
+  EXPECT_EQ(widgets_of(root).player_title_label[0]->text(), QStringLiteral("Novice"));
 }
 
 TEST_F(TableScreensTest, TitleLevelThreeShowsTheFourthBeltAndTheFourthTitle) {
   ScreenContext ctx = context({1280, 720});
   ctx.current_title_level = 3;
   auto* screen = show<SinglePlayerScreen>(ctx);
-  EXPECT_TRUE(screen->root->title_belt->source().endsWith("title_belt_4.png"));
-  EXPECT_EQ(screen->root->player_title_label[0]->text(), QStringLiteral("Adept"));
+  EXPECT_TRUE(widgets_of(screen->root).title_belt->source().endsWith("title_belt_4.png"));
+  EXPECT_EQ(widgets_of(screen->root).player_title_label[0]->text(), QStringLiteral("Adept"));
 }
 
 TEST_F(TableScreensTest, StartStatesFollowTheSignIn) {
@@ -348,37 +370,43 @@ TEST_F(TableScreensTest, StartStatesFollowTheSignIn) {
     ScreenContext ctx = context({1280, 720});
     ctx.is_logged_in = signed_in;
     GameScreen& root = *show<SinglePlayerScreen>(ctx)->root;
-    EXPECT_EQ(root.friend_button->isEnabled(), signed_in);
-    EXPECT_EQ(root.load_button->isEnabled(), signed_in);
-    EXPECT_EQ(root.dashboard_button->isEnabled(), signed_in);
-    EXPECT_EQ(root.login_button->text().toStdString(),
+    EXPECT_EQ(widgets_of(root).friend_button->isEnabled(), signed_in);
+    EXPECT_EQ(widgets_of(root).load_button->isEnabled(), signed_in);
+    EXPECT_EQ(widgets_of(root).dashboard_button->isEnabled(), signed_in);
+    EXPECT_EQ(widgets_of(root).login_button->text().toStdString(),
               ctx.text(signed_in ? "logout_button_text" : "login_button_text"));
-    EXPECT_FALSE(root.save_button->isEnabled());
-    EXPECT_FALSE(root.history_button->isEnabled());
-    EXPECT_TRUE(root.new_button->isEnabled());
-    EXPECT_TRUE(root.help_button->isEnabled());
-    for (auto* b : root.calling_buttons) EXPECT_FALSE(b->isEnabled());
-    for (auto* b :
-         {root.reselect_button, root.assign_button, root.play_button, root.auto_play_button})
+    EXPECT_FALSE(widgets_of(root).save_button->isEnabled());
+    EXPECT_FALSE(widgets_of(root).history_button->isEnabled());
+    EXPECT_TRUE(widgets_of(root).new_button->isEnabled());
+    EXPECT_TRUE(widgets_of(root).help_button->isEnabled());
+    for (auto* b : widgets_of(root).calling_buttons) EXPECT_FALSE(b->isEnabled());
+    for (auto* b : {widgets_of(root).reselect_button, widgets_of(root).assign_button,
+                    widgets_of(root).play_button, widgets_of(root).auto_play_button})
       EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_EQ(root.auto_play_button->text().toStdString(), ctx.text("auto_button_text"));
+    EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(),
+              ctx.text("auto_button_text"));
     // Captions take the theme's button colours; the history button keeps its colour stored.
-    EXPECT_EQ(root.history_button->text_color(), (widgetry::Rgba{0.9, 0.1, 0.1, 1}));
-    EXPECT_EQ(root.called_label->bg_color_value(), (widgetry::Rgba{0.45, 0.35, 0.25, 1}));
-    EXPECT_TRUE(root.called_img->source().endsWith("empty.png"));
-    EXPECT_TRUE(root.score_label_2->text().isEmpty());
+    EXPECT_EQ(widgets_of(root).history_button->text_color(), (widgetry::Rgba{0.9, 0.1, 0.1, 1}));
+    EXPECT_EQ(widgets_of(root).called_label->bg_color_value(),
+              (widgetry::Rgba{0.45, 0.35, 0.25, 1}));
+    EXPECT_TRUE(widgets_of(root).called_img->source().endsWith("empty.png"));
+    EXPECT_TRUE(widgets_of(root).score_label_2->text().isEmpty());
   }
 }
 
 TEST_F(TableScreensTest, TheSinglePlayerLanguageListHoldsItsSeventeenCaptions) {
   GameScreen& root = *show<SinglePlayerScreen>(context({1280, 720}))->root;
   const std::vector<widgetry::Label*> expected = {
-      root.called_label,     root.trump_label,     root.score_label,     root.help_button,
-      root.friend_button,    root.new_button,      root.load_button,     root.save_button,
-      root.settings_button,  root.history_button,  root.language_button, root.login_button,
-      root.dashboard_button, root.reselect_button, root.assign_button,   root.play_button,
-      root.auto_play_button};
-  EXPECT_EQ(root.translatable_widgets, expected);
+      widgets_of(root).called_label,     widgets_of(root).trump_label,
+      widgets_of(root).score_label,      widgets_of(root).help_button,
+      widgets_of(root).friend_button,    widgets_of(root).new_button,
+      widgets_of(root).load_button,      widgets_of(root).save_button,
+      widgets_of(root).settings_button,  widgets_of(root).history_button,
+      widgets_of(root).language_button,  widgets_of(root).login_button,
+      widgets_of(root).dashboard_button, widgets_of(root).reselect_button,
+      widgets_of(root).assign_button,    widgets_of(root).play_button,
+      widgets_of(root).auto_play_button};
+  EXPECT_EQ(widgets_of(root).translatable_widgets, expected);
   EXPECT_EQ(tarnwick::shell::app_state().round.with([](auto& r) { return r.trump_rank; }), "7")
       << "the shared table state is untouched";
 }
@@ -392,7 +420,7 @@ TEST_F(TableScreensTest, TheMessageLineStartsWithTheApplicationNoticeElseTheBonu
   for (const auto& c : cases) {
     ScreenContext ctx = context({1280, 720});
     ctx.first_message = *c.app ? c.app : c.bonus;
-    EXPECT_EQ(show<SinglePlayerScreen>(ctx)->root->message_label->text(),
+    EXPECT_EQ(widgets_of(show<SinglePlayerScreen>(ctx)->root).message_label->text(),
               QString::fromUtf8(c.shown));
   }
 }
@@ -400,9 +428,9 @@ TEST_F(TableScreensTest, TheMessageLineStartsWithTheApplicationNoticeElseTheBonu
 TEST_F(TableScreensTest, ChineseCaptionsComeFromTheChineseFile) {
   GameScreen& root =
       *show<SinglePlayerScreen>(context({1280, 720}, "locales/language_chn.json"))->root;
-  EXPECT_EQ(root.language_button->text(), QStringLiteral("English"));
-  EXPECT_FALSE(root.new_button->text().isEmpty());
-  EXPECT_NE(root.new_button->text(), QStringLiteral("New"));
+  EXPECT_EQ(widgets_of(root).language_button->text(), QStringLiteral("English"));
+  EXPECT_FALSE(widgets_of(root).new_button->text().isEmpty());
+  EXPECT_NE(widgets_of(root).new_button->text(), QStringLiteral("New"));
 }
 
 // A press and release inside the button's box, as a user's tap.
@@ -423,17 +451,17 @@ TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst
     calls.push_back("play on " + root.objectName().toStdString());
   };
   GameScreen& root = *show<SinglePlayerScreen>(context({1280, 720}))->root;
-  tap(root.new_button);
-  tap(root.save_button);  // disabled at the start
-  root.calling_buttons[2]->setDisabled(false);
-  tap(root.calling_buttons[2]);
-  root.play_button->setDisabled(false);
-  tap(root.play_button);
+  tap(widgets_of(root).new_button);
+  tap(widgets_of(root).save_button);  // disabled at the start
+  widgets_of(root).calling_buttons[2]->setDisabled(false);
+  tap(widgets_of(root).calling_buttons[2]);
+  widgets_of(root).play_button->setDisabled(false);
+  tap(widgets_of(root).play_button);
   clock.advance(0.3);
-  tap(root.play_button);  // within the half second: the same burst
+  tap(widgets_of(root).play_button);  // within the half second: the same burst
   clock.advance(0.3);
-  tap(root.play_button);
-  tap(root.settings_button);  // no handler yet: nothing happens
+  tap(widgets_of(root).play_button);
+  tap(widgets_of(root).settings_button);  // no handler yet: nothing happens
   EXPECT_EQ(calls,
             (std::vector<std::string>{"new new_button", "call 2", "play on root", "play on root"}));
 }
@@ -443,10 +471,11 @@ TEST_F(TableScreensTest, AResizeUpdateTakesTheNewSizes) {
   tarnwick::table::table_sizes() = {2.0, 2.0, 1.0, 25.0, 130.0, 100.0, 30.0, 15.0};
   screen->root->update_ui(false);
   GameScreen& root = *screen->root;
-  for (auto* w : root.translatable_widgets) EXPECT_EQ(w->font_size(), 25.0);
-  EXPECT_EQ(root.message_label->font_size(), 25.0);
-  EXPECT_EQ(root.player_host_label[2]->font_size(), 25.0);
-  EXPECT_EQ(root.deck_img->box().size(), QSize(83, 64)) << "card size times 0.8 squared";
+  for (auto* w : widgets_of(root).translatable_widgets) EXPECT_EQ(w->font_size(), 25.0);
+  EXPECT_EQ(widgets_of(root).message_label->font_size(), 25.0);
+  EXPECT_EQ(widgets_of(root).player_host_label[2]->font_size(), 25.0);
+  EXPECT_EQ(widgets_of(root).deck_img->box().size(), QSize(83, 64))
+      << "card size times 0.8 squared";
 }
 
 }  // namespace

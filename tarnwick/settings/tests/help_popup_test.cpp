@@ -2,6 +2,7 @@
 #include <tarnwick/settings/tests/settings_fixture.h>
 #include <tarnwick/settings/video_card.h>
 #include <tarnwick/shell/game_params.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <widgetry/rounded_button.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ using tarnwick::settings::help_links;
 using tarnwick::settings::open_help_popup;
 using tarnwick::settings::VideoCard;
 using tarnwick::settings::testing::SettingsTest;
+using tarnwick::table::testing::widgets_of;
 
 TEST(HelpRulesTest, OnlyChnInAnyCaseIsChinese) {
   for (const char* zh : {"CHN", "chn", "Chn"}) EXPECT_TRUE(tarnwick::settings::help_in_chinese(zh));
@@ -73,11 +75,11 @@ class HelpPopupTest : public SettingsTest {
 TEST_F(HelpPopupTest, OpensInTheLanguageAndEmptiesTheMessageLine) {
   for (const char* language : {"ENG", "CHN"}) {
     start_in(language);
-    root().message_label->set_text(QStringLiteral("Your turn"));
+    widgets_of(root()).message_label->set_text(QStringLiteral("Your turn"));
     widgetry::Popup* popup = open_help_popup();
     const bool zh = std::string(language) == "CHN";
     EXPECT_EQ(popup->title(), zh ? QStringLiteral("帮助 / Help") : QStringLiteral("Help"));
-    EXPECT_TRUE(root().message_label->text().isEmpty());
+    EXPECT_TRUE(widgets_of(root()).message_label->text().isEmpty());
     EXPECT_NEAR(popup->panel_rect().width(), 0.7 * 1280, 1);
     EXPECT_NEAR(popup->panel_rect().height(), 0.9 * 720, 1);
     const auto tiles = cards();

@@ -3,6 +3,7 @@
 #include <tarnwick/settings/language_switch.h>
 #include <tarnwick/settings/tests/settings_fixture.h>
 #include <tarnwick/shell/language_texts.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ using tarnwick::settings::change_gui_language;
 using tarnwick::settings::MarkerRound;
 using tarnwick::settings::seat_marker_texts;
 using tarnwick::settings::testing::SettingsTest;
+using tarnwick::table::testing::widgets_of;
 
 TEST(LanguageSwitchRulesTest, TheNextLanguage) {
   EXPECT_EQ(tarnwick::settings::toggled_language("ENG"), "CHN");
@@ -84,8 +86,8 @@ class LanguageSwitchTest : public SettingsTest {
 
 TEST_F(LanguageSwitchTest, BackAndForthChangesTheListedTextsAndNothingElse) {
   show_table();
-  root().message_label->set_text(QStringLiteral("Your turn"));
-  root().player_host_label[0]->set_text(QStringLiteral("old marker"));
+  widgets_of(root()).message_label->set_text(QStringLiteral("Your turn"));
+  widgets_of(root()).player_host_label[0]->set_text(QStringLiteral("old marker"));
   const auto english = texts();
   const nlohmann::json chn = file("locales/language_chn.json");
   const nlohmann::json eng = file("locales/language_eng.json");
@@ -96,7 +98,7 @@ TEST_F(LanguageSwitchTest, BackAndForthChangesTheListedTextsAndNothingElse) {
   EXPECT_EQ(stored().at("language"), "CHN");
   const auto chinese = texts();
   std::map<QString, QString> expected = english;
-  for (widgetry::Label* w : root().translatable_widgets) {
+  for (widgetry::Label* w : widgets_of(root()).translatable_widgets) {
     // The caption the English file gives this widget, in Chinese.
     std::string chinese_caption;
     for (const auto& [key, value] : eng.items())
@@ -133,18 +135,19 @@ TEST_F(LanguageSwitchTest, TheOtherTableFollowsAndALaterTableIsBuiltInTheNewLang
   auto* online = new tarnwick::screens::MultiPlayerScreen(
       tarnwick::screens::screen_context(app(), window.size()));
   static_cast<widgetry::ScreenManager*>(screen->parentWidget())->add_screen(online);
-  online->root->message_label->set_text(QStringLiteral("Waiting for players"));
+  widgets_of(online->root).message_label->set_text(QStringLiteral("Waiting for players"));
   change_gui_language(nullptr);
   const nlohmann::json chn = file("locales/language_chn.json");
-  EXPECT_EQ(online->root->start_button->text().toStdString(), chn.at("start_button_text"));
-  EXPECT_EQ(online->root->called_label->text().toStdString(), chn.at("call_label_text"));
-  EXPECT_EQ(online->root->message_label->text(), QStringLiteral("Waiting for players"))
+  EXPECT_EQ(widgets_of(online->root).start_button->text().toStdString(),
+            chn.at("start_button_text"));
+  EXPECT_EQ(widgets_of(online->root).called_label->text().toStdString(), chn.at("call_label_text"));
+  EXPECT_EQ(widgets_of(online->root).message_label->text(), QStringLiteral("Waiting for players"))
       << "only the captions of a table not shown";
 
   const tarnwick::screens::MultiPlayerScreen later(
       tarnwick::screens::screen_context(app(), window.size()), "later");
-  EXPECT_EQ(later.root->called_label->text().toStdString(), chn.at("call_label_text"));
-  EXPECT_EQ(later.root->play_button->text().toStdString(), chn.at("play_button_text"));
+  EXPECT_EQ(widgets_of(later.root).called_label->text().toStdString(), chn.at("call_label_text"));
+  EXPECT_EQ(widgets_of(later.root).play_button->text().toStdString(), chn.at("play_button_text"));
 }
 
 TEST_F(LanguageSwitchTest, AnyLanguageButEnglishSwitchesToEnglish) {
@@ -164,9 +167,11 @@ TEST_F(LanguageSwitchTest, HostAndPartnerMarkersAreWrittenInTheNewLanguage) {
   });
   change_gui_language(nullptr);
   const nlohmann::json chn = file("locales/language_chn.json");
-  EXPECT_EQ(root().player_host_label[1]->text().toStdString(), chn.at("player_host_text"));
-  EXPECT_EQ(root().player_host_label[2]->text().toStdString(), chn.at("player_partner_text_1"));
-  EXPECT_TRUE(root().player_host_label[3]->text().isEmpty());
+  EXPECT_EQ(widgets_of(root()).player_host_label[1]->text().toStdString(),
+            chn.at("player_host_text"));
+  EXPECT_EQ(widgets_of(root()).player_host_label[2]->text().toStdString(),
+            chn.at("player_partner_text_1"));
+  EXPECT_TRUE(widgets_of(root()).player_host_label[3]->text().isEmpty());
 }
 
 TEST_F(LanguageSwitchTest, AMissingOrBrokenFileKeepsTheLanguageAndWarns) {
@@ -186,7 +191,7 @@ TEST_F(LanguageSwitchTest, AMissingOrBrokenFileKeepsTheLanguageAndWarns) {
   show_table();
   const auto record_before = stored();
   for (const auto& c : cases) {
-    root().message_label->set_text(QStringLiteral("Your turn"));
+    widgets_of(root()).message_label->set_text(QStringLiteral("Your turn"));
     const auto before = texts();
     app().facts.language_file_chn = c.chinese;
     app().facts.language_file = c.record;

@@ -1,6 +1,7 @@
 #include <tarnwick/settings/settings_actions.h>
 #include <tarnwick/settings/settings_popup.h>
 #include <tarnwick/settings/tests/settings_fixture.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <widgetry/file_chooser_list.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/image_button.h>
@@ -19,6 +20,7 @@ using tarnwick::settings::open_settings_popup;
 using tarnwick::settings::SettingsPopupRef;
 using tarnwick::settings::testing::SettingsTest;
 using tarnwick::shell::Settings;
+using tarnwick::table::testing::widgets_of;
 
 // The widget a popup's state points to, which must still be there.
 template <class T>
@@ -153,14 +155,14 @@ TEST_F(SettingsPopupTest, AppliedChoicesLastThroughARestart) {
   press("sound_effect_toggle_switch");  // on at first: now off
   choose("avatar_spinner", QStringLiteral("Player 2"));
   for (const char* avatar : {"avatar_03.png", "avatar_11.png", "avatar_30.png"}) press(avatar);
-  EXPECT_EQ(root().player_img[2]->source().toStdString(),
+  EXPECT_EQ(widgets_of(root()).player_img[2]->source().toStdString(),
             (app().facts.avatar_path / "avatar_30.png").string());
   press("button_confirm");
   EXPECT_EQ(live(st->avatar_spinner).text(), QStringLiteral("Player "));
   press("apply_button");
   settle();
   EXPECT_TRUE(open_popups().empty());
-  EXPECT_EQ(root().player_name_label[0]->text(), QStringLiteral("小梅"));
+  EXPECT_EQ(widgets_of(root()).player_name_label[0]->text(), QStringLiteral("小梅"));
 
   const Settings again = restarted();
   EXPECT_EQ(again.params.record().at("nickname"), "小梅");
@@ -178,7 +180,7 @@ TEST_F(SettingsPopupTest, ApplyWithAnEmptyNicknameKeepsTheStoredOne) {
   live(st->name_input).clear();
   press("apply_button");
   EXPECT_EQ(stored().at("nickname"), "Mei");
-  EXPECT_EQ(root().player_name_label[0]->text(), QStringLiteral("Mei"));
+  EXPECT_EQ(widgets_of(root()).player_name_label[0]->text(), QStringLiteral("Mei"));
 }
 
 TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
@@ -202,7 +204,8 @@ TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
   EXPECT_EQ(s.background_theme, "Afternoon");
   EXPECT_EQ(s.button_color, (tarnwick::shell::Rgba{0.45, 0.35, 0.25, 1}));
   EXPECT_EQ(clear_colors.back(), (widgetry::Rgba{0.55, 0.5, 0.45, 1}));
-  EXPECT_EQ(root().play_button->bg_color_value(), (widgetry::Rgba{0.45, 0.35, 0.25, 1}));
+  EXPECT_EQ(widgets_of(root()).play_button->bg_color_value(),
+            (widgetry::Rgba{0.45, 0.35, 0.25, 1}));
   const auto record = stored();
   EXPECT_EQ(record.at("language"), "ENG");
   EXPECT_EQ(record.at("background_theme"), "Afternoon");
@@ -213,7 +216,7 @@ TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
   EXPECT_EQ(record.at("music_on"), false);
   EXPECT_EQ(record.at("sound_effect_on"), false);
   EXPECT_EQ(sound_calls, (std::vector<std::string>{"stop bg_music", "load bg_music.ogg"}));
-  EXPECT_EQ(root().player_img[1]->source().toStdString(),
+  EXPECT_EQ(widgets_of(root()).player_img[1]->source().toStdString(),
             (app().facts.avatar_path / "avatar_22.png").string());
 
   // An empty field keeps the stored nickname.

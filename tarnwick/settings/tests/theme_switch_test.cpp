@@ -2,6 +2,7 @@
 #include <tarnwick/settings/tests/settings_fixture.h>
 #include <tarnwick/settings/theme_switch.h>
 #include <tarnwick/shell/themes.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/theme_rgba.h>
 #include <testsupport/log_capture.h>
 #include <widgetry/rounded_button.h>
@@ -20,6 +21,7 @@ namespace {
 using tarnwick::settings::apply_theme;
 using tarnwick::settings::testing::SettingsTest;
 using tarnwick::table::rgba_of;
+using tarnwick::table::testing::widgets_of;
 
 class ThemeSwitchTest : public SettingsTest {
  protected:
@@ -37,10 +39,12 @@ class ThemeSwitchTest : public SettingsTest {
     return out;
   }
   std::vector<widgetry::Label*> status_labels() const {
-    std::vector<widgetry::Label*> out = {root().score_label_2, root().message_label};
+    std::vector<widgetry::Label*> out = {widgets_of(root()).score_label_2,
+                                         widgets_of(root()).message_label};
     for (std::size_t i = 0; i < 4; ++i)
-      out.insert(out.end(), {root().player_name_label[i], root().player_title_label[i],
-                             root().player_host_label[i]});
+      out.insert(out.end(),
+                 {widgets_of(root()).player_name_label[i], widgets_of(root()).player_title_label[i],
+                  widgets_of(root()).player_host_label[i]});
     return out;
   }
 };
@@ -91,22 +95,22 @@ TEST_F(ThemeSwitchTest, NightPaintsTheNamedColours) {
   show_table();
   ASSERT_TRUE(apply_theme("Night"));
   EXPECT_EQ(clear_colors.back(), (widgetry::Rgba{0.4, 0.4, 0.4, 1}));
-  EXPECT_EQ(root().play_button->bg_color_value(), (widgetry::Rgba{0.4, 0.4, 0.3, 1}));
-  EXPECT_EQ(root().play_button->text_color(), (widgetry::Rgba{1, 1, 1, 1}));
-  EXPECT_EQ(root().called_label->bg_color_value(), (widgetry::Rgba{0.4, 0.4, 0.3, 1}));
-  EXPECT_EQ(root().message_label->color(), (widgetry::Rgba{0.9, 0.9, 0.9, 1}));
+  EXPECT_EQ(widgets_of(root()).play_button->bg_color_value(), (widgetry::Rgba{0.4, 0.4, 0.3, 1}));
+  EXPECT_EQ(widgets_of(root()).play_button->text_color(), (widgetry::Rgba{1, 1, 1, 1}));
+  EXPECT_EQ(widgets_of(root()).called_label->bg_color_value(), (widgetry::Rgba{0.4, 0.4, 0.3, 1}));
+  EXPECT_EQ(widgets_of(root()).message_label->color(), (widgetry::Rgba{0.9, 0.9, 0.9, 1}));
 }
 
 TEST_F(ThemeSwitchTest, AnUnknownNameOnlyLogs) {
   show_table();
   testsupport::LogCapture log(spdlog::level::info);
   const tarnwick::shell::Settings before = app().settings.get();
-  const widgetry::Rgba fill = root().play_button->bg_color_value();
+  const widgetry::Rgba fill = widgets_of(root()).play_button->bg_color_value();
   EXPECT_FALSE(apply_theme("Dusk"));
   EXPECT_TRUE(log.contains("Theme selected: Dusk, theme=None"));
   EXPECT_EQ(app().settings.get().background_theme, before.background_theme);
   EXPECT_EQ(app().settings.get().button_color, before.button_color);
-  EXPECT_EQ(root().play_button->bg_color_value(), fill);
+  EXPECT_EQ(widgets_of(root()).play_button->bg_color_value(), fill);
   EXPECT_TRUE(clear_colors.empty());
 
   EXPECT_TRUE(apply_theme("Night"));
@@ -128,7 +132,7 @@ TEST_F(ThemeSwitchTest, TheOpenSettingsPopupKeepsItsColours) {
     if (option->text() == QStringLiteral("Morning")) tap(option);
   EXPECT_EQ(chooser->text(), QStringLiteral("Morning"));
   EXPECT_EQ(app().settings.get().background_theme, "Morning");
-  EXPECT_EQ(root().play_button->bg_color_value(), (widgetry::Rgba{0.3, 0.5, 0.3, 1}));
+  EXPECT_EQ(widgets_of(root()).play_button->bg_color_value(), (widgetry::Rgba{0.3, 0.5, 0.3, 1}));
   EXPECT_EQ(apply->bg_color_value(), fill);
 }
 

@@ -3,6 +3,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_screen.h>
+#include <tarnwick/table/table_widgets.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
 #include <widgetry/float_layout.h>
@@ -43,10 +44,12 @@ class WarningPopupTest : public testsupport::GuiTest {
   widgetry::Label* show_table() {
     auto* screen = new tarnwick::table::TableScreen(QStringLiteral("single_player"), &window);
     screen->root = new GameScreen(screen);
-    screen->root->message_label = new widgetry::Label(screen->root);
+    tarnwick::table::TableWidgets made;
+    made.message_label = new widgetry::Label(screen->root);
+    screen->root->bind(made);
     shown_table.show(screen);
     tarnwick::settings::settings_hooks().shown_table = &shown_table;
-    return screen->root->message_label;
+    return made.message_label;
   }
 
   std::vector<widgetry::Popup*> open_popups() const {

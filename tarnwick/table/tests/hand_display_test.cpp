@@ -1,4 +1,5 @@
 #include <tarnwick/table/card_pictures.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <testsupport/cards/card_notation.h>
 
@@ -12,6 +13,8 @@ namespace {
 
 using table_test::GameScreen;
 using table_test::TableTest;
+using tarnwick::table::testing::hand_fan_of;
+using tarnwick::table::testing::widgets_of;
 using testsupport::cards;
 using testsupport::notation;
 
@@ -19,18 +22,18 @@ class HandDisplayTest : public TableTest {};
 
 TEST_F(HandDisplayTest, TheHandIsOneFanInTheTrumpRankOrderAndAnEmptyHandEmptiesIt) {
   show_hand(cards("AS 7D 7S 7H KS"));
-  EXPECT_EQ(notation(root->hand_fan->hand()), "AS 7H 7S 7D KS");
+  EXPECT_EQ(notation(hand_fan_of(root)->hand()), "AS 7H 7S 7D KS");
   EXPECT_EQ(notation(human->hand), "AS 7D 7S 7H KS") << "the seat's own order is the round's";
-  EXPECT_EQ(root->hand_fan->geometry_now().count, 5);
+  EXPECT_EQ(hand_fan_of(root)->geometry_now().count, 5);
   show_hand({});
-  EXPECT_TRUE(root->hand_fan->hand().empty());
+  EXPECT_TRUE(hand_fan_of(root)->hand().empty());
 }
 
 TEST_F(HandDisplayTest, ATapRaisesAndSelectsACardAndASecondTapPutsItBack) {
   show_hand(cards("AS KS QS JS"));
   tap_card(1);
   EXPECT_EQ(notation(root->model().selected), "KS");
-  EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(hand_fan_of(root)->raised(), (std::vector<bool>{false, true, false, false}));
   tap_card(2);
   EXPECT_EQ(notation(root->model().selected), "KS QS") << "in the order tapped";
   tap_card(1);  // on its raised picture
@@ -41,7 +44,7 @@ TEST_F(HandDisplayTest, ATapRaisesAndSelectsACardAndASecondTapPutsItBack) {
 TEST_F(HandDisplayTest, ASecondTapWithinTheDebounceIsDropped) {
   show_hand(cards("AS KS"));
   tap_card(0);
-  QTest::mouseClick(root->hand_fan, Qt::LeftButton, {}, card_point(0));
+  QTest::mouseClick(hand_fan_of(root), Qt::LeftButton, {}, card_point(0));
   EXPECT_EQ(raised_count(), 1);
 }
 
@@ -63,7 +66,7 @@ TEST_F(HandDisplayTest, ARedrawKeepsTheSelectionOnceAndANewHandDropsWhatItLacks)
   tap_card(1);             // the right-hand copy of the ace
   root->update_ui(false);  // a resize draws the same hand again
   settle();
-  EXPECT_EQ(root->hand_fan->raised(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(hand_fan_of(root)->raised(), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(notation(root->model().selected), "AS");
   show_hand(cards("AS AS KS"));
   EXPECT_EQ(raised_count(), 1) << "no copy is added by a redraw";
@@ -79,10 +82,10 @@ TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
   root->reselect_cards();
   EXPECT_TRUE(root->model().selected.empty());
   EXPECT_EQ(raised_count(), 0);
-  EXPECT_FALSE(root->play_button->isEnabled()) << "not the user's turn";
+  EXPECT_FALSE(widgets_of(root).play_button->isEnabled()) << "not the user's turn";
   human->open_turn();
   root->reselect_cards();
-  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
 }
 
 TEST_F(HandDisplayTest, TheTablesModelHoldsTheRaisedCardsAndAResetLowersThem) {
@@ -92,12 +95,12 @@ TEST_F(HandDisplayTest, TheTablesModelHoldsTheRaisedCardsAndAResetLowersThem) {
   tap_card(1);
   tap_card(2);
   EXPECT_EQ(root->model().raised, (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(root->hand_fan->raised(), root->model().raised);
+  EXPECT_EQ(hand_fan_of(root)->raised(), root->model().raised);
   root->clear_host_label();
   settle();
   EXPECT_TRUE(root->model().hand.empty());
   EXPECT_TRUE(root->model().raised.empty());
-  EXPECT_TRUE(root->hand_fan->hand().empty());
+  EXPECT_TRUE(hand_fan_of(root)->hand().empty());
   show_hand(cards("AS KS"));
   EXPECT_EQ(root->model().raised, (std::vector<bool>{false, false})) << "a new hand, none raised";
 }
@@ -108,22 +111,22 @@ TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
     root->update_hand_display(human->hand, tarnwick::game::round_card_order());
     human->hand.push_back(rulewright::Card("Q", "♠"));  // the round goes on dealing
   }).join();
-  EXPECT_TRUE(root->hand_fan->hand().empty()) << "drawn on the GUI thread, at its next turn";
+  EXPECT_TRUE(hand_fan_of(root)->hand().empty()) << "drawn on the GUI thread, at its next turn";
   settle();
-  EXPECT_EQ(notation(root->hand_fan->hand()), "AS KS");
+  EXPECT_EQ(notation(hand_fan_of(root)->hand()), "AS KS");
 }
 
 TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
   auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
   pictures.finish_preparing();
-  root->hand_fan->repaint();
+  hand_fan_of(root)->repaint();
   const std::size_t decoded = pictures.decoded_count();
   const std::size_t scaled = pictures.scaled_count();
   tap_card(1);
-  root->hand_fan->repaint();
+  hand_fan_of(root)->repaint();
   show_hand(cards("AS KS QS"));
-  root->hand_fan->repaint();
+  hand_fan_of(root)->repaint();
   EXPECT_EQ(pictures.decoded_count(), decoded);
   EXPECT_EQ(pictures.scaled_count(), scaled);
 }

@@ -14,6 +14,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_hooks.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/trick_history.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
@@ -29,6 +30,8 @@ namespace table_test {
 
 using tarnwick::shell::RoundState;
 using tarnwick::table::GameScreen;
+using tarnwick::table::testing::hand_fan_of;
+using tarnwick::table::testing::widgets_of;
 
 class TableTest : public testsupport::GuiTest {
  protected:
@@ -76,22 +79,22 @@ class TableTest : public testsupport::GuiTest {
   }
   // The point of the fan's card at `position` (its raised picture when raised), in the fan.
   QPoint card_point(int position, double from_left = 5) const {
-    const auto& g = root->hand_fan->geometry_now();
+    const auto& g = hand_fan_of(root)->geometry_now();
     const auto i = static_cast<std::size_t>(position);
-    const bool up = i < root->hand_fan->raised().size() && root->hand_fan->raised()[i];
+    const bool up = i < hand_fan_of(root)->raised().size() && hand_fan_of(root)->raised()[i];
     const QRectF r = g.card_rect(position, up);
     return QPoint(static_cast<int>(r.x() + from_left),
-                  static_cast<int>(root->hand_fan->height() - r.y() - r.height() + 10));
+                  static_cast<int>(hand_fan_of(root)->height() - r.y() - r.height() + 10));
   }
   // A tap on the card, after the taps' debounce time.
   void tap_card(int position) {
     clock.advance(0.2);
-    QTest::mouseClick(root->hand_fan, Qt::LeftButton, {}, card_point(position));
+    QTest::mouseClick(hand_fan_of(root), Qt::LeftButton, {}, card_point(position));
     settle();
   }
   int raised_count() const {
     int n = 0;
-    for (const bool up : root->hand_fan->raised()) n += up ? 1 : 0;
+    for (const bool up : hand_fan_of(root)->raised()) n += up ? 1 : 0;
     return n;
   }
   static RoundState round() { return tarnwick::shell::app_state().round.get(); }
@@ -99,7 +102,7 @@ class TableTest : public testsupport::GuiTest {
     return tarnwick::shell::app_state().texts.with(
         [key](const tarnwick::shell::LanguageTexts& t) { return t.get_text(key); });
   }
-  std::string message() const { return root->message_label->text().toStdString(); }
+  std::string message() const { return widgets_of(root).message_label->text().toStdString(); }
 
   testsupport::VirtualClock clock;
   std::shared_ptr<tarnwick::game::HumanPlayer> human =

@@ -1,4 +1,5 @@
 #include <tarnwick/game/calls.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <testsupport/cards/card_notation.h>
 
@@ -11,16 +12,18 @@ namespace {
 using table_test::GameScreen;
 using table_test::RoundState;
 using table_test::TableTest;
+using tarnwick::table::testing::card_layer_of;
+using tarnwick::table::testing::widgets_of;
 using testsupport::cards;
 using testsupport::notation;
 
 class TableInputTest : public TableTest {
  protected:
   void enable_calling_buttons() {
-    for (auto* b : root->calling_buttons) b->setDisabled(false);
+    for (auto* b : widgets_of(root).calling_buttons) b->setDisabled(false);
   }
   bool any_calling_button_enabled() const {
-    for (auto* b : root->calling_buttons)
+    for (auto* b : widgets_of(root).calling_buttons)
       if (b->isEnabled()) return true;
     return false;
   }
@@ -31,7 +34,7 @@ class TableInputTest : public TableTest {
     root->clear_selection();
     human->open_turn(
         *root, tarnwick::game::round_user_turn(tarnwick::game::TurnKind::play, cards(hand), trick));
-    root->play_button->setDisabled(false);
+    widgets_of(root).play_button->setDisabled(false);
   }
   void select(const char* selection) { root->select_cards(cards(selection)); }
 };
@@ -47,15 +50,15 @@ TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
   EXPECT_EQ(r.trump_suit, "♣");
   EXPECT_DOUBLE_EQ(r.deal_wait_time, 0.1);
   EXPECT_FALSE(any_calling_button_enabled());
-  EXPECT_EQ(root->player_host_label[0]->text().toStdString(), text("player_host_text"));
+  EXPECT_EQ(widgets_of(root).player_host_label[0]->text().toStdString(), text("player_host_text"));
   EXPECT_EQ(message(), "You called Clubs and are the host of this round.");
   clock.advance(0.25);
-  EXPECT_TRUE(root->called_img->source().endsWith("club.png"));
-  EXPECT_TRUE(root->card_layer->trick(0).empty());
+  EXPECT_TRUE(widgets_of(root).called_img->source().endsWith("club.png"));
+  EXPECT_TRUE(card_layer_of(root)->trick(0).empty());
   clock.advance(0.3);
   settle();
-  ASSERT_EQ(root->card_layer->trick(0).size(), 1u);
-  EXPECT_FALSE(root->card_layer->trick(0)[0].face_up) << "one card back at the host's seat";
+  ASSERT_EQ(card_layer_of(root)->trick(0).size(), 1u);
+  EXPECT_FALSE(card_layer_of(root)->trick(0)[0].face_up) << "one card back at the host's seat";
 
   root->calling_trump(nullptr, 1);  // a later call changes nothing
   EXPECT_EQ(round().called_suit, "♣");
@@ -97,9 +100,9 @@ TEST_F(TableInputTest, AnAntiCallCountsOnlyWhileTheWindowIsOpenForIt) {
   EXPECT_FALSE(r.anti_call_window);
   EXPECT_EQ(message(), "You anti-called with Big Joker.");
   settle();
-  ASSERT_EQ(root->card_layer->trick(0).size(), 2u);
-  EXPECT_EQ(notation({root->card_layer->trick(0)[0].card}), "RJ");
-  EXPECT_TRUE(root->trump_img->source().endsWith("RJ2.png"));
+  ASSERT_EQ(card_layer_of(root)->trick(0).size(), 2u);
+  EXPECT_EQ(notation({card_layer_of(root)->trick(0)[0].card}), "RJ");
+  EXPECT_TRUE(widgets_of(root).trump_img->source().endsWith("RJ2.png"));
 
   human->set_has_anti_called(false);
   root->calling_trump(nullptr, 4);  // the window closed with the first press
@@ -119,7 +122,7 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
   show_hand(cards("2S 3S 4S 5S 6S 7S 7S 7H 7H 8S 9S 10S JS"));
   human->open_turn(*root,
                    tarnwick::game::round_user_turn(tarnwick::game::TurnKind::burial, human->hand));
-  root->assign_button->setDisabled(false);
+  widgets_of(root).assign_button->setDisabled(false);
   const struct {
     const char* selected;
     const char* refusal;  // empty: taken
@@ -132,12 +135,12 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
   };
   for (const auto& c : cases) {
     human->ready_to_assign_bottom.clear();
-    root->assign_button->setDisabled(false);
+    widgets_of(root).assign_button->setDisabled(false);
     select(c.selected);
     root->confirm_assign();
     EXPECT_EQ(human->take_burial_refusal(), c.refusal) << c.selected;
     EXPECT_EQ(human->ready_to_assign_bottom.is_set(), *c.refusal == '\0') << c.selected;
-    EXPECT_EQ(root->assign_button->isEnabled(), *c.refusal != '\0') << c.selected;
+    EXPECT_EQ(widgets_of(root).assign_button->isEnabled(), *c.refusal != '\0') << c.selected;
     if (human->ready_to_assign_bottom.is_set()) {
       EXPECT_EQ(notation(human->ready_to_assign_bottom.cards()), c.selected);
     }
@@ -154,14 +157,14 @@ TEST_F(TableInputTest, APlayIsCheckedOnlyOnTheUsersTurnAndTakenAsConfirmed) {
   select("8S 9S");
   root->confirm_play();
   EXPECT_EQ(message(), text("play_message_4"));
-  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
   EXPECT_FALSE(human->ready_to_play.is_set());
 
   select("8S 8S");
   root->confirm_play();
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S");
-  EXPECT_FALSE(root->play_button->isEnabled());
+  EXPECT_FALSE(widgets_of(root).play_button->isEnabled());
   root->reselect_cards();
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S") << "a copy, whatever redraws do";
 }

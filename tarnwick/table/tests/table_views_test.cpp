@@ -1,6 +1,7 @@
 #include <tarnwick/table/table_commands.h>
 #include <tarnwick/table/table_round_view.h>
 #include <tarnwick/table/table_scenes.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <tarnwick/table/trick_history.h>
 #include <testsupport/cards/card_notation.h>
@@ -19,6 +20,9 @@ namespace {
 using table_test::GameScreen;
 using table_test::RoundState;
 using table_test::TableTest;
+using tarnwick::table::testing::card_layer_of;
+using tarnwick::table::testing::hand_fan_of;
+using tarnwick::table::testing::widgets_of;
 using testsupport::cards;
 using testsupport::notation;
 
@@ -32,44 +36,45 @@ class TableViewsTest : public TableTest {
 
 TEST_F(TableViewsTest, TheBottomShowsOneBackOrItsFacesAndOtherModesLeaveIt) {
   set_bottom("3D 4D 5D 6D 8D 9D 10D JD");
-  EXPECT_TRUE(root->deck_img->isVisible());
+  EXPECT_TRUE(widgets_of(root).deck_img->isVisible());
   show_bottom(0);
   show_bottom(3);
-  EXPECT_TRUE(root->deck_img->isVisible()) << "modes 0 and 3 change nothing";
+  EXPECT_TRUE(widgets_of(root).deck_img->isVisible()) << "modes 0 and 3 change nothing";
   show_bottom(1);
   show_bottom(1);
-  ASSERT_EQ(root->card_layer->bottom().size(), 1u) << "one back, however often";
-  EXPECT_FALSE(root->card_layer->bottom()[0].face_up);
-  EXPECT_NEAR(root->card_layer->bottom()[0].rect.x(), 0.44 * W(), 1e-9);
-  EXPECT_FALSE(root->deck_img->isVisible());
+  ASSERT_EQ(card_layer_of(root)->bottom().size(), 1u) << "one back, however often";
+  EXPECT_FALSE(card_layer_of(root)->bottom()[0].face_up);
+  EXPECT_NEAR(card_layer_of(root)->bottom()[0].rect.x(), 0.44 * W(), 1e-9);
+  EXPECT_FALSE(widgets_of(root).deck_img->isVisible());
   show_bottom(2);
-  ASSERT_EQ(root->card_layer->bottom().size(), 8u);
-  EXPECT_EQ(notation({root->card_layer->bottom()[7].card}), "JD");
+  ASSERT_EQ(card_layer_of(root)->bottom().size(), 8u);
+  EXPECT_EQ(notation({card_layer_of(root)->bottom()[7].card}), "JD");
   root->clear_bottom_area();
-  EXPECT_TRUE(root->card_layer->bottom().empty());
+  EXPECT_TRUE(card_layer_of(root)->bottom().empty());
 }
 
 TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
   const rulewright::Trick trick = {{1, cards("3S")}, {2, cards("3S 7H AH")}};
   std::thread round_thread([&] { root->update_trick_display(trick, 2); });
   round_thread.join();
-  EXPECT_TRUE(root->card_layer->trick(2).empty()) << "from another thread: at the GUI's next turn";
+  EXPECT_TRUE(card_layer_of(root)->trick(2).empty())
+      << "from another thread: at the GUI's next turn";
   settle();
-  ASSERT_EQ(root->card_layer->trick(2).size(), 3u);
+  ASSERT_EQ(card_layer_of(root)->trick(2).size(), 3u);
   root->clear_trick_display();
   root->update_trick_display(trick, 2, std::nullopt, std::nullopt, {"♥", "7"});
   EXPECT_EQ(root->model().tricks[2].cards, cards("7H AH 3S"));
-  const auto& top = root->card_layer->trick(2);
+  const auto& top = card_layer_of(root)->trick(2);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(notation({top[0].card, top[1].card, top[2].card}), "7H AH 3S") << "trumps first";
   EXPECT_LT(top[0].rect.x(), top[1].rect.x());
   root->update_trick_display(trick, 0);  // the seat has not played: the box stays
   root->update_trick_display({}, 1);
   settle();
-  EXPECT_TRUE(root->card_layer->trick(0).empty());
-  EXPECT_EQ(root->card_layer->trick(1).size(), 0u);
+  EXPECT_TRUE(card_layer_of(root)->trick(0).empty());
+  EXPECT_EQ(card_layer_of(root)->trick(1).size(), 0u);
   root->clear_trick_display();
-  EXPECT_TRUE(root->card_layer->trick(2).empty());
+  EXPECT_TRUE(card_layer_of(root)->trick(2).empty());
 }
 
 // A resize moves the trick boxes' cards with the window, at once: they lie where a trick shown
@@ -86,14 +91,14 @@ TEST_F(TableViewsTest, AfterAResizeTheTricksLieWhereTheNewWindowPutsThem) {
   root->update_ui(false);
   std::array<std::vector<QRectF>, 4> moved;
   for (int seat = 0; seat < 4; ++seat)
-    for (const auto& c : root->card_layer->trick(seat))
+    for (const auto& c : card_layer_of(root)->trick(seat))
       moved[static_cast<std::size_t>(seat)].push_back(c.rect);
   root->clear_trick_display();
   for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
   settle();
   const QRectF window(0, 0, smaller.width(), smaller.height());
   for (int seat = 0; seat < 4; ++seat) {
-    const auto& fresh = root->card_layer->trick(seat);
+    const auto& fresh = card_layer_of(root)->trick(seat);
     const auto& after = moved[static_cast<std::size_t>(seat)];
     ASSERT_EQ(after.size(), fresh.size()) << seat;
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -115,9 +120,9 @@ TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
     settle();
     root->update_trick_display({}, 3, seven, c.status);
     settle();
-    ASSERT_EQ(root->card_layer->trick(3).size(), c.cards);
+    ASSERT_EQ(card_layer_of(root)->trick(3).size(), c.cards);
     if (c.cards > 0) {
-      EXPECT_EQ(root->card_layer->trick(3)[0].face_up, c.face_up);
+      EXPECT_EQ(card_layer_of(root)->trick(3)[0].face_up, c.face_up);
     }
   }
   testsupport::LogCapture log;
@@ -127,29 +132,29 @@ TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
 }
 
 TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
-  root->player_host_label[1]->set_text("Host");
-  root->play_button->setDisabled(false);
+  widgets_of(root).player_host_label[1]->set_text("Host");
+  widgets_of(root).play_button->setDisabled(false);
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
   root->clear_host_label();
   EXPECT_TRUE(round().is_auto_play) << "the view draws; the round's own state stays";
-  EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
-  EXPECT_FALSE(root->play_button->isEnabled());
-  EXPECT_TRUE(root->trump_img->source().endsWith("empty.png"));
-  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
+  EXPECT_TRUE(widgets_of(root).player_host_label[1]->text().isEmpty());
+  EXPECT_FALSE(widgets_of(root).play_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).trump_img->source().endsWith("empty.png"));
+  EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
 
   root->update_host_label(2);
-  EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
+  EXPECT_EQ(widgets_of(root).player_host_label[2]->text().toStdString(), text("player_host_text"));
   root->update_player_score(std::array<int, 4>{25, 10, 40, 5}, false, 2, std::nullopt);
-  EXPECT_EQ(root->player_host_label[0]->text(), "25");
-  EXPECT_EQ(root->player_host_label[3]->text(), "5");
-  EXPECT_EQ(root->player_host_label[2]->text().toStdString(), text("player_host_text"));
+  EXPECT_EQ(widgets_of(root).player_host_label[0]->text(), "25");
+  EXPECT_EQ(widgets_of(root).player_host_label[3]->text(), "5");
+  EXPECT_EQ(widgets_of(root).player_host_label[2]->text().toStdString(), text("player_host_text"));
   root->update_player_score(std::nullopt, true, 2, 0);
-  EXPECT_EQ(root->player_host_label[0]->text(), "25") << "the partner keeps its label";
-  EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
+  EXPECT_EQ(widgets_of(root).player_host_label[0]->text(), "25") << "the partner keeps its label";
+  EXPECT_TRUE(widgets_of(root).player_host_label[1]->text().isEmpty());
   root->update_score_display(0);
-  EXPECT_EQ(root->score_label_2->text(), "0");
+  EXPECT_EQ(widgets_of(root).score_label_2->text(), "0");
   root->update_score_display(35);
-  EXPECT_EQ(root->score_label_2->text(), "35");
+  EXPECT_EQ(widgets_of(root).score_label_2->text(), "35");
 }
 
 TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
@@ -162,24 +167,24 @@ TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
   ASSERT_TRUE(model.buttons.count(TableButton::play));
   EXPECT_EQ(model.buttons.at(TableButton::play),
             (tarnwick::table::ButtonModel{true, std::string("Go")}));
-  EXPECT_EQ(root->play_button->text(), "Go");
-  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_EQ(widgets_of(root).play_button->text(), "Go");
+  EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
   EXPECT_EQ(model.calling_enabled[2], true);
-  EXPECT_TRUE(root->calling_buttons[2]->isEnabled());
+  EXPECT_TRUE(widgets_of(root).calling_buttons[2]->isEnabled());
   EXPECT_EQ(model.seats[3].label, "40");
-  EXPECT_EQ(root->player_host_label[3]->text(), "40");
+  EXPECT_EQ(widgets_of(root).player_host_label[3]->text(), "40");
   tarnwick::shell::AccountControls controls;
   controls.login_caption = "Log out";
   controls.save_enabled = false;
   root->set_account_controls(controls);
   EXPECT_EQ(model.buttons.at(TableButton::login).caption, "Log out");
   EXPECT_EQ(model.buttons.at(TableButton::save).enabled, false);
-  EXPECT_FALSE(root->save_button->isEnabled());
+  EXPECT_FALSE(widgets_of(root).save_button->isEnabled());
   root->clear_host_label();
   EXPECT_EQ(model.buttons.at(TableButton::play).enabled, false);
   EXPECT_EQ(model.calling_enabled[2], false);
   EXPECT_TRUE(model.seats[3].label.empty());
-  EXPECT_TRUE(root->player_host_label[3]->text().isEmpty());
+  EXPECT_TRUE(widgets_of(root).player_host_label[3]->text().isEmpty());
 }
 
 TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
@@ -190,7 +195,7 @@ TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
   clock.advance(0.15);
   settle();
   EXPECT_FALSE(round().is_auto_play);
-  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
+  EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
 }
 
 // The views draw what they are given, whatever the round's shared state says meanwhile.
@@ -201,25 +206,25 @@ TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
     r.bottom_cards = cards("3D 4D");
   });
   root->update_trump_display(false, true, std::nullopt, "♥");
-  const QString hearts = root->trump_img->source();
+  const QString hearts = widgets_of(root).trump_img->source();
   root->update_trump_display(false, true, std::nullopt, "♠");
-  EXPECT_NE(root->trump_img->source(), hearts);
+  EXPECT_NE(widgets_of(root).trump_img->source(), hearts);
   root->update_trump_display(false, true, std::nullopt, "♥");
-  EXPECT_EQ(root->trump_img->source(), hearts);
+  EXPECT_EQ(widgets_of(root).trump_img->source(), hearts);
   EXPECT_EQ(root->model().trump_suit, "♥");
 
   root->update_host_label(3);
-  EXPECT_EQ(root->player_host_label[3]->text().toStdString(), text("player_host_text"));
-  EXPECT_TRUE(root->player_host_label[1]->text().isEmpty());
+  EXPECT_EQ(widgets_of(root).player_host_label[3]->text().toStdString(), text("player_host_text"));
+  EXPECT_TRUE(widgets_of(root).player_host_label[1]->text().isEmpty());
 
   set_bottom("5C 6C 7C");
   show_bottom(2);
-  ASSERT_EQ(root->card_layer->bottom().size(), 3u);
-  EXPECT_EQ(notation({root->card_layer->bottom()[0].card}), "5C");
+  ASSERT_EQ(card_layer_of(root)->bottom().size(), 3u);
+  EXPECT_EQ(notation({card_layer_of(root)->bottom()[0].card}), "5C");
   EXPECT_EQ(root->model().bottom, cards("5C 6C 7C"));
   // A resize draws the model's bottom again.
   root->draw_bottom();
-  EXPECT_EQ(root->card_layer->bottom().size(), 3u);
+  EXPECT_EQ(card_layer_of(root)->bottom().size(), 3u);
   root->clear_bottom_area();
   EXPECT_EQ(root->model().show_bottom, 0);
 }
@@ -227,17 +232,17 @@ TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
 TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
   root->animate_pickup_bottom(0);
   root->animate_assign_bottom(2);
-  ASSERT_EQ(root->card_layer->flights_in_air(), 2u);
-  const auto& down = root->card_layer->flights()[0];
+  ASSERT_EQ(card_layer_of(root)->flights_in_air(), 2u);
+  const auto& down = card_layer_of(root)->flights()[0];
   EXPECT_DOUBLE_EQ(down.from.x(), down.to.x()) << "to the user: straight down";
-  EXPECT_DOUBLE_EQ(down.to.y(), root->bottom_bar->height());
+  EXPECT_DOUBLE_EQ(down.to.y(), widgets_of(root).bottom_bar->height());
   EXPECT_DOUBLE_EQ(down.duration, 0.4);
   clock.advance(0.2);
-  EXPECT_EQ(root->card_layer->flights_in_air(), 2u);
+  EXPECT_EQ(card_layer_of(root)->flights_in_air(), 2u);
   clock.advance(0.25);
-  EXPECT_EQ(root->card_layer->flights_in_air(), 0u);
+  EXPECT_EQ(card_layer_of(root)->flights_in_air(), 0u);
   root->animate_pickup_bottom(9);
-  EXPECT_EQ(root->card_layer->flights_in_air(), 0u) << "no seat 9 to fly to";
+  EXPECT_EQ(card_layer_of(root)->flights_in_air(), 0u) << "no seat 9 to fly to";
 }
 
 TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFlight) {
@@ -256,24 +261,24 @@ TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFligh
   show_bottom(1);
   root->screen_switch(true);
   EXPECT_EQ(steps, (std::vector<std::string>{"reset", "multi"}));
-  EXPECT_EQ(root->card_layer->flights_in_air(), 0u);
-  EXPECT_TRUE(root->card_layer->trick(1).empty());
+  EXPECT_EQ(card_layer_of(root)->flights_in_air(), 0u);
+  EXPECT_TRUE(card_layer_of(root)->trick(1).empty());
   EXPECT_EQ(message(), "Waiting for friends to join ...");
   EXPECT_EQ(round().is_showing_bottom, 0);
-  EXPECT_EQ(root->card_layer->bottom().size(), 1u);
+  EXPECT_EQ(card_layer_of(root)->bottom().size(), 1u);
   clock.advance(0.15);
-  EXPECT_TRUE(root->card_layer->bottom().empty()) << "the bottom area 0.1 s later";
+  EXPECT_TRUE(card_layer_of(root)->bottom().empty()) << "the bottom area 0.1 s later";
 }
 
 TEST_F(TableViewsTest, AutoPlayFlipsTwiceBackAndTheHistoryFollowsIt) {
-  tarnwick::table::auto_play_toggle(root->auto_play_button);
+  tarnwick::table::auto_play_toggle(widgets_of(root).auto_play_button);
   EXPECT_TRUE(round().is_auto_play);
-  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("manual_button_text"));
-  EXPECT_FALSE(root->history_button->isEnabled());
-  tarnwick::table::auto_play_toggle(root->auto_play_button);
+  EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("manual_button_text"));
+  EXPECT_FALSE(widgets_of(root).history_button->isEnabled());
+  tarnwick::table::auto_play_toggle(widgets_of(root).auto_play_button);
   EXPECT_FALSE(round().is_auto_play);
-  EXPECT_EQ(root->auto_play_button->text().toStdString(), text("auto_button_text"));
-  EXPECT_TRUE(root->history_button->isEnabled());
+  EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
+  EXPECT_TRUE(widgets_of(root).history_button->isEnabled());
 }
 
 TEST_F(TableViewsTest, TheHistoryPopupOffersTheFinishedTricksAndSendsTheRequest) {
@@ -316,16 +321,16 @@ TEST_F(TableViewsTest, AReplayAfterTheRoundRunsOnItsOwnThreadUntilANewOneStopsIt
 TEST_F(TableViewsTest, EachStagedSceneShowsItsMomentOfTheRound) {
   ASSERT_TRUE(tarnwick::table::stage_table_scene(*root, "deal"));
   settle();
-  EXPECT_EQ(root->hand_fan->hand().size(), 9u);
-  EXPECT_EQ(root->card_layer->flights_in_air(), 3u);
+  EXPECT_EQ(hand_fan_of(root)->hand().size(), 9u);
+  EXPECT_EQ(card_layer_of(root)->flights_in_air(), 3u);
   ASSERT_TRUE(tarnwick::table::stage_table_scene(*root, "selection"));
   settle();
-  EXPECT_EQ(root->hand_fan->hand().size(), 33u);
+  EXPECT_EQ(hand_fan_of(root)->hand().size(), 33u);
   EXPECT_EQ(raised_count(), 3);
-  EXPECT_TRUE(root->play_button->isEnabled());
+  EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
   ASSERT_TRUE(tarnwick::table::stage_table_scene(*root, "trick"));
   settle();
-  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(root->card_layer->trick(seat).size(), 1u);
+  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(card_layer_of(root)->trick(seat).size(), 1u);
   EXPECT_FALSE(tarnwick::table::stage_table_scene(*root, "lobby"));
 }
 
@@ -335,14 +340,15 @@ TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstT
     s.avatar_files = {"avatar_01.png", "avatar_02.png", "avatar_03.png", "avatar_04.png"};
   });
   root->update_player_local_display(2);
-  EXPECT_EQ(root->player_name_label[2]->text(), "Mei");
-  EXPECT_TRUE(root->player_img[2]->source().endsWith("avatar_03.png"));
+  EXPECT_EQ(widgets_of(root).player_name_label[2]->text(), "Mei");
+  EXPECT_TRUE(widgets_of(root).player_img[2]->source().endsWith("avatar_03.png"));
   root->update_player_local_display(1, "Bo", "../../etc/passwd", 99);
-  EXPECT_EQ(root->player_name_label[1]->text(), "Bo");
-  EXPECT_FALSE(root->player_img[1]->source().contains("passwd")) << "no path from the server";
+  EXPECT_EQ(widgets_of(root).player_name_label[1]->text(), "Bo");
+  EXPECT_FALSE(widgets_of(root).player_img[1]->source().contains("passwd"))
+      << "no path from the server";
   root->update_player_local_display(4, "Nobody");
   root->update_player_local_display(-1, "Nobody");
-  for (auto* l : root->player_name_label) EXPECT_NE(l->text(), "Nobody");
+  for (auto* l : widgets_of(root).player_name_label) EXPECT_NE(l->text(), "Nobody");
 }
 
 TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo) {

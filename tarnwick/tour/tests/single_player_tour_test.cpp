@@ -1,6 +1,7 @@
 #include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/tour/single_player_tour.h>
 #include <tarnwick/tour/tour_controller.h>
 #include <tarnwick/tour/tour_overlay.h>
@@ -19,6 +20,7 @@ namespace {
 
 using tarnwick::shell::AppHooks;
 using tarnwick::table::GameScreen;
+using tarnwick::table::testing::widgets_of;
 using tarnwick::tour::PanelLocation;
 using tarnwick::tour::single_player_tour_table;
 using tarnwick::tour::TourController;
@@ -94,7 +96,7 @@ TEST_F(TourAppTest, AFirstRunShowsTheTourASecondAfterTheTable) {
   EXPECT_EQ(text(), "点击切换语言。") << "in the language the first run detected";
   EXPECT_EQ(overlay()->btn_skip->text(), QStringLiteral("跳过"));
   EXPECT_EQ(overlay()->btn_next->text(), QStringLiteral("下一步"));
-  EXPECT_EQ(overlay()->target_rect(), window_box_of(root().language_button));
+  EXPECT_EQ(overlay()->target_rect(), window_box_of(widgets_of(root()).language_button));
 }
 
 TEST_F(TourAppTest, ALaterStartShowsNoTour) {
@@ -102,8 +104,8 @@ TEST_F(TourAppTest, ALaterStartShowsNoTour) {
   clock.advance(5);
   EXPECT_FALSE(overlay()->showing());
   EXPECT_EQ(controller(), nullptr);
-  QSignalSpy released(root().new_button, &widgetry::RoundedButton::released);
-  click(root().new_button);
+  QSignalSpy released(widgets_of(root()).new_button, &widgetry::RoundedButton::released);
+  click(widgets_of(root()).new_button);
   EXPECT_EQ(released.count(), 1);
 }
 
@@ -121,7 +123,7 @@ TEST_F(TourAppTest, TheFourteenStepsOutlineTheirWidgetsInChinese) {
         << step;
     if (n == 9) {
       // The whole row of calling buttons and six dp more on every side.
-      for (QWidget* b : root().calling_buttons) {
+      for (QWidget* b : widgets_of(root()).calling_buttons) {
         const BoxF in = window_box_of(b);
         const BoxF& r = overlay()->target_rect();
         EXPECT_LE(r.x, in.x - widgetry::dp(6));
@@ -156,10 +158,10 @@ TEST_F(TourAppTest, AResizeMovesTheStepToItsWidgetsNewPlaceUntilTheTourEnds) {
   clock.advance(1);
   for (int n = 0; n < 4; ++n) next_step();
   ASSERT_EQ(text(), "查看当前这一局的出牌历史记录。");
-  const BoxF before = window_box_of(root().history_button);
+  const BoxF before = window_box_of(widgets_of(root()).history_button);
   resize_window(1024, 600);
   clock.advance(TourController::RESIZE_SETTLE);
-  const BoxF after = window_box_of(root().history_button);
+  const BoxF after = window_box_of(widgets_of(root()).history_button);
   ASSERT_NE(after, before);
   EXPECT_EQ(overlay()->target_rect(), after);
   EXPECT_EQ(text(), "查看当前这一局的出牌历史记录。");
@@ -173,13 +175,13 @@ TEST_F(TourAppTest, AResizeMovesTheStepToItsWidgetsNewPlaceUntilTheTourEnds) {
 TEST_F(TourAppTest, NothingCoversTheTableAfterSkip) {
   start_app(true);
   clock.advance(1);
-  QSignalSpy released(root().new_button, &widgetry::RoundedButton::released);
-  click(root().new_button);
+  QSignalSpy released(widgets_of(root()).new_button, &widgetry::RoundedButton::released);
+  click(widgets_of(root()).new_button);
   EXPECT_EQ(released.count(), 0) << "the tour takes the press";
   click(overlay()->btn_skip);
   EXPECT_FALSE(overlay()->showing());
   clock.advance(1);
-  click(root().new_button);
+  click(widgets_of(root()).new_button);
   EXPECT_EQ(released.count(), 1);
 }
 
@@ -202,7 +204,7 @@ TEST_F(TourAppTest, AStartDuringATourTakesItOverWithoutStacking) {
   EXPECT_EQ(text(), "Tap to start a new game.");
   resize_window(1024, 600);
   clock.advance(TourController::RESIZE_SETTLE);
-  EXPECT_EQ(overlay()->target_rect(), window_box_of(root().new_button));
+  EXPECT_EQ(overlay()->target_rect(), window_box_of(widgets_of(root()).new_button));
 }
 
 }  // namespace
