@@ -2,11 +2,14 @@
 // tricks at the round's own timings, on a virtual clock moved one frame (1/60 s) at a time, and
 // prints what each frame of an animation cost (the flights moved and the window repainted), the
 // time from a tap on a card of a 33-card hand to its redraw, and the play check's time on the
-// worst legal throw. Wall-clock time is measured; the virtual clock only sets the pace.
+// worst legal throw. Mid-round the window takes the other of the two sizes for two tricks, as a
+// maximised window does, and the second after each resize is counted apart.
+// Wall-clock time is measured; the virtual clock only sets the pace.
 // Each run is a fresh process (the program's own first frames at a size are what it measures),
 // at 1280x720 and at 1920x1080; the figures of the runs are given as min / median / max.
 //   bench_table [runs]              (default 5)
 //   bench_table --one WIDTHxHEIGHT  one run, its figures on one line
+// TARNWICK_BENCH_FRAMES=1 prints each counted frame of a run (its number, kind and time).
 #include <packages/asset_path/asset_path.h>
 #include <rulewright/rules/deck.h>
 #include <tarnwick/game/human_player.h>
@@ -21,6 +24,7 @@
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/clock/virtual_clock.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/float_layout.h>
 
 #include <QApplication>
@@ -79,7 +83,7 @@ void print_times(const char* what, std::vector<double> v, const char* unit) {
 
 class TableRun {
  public:
-  explicit TableRun(QSize window) {
+  explicit TableRun(QSize window) : window_(window) {
     auto& app = tarnwick::shell::app_state();
     app.texts.with([](tarnwick::shell::LanguageTexts& t) {
       t.assign_from(
@@ -123,9 +127,10 @@ class TableRun {
     tricks();
   }
 
-  std::vector<double> frame_ms;
+  std::vector<double> frame_ms;   // animation frames
   std::vector<double> flight_ms;  // frames that only move card backs
   std::vector<double> redraw_ms;  // frames that redraw the hand or a trick box
+  std::vector<double> resize_ms;  // the second after a resize
   std::vector<double> tap_ms;
 
  private:
@@ -145,10 +150,34 @@ class TableRun {
       clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
       QCoreApplication::processEvents();
       const double ms = ms_since(t0);
-      if (redraw || flying) frame_ms.push_back(ms);
-      std::printf("slow %d %d %.2f\n", static_cast<int>(frame_ms.size()), redraw ? 1 : 0, ms);
+      if (redraw || flying) count_frame(ms, redraw ? "redraw" : "flight");
       if (redraw) redraw_ms.push_back(ms);
       if (flying && !redraw) flight_ms.push_back(ms);
+    }
+  }
+  void count_frame(double ms, const char* kind) {
+    frame_ms.push_back(ms);
+    print_frame(ms, kind);
+  }
+  void print_frame(double ms, const char* kind) {
+    if (print_frames_) std::printf("frame %zu %s %.3f\n", ++printed_, kind, ms);
+  }
+  // The window takes `size` as the program resizes it: the table's sizes at once, the window,
+  // and 0.1 s later the table's fonts and pictures. The second after it, the resize's own frame
+  // first, is counted apart: most of its frames draw nothing.
+  void resize_to(QSize size) {
+    for (int i = 0; i < 60; ++i) {
+      const auto t0 = Clock::now();
+      if (i == 0) {
+        screens_test::size_table_for(size);
+        host_->resize(size);
+        widgetry::clock::schedule_once([root = root_] { root->update_ui(false); }, 0.1);
+      }
+      clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
+      QCoreApplication::processEvents();
+      const double ms = ms_since(t0);
+      print_frame(ms, "resize");
+      resize_ms.push_back(ms);
     }
   }
   void deal(const rulewright::Cards& deck) {
@@ -178,8 +207,9 @@ class TableRun {
     const auto i = static_cast<std::size_t>(position);
     const bool up = i < hand_fan_of(root_)->raised().size() && hand_fan_of(root_)->raised()[i];
     const QRectF r = g.card_rect(position, up);
-    return QPoint(static_cast<int>(r.x() + 5),
-                  static_cast<int>(hand_fan_of(root_)->height() - r.y() - r.height() + 10));
+    return hand_fan_of(root_)->mapFrom(
+        root_, QPoint(static_cast<int>(r.x() + 5),
+                      static_cast<int>(root_->height() - r.y() - r.height() + 10)));
   }
   // Taps over the full hand, each raising or lowering one card; the hand ends as it began.
   void taps() {
@@ -203,7 +233,10 @@ class TableRun {
     frames(1, true);
   }
   void tricks() {
+    const QSize other = window_ == QSize(1280, 720) ? QSize(1920, 1080) : QSize(1280, 720);
     for (int t = 0; t < 10; ++t) {
+      if (t == 4) resize_to(other);
+      if (t == 6) resize_to(window_);
       rulewright::Trick trick;
       for (int seat = 0; seat < 4; ++seat) {
         rulewright::Card card = human_->hand.front();
@@ -221,6 +254,9 @@ class TableRun {
     }
   }
 
+  QSize window_;
+  bool print_frames_ = qgetenv("TARNWICK_BENCH_FRAMES") == "1";
+  std::size_t printed_ = 0;
   testsupport::VirtualClock clock_;
   std::shared_ptr<tarnwick::game::HumanPlayer> human_ =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
@@ -256,7 +292,8 @@ std::vector<double> play_check_us() {
 const char* const FIGURES[] = {
     "animation frame median",        "animation frame p99",
     "animation frame max",           "  of them: flights only, max",
-    "  of them: hand or trick, max", "card tap to redraw (33 cards), median",
+    "  of them: hand or trick, max", "second after a resize, frame max",
+    "worst frame of the round",      "card tap to redraw (33 cards), median",
     "card tap to redraw, max",
 };
 constexpr std::size_t FIGURE_COUNT = std::size(FIGURES);
@@ -266,8 +303,10 @@ int run_one(QSize window) {
   run.run();
   const Spread frame = spread_of(run.frame_ms);
   const Spread tap = spread_of(run.tap_ms);
-  std::printf("figures %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", frame.median, frame.p99, frame.max,
-              spread_of(run.flight_ms).max, spread_of(run.redraw_ms).max, tap.median, tap.max);
+  const double resize_max = spread_of(run.resize_ms).max;
+  std::printf("figures %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", frame.median, frame.p99,
+              frame.max, spread_of(run.flight_ms).max, spread_of(run.redraw_ms).max, resize_max,
+              std::max(frame.max, resize_max), tap.median, tap.max);
   return 0;
 }
 

@@ -53,9 +53,12 @@ void RuleBasedBot::lead(Cards& out) const {
     return;
   }
 
-  // 2-3. Plain tractor, then plain pair, strongest first.
-  const CardList plain_sorted = strongest_first(non_trumps, judge);
-  if (try_tractor_then_pairs(plain_sorted, trump_suit, trump_rank, out)) return;
+  // 2-3. Plain tractor, then plain pair, strongest first. (Without two equal cards neither
+  // search finds anything, whatever the order, so there is nothing to sort.)
+  if (holds_two_equal(non_trumps)) {
+    const CardList plain_sorted = strongest_first(non_trumps, judge);
+    if (try_tractor_then_pairs(plain_sorted, trump_suit, trump_rank, out)) return;
+  }
 
   // 4. A plain high card (a king, once the aces are gone).
   for (Card c : non_trumps) {
@@ -67,7 +70,7 @@ void RuleBasedBot::lead(Cards& out) const {
 
   // 5. Trump tractor and pair, jokers left out.
   const CardList non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
-  if (!non_jokers.empty()) {
+  if (holds_two_equal(non_jokers)) {
     const CardList sorted = strongest_first(non_jokers, judge);
     if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;
   }
@@ -90,14 +93,26 @@ void RuleBasedBot::lead(Cards& out) const {
     }
   }
 
-  // 7-8. The weakest tractor or pair of the whole hand, else the weakest card.
-  const CardList full_sorted = weakest_first(hand, judge);
-  if (try_tractor_then_pairs(full_sorted, trump_suit, trump_rank, out)) return;
-  if (full_sorted.empty()) {
-    out.clear();
-  } else {
-    out = {full_sorted.front()};
+  // 7-8. The weakest tractor or pair of the whole hand, else the weakest card: the first of the
+  // weakest strength in hand order, where the stable sort puts it.
+  if (holds_two_equal(hand)) {
+    const CardList full_sorted = weakest_first(hand, judge);
+    if (try_tractor_then_pairs(full_sorted, trump_suit, trump_rank, out)) return;
   }
+  if (hand.empty()) {
+    out.clear();
+    return;
+  }
+  Card weakest = hand.front();
+  int weakest_value = judge.value(weakest);
+  for (Card c : hand) {
+    const int value = judge.value(c);
+    if (value < weakest_value) {
+      weakest = c;
+      weakest_value = value;
+    }
+  }
+  out = {weakest};
 }
 
 }  // namespace rulewright

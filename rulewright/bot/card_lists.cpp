@@ -1,5 +1,7 @@
 #include <rulewright/bot/card_lists.h>
 
+#include <rulewright/rules/small_vector.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,46 +9,43 @@ namespace rulewright::cardlist {
 
 namespace {
 // Insertion sort: stable, and faster than std::stable_sort for hands of at most 33 cards. Each
-// entry packs strength, rank and suit into one integer, in an uninitialised stack array for
-// every list a decision sorts (a hand, or its matching blocks); longer lists sort in place.
-template <class Less>
-void insertion_sort(Card* cards, std::size_t n, const Judge& judge, Less less) {
+// entry packs the strength's rank in the sort (`place`) above the card's position, so the keys
+// are distinct and ordering them is the stable sort; they live in an uninitialised stack array
+// for every list a decision sorts (a hand, or its matching blocks). Longer lists sort in place.
+template <class Place>
+void insertion_sort(Card* cards, std::size_t n, const Judge& judge, Place place) {
   if (n < 2) return;
   constexpr std::size_t ON_STACK = 128;
   if (n > ON_STACK) {
-    std::stable_sort(cards, cards + n, [&](Card a, Card b) {
-      return less(static_cast<std::uint32_t>(judge.value(a)),
-                  static_cast<std::uint32_t>(judge.value(b)));
-    });
+    std::stable_sort(cards, cards + n,
+                     [&](Card a, Card b) { return place(judge.value(a)) < place(judge.value(b)); });
     return;
   }
   std::uint32_t keyed[ON_STACK];
-  // Strengths are 1..116. A list already in order (a suit of a hand in display order) stays.
+  // A list already in order (a suit of a hand in display order) stays.
   bool in_order = true;
   for (std::size_t i = 0; i < n; ++i) {
-    const Card c = cards[i];
-    keyed[i] = static_cast<std::uint32_t>(judge.value(c)) << 16 |
-               static_cast<std::uint32_t>(c.rank_index()) << 8 | c.suit_index();
-    if (i > 0 && less(keyed[i] >> 16, keyed[i - 1] >> 16)) in_order = false;
+    keyed[i] = place(judge.value(cards[i])) << 8 | static_cast<std::uint32_t>(i);
+    if (i > 0 && keyed[i] < keyed[i - 1]) in_order = false;
   }
   if (in_order) return;
   for (std::size_t i = 1; i < n; ++i) {
     const std::uint32_t item = keyed[i];
     std::size_t j = i;
-    while (j > 0 && less(item >> 16, keyed[j - 1] >> 16)) {
+    while (j > 0 && item < keyed[j - 1]) {
       keyed[j] = keyed[j - 1];
       --j;
     }
     keyed[j] = item;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    cards[i] = Card::from_index(static_cast<std::uint8_t>(keyed[i] >> 8),
-                                static_cast<std::uint8_t>(keyed[i]));
-  }
+  detail::SmallVector<Card, ON_STACK> input;
+  input.assign({cards, n});
+  for (std::size_t i = 0; i < n; ++i) cards[i] = input[keyed[i] & 0xffu];
 }
 
-constexpr auto stronger = [](std::uint32_t a, std::uint32_t b) { return a > b; };
-constexpr auto weaker = [](std::uint32_t a, std::uint32_t b) { return a < b; };
+// Strengths are 1..116: the strongest takes the lowest place, or the weakest does.
+constexpr auto stronger = [](int value) { return static_cast<std::uint32_t>(255 - value); };
+constexpr auto weaker = [](int value) { return static_cast<std::uint32_t>(value); };
 
 template <class List>
 void keep_last(List& cards, std::size_t k) {
@@ -98,6 +97,16 @@ bool contains(CardSpan cards, Card card) {
   return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
+bool holds_two_equal(CardSpan cards) {
+  std::array<bool, DISTINCT_CARDS> seen{};
+  for (Card c : cards) {
+    bool& s = seen[c.ordinal()];
+    if (s) return true;
+    s = true;
+  }
+  return false;
+}
+
 CardList not_in(CardSpan list, CardSpan removed) {
   std::array<bool, DISTINCT_CARDS> gone{};
   for (Card c : removed) gone[c.ordinal()] = true;
@@ -124,6 +133,7 @@ CardCounts count_cards(CardSpan cards) {
 }
 
 bool supplies(CardSpan hand, CardSpan cards) {
+  if (cards.size() == 1) return contains(hand, cards.front());  // the common single
   CardCounts left = count_cards(hand);
   for (Card c : cards) {
     if (--left[c.ordinal()] < 0) return false;
@@ -145,8 +155,18 @@ CardList minus(CardSpan hand, CardSpan taken) {
 }
 
 CardList last_k_supplied(CardSpan list, std::size_t k, CardSpan hand) {
-  CardCounts left = count_cards(hand);
   CardList picked;
+  if (k == 1) {
+    // The common single: the last entry the hand holds at all.
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      if (contains(hand, *it)) {
+        picked.push_back(*it);
+        break;
+      }
+    }
+    return picked;
+  }
+  CardCounts left = count_cards(hand);
   for (auto it = list.rbegin(); it != list.rend() && picked.size() < k; ++it) {
     if (left[it->ordinal()] > 0) {
       --left[it->ordinal()];

@@ -37,12 +37,14 @@ struct Judge {
   bool high_value(Card card) const { return card.is_joker() || trump_rank_card(card); }
 };
 
-// "K" or "10" (POINT_CARDS).
-inline bool is_point_card(Card card) {
+// "K" or "10" (POINT_CARDS). Predicates as objects, so a filter handed one inlines it.
+inline constexpr auto is_point_card = [](Card card) {
   return card.rank_index() == RANK_K || card.rank_index() == RANK_10;
-}
+};
 // "5", "10" or "K": every card that carries points.
-inline bool carries_points(Card card) { return is_point_card(card) || card.rank_index() == RANK_5; }
+inline constexpr auto carries_points = [](Card card) {
+  return is_point_card(card) || card.rank_index() == RANK_5;
+};
 
 // The order a follow takes its last cards from when it fills up: feeding a partner, every card
 // that carries points goes to the end (taken first); otherwise kings and tens go to the front
@@ -63,6 +65,8 @@ void keep_last_k(CardList& cards, std::size_t k);
 CardList first_k(CardSpan cards, std::size_t k);
 
 bool contains(CardSpan cards, Card card);
+// Whether some card occurs more than once.
+bool holds_two_equal(CardSpan cards);
 // The entries of `list` not equal to any entry of `removed`, in order: every copy goes.
 CardList not_in(CardSpan list, CardSpan removed);
 // `front` followed by `back`.

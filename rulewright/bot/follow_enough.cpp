@@ -9,6 +9,7 @@
 #include <tarnlog/text_form.h>
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -30,10 +31,12 @@ template <class List>
 void remove_point_cards(List& candidate, CardSpan points, std::size_t per_hit,
                         std::size_t required_count) {
   if (candidate.size() <= required_count) return;
+  std::array<bool, DISTINCT_CARDS> is_point{};
+  for (Card c : points) is_point[c.ordinal()] = true;
   std::size_t i = 0;
   while (i < candidate.size()) {
     const Card card = candidate[i];
-    if (contains(points, card)) {
+    if (is_point[card.ordinal()]) {
       std::size_t removed = 0;
       for (auto it = candidate.begin(); it != candidate.end() && removed < per_hit;) {
         if (*it == card) {

@@ -65,7 +65,8 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   }
 
   bool is_possible_opponent_trump = false;
-  const std::vector<int>& void_seats = suit_empty_players[f.lead_suit];
+  // The lead is plain here (a void hand trumps only a plain lead): its suit is its card's.
+  const std::vector<int>& void_seats = suit_empty_players.at(f.lead_cards.front().suit_index());
   if (!f.is_last_player && !void_seats.empty()) {
     for (int p : void_seats) {
       const bool played = std::any_of(f.trick.begin(), f.trick.end(),

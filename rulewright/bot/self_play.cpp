@@ -6,6 +6,7 @@
 #include <rulewright/rules/deck.h>
 #include <rulewright/rules/random.h>
 #include <rulewright/rules/scoring.h>
+#include <rulewright/rules/small_vector.h>
 #include <rulewright/rules/trick_winner.h>
 #include <rulewright/rules/trump_choice.h>
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace rulewright {
 
@@ -22,10 +24,6 @@ namespace {
 
 constexpr std::size_t HAND_SIZE = 25;
 constexpr std::size_t SEATS = 4;
-
-bool contains_seat(const std::vector<int>& seats, int seat) {
-  return std::find(seats.begin(), seats.end(), seat) != seats.end();
-}
 
 bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
   return std::all_of(bots.begin(), bots.end(),
@@ -35,24 +33,51 @@ bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
 }  // namespace
 
 void take_cards_out(Cards& hand, const Cards& played, int player) {
-  auto refusal = [&](Card c) {
-    return SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(c) +
+  // The refusal names the first played card that the hand holds fewer times than the play.
+  auto refusal = [&] {
+    Card refused = played.front();
+    for (Card c : played) {
+      if (std::count(played.begin(), played.end(), c) > std::count(hand.begin(), hand.end(), c)) {
+        refused = c;
+        break;
+      }
+    }
+    return SelfPlayError("Player " + std::to_string(player) + " plays " + tarnlog::repr(refused) +
                          " more often than its hand holds it");
   };
-  // Checked before anything is taken, so a refused play leaves the hand as it was.
+  // A refused play leaves the hand as it was.
   if (played.size() == 1) {
     // The common single: held or not.
     const auto at = std::find(hand.begin(), hand.end(), played.front());
-    if (at == hand.end()) throw refusal(played.front());
+    if (at == hand.end()) throw refusal();
     hand.erase(at);
     return;
   }
-  for (Card c : played) {
-    if (std::count(played.begin(), played.end(), c) > std::count(hand.begin(), hand.end(), c)) {
-      throw refusal(c);
+  // Each played card takes the first copy the hand still holds, in a copy of the hand that
+  // replaces it only once every card was found.
+  constexpr std::size_t ON_STACK = DISTINCT_CARDS * 2;
+  if (hand.size() > ON_STACK) {
+    Cards rest = hand;
+    for (Card c : played) {
+      const auto at = std::find(rest.begin(), rest.end(), c);
+      if (at == rest.end()) throw refusal();
+      rest.erase(at);
     }
+    hand = std::move(rest);
+    return;
   }
-  for (Card c : played) hand.erase(std::find(hand.begin(), hand.end(), c));
+  detail::SmallVector<Card, ON_STACK> left;
+  left.assign(hand);
+  std::size_t size = left.size();
+  for (Card c : played) {
+    Card* const begin = left.data();
+    Card* const end = begin + size;
+    Card* const at = std::find(begin, end, c);
+    if (at == end) throw refusal();
+    std::copy(at + 1, end, at);
+    --size;
+  }
+  hand.assign(left.data(), left.data() + size);
 }
 
 std::pair<Hands, Cards> split_deal(const Cards& deck) {
@@ -81,17 +106,23 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   auto [kept, discards] = discard_bottom(picked_up, trump_suit, trump_rank, false, std::nullopt);
   owner.hand = std::move(kept);
 
-  const std::vector<int> defense_team = {starting_player, (starting_player + 2) % 4};
-  std::vector<int> attack_team;
-  for (int seat = 0; seat < 4; ++seat) {
-    if (!contains_seat(defense_team, seat)) attack_team.push_back(seat);
-  }
+  // The starting player and the seat opposite defend; the teams are listed only for the log.
+  const int defense_partner = (starting_player + 2) % 4;
+  auto attacks = [&](int seat) { return seat != starting_player && seat != defense_partner; };
+  auto attack_team = [&] {
+    std::vector<int> seats;
+    for (int seat = 0; seat < 4; ++seat) {
+      if (attacks(seat)) seats.push_back(seat);
+    }
+    return seats;
+  };
   int trick_winner = starting_player;
   int attack_score = 0;
   TARN_LOG_DEBUG("Player {} receives bottom cards: {}", bottom_owner, tarnlog::text(bottom_cards));
   TARN_LOG_DEBUG(" and discards: {}", tarnlog::text(discards));
-  TARN_LOG_DEBUG("Defense: Players {}, Attack: Players {}", tarnlog::text(defense_team),
-                 tarnlog::text(attack_team));
+  TARN_LOG_DEBUG("Defense: Players {}, Attack: Players {}",
+                 tarnlog::text(std::vector<int>{starting_player, defense_partner}),
+                 tarnlog::text(attack_team()));
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
@@ -132,13 +163,14 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
     const int score = calculate_score(trick);
     const int winner = state.winner();
     TARN_LOG_DEBUG("Winner: Player {}, Score in trick: {}", winner, score);
-    if (contains_seat(attack_team, winner)) attack_score += score;
+    if (attacks(winner)) attack_score += score;
     trick_winner = winner;
     if (observer) observer->on_trick(bots, trick, winner, score);
   }
 
-  if (contains_seat(attack_team, trick_winner)) {
-    const int bottom_score = calculate_score(Trick{{trick_winner, discards}});
+  if (attacks(trick_winner)) {
+    int bottom_score = 0;
+    for (Card c : discards) bottom_score += point_value(c);
     attack_score += bottom_score;
     TARN_LOG_INFO("Attack team receives bottom score: {}", bottom_score);
   }
@@ -152,7 +184,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   return attack_score;
 }
 
-int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& rng,
+int play_dealt_round(Hands hands, const Cards& bottom, std::mt19937_64& rng,
                      RoundObserver* observer) {
   const TrumpChoice choice = choose_trump(hands, rng);
   TARN_LOG_INFO("Trump Suit: {}, Trump Rank: {}, Chosen by Player {}", choice.trump_suit,
@@ -163,19 +195,24 @@ int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& r
   bots.reserve(SEATS);
   for (int seat = 0; seat < 4; ++seat) {
     bots.emplace_back(seat, trump_suit, trump_rank);
-    bots.back().hand = sort_cards(hands.at(static_cast<std::size_t>(seat)), trump_suit, trump_rank);
+    Cards& hand = bots.back().hand;
+    hand = std::move(hands.at(static_cast<std::size_t>(seat)));
+    detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
     TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bots.back().hand));
   }
   return simulate_round(bots, trump_suit, trump_rank, choice.seat, bottom, choice.seat, observer);
 }
 
 void play_game(int rounds, std::mt19937_64& rng, RoundObserver* observer) {
+  // Every round shuffles the packs from the same order, in one list the rounds reuse.
+  const Cards fresh_deck = create_deck();
+  Cards deck;
   for (int r = 0; r < rounds; ++r) {
     TARN_LOG_INFO("\n=== Round {} ===", r + 1);
-    Cards deck = create_deck();
+    deck.assign(fresh_deck.begin(), fresh_deck.end());
     auto [hands, bottom] = deal_cards(deck, rng);
     if (observer) observer->on_deal(deck);
-    play_dealt_round(hands, bottom, rng, observer);
+    play_dealt_round(std::move(hands), bottom, rng, observer);
   }
   TARN_LOG_INFO("\n=== Game Over ===");
 }
@@ -185,7 +222,7 @@ void play_decks(const std::vector<Cards>& decks, std::mt19937_64& rng, RoundObse
     TARN_LOG_INFO("\n=== Round {} ===", r + 1);
     auto [hands, bottom] = split_deal(decks[r]);
     if (observer) observer->on_deal(decks[r]);
-    play_dealt_round(hands, bottom, rng, observer);
+    play_dealt_round(std::move(hands), bottom, rng, observer);
   }
   TARN_LOG_INFO("\n=== Game Over ===");
 }

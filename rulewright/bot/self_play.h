@@ -64,8 +64,9 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
                    RoundObserver* observer = nullptr);
 
 // One round of a game from dealt hands: the trump choice (its random
-// fallback draws from `rng`), four new players and simulate_round.
-int play_dealt_round(const Hands& hands, const Cards& bottom, std::mt19937_64& rng,
+// fallback draws from `rng`), four new players and simulate_round. The players take over the
+// hands.
+int play_dealt_round(Hands hands, const Cards& bottom, std::mt19937_64& rng,
                      RoundObserver* observer = nullptr);
 
 // `rounds` rounds, each with a new shuffled deck, then the game-over line.

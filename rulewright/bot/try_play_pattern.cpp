@@ -115,25 +115,27 @@ struct CandidatePairs {
 CandidatePairs candidate_pairs(std::span<const Card> candidates, TrumpSuit trump_suit,
                                TrumpRank trump_rank) {
   CandidatePairs found;
-  std::array<int, DISTINCT_CARDS> seen_at{};
-  seen_at.fill(-1);
+  // Per card: the position of its first copy, or whether it is paired already. Until a third
+  // copy turns up no card is held more than twice, so every position fits below the marks.
+  constexpr std::uint8_t UNSEEN = 255;
+  constexpr std::uint8_t PAIRED = 254;
+  std::array<std::uint8_t, DISTINCT_CARDS> seen_at;
+  seen_at.fill(UNSEEN);
   const std::size_t n = candidates.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Card c = candidates[i];
-    int& first = seen_at[c.ordinal()];
-    if (first == -1) {
-      first = static_cast<int>(i);
+    std::uint8_t& first = seen_at[c.ordinal()];
+    if (first == UNSEEN) {
+      first = static_cast<std::uint8_t>(i);
       continue;
     }
-    for (const PairAt& p : found.pairs) {
-      if (p.card == c) {
-        found.exotic = true;
-        return found;
-      }
+    if (first == PAIRED) {
+      found.exotic = true;
+      return found;
     }
-    found.pairs.push_back(PairAt{c, static_cast<std::size_t>(first), i,
-                                 card_value(c, trump_suit, trump_rank),
+    found.pairs.push_back(PairAt{c, first, i, card_value(c, trump_suit, trump_rank),
                                  effective_suit_code(c, trump_suit, trump_rank)});
+    first = PAIRED;
   }
   return found;
 }

@@ -44,12 +44,30 @@ int burial_bonus(Card c, const Standings& standing) {
 // The candidates ordered by burial score, lowest first, ties in hand order.
 Cards by_burial_score(const Cards& candidates, TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::vector<int> scores = discard_scores(candidates, trump_suit, trump_rank);
+  Cards sorted;
+  sorted.reserve(candidates.size());
+  constexpr std::size_t ON_STACK = 64;
+  if (candidates.size() <= ON_STACK) {
+    // Each score with its position below it: keys are distinct, so an insertion sort of them
+    // is the stable sort by score, with no buffer to allocate.
+    std::uint32_t keyed[ON_STACK];
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const auto key = static_cast<std::uint32_t>(scores[i]) << 8 | static_cast<std::uint32_t>(i);
+      std::size_t j = i;
+      while (j > 0 && key < keyed[j - 1]) {
+        keyed[j] = keyed[j - 1];
+        --j;
+      }
+      keyed[j] = key;
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      sorted.push_back(candidates[keyed[i] & 0xff]);
+    return sorted;
+  }
   std::vector<std::size_t> order(candidates.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
-  Cards sorted;
-  sorted.reserve(candidates.size());
   for (std::size_t i : order) sorted.push_back(candidates[i]);
   return sorted;
 }
@@ -110,9 +128,12 @@ std::vector<int> discard_scores(const Cards& bottom_candidates, TrumpSuit trump_
 
 std::pair<Cards, Cards> pickup_bottom(const Cards& current_hand, const Cards& bottom_cards,
                                       TrumpSuit trump_suit, TrumpRank trump_rank) {
-  Cards hand = current_hand;
+  Cards hand;
+  hand.reserve(current_hand.size() + bottom_cards.size());
+  hand.assign(current_hand.begin(), current_hand.end());
   hand.insert(hand.end(), bottom_cards.begin(), bottom_cards.end());
-  return {sort_cards(hand, trump_suit, trump_rank), Cards{}};
+  detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
+  return {std::move(hand), Cards{}};
 }
 
 std::pair<Cards, Cards> discard_bottom(const Cards& hand, TrumpSuit trump_suit,
@@ -141,11 +162,13 @@ std::pair<Cards, Cards> discard_bottom(const Cards& hand, TrumpSuit trump_suit,
     }
   } else {
     discarded = take_first(scored, BOTTOM_SIZE);
+    saved_hand.reserve(hand.size() - discarded.size());
     saved_hand.assign(hand.begin(), hand.begin() + static_cast<std::ptrdiff_t>(head));
     saved_hand.insert(saved_hand.end(),
                       scored.begin() + static_cast<std::ptrdiff_t>(discarded.size()), scored.end());
   }
-  return {sort_cards(saved_hand, trump_suit, trump_rank), std::move(discarded)};
+  detail::sort_by_sort_key(saved_hand.data(), saved_hand.size(), trump_suit, trump_rank);
+  return {std::move(saved_hand), std::move(discarded)};
 }
 
 }  // namespace rulewright

@@ -4,6 +4,8 @@
 #include <rulewright/rules/small_vector.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,18 +15,6 @@ namespace rulewright {
 namespace detail {
 void throw_unknown_trump_rank() { throw RulesError("trump_rank is not a rank of RANKS"); }
 }  // namespace detail
-
-int point_value(Card card) {
-  switch (card.rank_index()) {
-    case 3:  // "5"
-      return 5;
-    case 8:   // "10"
-    case 11:  // "K"
-      return 10;
-    default:
-      return 0;
-  }
-}
 
 Cards get_cards_of_suit(std::span<const Card> cards, std::string_view suit, TrumpSuit trump_suit,
                         TrumpRank trump_rank) {
@@ -97,7 +87,8 @@ void insertion_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, Tru
 void counting_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
   constexpr std::size_t PLACES = 5 * 16;
   std::uint8_t place[SORT_ON_STACK];
-  std::array<std::uint8_t, PLACES + 1> start{};
+  // Padded to whole eight-byte words for the prefix sums below.
+  std::array<std::uint8_t, (PLACES + 1 + 7) / 8 * 8> start{};
   const TrumpFacts& facts = facts_under(trump_suit, trump_rank);
   for (std::size_t i = 0; i < n; ++i) {
     const CardFacts& f = facts[card_slot(cards[i])];
@@ -105,8 +96,22 @@ void counting_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, Trum
     place[i] = f.sort_place;
     ++start[place[i] + 1u];
   }
-  for (std::size_t p = 1; p <= PLACES; ++p) {
-    start[p] = static_cast<std::uint8_t>(start[p] + start[p - 1]);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight places at a time: multiplying a word by 0x0101...01 sums each byte with the bytes
+    // below it, and no sum passes 255 (at most SORT_ON_STACK cards); the word's top byte carries
+    // into the next.
+    std::uint64_t carry = 0;
+    for (std::size_t w = 0; w < start.size(); w += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, start.data() + w, 8);
+      word = word * 0x0101010101010101u + carry * 0x0101010101010101u;
+      carry = word >> 56;
+      std::memcpy(start.data() + w, &word, 8);
+    }
+  } else {
+    for (std::size_t p = 1; p < start.size(); ++p) {
+      start[p] = static_cast<std::uint8_t>(start[p] + start[p - 1]);
+    }
   }
   SmallVector<Card, SORT_ON_STACK> input;  // uninitialised past its size, unlike a Card array
   for (std::size_t i = 0; i < n; ++i) input.push_back(cards[i]);

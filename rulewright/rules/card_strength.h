@@ -53,6 +53,8 @@ struct CardFacts {
   // The card's place in the display order's counting sort: 16 places per group (trumps, then
   // the suits in SUITS order), strongest first within a group.
   std::uint8_t sort_place = 0;
+  // Pads an entry to four bytes, a size a look-up scales its index by within the address.
+  std::uint8_t unused = 0;
 };
 // A card's place in a table: rank indexes run to 14 and suit indexes to 5.
 constexpr std::size_t card_slot(Card card) {
@@ -103,7 +105,17 @@ inline int card_value(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
 }
 
 // 5 for a "5", 10 for a "10" or a "K", else 0.
-int point_value(Card card);
+constexpr int point_value(Card card) {
+  switch (card.rank_index()) {
+    case 3:  // "5"
+      return 5;
+    case 8:   // "10"
+    case 11:  // "K"
+      return 10;
+    default:
+      return 0;
+  }
+}
 
 // A joker, a card of the trump rank, or a card of the trump suit.
 inline bool is_trump(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {

@@ -10,16 +10,16 @@ namespace rulewright {
 Cards create_deck(int num_decks) {
   if (num_decks < 0) throw RulesError("create_deck: num_decks must not be negative");
   const auto n = static_cast<std::size_t>(num_decks);
-  Cards deck;
-  deck.reserve(n * 54);
+  Cards deck(n * 54);
+  std::size_t at = 0;
   for (std::uint8_t s = 0; s < SUITS.size(); ++s) {
     for (std::uint8_t r = 0; r < RANKS.size(); ++r) {
-      deck.insert(deck.end(), n, Card::from_index(r, s));
+      for (std::size_t i = 0; i < n; ++i) deck[at++] = Card::from_index(r, s);
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
-    deck.push_back(SMALL_JOKER);
-    deck.push_back(BIG_JOKER);
+    deck[at++] = SMALL_JOKER;
+    deck[at++] = BIG_JOKER;
   }
   return deck;
 }

@@ -71,22 +71,24 @@ class PoolSearch {
         k_(lead_cards.size()) {
     // A one-card lead is answered by each pool card alone (see all(), any(), matches()).
     if (k_ == 1) return;
-    const Counts counts = count_of(pool);
-    fast_ = pool.size() <= 64 &&
-            std::all_of(counts.begin(), counts.end(), [](int n) { return n <= 2; });
-    if (!fast_) return;
-    // Distinct cards in order of first occurrence, with their positions.
-    std::array<int, DISTINCT_CARDS> slot{};
-    slot.fill(-1);
+    if (pool.size() > 64) return;
+    // Distinct cards in order of first occurrence, with their positions; a third copy of a card
+    // leaves the pool to the plain enumeration.
+    std::array<std::uint8_t, DISTINCT_CARDS> slot;
+    slot.fill(NO_SLOT);
     for (std::size_t p = 0; p < pool.size(); ++p) {
       const std::size_t o = pool[p].ordinal();
-      if (slot[o] < 0) {
-        slot[o] = static_cast<int>(distinct_.size());
+      if (slot[o] == NO_SLOT) {
+        slot[o] = static_cast<std::uint8_t>(distinct_.size());
         distinct_.push_back({pool[p], static_cast<std::uint8_t>(p), NO_SECOND});
+      } else if (distinct_[slot[o]].second == NO_SECOND) {
+        distinct_[slot[o]].second = static_cast<std::uint8_t>(p);
       } else {
-        distinct_[static_cast<std::size_t>(slot[o])].second = static_cast<std::uint8_t>(p);
+        distinct_.clear();
+        return;
       }
     }
+    fast_ = true;
     // The pool's pair list; a selection's own pair list is this list restricted to its pairs.
     detail::PairList pairs;
     detail::pair_list(pool, trump_suit, trump_rank, false, pairs);
@@ -184,6 +186,7 @@ class PoolSearch {
 
  private:
   static constexpr std::uint8_t NO_SECOND = 255;
+  static constexpr std::uint8_t NO_SLOT = 255;
   using FreeList = detail::SmallVector<std::size_t, DISTINCT_CARDS>;
   using Masks = InlineList<std::uint64_t, 64>;
   struct Distinct {
@@ -328,6 +331,29 @@ class PoolSearch {
   detail::SmallVector<std::uint8_t, 32> pair_suits_;
 };
 
+// The answers to a pair lead from a pool that holds no card more than twice: each of its pairs,
+// in the order of their first copies, which is the order the exact-pattern search lists them
+// in. False, with `out` untouched, for a pool the search takes another way (a card held three
+// times, more than 64 cards).
+bool pool_pairs(std::span<const Card> pool, Cards& out) {
+  if (pool.size() > 64) return false;
+  std::array<std::uint8_t, DISTINCT_CARDS> copies{};
+  for (Card c : pool) {
+    if (++copies[c.ordinal()] > 2) return false;
+  }
+  out.clear();
+  out.reserve(pool.size());
+  for (Card c : pool) {
+    std::uint8_t& n = copies[c.ordinal()];
+    if (n == 2) {
+      out.push_back(c);
+      out.push_back(c);
+      n = 0;
+    }
+  }
+  return true;
+}
+
 // Keeps the cards of `from` for which `drop` is false, in order.
 template <class Drop>
 void remove_if(CardList& from, Drop drop) {
@@ -404,13 +430,70 @@ FollowMatch detail::find_matching_pattern(const Cards& hand, const Cards& lead_c
   return match;
 }
 
+namespace {
+
+// `out` becomes the cards of `hand` that `keep` accepts, in order, in its own storage.
+template <class Keep>
+void filter_into(Cards& out, const Cards& hand, Keep keep) {
+  out.assign(hand.begin(), hand.end());
+  // Kept in place, through plain pointers: a card written through the list could alias its
+  // own bounds.
+  Card* const begin = out.data();
+  Card* const end = begin + out.size();
+  Card* kept = begin;
+  for (const Card* c = begin; c != end; ++c) {
+    const Card card = *c;
+    *kept = card;
+    kept += keep(card) ? 1 : 0;
+  }
+  out.erase(out.begin() + (kept - begin), out.end());
+}
+
+// The follow match of a one-card lead, the common trick, listed straight into the candidate
+// list: each card of the led suit answers it alone, and a hand void in a plain led suit may
+// trump with any trump. False for a trump lead to a hand without trumps (the filler case).
+bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
+                       TrumpRank trump_rank, FollowMatch& out) {
+  const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
+  auto suit_of = [&facts](Card c) { return facts[detail::card_slot(c)].suit; };
+  const std::uint8_t lead_suit = suit_of(lead_card);
+  Cards& candidate = out.candidate;
+  filter_into(candidate, hand, [&](Card c) { return suit_of(c) == lead_suit; });
+  if (!candidate.empty()) {
+    out.matched_suit = MatchedSuit::enough;
+    out.matched_pattern = 1;
+    return true;
+  }
+  if (lead_suit == EFFECTIVE_TRUMP) return false;
+  out.matched_suit = MatchedSuit::none;
+  filter_into(candidate, hand, [&](Card c) { return suit_of(c) == EFFECTIVE_TRUMP; });
+  if (candidate.empty()) {
+    candidate.assign(hand.begin(), hand.end());
+    out.matched_pattern = 0;
+    return true;
+  }
+  // Then the hand's non-trumps.
+  for (Card c : hand) {
+    if (suit_of(c) != EFFECTIVE_TRUMP) candidate.push_back(c);
+  }
+  out.matched_pattern = 1;
+  return true;
+}
+
+}  // namespace
+
 void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
                                    const LeadShape& lead, TrumpSuit trump_suit,
                                    TrumpRank trump_rank, FollowMatch& out) {
-  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
-  const std::size_t required_count = lead_cards.size();
+  if (lead_cards.empty()) throw RulesError("the lead holds no card");
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
+  if (lead_cards.size() == 1 &&
+      match_single_lead(hand, lead_cards.front(), trump_suit, trump_rank, out)) {
+    return;
+  }
+  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  const std::size_t required_count = lead_cards.size();
   const CardList& same = split.same_suit_cards;
   Cards& candidate = out.candidate;
   auto answer = [&](MatchedSuit matched_suit, int matched_pattern) {
@@ -422,7 +505,7 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
   auto search = [&](const CardList& pool) {
     if (required_count == 1) {
       candidate.assign(pool.begin(), pool.end());
-    } else {
+    } else if (!(lead.pattern == PATTERN_PAIRS && pool_pairs(pool.span(), candidate))) {
       PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all(candidate);
     }
     return !candidate.empty();

@@ -111,6 +111,13 @@ std::string_view detect_pattern(const Cards& cards, TrumpSuit trump_suit, TrumpR
   for (Card c : cards) {
     if (effective_suit_code(c, trump_suit, trump_rank) != suit) return PATTERN_JUNK;
   }
+  // Two cards of one suit: a pair (whose strength is read, as the tractor walk reads it, so an
+  // unknown trump rank fails the same way), or two singles.
+  if (cards.size() == 2) {
+    if (cards[0] != cards[1]) return PATTERN_FLUSH_SINGLES_ONLY;
+    static_cast<void>(card_value(cards[0], trump_suit, trump_rank));
+    return PATTERN_PAIRS;
+  }
   detail::PairList list;
   detail::pair_list(cards, trump_suit, trump_rank, true, list);
   return detail::flush_shape_name(list.has_singles, list.pairs.size(), list.runs.size(),

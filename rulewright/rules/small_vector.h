@@ -24,6 +24,12 @@ class SmallVector {
     std::construct_at(items_ + size_, v);
     ++size_;
   }
+  // The entries become `items` (at most N of them).
+  void assign(std::span<const T> items) {
+    assert(items.size() <= N);
+    std::uninitialized_copy(items.begin(), items.end(), items_);
+    size_ = items.size();
+  }
   void clear() { size_ = 0; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

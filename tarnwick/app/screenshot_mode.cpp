@@ -4,6 +4,7 @@
 #include <tarnwick/app/online_scene.h>
 #include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/screenshot_mode.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_scenes.h>
 
@@ -107,12 +108,14 @@ void stand_in_for_phone(const ScreenshotRequest& request) {
 
 namespace {
 
-// Lets pictures load in the background and deferred steps run.
+// Lets pictures load in the background and deferred steps run; the card pictures of the
+// table's size are all in, not stand-ins.
 void settle() {
   for (int turn = 0; turn < 20; ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThreadPool::globalInstance()->waitForDone(50);
   }
+  table::CardPictures::instance().finish_preparing();
   QCoreApplication::processEvents();
 }
 
@@ -165,6 +168,7 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
     }
     settle_briefly();
   }
+  table::CardPictures::instance().finish_preparing();
   const QImage image = app.window()->grab().toImage();
   if (!image.save(request.file, "PNG")) {
     std::fprintf(stderr, "could not write %s\n", request.file.toLocal8Bit().constData());

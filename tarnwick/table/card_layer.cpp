@@ -97,9 +97,8 @@ void CardLayer::paintEvent(QPaintEvent* e) {
   const auto draw = [&](const Placed& c) {
     const QRectF r = widget_rect(c.rect);
     if (!e->region().intersects(r.toAlignedRect())) return;
-    const auto drawn = c.face_up ? pictures.face(c.card, r, widgetry::FitMode::contain)
-                                 : pictures.back(r, widgetry::FitMode::contain);
-    if (drawn.pixmap != nullptr) p.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
+    draw_picture(p, c.face_up ? pictures.face(c.card, r, widgetry::FitMode::contain, this)
+                              : pictures.back(r, widgetry::FitMode::contain, this));
   };
   for (const Placed& c : bottom_) draw(c);
   for (const auto& box : tricks_)
@@ -107,8 +106,7 @@ void CardLayer::paintEvent(QPaintEvent* e) {
   for (const Flight& f : flights_) {
     const QRectF r = widget_rect(QRectF(f.at, f.size));
     if (!e->region().intersects(r.toAlignedRect())) continue;
-    const auto drawn = pictures.back(r, widgetry::FitMode::contain);
-    if (drawn.pixmap != nullptr) p.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
+    draw_picture(p, pictures.back(r, widgetry::FitMode::contain, this));
   }
 }
 

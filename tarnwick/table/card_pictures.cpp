@@ -5,10 +5,12 @@
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/hand_order.h>
 #include <tarnwick/table/table_sizes.h>
+#include <uiclock/schedule_once.h>
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #ifdef __linux__
@@ -23,30 +25,61 @@ namespace {
 // Scaled sizes kept at most: those of the latest layout, and a few drawn at other sizes.
 constexpr std::size_t MAX_SCALED = 400;
 
-QString card_folder() {
-  const auto& folder = shell::app_state().facts.card_path;
-  return QString::fromStdString((folder.empty() ? asset_path::join("cards") : folder).string());
-}
+// The files of the cards as the application's state names them. Their paths are worked out
+// once for each naming: finding an asset asks the file system, too slow for every card drawn.
+class CardFiles {
+ public:
+  const QString& face(const rulewright::Card& card) {
+    refresh();
+    const std::string name = card_picture_name(card);
+    auto it = faces_.find(name);
+    if (it == faces_.end())
+      it = faces_.emplace(name, folder_ + '/' + QString::fromStdString(name)).first;
+    return it->second;
+  }
+  const QString& back() {
+    refresh();
+    return back_;
+  }
 
-QString card_face_file(const rulewright::Card& card) {
-  return card_folder() + '/' + QString::fromStdString(card_picture_name(card));
-}
+ private:
+  void refresh() {
+    const auto& facts = shell::app_state().facts;
+    if (known_ && facts.card_path == card_path_ && facts.CARD_BACK == card_back_) return;
+    known_ = true;
+    card_path_ = facts.card_path;
+    card_back_ = facts.CARD_BACK;
+    faces_.clear();
+    folder_ = QString::fromStdString(
+        (card_path_.empty() ? asset_path::join("cards") : card_path_).string());
+    if (!card_back_.empty()) {
+      back_ = QString::fromStdString(card_back_);
+    } else {
+      const auto found = asset_path::find("images/cardback.png");
+      back_ = found ? QString::fromStdString(found->string()) : QString();
+    }
+  }
 
-QString card_back_file() {
-  const std::string& back = shell::app_state().facts.CARD_BACK;
-  if (!back.empty()) return QString::fromStdString(back);
-  const auto found = asset_path::find("images/cardback.png");
-  return found ? QString::fromStdString(found->string()) : QString();
+  bool known_ = false;
+  std::filesystem::path card_path_;
+  std::string card_back_;
+  QString folder_;
+  QString back_;
+  std::map<std::string, QString> faces_;
+};
+
+CardFiles& card_files() {
+  static CardFiles files;
+  return files;
 }
 
 // The back first: the deal's flights draw it before any face.
 std::vector<QString> every_card_file() {
   std::vector<QString> files;
-  if (QString back = card_back_file(); !back.isEmpty()) files.push_back(std::move(back));
+  if (const QString& back = card_files().back(); !back.isEmpty()) files.push_back(back);
   for (const rulewright::Card& card : rulewright::create_deck(1)) {
-    QString file = card_face_file(card);
-    if (std::find(files.begin(), files.end(), file) == files.end())
-      files.push_back(std::move(file));
+    const QString& file = card_files().face(card);
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
   }
   return files;
 }
@@ -72,38 +105,76 @@ const PictureSource& CardPictures::source(const QString& file) {
 }
 
 CardPictures::Drawn CardPictures::drawn(const QString& file, const QRectF& box,
-                                        widgetry::FitMode mode) {
+                                        widgetry::FitMode mode, QWidget* waiting) {
   const PictureSource& picture = source(file);
   if (!picture.size.isValid()) return {nullptr, box};
   const QRectF target = widgetry::fit_rect(QSizeF(picture.size), box, mode);
   const QSize pixels = drawn_pixel_size(picture.size, box.size(), mode);
+  const QRectF place(target.topLeft(), QSizeF(pixels));
   const Key key{file, pixels.width(), pixels.height()};
-  auto it = scaled_.find(key);
-  if (it == scaled_.end() && has_ready_.load()) {
-    adopt_ready();
-    it = scaled_.find(key);
+  if (auto it = scaled_.find(key); it != scaled_.end())
+    return {it->second.isNull() ? nullptr : &it->second, place};
+  // A frame scales no picture: another size stands in while the worker scales this one. Only
+  // a picture held at no size yet is scaled here, once.
+  if (const QPixmap* other = nearest_held(file, pixels)) {
+    scale_later(file, pixels);
+    if (waiting != nullptr &&
+        std::find(waiting_.begin(), waiting_.end(), waiting) == waiting_.end())
+      waiting_.emplace_back(waiting);
+    return {other, place, true};
   }
-  if (it == scaled_.end()) {
-    scale_now(file, {pixels});
-    it = scaled_.find(key);
-  }
+  scale_now(file, {pixels});
+  const auto it = scaled_.find(key);
   if (it == scaled_.end() || it->second.isNull()) return {nullptr, box};
-  return {&it->second, QRectF(target.topLeft(), QSizeF(pixels))};
+  return {&it->second, place};
 }
 
 CardPictures::Drawn CardPictures::face(const rulewright::Card& card, const QRectF& box,
-                                       widgetry::FitMode mode) {
-  return drawn(card_face_file(card), box, mode);
+                                       widgetry::FitMode mode, QWidget* waiting) {
+  return drawn(card_files().face(card), box, mode, waiting);
 }
 
-CardPictures::Drawn CardPictures::back(const QRectF& box, widgetry::FitMode mode) {
-  return drawn(card_back_file(), box, mode);
+CardPictures::Drawn CardPictures::back(const QRectF& box, widgetry::FitMode mode,
+                                       QWidget* waiting) {
+  return drawn(card_files().back(), box, mode, waiting);
+}
+
+const QPixmap* CardPictures::nearest_held(const QString& file, QSize pixels) const {
+  const QPixmap* best = nullptr;
+  int best_gap = 0;
+  for (auto it = scaled_.lower_bound({file, 0, 0});
+       it != scaled_.end() && std::get<0>(it->first) == file; ++it) {
+    if (it->second.isNull()) continue;
+    const int gap = std::abs(it->second.width() - pixels.width()) +
+                    std::abs(it->second.height() - pixels.height());
+    if (best == nullptr || gap < best_gap) {
+      best = &it->second;
+      best_gap = gap;
+    }
+  }
+  return best;
+}
+
+void CardPictures::scale_later(const QString& file, QSize pixels) {
+  if (!wanted_.insert({file, pixels.width(), pixels.height()}).second) return;
+  {
+    std::lock_guard lock(mutex_);
+    const auto job =
+        std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == file; });
+    if (job != jobs_.end()) {
+      job->sizes.push_back(pixels);
+    } else {
+      jobs_.push_back({file, source(file).bytes, {pixels}});
+    }
+  }
+  start_worker();
+  changed_.notify_all();
 }
 
 void CardPictures::scale_now(const QString& file, std::vector<QSize> sizes) {
   {
-    // A frame waits for no more than it draws: the worker keeps the file's other sizes, and a
-    // file it is scaling now is scaled here too rather than waited for.
+    // The worker keeps the file's other sizes, and a file it is scaling now is scaled here too
+    // rather than waited for.
     std::lock_guard lock(mutex_);
     const auto job =
         std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == file; });
@@ -132,11 +203,26 @@ void CardPictures::adopt_ready() {
   {
     std::lock_guard lock(mutex_);
     ready.swap(ready_);
-    has_ready_ = false;
   }
   // What an earlier layout asked for and came late is dropped.
   for (auto& [key, image] : ready)
     if (wanted_.count(key) > 0) scaled_.emplace(key, QPixmap::fromImage(std::move(image)));
+}
+
+bool CardPictures::worker_idle() {
+  std::lock_guard lock(mutex_);
+  return jobs_.empty() && busy_.isEmpty();
+}
+
+void CardPictures::take_in() {
+  adopt_ready();
+  if (!worker_idle()) return;
+  // Every size of the latest layout is in: the stand-ins of the layouts before go.
+  std::erase_if(scaled_, [this](const auto& e) { return wanted_.count(e.first) == 0; });
+  std::vector<QPointer<QWidget>> waiting;
+  waiting.swap(waiting_);
+  for (const QPointer<QWidget>& w : waiting)
+    if (w) w->update();
 }
 
 void CardPictures::prepare(const std::vector<Box>& boxes) {
@@ -161,8 +247,7 @@ void CardPictures::prepare(const std::vector<Box>& boxes) {
     }
     if (!job.sizes.empty()) jobs.push_back(std::move(job));
   }
-  // The sizes of the layout before are drawn no more.
-  std::erase_if(scaled_, [this](const auto& e) { return wanted_.count(e.first) == 0; });
+  // The sizes of the layout before stand in until the worker has scaled the new ones.
   const bool work = !jobs.empty();
   {
     std::lock_guard lock(mutex_);
@@ -170,6 +255,7 @@ void CardPictures::prepare(const std::vector<Box>& boxes) {
   }
   if (work) start_worker();
   changed_.notify_all();
+  if (!work) take_in();
 }
 
 void CardPictures::finish_preparing() {
@@ -177,7 +263,7 @@ void CardPictures::finish_preparing() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.empty() && busy_.isEmpty(); });
   }
-  adopt_ready();
+  take_in();
 }
 
 void CardPictures::start_worker() {
@@ -223,9 +309,25 @@ void CardPictures::work(std::stop_token stop) {
       ready_.emplace_back(Key{job.file, job.sizes[i].width(), job.sizes[i].height()},
                           std::move(images[i]));
     busy_.clear();
-    has_ready_ = true;
     changed_.notify_all();
+    if (jobs_.empty()) {
+      // The GUI thread takes the pictures in once all are scaled: one repaint, not one a file.
+      // Posted unlocked: the clock's own lock is never taken under this one.
+      lock.unlock();
+      widgetry::clock::schedule_once([] { CardPictures::instance().take_in(); });
+      lock.lock();
+    }
   }
+}
+
+void draw_picture(QPainter& painter, const CardPictures::Drawn& drawn) {
+  if (drawn.pixmap == nullptr) return;
+  if (!drawn.stand_in) {
+    painter.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
+    return;
+  }
+  // Unsmoothed: a stand-in shows for a few frames, and a frame that scales smoothly is late.
+  painter.drawPixmap(drawn.target, *drawn.pixmap, QRectF(drawn.pixmap->rect()));
 }
 
 std::vector<CardPictures::Box> table_card_boxes(const shell::TableSizes& sizes) {

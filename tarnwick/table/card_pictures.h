@@ -1,7 +1,8 @@
 // The card pictures the table draws: each file held as its compressed bytes, and scaled once for
 // each size it is drawn at, so a redraw of the whole hand only copies pixels and no full-size
-// picture stays decoded. The sizes of a new table layout are scaled ahead on a worker thread,
-// so the first frame at a new size finds them ready. GUI thread (the worker is internal).
+// picture stays decoded. The sizes of a new table layout are scaled ahead on a worker thread;
+// until they are in, a picture is drawn from a size already held, scaled as it is drawn, so no
+// frame waits for a picture to be scaled. GUI thread (the worker is internal).
 #pragma once
 
 #include <tarnwick/shell/window_resize.h>
@@ -11,10 +12,13 @@
 #include <widgetry/fit_mode.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <atomic>
 #include <condition_variable>
@@ -37,13 +41,17 @@ class CardPictures {
   static CardPictures& instance();
   ~CardPictures();
 
-  // The card's face, or the back, drawn into `box` by `mode`: the pixmap and where it goes.
+  // The card's face, or the back, drawn into `box` by `mode`: the pixmap and where it goes. A
+  // stand-in is the picture at another size, drawn scaled until its own size is in; `waiting`,
+  // when given, is repainted then.
   struct Drawn {
     const QPixmap* pixmap = nullptr;  // null when the picture cannot be loaded
     QRectF target;
+    bool stand_in = false;
   };
-  Drawn face(const rulewright::Card& card, const QRectF& box, widgetry::FitMode mode);
-  Drawn back(const QRectF& box, widgetry::FitMode mode);
+  Drawn face(const rulewright::Card& card, const QRectF& box, widgetry::FitMode mode,
+             QWidget* waiting = nullptr);
+  Drawn back(const QRectF& box, widgetry::FitMode mode, QWidget* waiting = nullptr);
 
   // A box the table draws cards into.
   struct Box {
@@ -54,7 +62,8 @@ class CardPictures {
   // Scales the back and every face for each of `boxes` on the worker; sizes no box names any
   // more are dropped. A call with the boxes of the call before does nothing.
   void prepare(const std::vector<Box>& boxes);
-  // Waits until the worker has scaled all that was asked of it, and takes it in.
+  // Waits until the worker has scaled all that was asked of it, and takes it in: the widgets
+  // that drew stand-ins are repainted.
   void finish_preparing();
 
   // How many times a picture was decoded (on either thread), and how many sizes are held.
@@ -70,11 +79,19 @@ class CardPictures {
   };
 
   CardPictures() = default;
-  Drawn drawn(const QString& file, const QRectF& box, widgetry::FitMode mode);
+  Drawn drawn(const QString& file, const QRectF& box, widgetry::FitMode mode, QWidget* waiting);
   const PictureSource& source(const QString& file);
+  // The size of `file` held nearest to `pixels`, none when no size is held.
+  const QPixmap* nearest_held(const QString& file, QSize pixels) const;
+  // Asks the worker for a size no preparation named.
+  void scale_later(const QString& file, QSize pixels);
   // Scales `sizes` of `file` here, and takes them out of what the worker has still to do.
   void scale_now(const QString& file, std::vector<QSize> sizes);
   void adopt_ready();
+  // Takes in what the worker has scaled; once it has done all, the sizes of layouts before are
+  // dropped and the widgets that drew stand-ins repainted.
+  void take_in();
+  bool worker_idle();
   void start_worker();
   void stop_worker();
   void work(std::stop_token stop);
@@ -83,16 +100,19 @@ class CardPictures {
   std::map<Key, QPixmap> scaled_;
   std::vector<Box> prepared_boxes_;
   std::set<Key> wanted_;  // what the latest preparation asked for
+  std::vector<QPointer<QWidget>> waiting_;
 
   std::mutex mutex_;
   std::condition_variable_any changed_;
   std::deque<Job> jobs_;
   QString busy_;  // the file the worker scales now
   std::vector<std::pair<Key, QImage>> ready_;
-  std::atomic<bool> has_ready_ = false;
   std::atomic<std::size_t> decodes_ = 0;
   std::jthread worker_;
 };
+
+// Draws what `face` or `back` gave: a stand-in scaled into its place.
+void draw_picture(QPainter& painter, const CardPictures::Drawn& drawn);
 
 // The boxes the table draws cards into at `sizes`: the hand's cards, a trick's cards and the
 // flying backs, and the bottom pile.

@@ -51,12 +51,20 @@ void HandFan::redraw_card(int position) {
   update(outer(widget_rect(position, false)).united(outer(widget_rect(position, true))));
 }
 
+QSize HandFan::room() const { return parentWidget() != nullptr ? parentWidget()->size() : size(); }
+
 void HandFan::relayout() {
-  if (parentWidget() != nullptr && geometry() != parentWidget()->rect())
-    setGeometry(parentWidget()->rect());
-  geometry_ = hand_geometry(static_cast<int>(hand().size()),
-                            {static_cast<double>(width()), static_cast<double>(height())},
-                            table_sizes(), shell::app_state().facts.device.IS_MOBILE, raise_now());
+  const QSize window = room();
+  geometry_ =
+      hand_geometry(static_cast<int>(hand().size()),
+                    {static_cast<double>(window.width()), static_cast<double>(window.height())},
+                    table_sizes(), shell::app_state().facts.device.IS_MOBILE, raise_now());
+  // The fan covers its cards' places only: a new hand repaints that band of the table beneath,
+  // not the whole table.
+  QRect band;
+  for (int i = 0; i < geometry_.count; ++i)
+    band |= outer(root_rect(i, false).united(root_rect(i, true)));
+  if (band != geometry()) setGeometry(band);
   update_mask();
   // The pictures at a new card size are scaled now, in the background, not at their first frame.
   CardPictures::instance().prepare(table_card_boxes(table_sizes()));
@@ -66,14 +74,23 @@ QRectF HandFan::widget_rect(int position) const {
   return widget_rect(position, is_raised(position));
 }
 
-QRectF HandFan::widget_rect(int position, bool raised) const {
+QRectF HandFan::root_rect(int position, bool raised) const {
   const QRectF up = geometry_.card_rect(position, raised);
-  return QRectF(up.x(), height() - up.y() - up.height(), up.width(), up.height());
+  return QRectF(up.x(), room().height() - up.y() - up.height(), up.width(), up.height());
+}
+
+QRectF HandFan::widget_rect(int position, bool raised) const {
+  return root_rect(position, raised).translated(-QPointF(pos()));
+}
+
+QPointF HandFan::window_point(QPointF in_widget) const {
+  const QPointF in_root = in_widget + QPointF(pos());
+  return {in_root.x(), room().height() - in_root.y()};
 }
 
 void HandFan::update_mask() {
   // Every card's place both lowered and raised: a raise leaves the mask as it is, since a new
-  // mask repaints all that lies beneath the fan, that is the whole table.
+  // mask repaints all that lies beneath the fan outside it.
   QRegion region;
   for (int i = 0; i < static_cast<int>(hand().size()); ++i)
     region += outer(widget_rect(i, false).united(widget_rect(i, true)));
@@ -90,9 +107,9 @@ void HandFan::paintEvent(QPaintEvent* e) {
     const QRectF r = widget_rect(i);
     if (!e->region().intersects(outer(r))) continue;
     const auto drawn =
-        pictures.face(hand()[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill);
+        pictures.face(hand()[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill, this);
     if (drawn.pixmap != nullptr) {
-      p.drawPixmap(drawn.target.topLeft(), *drawn.pixmap);
+      draw_picture(p, drawn);
     } else {
       p.fillRect(r, Qt::white);
     }
@@ -100,15 +117,13 @@ void HandFan::paintEvent(QPaintEvent* e) {
 }
 
 void HandFan::mousePressEvent(QMouseEvent* e) {
-  const QPointF up(e->position().x(), height() - e->position().y());
-  const auto hit = hand_card_at(geometry_, raised(), up);
+  const auto hit = hand_card_at(geometry_, raised(), window_point(e->position()));
   pressed_ = hit ? *hit : -1;
   e->accept();
 }
 
 void HandFan::mouseReleaseEvent(QMouseEvent* e) {
-  const QPointF up(e->position().x(), height() - e->position().y());
-  const auto hit = hand_card_at(geometry_, raised(), up);
+  const auto hit = hand_card_at(geometry_, raised(), window_point(e->position()));
   const int position = pressed_;
   pressed_ = -1;
   e->accept();

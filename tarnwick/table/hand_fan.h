@@ -1,7 +1,7 @@
-// The user's hand drawn as one fan over the whole table: every card painted in one pass from the
-// scaled card pictures, a selected card standing raised, as the root's model has them. Only the
-// cards' places, lowered and raised, take taps (the rest of the widget lets them through to the
-// table beneath); a tap on a card goes to its table root, debounced per card.
+// The user's hand drawn as one fan over the table: every card painted in one pass from the
+// scaled card pictures, a selected card standing raised, as the root's model has them. The
+// widget covers the cards' places, lowered and raised, and only they take taps; a tap on a card
+// goes to its table root, debounced per card.
 #pragma once
 
 #include <tarnwick/table/table_geometry.h>
@@ -43,9 +43,13 @@ class HandFan : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  QSize room() const;  // the root's size
   QRectF widget_rect(int position) const;
   bool is_raised(int position) const;
+  QRectF root_rect(int position, bool raised) const;
   QRectF widget_rect(int position, bool raised) const;
+  // A point of this widget in window coordinates (y upwards), as the geometry has them.
+  QPointF window_point(QPointF in_widget) const;
   void update_mask();
 
   GameScreen* root_;

@@ -36,6 +36,9 @@ TEST(BotLead, TriesInTheirOrder) {
       {"four jokers with fewer than 6 cards", "BJ BJ RJ RJ 3S", "BJ BJ RJ RJ"},
       {"six cards keep the big jokers back", "BJ BJ RJ RJ 3S 4C", "BJ BJ"},
       {"weakest card", "QS 9H 3C 5S", "3C"},
+      {"first weakest card in hand order", "QS 3C 3H 9H", "3H"},
+      {"a plain card below every trump", "2D 3S", "3S"},
+      {"big-joker pair as the hand's only pair", "RJ RJ 4S", "RJ RJ"},
   };
   for (const LeadCase& c : cases) {
     const RuleBasedBot bot = make_bot(1, {3}, c.hand, "♦");

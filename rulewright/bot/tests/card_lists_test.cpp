@@ -60,5 +60,33 @@ TEST(CardListReject, IsTheListLessWhatFilterKeeps) {
   EXPECT_TRUE(reject(Cards{}, trump).empty());
 }
 
+// What a hand can supply, card for card: a single is held or not, the last single the hand holds
+// is the one taken, and longer picks count copies.
+TEST(CardListSupply, CountsCopiesAndTakesFromTheEnd) {
+  using namespace cardlist;
+  const Cards hand = testsupport::cards("KS KS 5H 2C");
+  const auto list = [](const char* text) { return testsupport::cards(text); };
+  EXPECT_TRUE(supplies(hand, list("5H")));
+  EXPECT_FALSE(supplies(hand, list("AS")));
+  EXPECT_TRUE(supplies(hand, list("KS KS")));
+  EXPECT_FALSE(supplies(hand, list("5H 5H")));
+  EXPECT_TRUE(supplies(hand, Cards{}));
+  struct Case {
+    const char* list;
+    std::size_t k;
+    const char* picked;
+  };
+  const Case cases[] = {
+      {"2C 5H AS", 1, "5H"},    {"AS 3D", 1, ""},
+      {"KS KS KS 5H", 1, "5H"}, {"5H KS AS", 1, "KS"},
+      {"KS KS KS", 2, "KS KS"}, {"2C 5H 5H", 2, "2C 5H"},
+      {"2C 5H AS", 5, "2C 5H"}, {"", 1, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(notation(last_k_supplied(list(c.list), c.k, hand).to_cards()), c.picked)
+        << c.list << " " << c.k;
+  }
+}
+
 }  // namespace
 }  // namespace rulewright

@@ -81,6 +81,21 @@ TEST(SelfPlay, TakingOutACardTheHandLacksIsAnError) {
   EXPECT_EQ(notation(hand), "AS KS");  // a refused play takes nothing
 }
 
+TEST(SelfPlay, APlayOfSeveralCardsTakesOneCopyEachAndKeepsTheHandsOrder) {
+  Cards hand = cards("AS KS QS KS 5H AS 5H");
+  take_cards_out(hand, cards("5H KS KS"), 1);
+  EXPECT_EQ(notation(hand), "AS QS AS 5H");
+  // The refusal names the card held too few times, even when another card of the play comes
+  // first in it and is missing as well.
+  try {
+    take_cards_out(hand, cards("AS 3D AS AS"), 1);
+    ADD_FAILURE() << "no refusal";
+  } catch (const SelfPlayError& e) {
+    EXPECT_NE(std::string(e.what()).find("('A', '♠') more often"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(notation(hand), "AS QS AS 5H");
+}
+
 std::vector<RuleBasedBot> seated(const Hands& hands, const char* trump_suit) {
   std::vector<RuleBasedBot> bots;
   for (int seat = 0; seat < 4; ++seat) {

@@ -1,5 +1,7 @@
 #include <rulewright/rules/pairs_tractors.h>
 
+#include <rulewright/rules/errors.h>
+
 #include <testsupport/cards/card_notation.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,14 @@ TEST(DetectPattern, NamesEveryKindOfPlay) {
     EXPECT_EQ(tractors_text(get_pairs_tractors(play, c.trump_suit, "7").tractors), c.tractors)
         << c.cards;
   }
+}
+
+TEST(DetectPattern, APlainPairUnderAnUnknownTrumpRankIsAnError) {
+  // A pair's strength is read, and a plain card has none without a trump rank.
+  const TrumpRank unknown(std::nullopt);
+  EXPECT_THROW(detect_pattern(cards("AS AS"), "♥", unknown), RulesError);
+  EXPECT_THROW(detect_pattern(cards("AS AS KS"), "♥", unknown), RulesError);
+  EXPECT_EQ(detect_pattern(cards("AS KS"), "♥", unknown), "flush_singles_only");
 }
 
 TEST(GetPairs, OneEntryPerPairInSortOrder) {

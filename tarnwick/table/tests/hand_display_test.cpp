@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -148,9 +149,88 @@ TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) 
       EXPECT_NE(drawn.pixmap, nullptr);
     }
   }
-  EXPECT_NE(pictures.back(QRectF(0, 0, 40, 60), widgetry::FitMode::contain).pixmap, nullptr);
-  EXPECT_EQ(pictures.decoded_count(), decoded + 1) << "only the back at a size of no layout";
+  EXPECT_EQ(pictures.decoded_count(), decoded) << "none on the GUI thread";
+  const QRectF odd(0, 0, 40, 60);
+  const auto stand_in = pictures.back(odd, widgetry::FitMode::contain);
+  ASSERT_NE(stand_in.pixmap, nullptr);
+  EXPECT_TRUE(stand_in.stand_in) << "a size of no layout: a size held stands in";
+  EXPECT_EQ(stand_in.target.height(), 60);
+  pictures.finish_preparing();
+  EXPECT_EQ(pictures.decoded_count(), decoded + 1) << "only the back at that size, on the worker";
   EXPECT_EQ(pictures.scaled_count(), scaled + 1);
+  const auto own = pictures.back(odd, widgetry::FitMode::contain);
+  EXPECT_FALSE(own.stand_in);
+  EXPECT_EQ(own.pixmap->size(), own.target.size().toSize());
+}
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A resize draws the hand at once from the pictures of the size before, scaled as they are
+// drawn; the worker scales each picture once for the new size, and the fan is drawn again with
+// them.
+TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn) {
+  auto& pictures = tarnwick::table::CardPictures::instance();
+  show_hand(cards("AS KS QS"));
+  pictures.finish_preparing();
+  const auto king = cards("KS").front();
+  const auto box_at = [] {
+    const auto box = tarnwick::table::table_card_boxes(tarnwick::table::table_sizes()).front();
+    return std::pair(QRectF(QPointF(2, 3), box.size), box.mode);
+  };
+  const auto [old_rect, old_mode] = box_at();
+  const QSize old_pixels = pictures.face(king, old_rect, old_mode).pixmap->size();
+  const std::size_t decoded = pictures.decoded_count();
+  const std::size_t scaled = pictures.scaled_count();
+
+  screens_test::size_table_for({1920, 1080});
+  host->resize(1920, 1080);
+  settle();
+  PaintCount fan_paints(hand_fan_of(root));
+  const auto [rect, mode] = box_at();
+  const auto drawn = pictures.face(king, rect, mode, hand_fan_of(root));
+  ASSERT_NE(drawn.pixmap, nullptr);
+  EXPECT_EQ(drawn.target.size().toSize(), rect.size().toSize()) << "drawn at the new size";
+  if (drawn.stand_in) {
+    EXPECT_EQ(drawn.pixmap->size(), old_pixels);
+  }
+
+  pictures.finish_preparing();
+  settle();
+  const auto ready = pictures.face(king, rect, mode);
+  EXPECT_FALSE(ready.stand_in);
+  EXPECT_EQ(ready.pixmap->size(), rect.size().toSize());
+  EXPECT_EQ(pictures.decoded_count(), decoded + 55) << "each picture once, none on the GUI thread";
+  EXPECT_LE(pictures.scaled_count(), scaled) << "the sizes before are dropped";
+  if (drawn.stand_in) {
+    EXPECT_GT(fan_paints.count, 0) << "the fan drawn again with them";
+  }
+}
+
+// The fan covers its cards only: a new hand repaints that band of the table, not the rest.
+TEST_F(HandDisplayTest, ANewHandRepaintsTheHandsBandAndNotTheTableAboveIt) {
+  show_hand(cards("AS KS QS"));
+  auto* help = root->findChild<QWidget*>(QStringLiteral("help_button"));
+  ASSERT_NE(help, nullptr);
+  PaintCount help_paints(help);
+  PaintCount fan_paints(hand_fan_of(root));
+  show_hand(cards("AS KS QS JS 10S"));
+  EXPECT_GT(fan_paints.count, 0);
+  EXPECT_EQ(help_paints.count, 0);
+  EXPECT_LT(hand_fan_of(root)->height(), root->height() / 2);
+  tap_card(4);
+  EXPECT_EQ(notation(human->selected_cards()), notation({hand_fan_of(root)->hand()[4]}))
+      << "its taps land on its cards";
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ class TableTest : public testsupport::GuiTest {
     const auto i = static_cast<std::size_t>(position);
     const bool up = i < hand_fan_of(root)->raised().size() && hand_fan_of(root)->raised()[i];
     const QRectF r = g.card_rect(position, up);
-    return QPoint(static_cast<int>(r.x() + from_left),
-                  static_cast<int>(hand_fan_of(root)->height() - r.y() - r.height() + 10));
+    return hand_fan_of(root)->mapFrom(
+        root, QPoint(static_cast<int>(r.x() + from_left),
+                     static_cast<int>(root->height() - r.y() - r.height() + 10)));
   }
   // A tap on the card, after the taps' debounce time.
   void tap_card(int position) {
