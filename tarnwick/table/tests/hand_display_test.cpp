@@ -229,7 +229,7 @@ TEST_F(HandDisplayTest, ANewHandRepaintsTheHandsBandAndNotTheTableAboveIt) {
   EXPECT_EQ(help_paints.count, 0);
   EXPECT_LT(hand_fan_of(root)->height(), root->height() / 2);
   tap_card(4);
-  EXPECT_EQ(notation(human->selected_cards()), notation({hand_fan_of(root)->hand()[4]}))
+  EXPECT_EQ(notation(root->model().selected), notation({hand_fan_of(root)->hand()[4]}))
       << "its taps land on its cards";
 }
 
