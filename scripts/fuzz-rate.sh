@@ -27,6 +27,6 @@ for name in "$@"; do
     rates+=("${rate:-0}")
   done
   sorted=($(printf '%s\n' "${rates[@]}" | sort -n))
-  printf '%-24s inputs/s min %s median %s max %s (%s runs of %s s)\n' "$name" "${sorted[0]}" \
+  printf '%-30s inputs/s min %s median %s max %s (%s runs of %s s)\n' "$name" "${sorted[0]}" \
     "${sorted[$((runs / 2))]}" "${sorted[$((runs - 1))]}" "$runs" "$seconds"
 done

@@ -43,11 +43,11 @@ while IFS=$'\t' read -r name corpus dict; do
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ "$status" -eq 0 ]; then
-    summary+=("$(printf '%-24s %10s inputs  ok' "$name" "${runs:-?}")")
+    summary+=("$(printf '%-30s %10s inputs  ok' "$name" "${runs:-?}")")
   else
     tail -40 "$log" >&2
     saved=$(ls "$artifacts/$name-"* 2>/dev/null | grep -v '\.log$' | tr '\n' ' ')
-    summary+=("$(printf '%-24s %10s inputs  FAILED (exit %s) %s' "$name" "${runs:-?}" "$status" "$saved")")
+    summary+=("$(printf '%-30s %10s inputs  FAILED (exit %s) %s' "$name" "${runs:-?}" "$status" "$saved")")
     failed+=("$name")
   fi
 done < "$manifest"

@@ -293,8 +293,12 @@ class HttpClient::Worker {
   // Worker thread. The network manager keeps objects on Qt's own threads that are freed only
   // while the application exists, so each manager is let go of before the application goes.
   void make_manager() {
-    manager_ = new QNetworkAccessManager(context_);
-    once_manager_ = new QNetworkAccessManager(context_);
+    const auto make = [this] {
+      return options_.network_manager ? options_.network_manager(context_)
+                                      : new QNetworkAccessManager(context_);
+    };
+    manager_ = make();
+    once_manager_ = make();
     std::lock_guard lock(registry_mutex_);
     if (release_routine_for_ != QCoreApplication::instance()) {
       qAddPostRoutine(&Worker::release_all);  // run by the application's destructor, once

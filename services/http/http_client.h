@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+class QNetworkAccessManager;
+class QObject;
+
 namespace services::http {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -55,6 +58,9 @@ struct Response {
 struct Options {
   std::string ca_bundle_path;  // PEM file; empty: the system's default CAs
   std::chrono::milliseconds default_timeout{10000};
+  // Makes each network manager of the worker, on the worker thread, as a child of `parent`;
+  // empty: Qt's own. A fuzz target gives one whose replies it scripts, below any socket.
+  std::function<QNetworkAccessManager*(QObject* parent)> network_manager{};
 };
 
 // Needs a QCoreApplication in the process (Qt delivers no event without one): while there is none,
