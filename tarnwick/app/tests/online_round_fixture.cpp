@@ -128,8 +128,7 @@ bool OnlineRoundFixture::play_a_round() {
                     << f.user_id << " " << f.text.substr(0, 160);
     for (const auto& line : log.lines()) ADD_FAILURE() << line;
     ADD_FAILURE() << "message line: " << (multi_root() ? multi_root()->model().message : "")
-                  << "; answers "
-                  << expected.size() << ", frames " << frames_from_user().size()
+                  << "; answers " << expected.size() << ", frames " << frames_from_user().size()
                   << "; last answer: " << (expected.empty() ? "" : expected.back());
   }
   // The table's end ("round.ended") and the results' later steps.
@@ -165,8 +164,8 @@ bool OnlineRoundFixture::user_has_handled(testsupport::FakeChannel channel) cons
 void OnlineRoundFixture::act() {
   if (!app || !app->online()) return;
   const auto& s = table().state();
-  const auto human = shell::app_state().round.get().human_player;
   table::GameScreen* root = multi_root();
+  const auto human = root != nullptr ? root->user_seat() : nullptr;
   if (!s.turn || s.turn->number == acted_turn_ || !human || !human->turn_hand() || !root) return;
   acted_turn_ = s.turn->number;
   // The server's event that opened this turn, and what the table has told the user so far.
@@ -183,8 +182,7 @@ void OnlineRoundFixture::act() {
   const bool burial = (*answer)["type"] == "put_down_bottom";
   const auto cards =
       testsupport::cards_from_json((*answer)[burial ? "bottom_cards" : "cards_played"]).value();
-  human->clear_selection();
-  for (const auto& c : cards) human->select(c);
+  root->select_cards(cards);
   expected.push_back(wire_text(*answer));
   if (burial) {
     screens::table_handlers().confirm_assign(*root, nullptr);
