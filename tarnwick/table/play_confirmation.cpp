@@ -16,8 +16,10 @@ void GameScreen::confirm_play(QObject*) {
   keep_selection_within(model_, turn.hand);
   publish_selection();
   const rulewright::Cards selected = model_.selected;
-  std::vector<rulewright::Cards> hands;
-  if (turn.saved_hands) hands.assign(turn.saved_hands->begin(), turn.saved_hands->end());
+  const std::vector<rulewright::Cards> hands =
+      turn.saved_hands
+          ? std::vector<rulewright::Cards>(turn.saved_hands->begin(), turn.saved_hands->end())
+          : std::vector<rulewright::Cards>{};
   const PlayVerdict verdict = check_play(selected, turn.trick, turn.hand, hands, human->player_id,
                                          turn.order.trump_suit, turn.order.trump_rank);
   if (!verdict.accepted) {
