@@ -12,6 +12,7 @@
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/screens/tests/screen_test_context.h>
 #include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <widgetry/float_layout.h>
@@ -81,6 +82,9 @@ class OnlineRun {
     for (std::size_t i = 0; i < 100; ++i) hands[i % 4].push_back(deck[i]);
     presence("deal.finished", {{"hand", cards_json(hands[0])}});
     settle();
+    // At a table the deal's seconds let the card pictures of the new layout be scaled in the
+    // background before the first play; here the worker is waited for.
+    tarnwick::table::CardPictures::instance().finish_preparing();
     std::vector<double> ms;
     for (std::size_t trick = 0; trick < 25; ++trick) {
       table("trick.started", Json::object());

@@ -102,6 +102,7 @@ class TableRun {
     host_->add_widget(screen_);
     host_->show();
     root_ = screen_->root;
+    root_->set_user_seat(human_);
     settle();
     // The program lays the table out as it slides in, 0.4 s before the table takes input: that
     // long the deal waits here too (TARNWICK_BENCH_LEAD_MS sets another lead, 0 none).
@@ -187,7 +188,7 @@ class TableRun {
         frames(wait * 0.5);
         if (seat == 0) {
           human_->hand.push_back(deck[static_cast<std::size_t>(r * 4)]);
-          root_->update_hand_display(human_->hand);
+          root_->update_hand_display(human_->hand, tarnwick::game::round_card_order());
         }
         frames(wait, seat == 0);
       }
@@ -198,7 +199,7 @@ class TableRun {
                                  tarnwick::game::Transition::in_back);
     frames(1);
     human_->hand.insert(human_->hand.end(), deck.end() - 8, deck.end());
-    root_->update_hand_display(human_->hand);
+    root_->update_hand_display(human_->hand, tarnwick::game::round_card_order());
     frames(0.5, true);
   }
   QPoint card_point(int position) const {
@@ -227,7 +228,7 @@ class TableRun {
   }
   void bury() {
     human_->hand.erase(human_->hand.end() - 8, human_->hand.end());
-    root_->update_hand_display(human_->hand);
+    root_->update_hand_display(human_->hand, tarnwick::game::round_card_order());
     root_->animate_assign_bottom(0);
     frames(1, true);
   }
@@ -241,7 +242,7 @@ class TableRun {
         rulewright::Card card = human_->hand.front();
         if (seat == 0) {
           human_->hand.erase(human_->hand.begin());
-          root_->update_hand_display(human_->hand);
+          root_->update_hand_display(human_->hand, tarnwick::game::round_card_order());
         }
         trick.push_back({seat, {card}});
         root_->update_trick_display(trick, seat);

@@ -1,6 +1,7 @@
 #include <tarnwick/app/app_wiring.h>
 #include <tarnwick/app/dashboard_wiring.h>
 #include <tarnwick/app/online_wiring.h>
+#include <tarnwick/online/channel_status_log.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/settings/warning_popup.h>
@@ -74,9 +75,12 @@ AppWiring::~AppWiring() {
 
 LoadHooks AppWiring::load_hooks() {
   LoadHooks hooks;
-  // The presence events go to the online table; the channel's statuses are shown nowhere.
+  // The presence events go to the online table; the channel's statuses to the log only.
   PresenceHandlers handlers;
   handlers.on_ws_event = deliver_presence_event;
+  handlers.on_ws_status = [](const std::string& status) {
+    online::log_channel_status("presence", status);
+  };
   handlers.on_ws_kicked = [this](const std::string& reason, int code) {
     on_ws_kicked(reason, code);
   };

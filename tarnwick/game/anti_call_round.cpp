@@ -127,26 +127,22 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   human.hand = rulewright::pickup_bottom(human.hand, bottom, trump, rank).first;
   view_.play_sound(SoundSlot::sound_play_card);
   view_.animate_pickup_bottom(player, PICKUP_SECONDS, Transition::in_back);
-  view_.update_hand_display(human.hand);
+  view_.update_hand_display(human.hand, round_card_order());
   with_round([](RoundState& r) { r.bottom_cards.clear(); });
   if (!control_.sleep(STEP_PAUSE)) return false;
 
   view_.set_message(language_text("wait_assign_bottom_message"));
   human.ready_to_assign_bottom.clear();
-  human.open_turn(HumanPlayer::Decision::burial);
+  human.open_turn(view_, round_user_turn(TurnKind::burial, human.hand));
   view_.set_button_disabled(TableButton::assign, false);
   BurialPrompt prompt;
   while (!control_.wait(human.ready_to_assign_bottom, BURIAL_POLL)) {
     if (control_.stopped()) {
-      human.close_turn();
+      human.close_turn(view_);
       return false;
     }
-    const std::string refusal = with_round([](RoundState& r) {
-      std::string msg;
-      std::swap(msg, r.assign_bottom_msg);
-      return msg;
-    });
-    if (auto message = prompt.next(refusal, human.selection_size(), chinese(),
+    const std::string refusal = human.take_burial_refusal();
+    if (auto message = prompt.next(refusal, view_.selection_size(), chinese(),
                                    language_text("assign_button_text")))
       view_.set_message(*message);
   }
@@ -155,8 +151,8 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
     const auto it = std::find(human.hand.begin(), human.hand.end(), c);
     if (it != human.hand.end()) human.hand.erase(it);
   }
-  human.clear_selection();
-  human.close_turn();
+  view_.clear_selection();
+  human.close_turn(view_);
   // Taken: taps on the hand are accepted again.
   human.ready_to_assign_bottom.clear();
   const int showing = with_round([&buried](RoundState& r) {
@@ -168,7 +164,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   view_.animate_assign_bottom(player);
   if (!control_.sleep(STEP_PAUSE)) return false;
   view_.update_bottom_display(showing, buried);
-  view_.update_hand_display(human.hand);
+  view_.update_hand_display(human.hand, round_card_order());
   if (!control_.sleep(STEP_PAUSE)) return false;
   if (!wait_for_others(trump)) return false;
   const auto anti_trump = trump;  // a structured binding cannot be captured everywhere
@@ -242,7 +238,7 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
   const Card anti_called_card = is_joker(suit) ? Card(suit, suit) : Card(rank, suit);
   TARN_LOG_INFO("Player {} anti-called: {}", player, tarnlog::repr(anti_called_card));
   view_.play_sound(SoundSlot::sound_anti_call);
-  view_.update_trick_display({}, player, anti_called_card, 2);
+  view_.update_trick_display({}, player, anti_called_card, 2, {});
   if (!control_.sleep(STEP_PAUSE)) return false;
 
   view_.clear_bottom_area();

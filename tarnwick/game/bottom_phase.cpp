@@ -97,8 +97,7 @@ bool RoundRunner::human_burial() {
   };
   BurialPrompt prompt;
   const auto show_count = [&] {
-    std::string refusal;
-    with_round([&](shell::RoundState& s) { refusal = std::exchange(s.assign_bottom_msg, {}); });
+    const std::string refusal = human.take_burial_refusal();
     if (auto message =
             prompt.next(refusal, human.selected_count(), chinese(), text("assign_button_text")))
       view_.set_message(*message);

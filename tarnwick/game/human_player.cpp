@@ -7,6 +7,7 @@
 #include <tarnwick/shell/app_state.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnwick::game {
 
@@ -18,45 +19,24 @@ HumanPlayer::HumanPlayer(int player_id_, rulewright::TrumpSuit trump_suit_,
                          rulewright::TrumpRank trump_rank_)
     : PlayerRecord(player_id_, trump_suit_, trump_rank_) {}
 
-Cards HumanPlayer::selected_cards() const {
+void HumanPlayer::set_burial_refusal(std::string text) {
   std::lock_guard lock(mutex_);
-  return selected_cards_;
+  burial_refusal_ = std::move(text);
 }
 
-std::size_t HumanPlayer::selection_size() const {
+std::string HumanPlayer::take_burial_refusal() {
   std::lock_guard lock(mutex_);
-  return selected_cards_.size();
+  return std::exchange(burial_refusal_, {});
 }
 
-void HumanPlayer::select(Card card) {
+void HumanPlayer::set_flush_notice(std::string text) {
   std::lock_guard lock(mutex_);
-  selected_cards_.push_back(card);
+  flush_notice_ = std::move(text);
 }
 
-bool HumanPlayer::deselect(Card card) {
+std::string HumanPlayer::take_flush_notice() {
   std::lock_guard lock(mutex_);
-  const auto it = std::find(selected_cards_.begin(), selected_cards_.end(), card);
-  if (it == selected_cards_.end()) return false;
-  selected_cards_.erase(it);
-  return true;
-}
-
-void HumanPlayer::clear_selection() {
-  std::lock_guard lock(mutex_);
-  selected_cards_.clear();
-}
-
-void HumanPlayer::keep_selection_within(const Cards& held) {
-  std::lock_guard lock(mutex_);
-  Cards left = held;
-  Cards kept;
-  for (Card c : selected_cards_) {
-    const auto it = std::find(left.begin(), left.end(), c);
-    if (it == left.end()) continue;
-    left.erase(it);
-    kept.push_back(c);
-  }
-  selected_cards_ = std::move(kept);
+  return std::exchange(flush_notice_, {});
 }
 
 bool HumanPlayer::has_anti_called() const {
@@ -90,6 +70,22 @@ void HumanPlayer::close_turn() {
   turn_hand_.reset();
 }
 
+void HumanPlayer::open_turn(TableView& table, const UserTurn& turn) {
+  open_turn(turn.kind);
+  table.open_turn(turn);
+}
+
+void HumanPlayer::close_turn(TableView& table) {
+  close_turn();
+  table.close_turn();
+}
+
+UserTurn round_user_turn(TurnKind kind, const Cards& hand, const Trick& trick) {
+  return shell::app_state().round.with([&](const shell::RoundState& r) {
+    return UserTurn{kind, hand, trick, r.saved_hands, r.called_suit, {r.trump_suit, r.trump_rank}};
+  });
+}
+
 std::optional<Cards> HumanPlayer::turn_hand() const {
   std::lock_guard lock(mutex_);
   return turn_hand_;
@@ -110,15 +106,15 @@ Cards HumanPlayer::automatic_play(const Trick& trick) const {
 }
 
 Cards HumanPlayer::end_turn(Cards cards) {
-  close_turn();
+  close_turn(control.table());
   control.table().set_button_disabled(TableButton::play, true);
   return cards;
 }
 
 bool HumanPlayer::serve_trick_history(const Trick& trick) {
   TableView& view = control.table();
-  clear_selection();
-  view.update_hand_display(hand);
+  view.clear_selection();
+  view.update_hand_display(hand, round_card_order());
   const int chosen = shell::app_state().game.with(
       [](const shell::GameParams& g) { return g.tunables.num_tricks_chosen; });
   const std::vector<Trick> tricks = shell::app_state().round.with([chosen](shell::RoundState& r) {
@@ -142,11 +138,11 @@ Cards HumanPlayer::play(const Trick& trick, bool is_multi) {
   });
   if (control.stopped()) return {};
   TableView& view = control.table();
-  clear_selection();
+  view.clear_selection();
   ready_to_play.clear();
-  open_turn();
+  open_turn(view, round_user_turn(TurnKind::play, hand, trick));
   // Raised cards of an earlier selection come down.
-  view.update_hand_display(hand);
+  view.update_hand_display(hand, round_card_order());
   const auto auto_play = [&app] {
     return app.round.with([](const shell::RoundState& r) { return r.is_auto_play; });
   };

@@ -1,12 +1,13 @@
 // The user's seat at the card table. It carries the player record a computer seat carries, so a
-// round treats the four seats alike, and adds what a person needs: a nickname, the card
-// selection, the anti-call state of the online table and three events through which the table's
-// handlers on the GUI thread hand the user's decisions to the thread that waits for them.
+// round treats the four seats alike, and adds what a person needs: a nickname, the anti-call
+// state of the online table, the open turn and three events through which the table's handlers
+// on the GUI thread hand the user's decisions to the thread that waits for them. The card
+// selection is the table's (its model); a decision carries a copy of the chosen cards.
 //
 // Threads: the record's fields (hand, score, ...) belong to the thread that runs the seat (the
 // round's thread in a single-player round, the GUI thread at an online table); the GUI reads the
-// hand only through the copies the table is given. The selection, the anti-call fields and the
-// open turn are shared and kept behind the seat's own mutex; the events carry the decisions.
+// hand only through the copies the table is given. The anti-call fields and the open turn are
+// shared and kept behind the seat's own mutex; the events carry the decisions.
 #pragma once
 
 #include <rulewright/bot/player_record.h>
@@ -15,6 +16,7 @@
 #include <rulewright/rules/trump.h>
 #include <tarnwick/game/round_control.h>
 #include <tarnwick/game/seat_event.h>
+#include <tarnwick/game/table_view.h>
 #include <tarnwick/shell/guarded.h>
 #include <tarnwick/shell/round_state.h>
 
@@ -52,16 +54,12 @@ class HumanPlayer : public rulewright::PlayerRecord,
   // The user asked to see past tricks again while the round runs.
   SeatEvent ready_to_show_trick_history;
 
-  // The selection, in the order the cards were selected. A card held twice may be selected twice;
-  // never more often than the hand holds it.
-  rulewright::Cards selected_cards() const;
-  std::size_t selection_size() const;
-  void select(rulewright::Card card);
-  // Takes one copy out; false when the card is not selected.
-  bool deselect(rulewright::Card card);
-  void clear_selection();
-  // Drops the selected cards that `held` does not hold (as many copies as it lacks).
-  void keep_selection_within(const rulewright::Cards& held);
+  // Texts a table handler leaves for the side that waits for the decision: why a burial was
+  // refused, and the notice of a failed throw. Each is taken once.
+  void set_burial_refusal(std::string text);
+  std::string take_burial_refusal();
+  void set_flush_notice(std::string text);
+  std::string take_flush_notice();
 
   bool has_anti_called() const;
   void set_has_anti_called(bool on);
@@ -70,12 +68,15 @@ class HumanPlayer : public rulewright::PlayerRecord,
   void set_anti_suits(std::vector<std::string> suits);
 
   // What an open turn waits for.
-  enum class Decision { play, burial };
+  using Decision = TurnKind;
   // A turn of the user: open from its start until its decision is taken, with a copy of the hand
-  // it is made from (taken on the caller's thread, which owns the hand). The play and burial
-  // checks read it; the play button may be pressed only while a play is awaited.
+  // it is made from (taken on the caller's thread, which owns the hand). The play button may be
+  // pressed only while a play is awaited.
   void open_turn(Decision decision = Decision::play);
   void close_turn();
+  // The seat's turn and the table's together: the table checks the decision against `turn`.
+  void open_turn(TableView& table, const UserTurn& turn);
+  void close_turn(TableView& table);
   // None while no turn is open.
   std::optional<rulewright::Cards> turn_hand() const;
   bool awaits_play() const;
@@ -95,11 +96,17 @@ class HumanPlayer : public rulewright::PlayerRecord,
   rulewright::Cards end_turn(rulewright::Cards cards);
 
   mutable std::mutex mutex_;
-  rulewright::Cards selected_cards_;
+  std::string burial_refusal_;
+  std::string flush_notice_;
   bool has_anti_called_ = false;
   std::vector<std::string> anti_suits_;
   std::optional<rulewright::Cards> turn_hand_;
   Decision decision_ = Decision::play;
 };
+
+// The user's turn of the single-player round: `hand` and `trick` with the round's saved hands,
+// called suit and trump as they stand now.
+UserTurn round_user_turn(TurnKind kind, const rulewright::Cards& hand,
+                         const rulewright::Trick& trick = {});
 
 }  // namespace tarnwick::game

@@ -10,12 +10,12 @@ rulewright::Cards HumanPlayerSeat::play(const rulewright::Trick& trick, RoundPac
 
 void HumanPlayerSeat::begin_burial() {
   player_->ready_to_assign_bottom.clear();
-  player_->open_turn(HumanPlayer::Decision::burial);
+  player_->open_turn(view_, round_user_turn(TurnKind::burial, player_->hand));
 }
 
 void HumanPlayerSeat::end_burial() {
-  player_->clear_selection();
-  player_->close_turn();
+  view_.clear_selection();
+  player_->close_turn(view_);
   // Taken: taps on the hand are accepted again.
   player_->ready_to_assign_bottom.clear();
 }
@@ -27,6 +27,7 @@ HumanSeatFactory human_player_seats(shell::AppState& app, TableView& view) {
     if (const auto nickname = app.settings.get().params.nickname()) player->nickname = *nickname;
     player->player_records = &app.player_records;
     app.round.with([&](shell::RoundState& r) { r.human_player = player; });
+    view.set_user_seat(player);
     return std::make_shared<HumanPlayerSeat>(std::move(player), view);
   };
 }

@@ -24,8 +24,10 @@ class HumanPlayerSeat : public HumanSeat {
   bool ready_to_assign_bottom() override { return player_->ready_to_assign_bottom.is_set(); }
   rulewright::Cards buried_cards() override { return player_->ready_to_assign_bottom.cards(); }
   void end_burial() override;
-  std::size_t selected_count() override { return player_->selection_size(); }
-  void clear_selected_cards() override { player_->clear_selection(); }
+  std::size_t selected_count() override { return view_.selection_size(); }
+  void clear_selected_cards() override { view_.clear_selection(); }
+  std::string take_burial_refusal() override { return player_->take_burial_refusal(); }
+  std::string take_flush_notice() override { return player_->take_flush_notice(); }
   bool ready_to_show_trick_history() override {
     return player_->ready_to_show_trick_history.is_set();
   }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tarnwick::game {
 
@@ -34,6 +35,10 @@ class HumanSeat {
   virtual void end_burial() = 0;
   virtual std::size_t selected_count() = 0;
   virtual void clear_selected_cards() = 0;
+  // What the table's handlers left for the round to show, each taken once: why the burial was
+  // refused, and the notice of the user's failed throw.
+  virtual std::string take_burial_refusal() = 0;
+  virtual std::string take_flush_notice() = 0;
   // The user asked to see past tricks again.
   virtual bool ready_to_show_trick_history() = 0;
   virtual void clear_ready_to_show_trick_history() = 0;

@@ -1,4 +1,5 @@
 #include <tarnwick/game/table_view.h>
+#include <tarnwick/shell/app_state.h>
 
 namespace tarnwick::game {
 
@@ -12,6 +13,12 @@ std::string_view transition_name(Transition t) {
       return "out_back";
   }
   return "linear";
+}
+
+CardOrder round_card_order() {
+  return shell::app_state().round.with([](const shell::RoundState& r) {
+    return CardOrder{r.trump_suit, r.trump_rank};
+  });
 }
 
 namespace {
@@ -28,17 +35,22 @@ class NullTableView final : public TableView {
   void clear_trick_display() override {}
   void clear_bottom_area() override {}
   void update_bottom_display(int, const rulewright::Cards&) override {}
-  void update_hand_display(const rulewright::Cards&) override {}
+  void update_hand_display(const rulewright::Cards&, const CardOrder&) override {}
   void update_host_label(std::optional<int>) override {}
   void update_trump_display(bool, bool, const std::optional<std::string>&,
                             const std::optional<std::string>&) override {}
   void update_trick_display(const rulewright::Trick&, int, std::optional<rulewright::Card>,
-                            std::optional<int>) override {}
+                            std::optional<int>, const CardOrder&) override {}
   void update_score_display(int) override {}
   void update_player_score(std::optional<std::array<int, 4>>, bool, std::optional<int>,
                            std::optional<int>) override {}
   void animate_pickup_bottom(int, double, Transition) override {}
   void animate_assign_bottom(int) override {}
+  void set_user_seat(std::shared_ptr<HumanPlayer>) override {}
+  void open_turn(const UserTurn&) override {}
+  void close_turn() override {}
+  std::size_t selection_size() const override { return 0; }
+  void clear_selection() override {}
 };
 
 }  // namespace

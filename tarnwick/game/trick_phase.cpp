@@ -123,8 +123,7 @@ bool RoundRunner::play_one(int i, Trick& trick, std::optional<std::size_t>& expe
   if (player == 0) {
     seats_.human->clear_selected_cards();
     view_.update_hand_display(0.1, human_hand());
-    std::string flush_msg;
-    with_round([&](shell::RoundState& r) { flush_msg = std::exchange(r.flush_msg, {}); });
+    const std::string flush_msg = seats_.human->take_flush_notice();
     view_.set_message(flush_msg);
     if (!flush_msg.empty() && !pacer_.sleep(0.3)) return false;
   }

@@ -45,6 +45,7 @@ OnlineEventDispatcher::OnlineEventDispatcher(OnlineTableCore& core)
 OnlineEventDispatcher::~OnlineEventDispatcher() = default;
 
 void OnlineEventDispatcher::on_presence_event(const livewire::PresenceEvent& event) {
+  ++presence_arrivals_;
   if (queue_->events.size() >= MAX_WAITING) {
     TARN_LOG_WARN("Dropped a presence event: {} events are waiting already.", MAX_WAITING);
     return;
@@ -54,6 +55,7 @@ void OnlineEventDispatcher::on_presence_event(const livewire::PresenceEvent& eve
 }
 
 void OnlineEventDispatcher::on_table_event(const livewire::GameTableEvent& event) {
+  ++table_arrivals_;
   if (queue_->events.size() >= MAX_WAITING) {
     TARN_LOG_WARN("Dropped a table event: {} events are waiting already.", MAX_WAITING);
     return;

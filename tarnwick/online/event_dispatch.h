@@ -7,6 +7,7 @@
 #include <tarnwick/online/online_table_core.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace livewire {
@@ -34,6 +35,9 @@ class OnlineEventDispatcher {
   void release();
   bool held() const;
   std::size_t waiting() const;
+  // How many events have arrived on each channel since the table was made.
+  std::uint64_t presence_arrivals() const { return presence_arrivals_; }
+  std::uint64_t table_arrivals() const { return table_arrivals_; }
 
  private:
   struct Queue;
@@ -41,6 +45,8 @@ class OnlineEventDispatcher {
 
   OnlineTableCore& core_;
   std::unique_ptr<Queue> queue_;
+  std::uint64_t presence_arrivals_ = 0;
+  std::uint64_t table_arrivals_ = 0;
 };
 
 }  // namespace tarnwick::online

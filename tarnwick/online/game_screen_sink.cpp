@@ -3,7 +3,6 @@
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/online/online_table.h>
-#include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 
 #include <tarnlog/logger.h>
@@ -19,8 +18,9 @@ namespace {
 using game::TableButton;
 using table::GameScreen;
 
-std::shared_ptr<game::HumanPlayer> human_seat() {
-  return shell::app_state().round.with([](const shell::RoundState& r) { return r.human_player; });
+// At a table the cards are ordered by the trump the table shows.
+game::CardOrder card_order(const GameScreen& screen) {
+  return {screen.model().trump_suit, std::string(rulewright::LEAD_RANK)};
 }
 
 std::optional<shell::SoundSlot> slot_of(Sound sound) {
@@ -87,7 +87,8 @@ void GameScreenSink::set_seat_label(PlayerNo player_no, const std::string& text)
 }
 
 void GameScreenSink::show_play(PlayerNo player_no, const rulewright::Cards& cards) {
-  screen_.update_trick_display(rulewright::Trick{{player_no, cards}}, player_no);
+  screen_.update_trick_display(rulewright::Trick{{player_no, cards}}, player_no, std::nullopt,
+                               std::nullopt, card_order(screen_));
 }
 
 void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) {
@@ -97,24 +98,12 @@ void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, C
 
 void GameScreenSink::clear_tricks() { screen_.clear_trick_display(); }
 
-void GameScreenSink::clear_round() {
-  shell::app_state().round.with([](shell::RoundState& r) {
-    r.is_called = false;
-    r.called_suit.reset();
-    r.trump_suit.reset();
-    r.host_player.reset();
-    r.host_partner.reset();
-    r.trick_in_progress.clear();
-    r.saved_hands.reset();
-    r.bottom_cards.clear();
-  });
-  screen_.clear_host_label(true);
-}
+void GameScreenSink::clear_round() { screen_.clear_host_label(true); }
 
 void GameScreenSink::set_hand(const rulewright::Cards& hand) {
   // At a table the GUI thread owns the seat's hand.
-  if (const auto human = human_seat()) human->hand = hand;
-  screen_.update_hand_display(hand);
+  if (const auto& human = screen_.user_seat()) human->hand = hand;
+  screen_.update_hand_display(hand, card_order(screen_));
 }
 
 void GameScreenSink::set_bottom(BottomShow show, const rulewright::Cards& cards) {
@@ -126,7 +115,6 @@ void GameScreenSink::set_bottom(BottomShow show, const rulewright::Cards& cards)
       screen_.update_bottom_display(1, cards);
       break;
     case BottomShow::face_up:
-      shell::app_state().round.with([&](shell::RoundState& r) { r.bottom_cards = cards; });
       screen_.update_bottom_display(2, cards);
       break;
   }
@@ -148,14 +136,8 @@ void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
 
 void GameScreenSink::set_trump(const std::optional<std::string>& called_suit,
                                const std::optional<TrumpName>& trump_suit) {
-  // The table's handlers (the play check, the hand's order) read the round's trump.
-  shell::app_state().round.with([&](shell::RoundState& r) {
-    if (called_suit) {
-      r.is_called = true;
-      r.called_suit = called_suit;
-    }
-    if (trump_suit) r.trump_suit = trump_suit;
-  });
+  // The table's handlers (the play check, the hand's order, the calling buttons) read them from
+  // the table's model.
   screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(), called_suit,
                                trump_suit);
 }
@@ -181,17 +163,13 @@ void GameScreenSink::play_sound(Sound sound) {
 }
 
 void GameScreenSink::open_turn(const TurnOpening& turn) {
-  const auto human = human_seat();
+  const auto human = screen_.user_seat();
   if (!human) return;
   const auto& round = table_.state().round;
   rulewright::Trick trick;
   for (const auto& play : round.trick_in_progress) trick.emplace_back(play.player_no, play.cards);
-  shell::app_state().round.with([&](shell::RoundState& r) {
-    r.trick_in_progress = trick;
-    r.saved_hands = round.saved_hands;
-    r.assign_bottom_msg.clear();
-    r.flush_msg.clear();
-  });
+  human->take_burial_refusal();
+  human->take_flush_notice();
   human->hand = round.hand;
   human->set_anti_suits(round.anti_suits);
   human->is_flush_failed = false;
@@ -199,10 +177,16 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   // A turn opens with the selection open and empty, whatever the last turn left.
   human->ready_to_play.clear();
   human->ready_to_assign_bottom.clear();
-  human->clear_selection();
+  screen_.clear_selection();
   const bool play = turn.kind == TurnKind::play;
-  human->open_turn(play ? game::HumanPlayer::Decision::play : game::HumanPlayer::Decision::burial);
-  screen_.update_hand_display(round.hand);
+  game::UserTurn opened{play ? game::TurnKind::play : game::TurnKind::burial,
+                        round.hand,
+                        std::move(trick),
+                        round.saved_hands,
+                        screen_.model().called_suit,
+                        card_order(screen_)};
+  human->open_turn(screen_, opened);
+  screen_.update_hand_display(round.hand, opened.order);
   screen_.set_button_disabled(play ? TableButton::play : TableButton::assign, false);
   if (!turn.notice.empty()) screen_.set_message(turn.notice);
   const std::uint64_t id = ++turn_;
@@ -211,30 +195,30 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
 
 void GameScreenSink::close_turn(TurnKind kind) {
   ++turn_;
-  if (const auto human = human_seat()) human->close_turn();
+  if (const auto human = screen_.user_seat()) human->close_turn(screen_);
   screen_.set_button_disabled(kind == TurnKind::play ? TableButton::play : TableButton::assign,
                               true);
 }
 
 void GameScreenSink::poll(std::uint64_t turn) {
-  const auto human = human_seat();
+  const auto human = screen_.user_seat();
   if (turn != turn_ || !human || !table_.state().turn) return;
   if (table_.state().turn->kind == TurnKind::burial) {
-    const std::string refusal = shell::app_state().round.with(
-        [](shell::RoundState& r) { return std::exchange(r.assign_bottom_msg, {}); });
+    const std::string refusal = human->take_burial_refusal();
     int& shown = count_shown_;
-    const auto selected = static_cast<int>(human->selection_size());
+    const std::size_t count = screen_.model().selected.size();
+    const auto selected = static_cast<int>(count);
     if (!refusal.empty()) {
       screen_.set_message(refusal);
     } else if (selected != shown) {
-      screen_.set_message(burial_count_text(human->selection_size()));
+      screen_.set_message(burial_count_text(count));
       shown = selected;
     }
     if (human->ready_to_assign_bottom.is_set()) {
       const rulewright::Cards buried = human->ready_to_assign_bottom.cards();
       human->ready_to_assign_bottom.clear();
       if (table_.confirm_burial(buried)) {
-        human->clear_selection();
+        screen_.clear_selection();
         return;
       }
       screen_.set_button_disabled(TableButton::assign, false);
@@ -245,8 +229,7 @@ void GameScreenSink::poll(std::uint64_t turn) {
       cards = std::exchange(human->flush_failed_cards, {});
       human->is_flush_failed = false;
     }
-    const std::string flush = shell::app_state().round.with(
-        [](shell::RoundState& r) { return std::exchange(r.flush_msg, {}); });
+    const std::string flush = human->take_flush_notice();
     if (table_.confirm_play(cards)) {
       if (!flush.empty()) screen_.set_message(flush);
       return;
@@ -260,18 +243,13 @@ void GameScreenSink::poll(std::uint64_t turn) {
 
 void GameScreenSink::table_entered() {
   ++turn_;
-  auto human =
-      std::make_shared<game::HumanPlayer>(0, rulewright::NO_TRUMP_SUIT, rulewright::LEAD_RANK);
-  shell::app_state().round.with([&](shell::RoundState& r) {
-    r.human_player = std::move(human);
-    r.trump_rank = std::string(rulewright::LEAD_RANK);
-    r.trump_suit.reset();
-  });
+  screen_.set_user_seat(
+      std::make_shared<game::HumanPlayer>(0, rulewright::NO_TRUMP_SUIT, rulewright::LEAD_RANK));
 }
 
 void GameScreenSink::table_left() {
   ++turn_;
-  shell::app_state().round.with([](shell::RoundState& r) { r.human_player.reset(); });
+  screen_.set_user_seat(nullptr);
 }
 
 }  // namespace tarnwick::online

@@ -1,6 +1,7 @@
 #include <tarnwick/online/online_table.h>
 
 #include <tarnwick/online/channel_commands.h>
+#include <tarnwick/online/channel_status_log.h>
 #include <tarnwick/online/seat_numbers.h>
 #include <tarnwick/shell/round_state.h>
 
@@ -313,6 +314,7 @@ void OnlineTable::entered(const std::string& table_id, int seat_no, bool is_host
   livewire::TableOptions options;
   options.ws_path_tpl = "/ws/gametable/" + table_id + "/";
   options.ping_interval = TABLE_PING_INTERVAL;
+  options.on_status = [](const std::string& status) { log_channel_status("table", status); };
   options.on_event = [this, epoch,
                       alive = std::weak_ptr<bool>(alive_)](const livewire::GameTableEvent& event) {
     // An event of a table left meanwhile is the old channel's last word.

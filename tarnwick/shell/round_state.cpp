@@ -138,8 +138,6 @@ void clear_round_state(RoundState& round) {
   fresh.trump_rank = std::move(round.trump_rank);
   fresh.is_showing_bottom = round.is_showing_bottom;
   fresh.current_player = round.current_player;
-  fresh.assign_bottom_msg = std::move(round.assign_bottom_msg);
-  fresh.flush_msg = std::move(round.flush_msg);
   round = std::move(fresh);
 }
 

@@ -93,9 +93,6 @@ struct RoundState {
   // The latest single-player snapshot record, and the attacking side's total when it was built.
   std::shared_ptr<const nlohmann::ordered_json> game_state;
   int game_state_total_score = 0;
-  // Texts a GUI handler leaves for the waiting round to show.
-  std::string assign_bottom_msg;
-  std::string flush_msg;
   // While the user may anti-call: the suits and jokers the calling buttons were enabled for. The
   // first to close it wins: the user's press, or the end of the user's thinking time.
   std::optional<std::vector<std::string>> anti_call_window;
@@ -103,7 +100,7 @@ struct RoundState {
 
 // The reset of a new game: every value above back to its start, except the kept ones
 // (defense_team, attack_team, non_trump_suits), is_auto_play and the values the next round sets
-// (human_player, trump_suit, trump_rank, is_showing_bottom, current_player, the two notices).
+// (human_player, trump_suit, trump_rank, is_showing_bottom, current_player).
 void clear_round_state(RoundState& round);
 
 // The player's eight record fields.

@@ -7,14 +7,19 @@
 namespace tarnwick::table {
 
 void GameScreen::confirm_assign(QObject*) {
-  const auto [human, called_suit, trump_rank] = TableParts::round().with([](shell::RoundState& r) {
-    r.assign_bottom_msg.clear();
-    return std::tuple(r.human_player, r.called_suit, r.trump_rank);
-  });
+  const auto human = user_seat_;
   if (!human) return;
+  human->set_burial_refusal({});
   // An open burial buries cards of the hand it was opened with.
-  if (const auto hand = human->turn_hand()) human->keep_selection_within(*hand);
-  const rulewright::Cards selected = human->selected_cards();
+  if (model_.turn) {
+    keep_selection_within(model_, model_.turn->hand);
+    publish_selection();
+  }
+  const rulewright::Cards selected = model_.selected;
+  const std::optional<std::string> called_suit =
+      model_.turn ? model_.turn->called_suit : std::nullopt;
+  const std::string trump_rank =
+      model_.turn ? model_.turn->order.trump_rank : std::string(rulewright::LEAD_RANK);
   std::string refusal;
   if (selected.size() != 8) {
     refusal = game::language_text("assign_message");
@@ -23,11 +28,11 @@ void GameScreen::confirm_assign(QObject*) {
         game::pick("不能将两张亮主牌都放到底牌。", "Cannot assign both called cards to bottom.");
   }
   if (!refusal.empty()) {
-    TableParts::round().with([&](shell::RoundState& r) { r.assign_bottom_msg = refusal; });
+    human->set_burial_refusal(refusal);
     return;
   }
   human->ready_to_assign_bottom.set(selected);
-  if (assign_button != nullptr) assign_button->setDisabled(true);
+  set_button(game::TableButton::assign, false);
 }
 
 }  // namespace tarnwick::table

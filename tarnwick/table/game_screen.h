@@ -28,6 +28,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,9 +70,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // when called there, else at its next turn.
 
   // Hand and bottom.
-  // The human seat's hand, sorted under the round's trump as it stands on the calling thread
-  // (the thread that changes the hand).
-  void update_hand_display(const rulewright::Cards& hand) override;
+  // The human seat's hand, sorted under `order` (the trump as it stands on the thread that
+  // changes the hand).
+  void update_hand_display(const rulewright::Cards& hand, const game::CardOrder& order) override;
   // 0 draws nothing, 1 the bottom face down, 2 its faces; any other value changes nothing.
   void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override;
   // The model's bottom drawn again (after a resize). GUI thread.
@@ -104,17 +106,29 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // Trick boxes.
   void clear_trick_display() override;
-  // The seat's play in `trick`, sorted for display under the trump as it stands now; with a
-  // called card (the trick not read), `card_status` 0 one back, 1 its face, 2 its face twice,
-  // anything else an empty box.
+  // The seat's play in `trick`, sorted for display under `order`; with a called card (the trick
+  // not read), `card_status` 0 one back, 1 its face, 2 its face twice, anything else an empty
+  // box.
   void update_trick_display(const rulewright::Trick& trick, int player_id,
                             std::optional<rulewright::Card> called_card = std::nullopt,
-                            std::optional<int> card_status = std::nullopt) override;
+                            std::optional<int> card_status = std::nullopt,
+                            const game::CardOrder& order = {}) override;
 
   // Flying card backs on the card layer.
   void animate_pickup_bottom(int player_id, double duration = 2 * shell::DEAL_WAIT_TIME,
                              game::Transition t_mode = game::Transition::in_back) override;
   void animate_assign_bottom(int player_id) override;
+
+  // The user's seat, turns and selection: the handlers below hand the seat the decisions, checked
+  // against the open turn. Any thread, as the views; `selection_size` reads the count the GUI
+  // thread published last.
+  void set_user_seat(std::shared_ptr<game::HumanPlayer> seat) override;
+  void open_turn(const game::UserTurn& turn) override;
+  void close_turn() override;
+  std::size_t selection_size() const override;
+  void clear_selection() override;
+  // The seat the handlers hand decisions to; null when none is seated. GUI thread.
+  const std::shared_ptr<game::HumanPlayer>& user_seat() const { return user_seat_; }
 
   // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
   // trick boxes of this screen (the one left), then the other screen with its labels reset;
@@ -124,6 +138,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Input handlers (GUI thread). `instance` is the pressed button, not used.
   // A tap on the hand's card at `position` (0 the leftmost).
   void toggle_card_selection(int position);
+  // The selection made of `cards` in their order, as taps on the shown hand make it (each card's
+  // leftmost lowered copy; a card the hand lacks is passed over); what was selected comes down.
+  void select_cards(const rulewright::Cards& cards);
   void calling_trump(QObject* instance, int suit_ind);
   void calling_trump_multi(QObject* instance, int suit_ind);
   void reselect_cards(QObject* instance = nullptr);
@@ -169,8 +186,18 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void keep_layers_on_top();
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
-  // The seat's trick box holds `cards` at the places the window's layout gives them now.
-  void place_trick(int seat, const rulewright::Cards& cards, bool face_up);
+  // The seat's trick box drawn from the model at the places the window's layout gives them now.
+  void place_trick(int seat);
+  // Each draws its part of the model (GUI thread).
+  void draw_seat_label(int seat);
+  void draw_button(game::TableButton button);
+  void draw_calling_button(int suit_ind);
+  void draw_message();
+  // Changes a button in the model and draws it.
+  void set_button(game::TableButton button, std::optional<bool> enabled,
+                  std::optional<std::string> caption = std::nullopt);
+  // After every change of the model's selection: the count other threads read.
+  void publish_selection();
 
   // Drawn over the table: the hand (taps go to its cards), and the layer of the bottom, the trick
   // boxes' cards and the flying card backs (taps pass through it). Made with the root.
@@ -178,6 +205,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   CardLayer* card_layer = nullptr;
 
   TableModel model_;
+  std::shared_ptr<game::HumanPlayer> user_seat_;
+  std::atomic<std::size_t> selection_size_{0};
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   friend struct TableParts;
   friend struct GameScreenTestAccess;

@@ -9,22 +9,50 @@ namespace tarnwick::table {
 
 namespace {
 
-void disable(QWidget* w) {
-  if (w != nullptr) w->setDisabled(true);
-}
-
 void set_text(widgetry::Label* label, const std::string& text) {
   if (label != nullptr) label->set_text(qtext(text));
 }
 
 }  // namespace
 
+void GameScreen::draw_seat_label(int seat) {
+  const auto n = static_cast<std::size_t>(seat);
+  set_text(player_host_label[n], model_.seats[n].label);
+}
+
+void GameScreen::draw_button(game::TableButton button) {
+  widgetry::RoundedButton* b = TableParts::button(*this, button);
+  if (b == nullptr) return;
+  const auto shown = model_.buttons.find(button);
+  if (shown == model_.buttons.end()) return;
+  if (shown->second.enabled) b->setDisabled(!*shown->second.enabled);
+  if (shown->second.caption) set_text(b, *shown->second.caption);
+}
+
+void GameScreen::draw_calling_button(int suit_ind) {
+  const auto i = static_cast<std::size_t>(suit_ind);
+  if (auto* b = calling_buttons[i]; b != nullptr && model_.calling_enabled[i])
+    b->setDisabled(!*model_.calling_enabled[i]);
+}
+
+void GameScreen::draw_message() { set_text(message_label, model_.message); }
+
+void GameScreen::set_button(game::TableButton button, std::optional<bool> enabled,
+                            std::optional<std::string> caption) {
+  ButtonModel& shown = model_.buttons[button];
+  if (enabled) shown.enabled = enabled;
+  if (caption) shown.caption = std::move(caption);
+  draw_button(button);
+}
+
 void GameScreen::clear_host_label(bool is_multi) {
-  TableParts::round().with([](shell::RoundState& r) { r.is_auto_play = false; });
   post([this, is_multi] {
+    using game::TableButton;
     TableModel& model = model_;
     model.hand.clear();
     model.raised.clear();
+    table::clear_selection(model);
+    publish_selection();
     model.host_player.reset();
     model.host_partner.reset();
     model.called_suit.reset();
@@ -32,27 +60,33 @@ void GameScreen::clear_host_label(bool is_multi) {
     model.message.clear();
     model.attack_score.reset();
     hand_fan->show_hand(true);
-    for (widgetry::Label* l : player_host_label) set_text(l, "");
-    disable(play_button);
-    for (widgetry::ImageButton* b : calling_buttons) disable(b);
-    disable(assign_button);
+    for (int seat = 0; seat < 4; ++seat) {
+      model.seats[static_cast<std::size_t>(seat)].label.clear();
+      draw_seat_label(seat);
+    }
+    set_button(TableButton::play, false);
+    for (int k = 0; k < 6; ++k) {
+      model.calling_enabled[static_cast<std::size_t>(k)] = false;
+      draw_calling_button(k);
+    }
+    set_button(TableButton::assign, false);
     const QString empty = TableParts::empty_image();
     if (called_img != nullptr) called_img->set_source(empty);
     if (trump_img != nullptr) trump_img->set_source(empty);
-    set_text(message_label, "");
+    draw_message();
     set_text(score_label_2, "");
     if (is_multi) return;
-    disable(save_button);
-    disable(history_button);
-    disable(auto_play_button);
-    set_text(auto_play_button, game::language_text("auto_button_text"));
+    set_button(TableButton::save, false);
+    set_button(TableButton::history, false);
+    set_button(TableButton::auto_play, false, game::language_text("auto_button_text"));
   });
 }
 
 void GameScreen::set_seat_label(int seat, const std::string& text) {
   post([this, seat, text] {
     if (seat < 0 || seat > 3) return;
-    set_text(player_host_label[static_cast<std::size_t>(seat)], text);
+    model_.seats[static_cast<std::size_t>(seat)].label = text;
+    draw_seat_label(seat);
   });
 }
 
@@ -60,11 +94,13 @@ void GameScreen::update_host_label(std::optional<int> host_player) {
   post([this, host_player] {
     model_.host_player = host_player;
     const std::optional<int> host = model_.host_player;
-    if (host && *host >= 0 && *host <= 3)
-      set_text(player_host_label[static_cast<std::size_t>(*host)],
-               game::language_text("player_host_text"));
-    disable(assign_button);
-    set_text(message_label, "");
+    if (host && *host >= 0 && *host <= 3) {
+      model_.seats[static_cast<std::size_t>(*host)].label = game::language_text("player_host_text");
+      draw_seat_label(*host);
+    }
+    set_button(game::TableButton::assign, false);
+    model_.message.clear();
+    draw_message();
   });
 }
 
@@ -79,12 +115,16 @@ void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, b
     const std::optional<int> partner = model.host_partner;
     for (int i = 0; i < 4; ++i) {
       if (host == i) continue;
-      widgetry::Label* label = player_host_label[static_cast<std::size_t>(i)];
+      std::string& label = model.seats[static_cast<std::size_t>(i)].label;
       if (clear_score) {
-        if (partner != i) set_text(label, "");
+        if (partner == i) continue;
+        label.clear();
       } else if (scores) {
-        set_text(label, std::to_string((*scores)[static_cast<std::size_t>(i)]));
+        label = std::to_string((*scores)[static_cast<std::size_t>(i)]);
+      } else {
+        continue;
       }
+      draw_seat_label(i);
     }
   });
 }
@@ -92,7 +132,7 @@ void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, b
 void GameScreen::update_score_display(int score) {
   post([this, score] {
     model_.attack_score = score;
-    set_text(score_label_2, std::to_string(score));
+    set_text(score_label_2, std::to_string(*model_.attack_score));
   });
 }
 
@@ -117,24 +157,23 @@ void GameScreen::update_trump_display(bool show_called, bool show_trump,
 void GameScreen::set_message(const std::string& text) {
   post([this, text] {
     model_.message = text;
-    set_text(message_label, model_.message);
+    draw_message();
   });
 }
 
 void GameScreen::set_button_disabled(game::TableButton button, bool disabled) {
-  post([this, button, disabled] {
-    if (auto* b = TableParts::button(*this, button)) b->setDisabled(disabled);
-  });
+  post([this, button, disabled] { set_button(button, !disabled); });
 }
 
 void GameScreen::set_button_text(game::TableButton button, const std::string& text) {
-  post([this, button, text] { set_text(TableParts::button(*this, button), text); });
+  post([this, button, text] { set_button(button, std::nullopt, text); });
 }
 
 void GameScreen::set_calling_button_disabled(int suit_ind, bool disabled) {
   post([this, suit_ind, disabled] {
     if (suit_ind < 0 || suit_ind > 5) return;
-    if (auto* b = calling_buttons[static_cast<std::size_t>(suit_ind)]) b->setDisabled(disabled);
+    model_.calling_enabled[static_cast<std::size_t>(suit_ind)] = !disabled;
+    draw_calling_button(suit_ind);
   });
 }
 

@@ -17,8 +17,7 @@ namespace tarnwick::table {
 namespace {
 
 void tell(GameScreen* root, const std::string& chinese, const std::string& english) {
-  widgetry::Label* line = root != nullptr ? TableParts::widgets(*root).message_label : nullptr;
-  if (line != nullptr) line->set_text(qtext(game::pick(chinese, english)));
+  if (root != nullptr) root->set_message(game::pick(chinese, english));
 }
 
 }  // namespace
@@ -28,6 +27,7 @@ void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> do
   const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple,
                            done = std::move(done)] {
     if (GameScreen* left = leaving.data()) {
+      left->model_.tricks = {};
       left->card_layer->clear_tricks();
       // A card in flight belongs to the screen it flew on.
       left->card_layer->land_all();
@@ -39,6 +39,7 @@ void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> do
       if (done) done();
       return;
     }
+    TableParts::round().with([](shell::RoundState& r) { r.is_auto_play = false; });
     now->clear_host_label(single_to_multiple);
     if (single_to_multiple) {
       tell(now, "等待好友加入 。。。", "Waiting for friends to join ...");

@@ -50,16 +50,16 @@ void GameScreen::set_seat(int seat, const SeatChange& change) {
 }
 
 void GameScreen::set_account_controls(const shell::AccountControls& controls) {
-  const auto enable = [](widgetry::RoundedButton* button, const std::optional<bool>& enabled) {
-    if (button != nullptr && enabled) button->setDisabled(!*enabled);
+  using game::TableButton;
+  if (controls.login_caption) set_button(TableButton::login, std::nullopt, *controls.login_caption);
+  const auto enable = [this](TableButton button, const std::optional<bool>& enabled) {
+    if (enabled) set_button(button, *enabled);
   };
-  if (controls.login_caption && login_button != nullptr)
-    login_button->set_text(qtext(*controls.login_caption));
-  enable(dashboard_button, controls.dashboard_enabled);
-  enable(save_button, controls.save_enabled);
-  enable(load_button, controls.load_enabled);
-  enable(history_button, controls.history_enabled);
-  enable(friend_button, controls.friends_enabled);
+  enable(TableButton::dashboard, controls.dashboard_enabled);
+  enable(TableButton::save, controls.save_enabled);
+  enable(TableButton::load, controls.load_enabled);
+  enable(TableButton::history, controls.history_enabled);
+  enable(TableButton::friends, controls.friends_enabled);
 }
 
 }  // namespace tarnwick::table

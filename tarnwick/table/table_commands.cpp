@@ -112,12 +112,14 @@ void auto_play_toggle(QObject* instance) {
     r.is_auto_play = !r.is_auto_play;
     return r.is_auto_play;
   });
-  if (button != nullptr)
-    button->set_text(qtext(game::language_text(now ? "manual_button_text" : "auto_button_text")));
+  const std::string caption = game::language_text(now ? "manual_button_text" : "auto_button_text");
   GameScreen* root = table_root_of(instance);
-  if (auto* history =
-          root != nullptr ? TableParts::button(*root, game::TableButton::history) : nullptr)
-    history->setDisabled(now);
+  if (root != nullptr && button == TableParts::widgets(*root).auto_play_button) {
+    root->set_button_text(game::TableButton::auto_play, caption);
+  } else if (button != nullptr) {
+    button->set_text(qtext(caption));
+  }
+  if (root != nullptr) root->set_button_disabled(game::TableButton::history, now);
 }
 
 }  // namespace tarnwick::table

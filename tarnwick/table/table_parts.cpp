@@ -32,6 +32,10 @@ widgetry::RoundedButton* TableParts::button(GameScreen& root, game::TableButton 
       return root.start_button;
     case TableButton::leave:
       return root.leave_button;
+    case TableButton::dashboard:
+      return root.dashboard_button;
+    case TableButton::friends:
+      return root.friend_button;
   }
   return nullptr;
 }

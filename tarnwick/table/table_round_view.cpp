@@ -1,6 +1,7 @@
 #include <tarnwick/table/table_round_view.h>
 
 #include <tarnwick/game/trick_replay.h>
+#include <tarnwick/shell/app_state.h>
 #include <uiclock/schedule_once.h>
 
 namespace tarnwick::game {
@@ -36,7 +37,11 @@ void TableRoundView::on_gui(double delay, std::function<void()> show) {
 }
 
 void TableRoundView::clear_host_label(double delay, bool is_multi) {
-  later(delay, [this, is_multi] { table_.clear_host_label(is_multi); });
+  later(delay, [this, is_multi] {
+    // A new round starts without the last one's auto play.
+    shell::app_state().round.with([](shell::RoundState& r) { r.is_auto_play = false; });
+    table_.clear_host_label(is_multi);
+  });
 }
 
 void TableRoundView::clear_trick_display(double delay) {
@@ -56,7 +61,7 @@ void TableRoundView::update_bottom_display(double delay, int show_bottom,
 
 void TableRoundView::update_hand_display(double, const rulewright::Cards& hand) {
   // Ordered on the thread that changes the hand, now, as the round's thread has always seen it.
-  table_.update_hand_display(hand);
+  table_.update_hand_display(hand, round_card_order());
 }
 
 void TableRoundView::update_host_label(double delay, int host_player) {
@@ -76,7 +81,7 @@ void TableRoundView::update_trick_display(double delay, const rulewright::Trick&
                                           std::optional<rulewright::Card> called_card,
                                           std::optional<int> card_status) {
   later(delay, [this, trick, player_id, called_card, card_status] {
-    table_.update_trick_display(trick, player_id, called_card, card_status);
+    table_.update_trick_display(trick, player_id, called_card, card_status, round_card_order());
   });
 }
 

@@ -41,7 +41,8 @@ std::shared_ptr<game::HumanPlayer> new_round(GameScreen& root, int cards_dealt,
     r.trump_suit = trump_suit;
     r.trump_rank = std::string(1, '7');  // a literal here trips g++ 12's -Wrestrict
   });
-  root.update_hand_display(human->hand);
+  root.set_user_seat(human);
+  root.update_hand_display(human->hand, {trump_suit, "7"});
   return human;
 }
 
@@ -87,7 +88,7 @@ bool stage_table_scene(GameScreen& root, std::string_view scene) {
     auto human = new_round(root, 25, "♥");
     for (const rulewright::Card c : seat_cards(1, 8)) human->hand.push_back(c);
     human->hand = rulewright::sort_cards(human->hand, "♥", "7");
-    root.update_hand_display(human->hand);
+    root.update_hand_display(human->hand, {"♥", "7"});
     for (const int position : {4, 5, 11}) root.toggle_card_selection(position);
     TableParts::round().with([](shell::RoundState& r) { r.host_player = 0; });
     root.update_host_label(0);

@@ -9,7 +9,8 @@
 
 namespace tarnwick::table {
 
-void GameScreen::place_trick(int seat, const rulewright::Cards& cards, bool face_up) {
+void GameScreen::place_trick(int seat) {
+  const TrickBox& box = model_.tricks[static_cast<std::size_t>(seat)];
   const shell::TableSizes& s = table_sizes();
   const QSizeF card(s.card_width * CARD_DISPLAY_SCALE, s.card_height * CARD_DISPLAY_SCALE);
   TrickFrame frame;
@@ -18,25 +19,22 @@ void GameScreen::place_trick(int seat, const rulewright::Cards& cards, bool face
   if (top_bar != nullptr) frame.top_bar_height = top_bar->height();
   if (player_trick_box[2] != nullptr)
     frame.player2_trick_box_height = player_trick_box[2]->height();
-  const auto rects = trick_rects(seat, static_cast<int>(cards.size()), card, frame, s);
+  const auto rects = trick_rects(seat, static_cast<int>(box.cards.size()), card, frame, s);
   std::vector<CardLayer::Placed> placed;
-  for (std::size_t i = 0; i < rects.size(); ++i) placed.push_back({cards[i], rects[i], face_up});
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    placed.push_back({box.cards[i], rects[i], box.face_up});
   card_layer->set_trick(seat, std::move(placed));
 }
 
 void GameScreen::redraw_tricks() {
-  for (int seat = 0; seat < 4; ++seat) {
-    const auto& shown = card_layer->trick(seat);
-    if (shown.empty()) continue;
-    rulewright::Cards cards;
-    for (const CardLayer::Placed& c : shown) cards.push_back(c.card);
-    place_trick(seat, cards, shown.front().face_up);
-  }
+  for (int seat = 0; seat < 4; ++seat)
+    if (!model_.tricks[static_cast<std::size_t>(seat)].cards.empty()) place_trick(seat);
 }
 
 void GameScreen::update_trick_display(const rulewright::Trick& trick, int player_id,
                                       std::optional<rulewright::Card> called_card,
-                                      std::optional<int> card_status) {
+                                      std::optional<int> card_status,
+                                      const game::CardOrder& order) {
   rulewright::Cards sorted_cards;
   if (called_card) {
     if (card_status == 0 || card_status == 1) sorted_cards = {*called_card};
@@ -47,11 +45,8 @@ void GameScreen::update_trick_display(const rulewright::Trick& trick, int player
                                    [player_id](const auto& p) { return p.first == player_id; });
     if (play == trick.end() || play->second.empty()) return;
     sorted_cards = play->second;
-    if (sorted_cards.size() > 1) {
-      const auto [suit, rank] = TableParts::round().with(
-          [](const shell::RoundState& r) { return std::pair(r.trump_suit, r.trump_rank); });
-      sorted_cards = rulewright::sort_cards(sorted_cards, suit, rank);
-    }
+    if (sorted_cards.size() > 1)
+      sorted_cards = rulewright::sort_cards(sorted_cards, order.trump_suit, order.trump_rank);
   }
   const bool face_up = !(called_card && card_status == 0);
   post([this, player_id, sorted_cards, face_up] {
@@ -59,13 +54,17 @@ void GameScreen::update_trick_display(const rulewright::Trick& trick, int player
       TARN_LOG_ERROR("Invalid player id: {}. Cannot update trick display.", player_id);
       return;
     }
-    place_trick(player_id, sorted_cards, face_up);
+    model_.tricks[static_cast<std::size_t>(player_id)] = {sorted_cards, face_up};
+    place_trick(player_id);
     keep_layers_on_top();
   });
 }
 
 void GameScreen::clear_trick_display() {
-  post([this] { card_layer->clear_tricks(); });
+  post([this] {
+    model_.tricks = {};
+    card_layer->clear_tricks();
+  });
 }
 
 }  // namespace tarnwick::table

@@ -13,11 +13,6 @@ namespace tarnwick::table {
 
 namespace {
 
-void disable_calling_buttons(GameScreen& root) {
-  for (widgetry::ImageButton* b : TableParts::widgets(root).calling_buttons)
-    if (b != nullptr) b->setDisabled(true);
-}
-
 // What a press claimed, if anything: an anti-call or a call, with its card.
 struct Claim {
   bool anti_call = false;
@@ -61,13 +56,13 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
     play_sound(shell::SoundSlot::sound_anti_call);
     const auto [called, trump] = round_suits();
     update_trump_display(false, true, called, trump);
-    message_label->set_text(qtext(game::anti_call_message(game::chinese(), "", name)));
+    set_message(game::anti_call_message(game::chinese(), "", name));
     update_trick_display({}, 0, claim->card, 2);
   } else {
-    player_host_label[0]->set_text(qtext(game::language_text("player_host_text")));
+    set_seat_label(0, game::language_text("player_host_text"));
     play_sound(shell::SoundSlot::sound_call);
     const std::string message = game::call_message(game::chinese(), "", name);
-    message_label->set_text(qtext(message));
+    set_message(message);
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;
     const QPointer<GameScreen> self(this);
@@ -88,17 +83,18 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
         },
         0.5);
   }
-  disable_calling_buttons(*this);
+  for (int k = 0; k < 6; ++k) set_calling_button_disabled(k, true);
 }
 
 void GameScreen::calling_trump_multi(QObject*, int suit_ind) {
   if (suit_ind < 0 || suit_ind > 5) return;
   shell::AppState& app = shell::app_state();
   const std::string value(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
-  const auto [called, human] = TableParts::round().with(
-      [](const shell::RoundState& r) { return std::pair(r.is_called, r.human_player); });
+  // At a table a call shows its called suit: a press then is an anti-call.
+  const bool called = model_.called_suit.has_value();
+  const auto& human = user_seat_;
   const auto tell = [this](const char* chinese, const char* english) {
-    message_label->set_text(qtext(game::pick(chinese, english)));
+    set_message(game::pick(chinese, english));
   };
   if (called) {
     const auto anti_suits = human ? human->anti_suits() : std::vector<std::string>{};

@@ -18,6 +18,13 @@ EventRule EventRule::held_until(std::string event, std::string until) {
   return r;
 }
 
+EventRule EventRule::held(std::string event) {
+  EventRule r;
+  r.event = std::move(event);
+  r.action = Action::hold;
+  return r;
+}
+
 EventRule EventRule::replaced(std::string event, std::string replacement) {
   EventRule r;
   r.event = std::move(event);
@@ -148,6 +155,15 @@ void FakeTables::add_rule(EventRule rule) {
 void FakeTables::clear_rules() {
   std::lock_guard lock(state_->mutex);
   state_->rules.clear();
+}
+
+std::size_t FakeTables::held_count() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->held_by_test;
+}
+
+void FakeTables::release_held() {
+  server_.run_on_server_thread([&] { state_->release_held_by_test(); });
 }
 
 std::vector<TableFrame> FakeTables::frames() const {

@@ -4,8 +4,8 @@
 // with 403) carries its members' commands to their table and the table's frames back, with the
 // members' private events on their presence channels. Each table's pending step
 // runs on a timer of the server thread. A test can bend what goes out (delay, hold back until
-// another event, replace with junk, drop the channel instead) and read every frame sent and
-// received.
+// another event or until the test lets it go, replace with junk, drop the channel instead) and
+// read every frame sent and received.
 #pragma once
 
 #include <testsupport/fakeserver/fake_channels.h>
@@ -29,6 +29,7 @@ struct EventRule {
   enum class Action {
     delay,         // sent `wait` later; later frames do not wait for it
     hold_until,    // sent right after the next frame named `until` has gone out
+    hold,          // sent when the test releases the held frames
     replace,       // `replacement` is sent in its place
     drop_channel,  // not sent: the recipient's connections of that channel are dropped
   };
@@ -43,6 +44,7 @@ struct EventRule {
 
   static EventRule delayed(std::string event, std::chrono::milliseconds wait);
   static EventRule held_until(std::string event, std::string until);
+  static EventRule held(std::string event);
   static EventRule replaced(std::string event, std::string replacement);
   static EventRule dropping_channel(std::string event);
   EventRule to_user(int user) const;
@@ -91,6 +93,9 @@ class FakeTables {
 
   void add_rule(EventRule rule);
   void clear_rules();
+  // The frames a `hold` rule keeps back, and their release in the order they were held.
+  std::size_t held_count() const;
+  void release_held();
 
   // The record, in order.
   std::vector<TableFrame> frames() const;

@@ -77,6 +77,7 @@ struct FakeTables::State {
     int seen = 0;
   };
   std::vector<Rule> rules;
+  std::size_t held_by_test = 0;  // how many of `held` wait for the test's release
 
   // Server thread only.
   std::unique_ptr<QObject> context;
@@ -92,7 +93,7 @@ struct FakeTables::State {
   std::map<std::string, JoinRequest> join_requests;
   std::map<std::string, std::vector<int>> waiting_for_round;  // approved, until the round ends
   struct Held {
-    std::string until;
+    std::string until;  // empty: until the test releases it
     FakeChannel channel;
     int user_id;
     std::string table_id;
@@ -172,9 +173,23 @@ struct FakeTables::State {
   }
 
   void release_held(const std::string& event) {
+    if (event.empty()) return;
+    send_held([&](const Held& h) { return h.until == event; });
+  }
+
+  void release_held_by_test() {
+    {
+      std::lock_guard lock(mutex);
+      held_by_test = 0;
+    }
+    send_held([](const Held& h) { return h.until.empty(); });
+  }
+
+  template <class Due>
+  void send_held(const Due& is_due) {
     std::vector<Held> due;
     for (auto it = held.begin(); it != held.end();) {
-      if (it->until == event) {
+      if (is_due(*it)) {
         due.push_back(std::move(*it));
         it = held.erase(it);
       } else {
@@ -225,6 +240,12 @@ struct FakeTables::State {
         case EventRule::Action::hold_until:
           held.push_back({r.until, channel, user, table_id, text});
           break;
+        case EventRule::Action::hold: {
+          std::lock_guard lock(mutex);
+          ++held_by_test;
+          held.push_back({"", channel, user, table_id, text});
+          break;
+        }
         case EventRule::Action::replace:
           send_now(channel, user, table_id, r.replacement);
           break;

@@ -78,6 +78,10 @@ bool OnlineRoundFixture::pump_until(const std::function<bool()>& done, double ma
     clock.advance(0.05);
     QCoreApplication::processEvents();
     if (answer_turns) act();
+    if (release_when && tables->held_count() > 0 && release_when()) {
+      tables->release_held();
+      ++releases;
+    }
     if (done()) return true;
     // The server's thread and the channels' threads take their steps meanwhile.
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -124,8 +128,7 @@ bool OnlineRoundFixture::play_a_round() {
                     << f.user_id << " " << f.text.substr(0, 160);
     for (const auto& line : log.lines()) ADD_FAILURE() << line;
     ADD_FAILURE() << "message line: " << (multi_root() ? multi_root()->model().message : "")
-                  << "; answers "
-                  << expected.size() << ", frames " << frames_from_user().size()
+                  << "; answers " << expected.size() << ", frames " << frames_from_user().size()
                   << "; last answer: " << (expected.empty() ? "" : expected.back());
   }
   // The table's end ("round.ended") and the results' later steps.
@@ -141,11 +144,28 @@ std::vector<std::string> OnlineRoundFixture::frames_from_user() const {
   return texts;
 }
 
+void OnlineRoundFixture::clear_record() {
+  tables->clear_record();
+  presence_arrivals_ = app->online()->table().dispatcher().presence_arrivals();
+  table_arrivals_ = app->online()->table().dispatcher().table_arrivals();
+}
+
+bool OnlineRoundFixture::user_has_handled(testsupport::FakeChannel channel) const {
+  const auto sent = tables->sent_to(account, channel);
+  const auto reached = static_cast<std::uint64_t>(
+      std::count_if(sent.begin(), sent.end(), [](const auto& f) { return f.connections > 0; }));
+  const OnlineEventDispatcher& d = app->online()->table().dispatcher();
+  const std::uint64_t arrived = channel == testsupport::FakeChannel::presence
+                                    ? d.presence_arrivals() - presence_arrivals_
+                                    : d.table_arrivals() - table_arrivals_;
+  return arrived == reached && d.waiting() == 0 && !d.held();
+}
+
 void OnlineRoundFixture::act() {
   if (!app || !app->online()) return;
   const auto& s = table().state();
-  const auto human = shell::app_state().round.get().human_player;
   table::GameScreen* root = multi_root();
+  const auto human = root != nullptr ? root->user_seat() : nullptr;
   if (!s.turn || s.turn->number == acted_turn_ || !human || !human->turn_hand() || !root) return;
   acted_turn_ = s.turn->number;
   // The server's event that opened this turn, and what the table has told the user so far.
@@ -162,8 +182,7 @@ void OnlineRoundFixture::act() {
   const bool burial = (*answer)["type"] == "put_down_bottom";
   const auto cards =
       testsupport::cards_from_json((*answer)[burial ? "bottom_cards" : "cards_played"]).value();
-  human->clear_selection();
-  for (const auto& c : cards) human->select(c);
+  root->select_cards(cards);
   expected.push_back(wire_text(*answer));
   if (burial) {
     screens::table_handlers().confirm_assign(*root, nullptr);

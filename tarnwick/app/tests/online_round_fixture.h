@@ -40,17 +40,27 @@ class OnlineRoundFixture : public game::testing::TableRoundFixture {
 
   // The user's frames on the table channel as the server received them, pings left out.
   std::vector<std::string> frames_from_user() const;
+  // Empties the server's record of frames; the user's arrivals are counted from here.
+  void clear_record();
+  // Every frame the server has sent the user on `channel` since the record was emptied has
+  // arrived and been handled.
+  bool user_has_handled(testsupport::FakeChannel channel) const;
   // What the user was expected to send, in order.
   std::vector<std::string> expected;
 
   std::unique_ptr<testsupport::FakeChannels> channels;
   std::unique_ptr<testsupport::FakeTables> tables;
   bool answer_turns = true;
+  // While it holds, the frames the server holds back for the test go out.
+  std::function<bool()> release_when;
+  int releases = 0;
   int results_seen = 0;
 
  private:
   void act();
   std::uint64_t acted_turn_ = 0;
+  std::uint64_t presence_arrivals_ = 0;
+  std::uint64_t table_arrivals_ = 0;
 };
 
 // Quick tables (no pauses, a short anti-call) that wait for the users' own burials and plays.

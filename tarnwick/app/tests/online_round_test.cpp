@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tarnwick::online::testing {
 namespace {
@@ -72,32 +73,47 @@ TEST_F(OnlineRoundTest, ADroppedChannelComesBackAndTheRoundGoesOn) {
   EXPECT_TRUE(std::all_of(seats.begin(), seats.end(), [](const auto& s) { return s.has_value(); }));
 }
 
-// Events of the two channels that race each other, each in the order the server does not send
-// them: the round still plays to its end with every decision sent once.
+// Events of the two channels that race each other, in either order: the round still plays to
+// its end with every decision sent once. The server holds one event of a pair back, until the
+// other event's next frame has gone out, or until the user has handled everything the other
+// channel said.
 TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
   start_online(waiting_table_options(11));
   using namespace std::chrono_literals;
+  const auto table_heard = [&] { return user_has_handled(FakeChannel::table); };
+  const auto presence_heard = [&] { return user_has_handled(FakeChannel::presence); };
   const struct {
     const char* what;
     EventRule rule;
+    std::function<bool()> release_when;
   } cases[] = {
       {"the user's turn before the trick box shows the last play",
-       EventRule::held_until("card.played", "card.play")},
-      {"the user's turn well after the table's events", EventRule::delayed("card.play", 30ms)},
+       EventRule::held_until("card.played", "card.play"), nullptr},
+      {"the user's turn after the table's events (the last play, the partner's reveal)",
+       EventRule::held("card.play").nth(0), table_heard},
+      {"the user's turn well after the table's events", EventRule::delayed("card.play", 30ms),
+       nullptr},
       {"the table's end before the user's result",
-       EventRule::held_until("round.result", "round.ended")},
+       EventRule::held_until("round.result", "round.ended"), nullptr},
+      {"the table's end after the user's result", EventRule::held("round.ended"), presence_heard},
       {"the user's turn before the partner's reveal",
-       EventRule::held_until("partner.revealed", "card.play")},
+       EventRule::held_until("partner.revealed", "card.play"), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     expected.clear();
-    tables->clear_record();
+    clear_record();
     tables->clear_rules();
+    release_when = c.release_when;
+    releases = 0;
     ASSERT_TRUE(host_a_table());
     tables->add_rule(c.rule.to_user(account));
     expected.push_back(R"({"type":"start_game"})");
     ASSERT_TRUE(play_a_round());
+    // What the server held back for the user went out, each time once the user had handled
+    // the other channel's frames.
+    EXPECT_EQ(tables->held_count(), 0u);
+    EXPECT_EQ(releases > 0, c.release_when != nullptr);
     auto frames = frames_from_user();
     frames.erase(frames.begin());  // the state request of the new channel
     EXPECT_EQ(frames, expected);
@@ -105,6 +121,7 @@ TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
     ASSERT_TRUE(
         pump_until([&] { return !table().state().table_id && !table().dispatcher().held(); }));
   }
+  release_when = nullptr;
 }
 
 // Malformed events on either channel are logged and ignored: the table's state is as it was,

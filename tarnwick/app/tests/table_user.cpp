@@ -13,16 +13,19 @@ using shell::RoundState;
 using tarnwick::table::testing::widgets_of;
 
 void act_as_the_user(table::GameScreen* root) {
-  const auto [human, auto_play, called_suit] = shell::app_state().round.with(
-      [](RoundState& r) { return std::tuple(r.human_player, r.is_auto_play, r.called_suit); });
-  if (!human || root == nullptr) return;
-  // A burial awaited: the cards a computer host would bury, which keeps the strong trumps.
-  if (const auto hand = human->turn_hand(); hand && !human->awaits_play() &&
-                                            !human->ready_to_assign_bottom.is_set() &&
-                                            human->selection_size() == 0 && hand->size() == 33) {
+  const auto [auto_play, called_suit] = shell::app_state().round.with(
+      [](RoundState& r) { return std::tuple(r.is_auto_play, r.called_suit); });
+  if (root == nullptr) return;
+  const auto human = root->user_seat();
+  if (!human) return;
+  // A burial awaited (and open on the table): the cards a computer host would bury, which keeps
+  // the strong trumps.
+  if (const auto hand = human->turn_hand();
+      hand && !human->awaits_play() && !human->ready_to_assign_bottom.is_set() &&
+      root->model().turn && root->model().selected.empty() && hand->size() == 33) {
     const rulewright::Cards buried =
         rulewright::discard_bottom(*hand, rulewright::TrumpSuit(called_suit), "7").second;
-    for (rulewright::Card c : buried) human->select(c);
+    root->select_cards(buried);
     root->confirm_assign(widgets_of(root).assign_button);
   }
   // The first turn of the user: auto play on, as its button does.

@@ -273,26 +273,25 @@ TEST_F(AntiCallRoundTest, TheUserAntiCallsTakesUpTheBottomAndBuriesEightCards) {
   EXPECT_THAT(view.lines(), Contains("message " + game_test::text("wait_assign_bottom_message")));
   EXPECT_THAT(view.lines(), Contains("button assign enabled"));
 
-  for (const auto c : cards("2S 3S 4S")) human->select(c);
+  view.selected = 3;  // the user taps three cards
   ASSERT_TRUE(round.run_for(0.25));
   EXPECT_EQ(view.last_message(), "You've selected 3 cards. Tap Bury to put them in the bottom.");
-  app_state().round.with([](RoundState& r) { r.assign_bottom_msg = "Select exactly 8 cards."; });
+  human->set_burial_refusal("Select exactly 8 cards.");
   ASSERT_TRUE(round.run_for(1));
   EXPECT_EQ(view.last_message(), "Select exactly 8 cards.") << "it stays while nothing changes";
-  EXPECT_TRUE(state().assign_bottom_msg.empty());
-  human->select(cards("5S").front());
+  EXPECT_TRUE(human->take_burial_refusal().empty()) << "taken by the round";
+  view.selected = 4;
   ASSERT_TRUE(round.run_for(0.25));
   EXPECT_EQ(view.last_message(), "You've selected 4 cards. Tap Bury to put them in the bottom.");
 
   const auto buried = cards("2S 3S 4S 5S 6S 8S 9S 10S");
-  human->clear_selection();
-  for (const auto c : buried) human->select(c);
-  human->ready_to_assign_bottom.set(human->selected_cards());
+  view.selected = 8;
+  human->ready_to_assign_bottom.set(buried);
   ASSERT_TRUE(round.finish());
   const RoundState r = state();
   EXPECT_EQ(r.bottom_cards, buried);
   EXPECT_EQ(human->hand.size(), 25u);
-  EXPECT_TRUE(human->selected_cards().empty());
+  EXPECT_EQ(view.selection_size(), 0u);
   EXPECT_FALSE(human->ready_to_assign_bottom.is_set()) << "taps are accepted again";
   EXPECT_EQ(r.is_showing_bottom, 1);
   EXPECT_EQ(r.trump_suit, "♥");

@@ -34,43 +34,16 @@ TEST(HumanSeatTest, ANewSeatStartsEmptyAndSharesNothingWithTheLastOne) {
   EXPECT_EQ(first->suit_empty_players, rulewright::SuitEmptyPlayers{});
   EXPECT_TRUE(first->nickname.empty());
   EXPECT_EQ(first->player_records, nullptr);
-  EXPECT_TRUE(first->selected_cards().empty());
   EXPECT_FALSE(first->is_flush_failed || first->is_anti_called || first->has_anti_called());
   EXPECT_FALSE(first->ready_to_play.is_set() || first->ready_to_assign_bottom.is_set() ||
                first->ready_to_show_trick_history.is_set());
   EXPECT_FALSE(first->turn_hand());
 
   first->hand = cards("AS");
-  first->select(rulewright::Card("A", "♠"));
-  first->ready_to_play.set(first->selected_cards());
+  first->ready_to_play.set(cards("AS"));
   auto second = std::make_shared<HumanPlayer>(0, "♥", "7");
   EXPECT_TRUE(second->hand.empty());
-  EXPECT_TRUE(second->selected_cards().empty());
   EXPECT_FALSE(second->ready_to_play.is_set());
-}
-
-TEST(HumanSeatTest, TheSelectionHoldsACardAsOftenAsTheHandDoes) {
-  const struct {
-    const char* selected;
-    const char* hand;
-    const char* kept;
-  } cases[] = {
-      {"AS KS AS", "AS AS KS 3H", "AS KS AS"},
-      {"AS KS AS", "AS KS 3H", "AS KS"},
-      {"7H 7H", "7H", "7H"},
-      {"3H QD", "AS", ""},
-  };
-  for (const auto& c : cases) {
-    HumanPlayer seat(0, "♥", "7");
-    for (const auto card : cards(c.selected)) seat.select(card);
-    seat.keep_selection_within(cards(c.hand));
-    EXPECT_EQ(notation(seat.selected_cards()), c.kept) << c.selected << " in " << c.hand;
-  }
-  HumanPlayer seat(0, "♥", "7");
-  for (const auto card : cards("AS KS AS")) seat.select(card);
-  EXPECT_TRUE(seat.deselect(rulewright::Card("A", "♠")));
-  EXPECT_EQ(notation(seat.selected_cards()), "KS AS");
-  EXPECT_FALSE(seat.deselect(rulewright::Card("Q", "♠")));
 }
 
 class HumanTurnTest : public ::testing::Test {
@@ -90,10 +63,7 @@ class HumanTurnTest : public ::testing::Test {
   void until_waiting() {
     ASSERT_TRUE(round.run_for(1, [this] { return seat->turn_hand().has_value(); }));
   }
-  void confirm(const char* selection) {
-    for (const auto c : cards(selection)) seat->select(c);
-    seat->ready_to_play.set(seat->selected_cards());
-  }
+  void confirm(const char* selection) { seat->ready_to_play.set(cards(selection)); }
   static bool auto_play() {
     return app_state().round.with([](const RoundState& r) { return r.is_auto_play; });
   }
@@ -106,18 +76,18 @@ class HumanTurnTest : public ::testing::Test {
 };
 
 TEST_F(HumanTurnTest, AConfirmedPlayIsTheSelectionAsConfirmedAndTheTurnIsTheTablesCurrentOne) {
-  for (const auto c : cards("9D")) seat->select(c);
+  view.selected = 1;  // a card the user tapped before the turn
   const Trick trick = {{3, cards("QS")}};
   start_turn(trick);
   until_waiting();
-  EXPECT_TRUE(seat->selected_cards().empty()) << "an earlier selection is dropped";
+  EXPECT_EQ(view.selection_size(), 0u) << "an earlier selection is dropped";
   EXPECT_EQ(notation(*seat->turn_hand()), "AS KS 5S 3H 9D");
   app_state().round.with([&](const RoundState& r) {
     EXPECT_EQ(r.human_player, seat);
     EXPECT_EQ(r.trick_in_progress, trick);
   });
   confirm("5S");
-  seat->select(rulewright::Card("A", "♠"));  // a change after the confirmation changes nothing
+  view.selected = 2;  // a change after the confirmation changes nothing
   ASSERT_TRUE(round.finish());
   EXPECT_EQ(notation(result), "5S");
   EXPECT_EQ(notation(seat->hand), "AS KS 5S 3H 9D") << "the caller takes the cards out";
@@ -198,10 +168,10 @@ TEST_F(HumanTurnTest, AReplayRequestShowsTheChosenTricksAndTheTrickInProgress) {
   app_state().game.with([](tarnwick::shell::GameParams& g) { g.tunables.num_tricks_chosen = 2; });
   start_turn({{2, cards("KH")}});
   until_waiting();
-  seat->select(rulewright::Card("A", "♠"));
+  view.selected = 1;
   seat->ready_to_show_trick_history.set();
   ASSERT_TRUE(round.run_for(30, [this] { return !seat->ready_to_show_trick_history.is_set(); }));
-  EXPECT_TRUE(seat->selected_cards().empty());
+  EXPECT_EQ(view.selection_size(), 0u);
   EXPECT_EQ(view.lines_starting("trick ").size(), 2u * 4u + 1u);
   EXPECT_EQ(view.last_message(), game_test::text("play_message_0"));
   // 0.1 s tick, then 9 plays a second, then 2 s; the 3 s pause follows.
@@ -216,14 +186,14 @@ TEST_F(HumanTurnTest, AStopEndsTheTurnInEveryWaitWithNoCards) {
   {
     RoundThread stopped(clock, view);
     stopped.request_stop();
-    seat->select(rulewright::Card("A", "♠"));
+    view.selected = 1;
     stopped.start([this](const tarnwick::game::RoundControl& control) {
       seat->control = control;
       result = seat->play({{1, cards("QS")}});
     });
     ASSERT_TRUE(stopped.finish(0));
     EXPECT_TRUE(result.empty());
-    EXPECT_EQ(seat->selection_size(), 1u);
+    EXPECT_EQ(view.selection_size(), 1u);
     EXPECT_TRUE(view.lines().empty());
     EXPECT_EQ(
         app_state().round.with([](const RoundState& r) { return r.trick_in_progress.size(); }), 1u);

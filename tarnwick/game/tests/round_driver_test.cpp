@@ -158,7 +158,7 @@ TEST_F(RoundDriverTest, TheBurialsRefusalStaysOnTheMessageLine) {
   }));
   EXPECT_EQ(view.messages().back(), "You've selected 0 cards. Tap Bury to put them in the bottom.");
   const std::string refusal = "Select exactly 8 cards to bury.";
-  app.round.with([&](tarnwick::shell::RoundState& r) { r.assign_bottom_msg = refusal; });
+  seats.newest()->refuse_burial(refusal);
   const double refused_at = clock.now();
   ASSERT_FALSE(pump.until([] { return false; }, 3));
   EXPECT_GE(clock.now(), refused_at + 3);

@@ -35,6 +35,10 @@ std::string button_name(TableButton b) {
       return "start";
     case TableButton::leave:
       return "leave";
+    case TableButton::dashboard:
+      return "dashboard";
+    case TableButton::friends:
+      return "friends";
   }
   return "?";
 }
@@ -95,7 +99,10 @@ void RecordingView::clear_bottom_area() { add("clear_bottom"); }
 void RecordingView::update_bottom_display(int show_bottom, const rulewright::Cards&) {
   add("bottom " + std::to_string(show_bottom));
 }
-void RecordingView::update_hand_display(const rulewright::Cards&) { add("hand"); }
+void RecordingView::update_hand_display(const rulewright::Cards&,
+                                        const tarnwick::game::CardOrder&) {
+  add("hand");
+}
 void RecordingView::update_host_label(std::optional<int>) { add("host_label"); }
 void RecordingView::update_trump_display(bool show_called, bool show_trump,
                                          const std::optional<std::string>&,
@@ -104,13 +111,12 @@ void RecordingView::update_trump_display(bool show_called, bool show_trump,
 }
 void RecordingView::update_trick_display(const rulewright::Trick& trick, int player_id,
                                          std::optional<rulewright::Card> called_card,
-                                         std::optional<int> card_status) {
+                                         std::optional<int> card_status,
+                                         const tarnwick::game::CardOrder&) {
   std::string line = "trick " + std::to_string(player_id);
   if (called_card) {
-    // Appended piece by piece: g++ 12 at -O3 takes " " + text for an overlapping copy.
-    line += ' ';
-    line += testsupport::notation({*called_card});
-    line += " status ";
+    // Appended piece by piece: g++ -O3 takes `"text" + std::string` for an overlapping copy.
+    line.append(" ").append(testsupport::notation({*called_card})).append(" status ");
     line += card_status ? std::to_string(*card_status) : "none";
   } else {
     line += " of " + std::to_string(trick.size());
@@ -176,5 +182,11 @@ bool RoundThread::finish(double seconds) {
   if (thread_.joinable() && done()) thread_.join();
   return done();
 }
+
+void RecordingView::set_user_seat(std::shared_ptr<tarnwick::game::HumanPlayer>) {}
+void RecordingView::open_turn(const tarnwick::game::UserTurn&) {}
+void RecordingView::close_turn() {}
+std::size_t RecordingView::selection_size() const { return selected; }
+void RecordingView::clear_selection() { selected = 0; }
 
 }  // namespace game_test

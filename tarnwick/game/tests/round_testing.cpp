@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace tarnwick::game::testing {
 
@@ -269,6 +270,16 @@ void AutoHumanSeat::end_burial() {
 void AutoHumanSeat::clear_selected_cards() {
   std::lock_guard lock(mutex_);
   selected_.clear();
+}
+
+std::string AutoHumanSeat::take_burial_refusal() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(burial_refusal_, {});
+}
+
+void AutoHumanSeat::refuse_burial(std::string text) {
+  std::lock_guard lock(mutex_);
+  burial_refusal_ = std::move(text);
 }
 
 HumanSeatFactory AutoSeats::factory() {

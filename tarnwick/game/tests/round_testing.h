@@ -112,6 +112,10 @@ class AutoHumanSeat : public HumanSeat {
   void end_burial() override;
   std::size_t selected_count() override;
   void clear_selected_cards() override;
+  std::string take_burial_refusal() override;
+  std::string take_flush_notice() override { return {}; }
+  // A refusal as the table's burial handler leaves it.
+  void refuse_burial(std::string text);
   bool ready_to_show_trick_history() override { return history_requested; }
   void clear_ready_to_show_trick_history() override { history_requested = false; }
 
@@ -128,6 +132,7 @@ class AutoHumanSeat : public HumanSeat {
   std::mutex mutex_;
   rulewright::Cards selected_;
   bool burial_ready_ = false;
+  std::string burial_refusal_;
   int burial_looks_ = 0;
 };
 

@@ -21,20 +21,14 @@ inline std::string card_text(rulewright::Card c) {
 
 inline std::string cards_text(const rulewright::Cards& cards) {
   std::string out;
-  // Appended piece by piece: g++ 12 at -O3 takes " " + text for an overlapping copy.
-  for (const rulewright::Card c : cards) {
-    out += ' ';
-    out += card_text(c);
-  }
+  // Appended piece by piece: g++ -O3 takes `"text" + std::string` for an overlapping copy.
+  for (const rulewright::Card c : cards) out.append(" ").append(card_text(c));
   return out;
 }
 
 inline std::string counts_text(const CallingCounts& counts) {
   std::string out;
-  for (const auto& c : counts) {
-    out += ' ';
-    out += c ? std::to_string(*c) : std::string("-");
-  }
+  for (const auto& c : counts) out.append(" ").append(c ? std::to_string(*c) : std::string("-"));
   return out;
 }
 

@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -46,12 +45,9 @@ LanguageTexts started() {
 // Everything the texts answer, key by key.
 std::vector<std::string> answers_of(const LanguageTexts& texts) {
   std::vector<std::string> answers;
-  // Appended rather than "+" + text: g++ 12 at -O3 takes the latter for an overlapping copy.
-  for (const auto key : all_keys()) {
-    std::string answer = texts.has(key) ? "+" : "-";
-    answer += texts.get_text(key);
-    answers.push_back(std::move(answer));
-  }
+  for (const auto key : all_keys())
+    // Built by append: g++ -O3 takes `"text" + std::string` here for an overlapping copy.
+    answers.push_back(std::string(texts.has(key) ? "+" : "-").append(texts.get_text(key)));
   for (const auto& title : texts.player_level_titles()) answers.push_back("title:" + title);
   for (const std::string_view code : {"♠", "♥", "♣", "♦", "BJ", "RJ"})
     answers.push_back("suit:" + texts.suit_name(code));

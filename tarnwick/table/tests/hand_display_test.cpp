@@ -33,12 +33,12 @@ TEST_F(HandDisplayTest, TheHandIsOneFanInTheTrumpRankOrderAndAnEmptyHandEmptiesI
 TEST_F(HandDisplayTest, ATapRaisesAndSelectsACardAndASecondTapPutsItBack) {
   show_hand(cards("AS KS QS JS"));
   tap_card(1);
-  EXPECT_EQ(notation(human->selected_cards()), "KS");
+  EXPECT_EQ(notation(root->model().selected), "KS");
   EXPECT_EQ(hand_fan_of(root)->raised(), (std::vector<bool>{false, true, false, false}));
   tap_card(2);
-  EXPECT_EQ(notation(human->selected_cards()), "KS QS") << "in the order tapped";
+  EXPECT_EQ(notation(root->model().selected), "KS QS") << "in the order tapped";
   tap_card(1);  // on its raised picture
-  EXPECT_EQ(notation(human->selected_cards()), "QS");
+  EXPECT_EQ(notation(root->model().selected), "QS");
   EXPECT_EQ(raised_count(), 1);
 }
 
@@ -52,13 +52,13 @@ TEST_F(HandDisplayTest, ASecondTapWithinTheDebounceIsDropped) {
 TEST_F(HandDisplayTest, TapsAreRefusedWhileAPlayOrABurialIsBeingTaken) {
   show_hand(cards("AS KS QS"));
   tap_card(0);
-  human->ready_to_play.set(human->selected_cards());
+  human->ready_to_play.set(root->model().selected);
   tap_card(1);
-  EXPECT_EQ(notation(human->selected_cards()), "AS");
+  EXPECT_EQ(notation(root->model().selected), "AS");
   human->ready_to_play.clear();
-  human->ready_to_assign_bottom.set(human->selected_cards());
+  human->ready_to_assign_bottom.set(root->model().selected);
   tap_card(2);
-  EXPECT_EQ(notation(human->selected_cards()), "AS");
+  EXPECT_EQ(notation(root->model().selected), "AS");
   EXPECT_EQ(raised_count(), 1);
 }
 
@@ -68,11 +68,11 @@ TEST_F(HandDisplayTest, ARedrawKeepsTheSelectionOnceAndANewHandDropsWhatItLacks)
   root->update_ui(false);  // a resize draws the same hand again
   settle();
   EXPECT_EQ(hand_fan_of(root)->raised(), (std::vector<bool>{false, true, false}));
-  EXPECT_EQ(notation(human->selected_cards()), "AS");
+  EXPECT_EQ(notation(root->model().selected), "AS");
   show_hand(cards("AS AS KS"));
   EXPECT_EQ(raised_count(), 1) << "no copy is added by a redraw";
   show_hand(cards("KS QS"));
-  EXPECT_TRUE(human->selected_cards().empty()) << "a card the hand no longer holds";
+  EXPECT_TRUE(root->model().selected.empty()) << "a card the hand no longer holds";
   EXPECT_EQ(raised_count(), 0);
 }
 
@@ -81,7 +81,7 @@ TEST_F(HandDisplayTest, ReselectLowersEveryCardAndOpensPlayOnlyOnTheUsersTurn) {
   tap_card(0);
   tap_card(2);
   root->reselect_cards();
-  EXPECT_TRUE(human->selected_cards().empty());
+  EXPECT_TRUE(root->model().selected.empty());
   EXPECT_EQ(raised_count(), 0);
   EXPECT_FALSE(widgets_of(root).play_button->isEnabled()) << "not the user's turn";
   human->open_turn();
@@ -109,7 +109,7 @@ TEST_F(HandDisplayTest, TheTablesModelHoldsTheRaisedCardsAndAResetLowersThem) {
 TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
   human->hand = cards("AS KS");
   std::thread([this] {
-    root->update_hand_display(human->hand);
+    root->update_hand_display(human->hand, tarnwick::game::round_card_order());
     human->hand.push_back(rulewright::Card("Q", "♠"));  // the round goes on dealing
   }).join();
   EXPECT_TRUE(hand_fan_of(root)->hand().empty()) << "drawn on the GUI thread, at its next turn";
@@ -229,7 +229,7 @@ TEST_F(HandDisplayTest, ANewHandRepaintsTheHandsBandAndNotTheTableAboveIt) {
   EXPECT_EQ(help_paints.count, 0);
   EXPECT_LT(hand_fan_of(root)->height(), root->height() / 2);
   tap_card(4);
-  EXPECT_EQ(notation(human->selected_cards()), notation({hand_fan_of(root)->hand()[4]}))
+  EXPECT_EQ(notation(root->model().selected), notation({hand_fan_of(root)->hand()[4]}))
       << "its taps land on its cards";
 }
 

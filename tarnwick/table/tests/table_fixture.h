@@ -56,6 +56,7 @@ class TableTest : public testsupport::GuiTest {
     host->add_widget(screen);
     host->show();
     root = screen->root;
+    root->set_user_seat(human);
     settle();
   }
   ~TableTest() override {
@@ -73,7 +74,7 @@ class TableTest : public testsupport::GuiTest {
   // Shows `hand` in the fan, as the round's update does.
   void show_hand(const rulewright::Cards& hand) {
     human->hand = hand;
-    root->update_hand_display(hand);
+    root->update_hand_display(hand, tarnwick::game::round_card_order());
     settle();
   }
   // The point of the fan's card at `position` (its raised picture when raised), in the fan.

@@ -31,13 +31,12 @@ class TableInputTest : public TableTest {
   void open_play_turn(const rulewright::Trick& trick, const char* hand) {
     tarnwick::shell::app_state().round.with([&](RoundState& r) { r.trick_in_progress = trick; });
     show_hand(cards(hand));
-    human->clear_selection();
-    human->open_turn();
+    root->clear_selection();
+    human->open_turn(
+        *root, tarnwick::game::round_user_turn(tarnwick::game::TurnKind::play, cards(hand), trick));
     widgets_of(root).play_button->setDisabled(false);
   }
-  void select(const char* selection) {
-    for (const auto c : cards(selection)) human->select(c);
-  }
+  void select(const char* selection) { root->select_cards(cards(selection)); }
 };
 
 TEST_F(TableInputTest, AUsersCallMakesTheUserHostAndShowsTheCallLater) {
@@ -120,6 +119,9 @@ TEST_F(TableInputTest, TheOnlineCallNeedsTheTableChannelAndTheSeat) {
 
 TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.called_suit = "♠"; });
+  show_hand(cards("2S 3S 4S 5S 6S 7S 7S 7H 7H 8S 9S 10S JS"));
+  human->open_turn(*root,
+                   tarnwick::game::round_user_turn(tarnwick::game::TurnKind::burial, human->hand));
   widgets_of(root).assign_button->setDisabled(false);
   const struct {
     const char* selected;
@@ -132,12 +134,11 @@ TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
       {"7S 3S 4S 5S 6S 8S 9S 10S", ""},
   };
   for (const auto& c : cases) {
-    human->clear_selection();
     human->ready_to_assign_bottom.clear();
     widgets_of(root).assign_button->setDisabled(false);
     select(c.selected);
     root->confirm_assign();
-    EXPECT_EQ(round().assign_bottom_msg, c.refusal) << c.selected;
+    EXPECT_EQ(human->take_burial_refusal(), c.refusal) << c.selected;
     EXPECT_EQ(human->ready_to_assign_bottom.is_set(), *c.refusal == '\0') << c.selected;
     EXPECT_EQ(widgets_of(root).assign_button->isEnabled(), *c.refusal != '\0') << c.selected;
     if (human->ready_to_assign_bottom.is_set()) {
@@ -159,13 +160,12 @@ TEST_F(TableInputTest, APlayIsCheckedOnlyOnTheUsersTurnAndTakenAsConfirmed) {
   EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
   EXPECT_FALSE(human->ready_to_play.is_set());
 
-  human->clear_selection();
   select("8S 8S");
   root->confirm_play();
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S");
   EXPECT_FALSE(widgets_of(root).play_button->isEnabled());
-  human->clear_selection();
+  root->reselect_cards();
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S") << "a copy, whatever redraws do";
 }
 
@@ -180,7 +180,33 @@ TEST_F(TableInputTest, AThrowThatFailsLeavesItsForcedCardsAndItsNotice) {
   ASSERT_TRUE(human->ready_to_play.is_set());
   EXPECT_TRUE(human->is_flush_failed);
   EXPECT_EQ(notation(human->flush_failed_cards), "QS");
-  EXPECT_EQ(round().flush_msg, text("flush_message_1"));
+  EXPECT_EQ(human->take_flush_notice(), text("flush_message_1"));
+}
+
+// At an online table the round's state is not the table's: the turn the table was given decides.
+TEST_F(TableInputTest, APlayIsCheckedAgainstTheTurnTheTableWasGivenNotTheRoundsState) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) {
+    r.trick_in_progress = {{1, cards("5S 5S")}};
+    r.trump_suit = "♠";
+  });
+  show_hand(cards("8S 8S 9S 2C"));
+  tarnwick::game::UserTurn turn;
+  turn.hand = cards("8S 8S 9S 2C");
+  turn.trick = {{3, cards("3C")}};
+  turn.order = {"♥", "7"};
+  human->open_turn(*root, turn);
+  select("2C");
+  root->confirm_play();
+  ASSERT_TRUE(human->ready_to_play.is_set()) << "a club follows the club led";
+  EXPECT_EQ(notation(human->ready_to_play.cards()), "2C");
+
+  human->ready_to_play.clear();
+  human->close_turn(*root);
+  EXPECT_FALSE(root->model().turn);
+  human->open_turn();  // the seat's turn alone: the table has none to check against
+  select("9S");
+  root->confirm_play();
+  EXPECT_FALSE(human->ready_to_play.is_set());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/table_round_view.h>
 #include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/tests/table_fixture.h>
@@ -61,7 +62,8 @@ TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
   settle();
   ASSERT_EQ(card_layer_of(root)->trick(2).size(), 3u);
   root->clear_trick_display();
-  root->update_trick_display(trick, 2);
+  root->update_trick_display(trick, 2, std::nullopt, std::nullopt, {"♥", "7"});
+  EXPECT_EQ(root->model().tricks[2].cards, cards("7H AH 3S"));
   const auto& top = card_layer_of(root)->trick(2);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(notation({top[0].card, top[1].card, top[2].card}), "7H AH 3S") << "trumps first";
@@ -134,7 +136,7 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   widgets_of(root).play_button->setDisabled(false);
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
   root->clear_host_label();
-  EXPECT_FALSE(round().is_auto_play);
+  EXPECT_TRUE(round().is_auto_play) << "the view draws; the round's own state stays";
   EXPECT_TRUE(widgets_of(root).player_host_label[1]->text().isEmpty());
   EXPECT_FALSE(widgets_of(root).play_button->isEnabled());
   EXPECT_TRUE(widgets_of(root).trump_img->source().endsWith("empty.png"));
@@ -153,6 +155,47 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   EXPECT_EQ(widgets_of(root).score_label_2->text(), "0");
   root->update_score_display(35);
   EXPECT_EQ(widgets_of(root).score_label_2->text(), "35");
+}
+
+TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
+  using tarnwick::game::TableButton;
+  root->set_button_text(TableButton::play, "Go");
+  root->set_button_disabled(TableButton::play, false);
+  root->set_calling_button_disabled(2, false);
+  root->set_seat_label(3, "40");
+  const auto& model = root->model();
+  ASSERT_TRUE(model.buttons.count(TableButton::play));
+  EXPECT_EQ(model.buttons.at(TableButton::play),
+            (tarnwick::table::ButtonModel{true, std::string("Go")}));
+  EXPECT_EQ(widgets_of(root).play_button->text(), "Go");
+  EXPECT_TRUE(widgets_of(root).play_button->isEnabled());
+  EXPECT_EQ(model.calling_enabled[2], true);
+  EXPECT_TRUE(widgets_of(root).calling_buttons[2]->isEnabled());
+  EXPECT_EQ(model.seats[3].label, "40");
+  EXPECT_EQ(widgets_of(root).player_host_label[3]->text(), "40");
+  tarnwick::shell::AccountControls controls;
+  controls.login_caption = "Log out";
+  controls.save_enabled = false;
+  root->set_account_controls(controls);
+  EXPECT_EQ(model.buttons.at(TableButton::login).caption, "Log out");
+  EXPECT_EQ(model.buttons.at(TableButton::save).enabled, false);
+  EXPECT_FALSE(widgets_of(root).save_button->isEnabled());
+  root->clear_host_label();
+  EXPECT_EQ(model.buttons.at(TableButton::play).enabled, false);
+  EXPECT_EQ(model.calling_enabled[2], false);
+  EXPECT_TRUE(model.seats[3].label.empty());
+  EXPECT_TRUE(widgets_of(root).player_host_label[3]->text().isEmpty());
+}
+
+TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
+  tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
+  tarnwick::game::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
+  view.clear_host_label(0.1, false);
+  EXPECT_TRUE(round().is_auto_play) << "at its delay";
+  clock.advance(0.15);
+  settle();
+  EXPECT_FALSE(round().is_auto_play);
+  EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
 }
 
 // The views draw what they are given, whatever the round's shared state says meanwhile.

@@ -352,6 +352,23 @@ TEST_F(FakeTablesTest, ScriptsDelayHoldBackAndReplaceChosenEvents) {
   EXPECT_GE(index_of("{not json"), 0);
 }
 
+// A frame held for the test waits, however the round goes on, until the test lets it go.
+TEST_F(FakeTablesTest, AFrameHeldForTheTestGoesOutWhenReleased) {
+  Client ann(server, ann_id, 0);
+  ann_table(ann);
+  tables->add_rule(EventRule::held("trick.started").on(FakeChannel::table).nth(1));
+  ann.send({{"type", "start_game"}});
+  ASSERT_TRUE(pump_until([&] { return round_over(ann); }));
+  EXPECT_EQ(tables->held_count(), 1u);
+  const std::size_t shown = Client::count(ann.table_in, "trick.started");
+  tables->release_held();
+  EXPECT_EQ(tables->held_count(), 0u);
+  ASSERT_TRUE(
+      pump_until([&] { return Client::count(ann.table_in, "trick.started") == shown + 1; }));
+  EXPECT_NE(ann.table_raw.back().find("\"trick.started\""), std::string::npos)
+      << "after the round's end";
+}
+
 TEST_F(FakeTablesTest, TableCallsInviteAskJoinChatAndLeave) {
   Client ann(server, ann_id, 0);
   Client bo(server, bo_id, 1);
