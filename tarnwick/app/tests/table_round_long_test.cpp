@@ -59,7 +59,8 @@ Threads threads() {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     std::getline(comm, name);
-    if (name == "Thread (pooled)") {
+    // Qt names a pool's workers after the pool; the kernel keeps 15 characters of a name.
+    if (name == "Thread (pooled)" || name == std::string("tarnwick-services").substr(0, 15)) {
       ++out.pooled;
     } else {
       out.named.push_back(name);
