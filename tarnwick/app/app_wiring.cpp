@@ -23,16 +23,6 @@ table::GameScreen* single_player_root() {
   return screen != nullptr ? screen->root : nullptr;
 }
 
-// The root of the table screen the application shows; null while none is.
-table::GameScreen* shown_root() {
-  DunmereApp* app = DunmereApp::get_running_app();
-  return app != nullptr ? app->shown_table().root() : nullptr;
-}
-
-void show_message(const std::string& text) {
-  if (table::GameScreen* root = shown_root()) root->set_message(text);
-}
-
 void set_account_controls(const signin::AccountControls& controls) {
   if (table::GameScreen* root = single_player_root()) root->set_account_controls(controls);
 }
@@ -40,7 +30,7 @@ void set_account_controls(const signin::AccountControls& controls) {
 // The user's seat of the table shown now, from the settings and records of the moment: the
 // nickname, the avatar (the default one unless the entry is a plain file name) and the title.
 void refresh_own_seat(AppState& state) {
-  table::GameScreen* root = shown_root();
+  table::GameScreen* root = shown_table_root();
   if (root == nullptr) return;
   const Settings settings = state.settings.get();
   table::SeatChange seat;
@@ -102,7 +92,7 @@ signin::SigninHooks AppWiring::table_hooks() {
   hooks.presence.stop = [&state] {
     if (state.ws_mgr) state.ws_mgr->stop();
   };
-  hooks.show_message = show_message;
+  hooks.show_message = show_table_message;
   hooks.set_account_controls = set_account_controls;
   hooks.refresh_own_seat = [&state] { refresh_own_seat(state); };
   hooks.enable_warning_ok = enable_warning_ok;

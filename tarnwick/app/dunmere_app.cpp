@@ -336,4 +336,13 @@ int DunmereApp::run() {
   return code;
 }
 
+table::GameScreen* shown_table_root() {
+  DunmereApp* app = DunmereApp::get_running_app();
+  return app != nullptr ? app->shown_table().root() : nullptr;
+}
+
+void show_table_message(const std::string& text) {
+  if (table::GameScreen* root = shown_table_root()) root->set_message(text);
+}
+
 }  // namespace tarnwick::shell

@@ -177,4 +177,9 @@ class DunmereApp : public QObject {
   bool suspended_ = false;
 };
 
+// The root of the table screen the running application shows; null while none is.
+table::GameScreen* shown_table_root();
+// `text` on the message line of the table shown now, if one is.
+void show_table_message(const std::string& text);
+
 }  // namespace tarnwick::shell

@@ -31,12 +31,6 @@ namespace {
 using table::GameScreen;
 
 // The message line of the table the user sees.
-void show_table_message(const std::string& text) {
-  DunmereApp* app = DunmereApp::get_running_app();
-  if (GameScreen* root = app != nullptr ? app->shown_table().root() : nullptr)
-    root->set_message(text);
-}
-
 // The table the online round is drawn on; null before the multiplayer screen is built.
 GameScreen* multi_player_root() {
   DunmereApp* app = DunmereApp::get_running_app();
