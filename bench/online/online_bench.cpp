@@ -4,6 +4,7 @@
 // Each run plays 25 tricks of four plays on a fresh screen and table; the program prints each
 // run's median and p99, then the min / median / max of them over the runs.
 //   bench_online [runs]   (default 5)
+#include <bench/run_figures.h>
 #include <packages/asset_path/asset_path.h>
 #include <rulewright/rules/deck.h>
 #include <tarnwick/online/game_screen_sink.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,9 +131,7 @@ class OnlineRun {
 };
 
 void print_runs(const char* what, std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::printf("  %-28s min %8.3f   median %8.3f   max %8.3f ms\n", what, v.front(), v[v.size() / 2],
-              v.back());
+  bench::print_runs(what, std::move(v), 28);
 }
 
 }  // namespace

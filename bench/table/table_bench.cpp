@@ -10,6 +10,7 @@
 //   bench_table [runs]              (default 5)
 //   bench_table --one WIDTHxHEIGHT  one run, its figures on one line
 // TARNWICK_BENCH_FRAMES=1 prints each counted frame of a run (its number, kind and time).
+#include <bench/run_figures.h>
 #include <packages/asset_path/asset_path.h>
 #include <rulewright/rules/deck.h>
 #include <tarnwick/game/human_player.h>
@@ -42,6 +43,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -330,9 +332,7 @@ std::vector<double> run_child(const QString& program, QSize window) {
 }
 
 void print_runs(const char* what, std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::printf("  %-38s min %8.3f   median %8.3f   max %8.3f ms\n", what, v.front(), v[v.size() / 2],
-              v.back());
+  bench::print_runs(what, std::move(v), 38);
 }
 
 }  // namespace

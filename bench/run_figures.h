@@ -1,0 +1,19 @@
+// A figure over several benchmark runs, printed as min / median / max, so every benchmark reports
+// its runs alike.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+// `label_width` lines up the figures of one benchmark's lines.
+inline void print_runs(const char* what, std::vector<double> v, int label_width) {
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  std::printf("  %-*s min %8.3f   median %8.3f   max %8.3f ms\n", label_width, what, v.front(),
+              v[v.size() / 2], v.back());
+}
+
+}  // namespace bench
