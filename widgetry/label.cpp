@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -102,14 +103,35 @@ QFont Label::font_for_text() const {
   return f;
 }
 
-int Label::drawn_pixel_size() const {
-  const QFont f = font_for_text();
+int Label::drawn_pixel_size() const { return fitted_pixel_size(font_for_text()); }
+
+int Label::fitted_pixel_size(const QFont& f) const {
   if (!fit_width_ || wrap_ || text_.isEmpty()) return f.pixelSize();
   const double wide = QFontMetricsF(f).horizontalAdvance(markup_ ? markup_to_plain(text_) : text_);
   // The text may already spill into the padding; it shrinks only where it would leave the box.
   const double room = box().width() - 2 * dp(2);
   if (wide <= room || wide <= 0) return f.pixelSize();
   return std::max(1, static_cast<int>(f.pixelSize() * room / wide));
+}
+
+void Label::preload_font_size(double pixels) const {
+  if (text_.isEmpty() || markup_) return;
+  QFont f = font_for_text();
+  f.setPixelSize(std::max(1, static_cast<int>(pixels + 0.5)));
+  f.setPixelSize(fitted_pixel_size(f));
+  // Glyphs are cached per font whatever the device, so a small scratch image will do.
+  const QSize room =
+      QFontMetricsF(f).size(Qt::TextSingleLine, text_).toSize().boundedTo({512, 128});
+  if (room.isEmpty()) return;
+  QImage scratch(room, QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  QPainter p(&scratch);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(f);
+  p.setPen(to_qcolor(current_text_color()));
+  p.drawText(QRectF(QPointF(0, 0), QSizeF(room)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+             text_);
 }
 
 Rgba Label::current_text_color() const { return isEnabled() ? color_ : disabled_color_; }

@@ -62,6 +62,9 @@ class Label : public Widget {
   QFont font_for_text() const;
   // The pixel size the text is drawn at now (below font_size while fit_width shrinks it).
   int drawn_pixel_size() const;
+  // Loads the font the plain text would be drawn in at font size `pixels` and draws the text
+  // once off screen: a first frame at a new size then finds the font and its glyphs ready.
+  void preload_font_size(double pixels) const;
   // The reference of the markup span under `local`, or an empty text.
   QString ref_at(const QPointF& local) const;
   // The colour the text is drawn in now (disabled_color while disabled).
@@ -78,6 +81,8 @@ class Label : public Widget {
   virtual void paint_background(QPainter& p);
   void paint_text(QPainter& p);
   QRectF text_area() const;
+  // The pixel size the text is drawn at in font `f` (below its size while fit_width shrinks it).
+  int fitted_pixel_size(const QFont& f) const;
 
  private:
   QTextDocument& document() const;

@@ -4,11 +4,18 @@
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_parts.h>
 
+#include <uiclock/schedule_once.h>
+
+#include <QResizeEvent>
+
 #include <cassert>
+#include <vector>
 
 namespace tarnwick::table {
 
 namespace {
+
+constexpr double FONT_PRELOAD_DELAY = 0.05;
 
 void set_font(widgetry::Label* label, double font_size) {
   if (label != nullptr) label->set_font_size(font_size);
@@ -58,19 +65,37 @@ void GameScreen::resizeEvent(QResizeEvent* e) {
   hand_fan->relayout();
   card_layer->relayout();
   keep_layers_on_top();
+  // The labels take the new size's font 0.1 s after the window's size (update_ui): the fonts and
+  // their glyphs load half-way, in a frame of their own, not in that one nor in the resize's.
+  // A table laid out for the first time draws nothing yet that it could load ahead.
+  if (!isVisible() || e->oldSize().isEmpty()) return;
+  font_preload_.cancel();
+  font_preload_ = widgetry::clock::schedule_once_for(
+      this, [this] { preload_fonts(); }, FONT_PRELOAD_DELAY);
+}
+
+std::vector<widgetry::Label*> GameScreen::sized_labels(bool is_multi) const {
+  std::vector<widgetry::Label*> labels(translatable_widgets.begin(), translatable_widgets.end());
+  labels.insert(labels.end(), {score_label_2, message_label});
+  for (int n = 0; n < 4; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    labels.insert(labels.end(),
+                  {player_name_label[i], player_title_label[i], player_host_label[i]});
+  }
+  labels.push_back(is_multi ? chat_button : auto_play_button);
+  std::erase(labels, nullptr);
+  return labels;
+}
+
+void GameScreen::preload_fonts() const {
+  const double size = table_sizes().font_size;
+  for (bool is_multi : {false, true})
+    for (const widgetry::Label* label : sized_labels(is_multi)) label->preload_font_size(size);
 }
 
 void GameScreen::update_ui(bool is_multi) {
   const shell::TableSizes& s = table_sizes();
-  for (widgetry::Label* w : translatable_widgets) set_font(w, s.font_size);
-  set_font(score_label_2, s.font_size);
-  set_font(message_label, s.font_size);
-  for (int n = 0; n < 4; ++n) {
-    const auto i = static_cast<std::size_t>(n);
-    set_font(player_name_label[i], s.font_size);
-    set_font(player_title_label[i], s.font_size);
-    set_font(player_host_label[i], s.font_size);
-  }
+  for (widgetry::Label* w : sized_labels(is_multi)) set_font(w, s.font_size);
   if (deck_img != nullptr) {
     constexpr double squared = CARD_DISPLAY_SCALE * CARD_DISPLAY_SCALE;
     deck_img->set_box_size(

@@ -19,6 +19,7 @@
 #include <tarnwick/table/table_model.h>
 #include <tarnwick/table/table_sizes.h>
 #include <tarnwick/table/table_widgets.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/rgba.h>
 
@@ -184,6 +185,10 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
  private:
   // The hand and the card layer stay above every widget added to the root.
   void keep_layers_on_top();
+  // The labels whose font follows the table's font size (update_ui).
+  std::vector<widgetry::Label*> sized_labels(bool is_multi) const;
+  // Loads the labels' fonts and glyphs at the table's font size now.
+  void preload_fonts() const;
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
   // The seat's trick box drawn from the model at the places the window's layout gives them now.
@@ -207,6 +212,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::atomic<std::size_t> selection_size_{0};
+  widgetry::clock::ScheduledCall font_preload_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   friend struct TableParts;
   friend struct GameScreenTestAccess;

@@ -1,4 +1,5 @@
 #include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/card_overlap.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
@@ -11,6 +12,7 @@
 #include <QRegion>
 
 #include <cmath>
+#include <vector>
 
 namespace tarnwick::table {
 
@@ -103,16 +105,32 @@ void HandFan::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setClipRegion(e->region());
   CardPictures& pictures = CardPictures::instance();
-  for (int i = 0; i < static_cast<int>(hand().size()); ++i) {
+  const int count = static_cast<int>(hand().size());
+  std::vector<QRect> places;
+  places.reserve(hand().size());
+  for (int i = 0; i < count; ++i) places.push_back(outer(widget_rect(i)));
+  // A picture of its own size is copied whole, the cheapest; a stand-in, scaled as it is drawn,
+  // only where no card above it hides it.
+  std::vector<QRegion> parts;
+  for (int i = 0; i < count; ++i) {
     const QRectF r = widget_rect(i);
     if (!e->region().intersects(outer(r))) continue;
     const auto drawn =
         pictures.face(hand()[static_cast<std::size_t>(i)], r, widgetry::FitMode::fill, this);
-    if (drawn.pixmap != nullptr) {
-      draw_picture(p, drawn);
-    } else {
+    if (drawn.pixmap == nullptr) {
       p.fillRect(r, Qt::white);
+      continue;
     }
+    if (!drawn.stand_in) {
+      draw_picture(p, drawn);
+      continue;
+    }
+    if (parts.empty()) parts = shown_parts(places);
+    const QRegion shown = parts[static_cast<std::size_t>(i)].intersected(e->region());
+    if (shown.isEmpty()) continue;
+    p.setClipRegion(shown);
+    draw_picture(p, drawn);
+    p.setClipRegion(e->region());
   }
 }
 
