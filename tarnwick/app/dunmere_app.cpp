@@ -12,6 +12,7 @@
 #include <tarnwick/shell/language_detect.h>
 #include <tarnwick/shell/service_calls.h>
 #include <tarnwick/shell/window_resize.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/theme_rgba.h>
 #include <tarnwick/table/trick_history.h>
@@ -53,6 +54,8 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       options_(std::move(options)),
       sounds_(options_.make_sound_output) {
   running_app() = this;
+  // Until the table takes input: no card is shown before then.
+  table::CardPictures::instance().defer_preparing();
   unplaced_single_player_table_ = std::make_unique<table::GameScreen>();
   single_player_table_ = unplaced_single_player_table_.get();
   wire_table(*this);
@@ -137,6 +140,7 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (name != QStringLiteral("single_player") || table_shown_) return;
     table_shown_ = true;
     startup_trace("table_ready");
+    table::CardPictures::instance().resume_preparing();
   });
 
   root_layout = new widgetry::FloatLayout();

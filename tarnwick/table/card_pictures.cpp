@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -225,7 +226,19 @@ void CardPictures::take_in() {
     if (w) w->update();
 }
 
+void CardPictures::defer_preparing() { deferred_ = true; }
+
+void CardPictures::resume_preparing() {
+  if (!deferred_) return;
+  deferred_ = false;
+  prepare(std::exchange(deferred_boxes_, {}));
+}
+
 void CardPictures::prepare(const std::vector<Box>& boxes) {
+  if (deferred_) {
+    deferred_boxes_ = boxes;
+    return;
+  }
   std::vector<Box> usable;
   for (const Box& b : boxes)
     if (!b.size.isEmpty() && std::find(usable.begin(), usable.end(), b) == usable.end())
@@ -259,6 +272,7 @@ void CardPictures::prepare(const std::vector<Box>& boxes) {
 }
 
 void CardPictures::finish_preparing() {
+  resume_preparing();
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.empty() && busy_.isEmpty(); });

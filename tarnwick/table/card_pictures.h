@@ -65,6 +65,11 @@ class CardPictures {
   // Waits until the worker has scaled all that was asked of it, and takes it in: the widgets
   // that drew stand-ins are repainted.
   void finish_preparing();
+  // While deferred, `prepare` only notes the boxes, and `resume_preparing` scales them: the
+  // program's start-up reads and scales no picture before its table takes input, since no card
+  // is shown before the deal.
+  void defer_preparing();
+  void resume_preparing();
 
   // How many times a picture was decoded (on either thread), and how many sizes are held.
   std::size_t decoded_count() const { return decodes_.load(); }
@@ -99,6 +104,8 @@ class CardPictures {
   std::map<QString, PictureSource> sources_;
   std::map<Key, QPixmap> scaled_;
   std::vector<Box> prepared_boxes_;
+  bool deferred_ = false;
+  std::vector<Box> deferred_boxes_;
   std::set<Key> wanted_;  // what the latest preparation asked for
   std::vector<QPointer<QWidget>> waiting_;
 

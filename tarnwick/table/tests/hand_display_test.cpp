@@ -217,6 +217,25 @@ TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn)
   }
 }
 
+// The program's start-up defers the scaling until its table takes input: a layout meanwhile is
+// noted, and the resume scales its sizes on the worker, each picture once.
+TEST_F(HandDisplayTest, ADeferredLayoutIsScaledOnlyOnceResumed) {
+  auto& pictures = tarnwick::table::CardPictures::instance();
+  pictures.finish_preparing();
+  const std::size_t decoded = pictures.decoded_count();
+  pictures.defer_preparing();
+  screens_test::size_table_for({1920, 1080});
+  host->resize(1920, 1080);
+  settle();
+  EXPECT_EQ(pictures.decoded_count(), decoded);
+  pictures.resume_preparing();
+  pictures.finish_preparing();
+  EXPECT_EQ(pictures.decoded_count(), decoded + 55);
+  const auto box = tarnwick::table::table_card_boxes(tarnwick::table::table_sizes()).front();
+  const auto drawn = pictures.face(cards("KS").front(), QRectF(QPointF(0, 0), box.size), box.mode);
+  EXPECT_FALSE(drawn.stand_in) << "the new size is in";
+}
+
 // The fan covers its cards only: a new hand repaints that band of the table, not the rest.
 TEST_F(HandDisplayTest, ANewHandRepaintsTheHandsBandAndNotTheTableAboveIt) {
   show_hand(cards("AS KS QS"));
