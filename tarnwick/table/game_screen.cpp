@@ -8,6 +8,7 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace tarnwick::table {
 
 namespace {
 
-constexpr double FONT_PRELOAD_DELAY = 0.05;
+// The labels take the new size's font 0.1 s after the window's size (update_ui). Their fonts
+// and glyphs load before then, a share in each of the frames between, from the second on.
+constexpr double FONT_PRELOAD_START = 0.025;
+constexpr std::size_t FONT_PRELOAD_FRAMES = 4;
 
 void set_font(widgetry::Label* label, double font_size) {
   if (label != nullptr) label->set_font_size(font_size);
@@ -65,13 +69,9 @@ void GameScreen::resizeEvent(QResizeEvent* e) {
   hand_fan->relayout();
   card_layer->relayout();
   keep_layers_on_top();
-  // The labels take the new size's font 0.1 s after the window's size (update_ui): the fonts and
-  // their glyphs load half-way, in a frame of their own, not in that one nor in the resize's.
   // A table laid out for the first time draws nothing yet that it could load ahead.
   if (!isVisible() || e->oldSize().isEmpty()) return;
-  font_preload_.cancel();
-  font_preload_ = widgetry::clock::schedule_once_for(
-      this, [this] { preload_fonts(); }, FONT_PRELOAD_DELAY);
+  preload_fonts(0, FONT_PRELOAD_START);
 }
 
 std::vector<widgetry::Label*> GameScreen::sized_labels(bool is_multi) const {
@@ -87,10 +87,20 @@ std::vector<widgetry::Label*> GameScreen::sized_labels(bool is_multi) const {
   return labels;
 }
 
-void GameScreen::preload_fonts() const {
-  const double size = table_sizes().font_size;
-  for (bool is_multi : {false, true})
-    for (const widgetry::Label* label : sized_labels(is_multi)) label->preload_font_size(size);
+void GameScreen::preload_fonts(std::size_t first, double delay) {
+  font_preload_.cancel();
+  font_preload_ = widgetry::clock::schedule_once_for(
+      this,
+      [this, first] {
+        std::vector<widgetry::Label*> labels = sized_labels(false);
+        if (chat_button != nullptr) labels.push_back(chat_button);
+        const std::size_t share = (labels.size() + FONT_PRELOAD_FRAMES - 1) / FONT_PRELOAD_FRAMES;
+        const std::size_t end = std::min(labels.size(), first + share);
+        for (std::size_t i = first; i < end; ++i)
+          labels[i]->preload_font_size(table_sizes().font_size);
+        if (end < labels.size()) preload_fonts(end, CardLayer::FRAME_SECONDS);
+      },
+      delay);
 }
 
 void GameScreen::update_ui(bool is_multi) {

@@ -187,8 +187,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void keep_layers_on_top();
   // The labels whose font follows the table's font size (update_ui).
   std::vector<widgetry::Label*> sized_labels(bool is_multi) const;
-  // Loads the labels' fonts and glyphs at the table's font size now.
-  void preload_fonts() const;
+  // Loads the fonts and glyphs of the labels from `first` on at the table's font size, a share
+  // `delay` seconds from now and the rest a frame apart.
+  void preload_fonts(std::size_t first, double delay);
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
   // The seat's trick box drawn from the model at the places the window's layout gives them now.
