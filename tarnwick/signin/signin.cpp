@@ -148,8 +148,15 @@ void Signin::sign_in_failed() {
   show_message(texts::SESSION_FAILED.in(chinese()));
 }
 
+void Signin::on_session_refused() {
+  if (!state_.session.get().IS_LOGGED_IN) return;
+  TARN_LOG_WARN("The server refused the session: signing the user out.");
+  on_logout_success(false);
+}
+
 void Signin::on_logout_success(bool account_deleted) {
   state_.session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
+  if (hooks_.leave_table) hooks_.leave_table();
   if (hooks_.presence.stop) hooks_.presence.stop();
   if (hooks_.presence.set_session_id) hooks_.presence.set_session_id(std::nullopt);
   if (hooks_.set_account_controls) {
