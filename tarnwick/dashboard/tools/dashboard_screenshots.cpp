@@ -77,6 +77,7 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
     widgetry::set_size_hint(panel, phone ? 0.8 : 0.5, 0.85);
     panel->set_font_name(widgetry::default_font_family());
     panel->set_font_sp(table::table_sizes().font_size);
+    panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE, state.facts.sizes.MIN_BUTTON_HEIGHT);
     root->add_widget(panel);
     ok = save_checked(app, name("leaderboard"), panel) && ok;
     panel->close_panel();
