@@ -479,6 +479,41 @@ TEST_F(PanelTest, TheThemeRestylesEveryRowAndRowsFollowTheTopBar) {
   for (FriendRow* row : p.friend_rows()) EXPECT_DOUBLE_EQ(row->name_label->font_size(), 20);
 }
 
+// The application's theme on a phone held sideways (2340 x 1080 pixels, 2.75 to the dp): the
+// bars' share of the panel is lower than a tap, so they keep a tap's height, and so do the rows'
+// buttons; a least height below the share leaves the share as it is.
+TEST_F(PanelTest, TheBarsAndTheRowsButtonsKeepATapsHeight) {
+  set_friends({BO});
+  set_inbox({request(11, "from_user", DI)});
+  window.resize(2340, 1080);
+  const auto opened = [&](double least) -> FriendsPanel& {
+    delete panel.data();
+    FriendsPanel& p = open_panel("ENG", least);
+    p.theme().top_bar_ratio = 0.06;
+    p.theme().info_bar_ratio = 0.06;
+    p.theme().list_ratio = 0.85;
+    p.resize(2246, 972);
+    p.apply_theme();
+    drain();
+    return p;
+  };
+  const int share = opened(0).top_bar->height();
+  ASSERT_GT(share, 40);
+  ASSERT_LT(share, 110);
+  EXPECT_EQ(opened(40).top_bar->height(), share);
+
+  FriendsPanel& p = opened(110);
+  EXPECT_GE(p.top_bar->height(), 110);
+  EXPECT_GE(p.bottom_bar->height(), 110);
+  std::vector<widgetry::RoundedButton*> buttons = {
+      p.btn_send, p.btn_refer, p.btn_refresh, p.btn_create_table, p.btn_select_table, p.btn_close};
+  const auto rows = p.friend_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  buttons.insert(buttons.end(), {rows[0]->btn_unfriend, rows[1]->btn_accept, rows[1]->btn_decline});
+  for (const widgetry::RoundedButton* b : buttons)
+    EXPECT_GE(b->box().height(), 110) << b->text().toStdString();
+}
+
 TEST_F(PanelTest, ReferGameHandsTheInvitationToTheMailProgram) {
   FriendsPanel& p = open_panel();
   p.email_input->setText(" friend@x.com ");
