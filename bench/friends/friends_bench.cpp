@@ -133,9 +133,13 @@ int main(int argc, char** argv) {
     return child(std::atoi(argv[2]), static_cast<std::size_t>(std::atoll(argv[3])));
   }
   QCoreApplication app(argc, argv);
-  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+  // The options the benchmark script gives every bench_* program are not this one's.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--benchmark", 0) != 0) args.emplace_back(argv[i]);
+  const int runs = args.empty() ? 5 : std::max(1, std::atoi(args[0].c_str()));
   std::vector<std::string> sizes;
-  for (int i = 2; i < argc; ++i) sizes.emplace_back(argv[i]);
+  if (args.size() > 1) sizes.assign(args.begin() + 1, args.end());
   if (sizes.empty()) sizes = {"1000", "4000", "0"};
   std::printf("The friends panel opened over a friends list (%d runs each, at most %lld s a run)\n",
               runs, LIMIT_MS / 1000);
