@@ -168,5 +168,23 @@ TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
   EXPECT_EQ(frames_from_user(), expected);
 }
 
+// The user's seat shows the user's own picture and name at every table, as they are when the
+// table is entered.
+TEST_F(OnlineRoundTest, TheUsersSeatShowsTheUsersOwnAvatarAtEveryTable) {
+  start_online(waiting_table_options(3));
+  const auto own_seat = [&] { return multi_root()->model().seats[0]; };
+  for (const char* avatar : {"avatar_05.png", "avatar_33.png"}) {
+    shell::app_state().settings.with([&](shell::Settings& s) {
+      s.params.set_nickname("Mei");
+      s.avatar_files[0] = avatar;
+    });
+    ASSERT_TRUE(host_a_table());
+    EXPECT_EQ(own_seat().nickname, "Mei");
+    EXPECT_TRUE(own_seat().avatar_picture.ends_with(avatar)) << own_seat().avatar_picture;
+    table().leave();
+    ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::online::testing
