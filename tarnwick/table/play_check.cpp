@@ -174,21 +174,22 @@ PlayVerdict check_follow(const Cards& selected, const rulewright::Trick& trick, 
   TARN_LOG_DEBUG("Lead player: {}, lead cards: {}, lead suit: {}, lead pattern: {}", lead_player,
                  tarnlog::repr(lead_cards), lead_suit, lead_pattern);
   if (selected.size() != lead_cards.size()) return refuse(WRONG_COUNT);
-  PlayVerdict verdict;
   if (rulewright::is_flush_pattern(lead_pattern)) {
     // A throw's follow match would list every combination: the rules judge this one selection.
     if (const auto refusal = throw_follow_refusal(selected, hand, lead_cards, lead_suit, ts, tr))
       return refuse(*refusal);
-    // The follow match's own first test: a hand that can answer the throw's shape must.
-    if (rulewright::get_cards_of_suit(hand, lead_suit, ts, tr).size() >= lead_cards.size() &&
-        rulewright::has_exact_follow(hand, lead_cards, ts, tr) &&
+    // The follow match's own first test, from the same search as the rules' verdict: a hand
+    // that can answer the throw's shape must.
+    const rulewright::FollowJudgement judged =
+        rulewright::judge_follow(hand, lead_cards, selected, ts, tr);
+    if (judged.exact_follow_held &&
         !rulewright::is_exact_pattern_match(lead_pattern, lead_cards, selected, ts, tr))
       return refuse(WRONG_PATTERN);
-    verdict = accept();
-  } else {
-    verdict = match_follow(selected, hand, lead_cards, lead_pattern, ts, tr);
-    if (!verdict.accepted) return verdict;
+    if (!judged.valid) return refuse(rules_refusal(hand, lead_cards, selected, ts, tr));
+    return accept();
   }
+  const PlayVerdict verdict = match_follow(selected, hand, lead_cards, lead_pattern, ts, tr);
+  if (!verdict.accepted) return verdict;
   // The rules' follow match has the last word.
   if (!rulewright::is_valid_follow(hand, lead_cards, selected, ts, tr))
     return refuse(rules_refusal(hand, lead_cards, selected, ts, tr));
