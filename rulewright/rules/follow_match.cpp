@@ -99,13 +99,6 @@ class PoolSearch {
       pair_values_.push_back(card_value(c, trump_suit, trump_rank));
       pair_suits_.push_back(effective_suit_code(c, trump_suit, trump_rank));
     }
-    // A throw with tractors is matched only by a selection whose tractors answer them, and a
-    // tractor steps down one strength a pair within one suit: so each tractor of a selection
-    // lies within one run of following strengths among the pool's pairs. When the runs cannot
-    // hold the throw's tractors, no pair set can match and the search is spared.
-    if (is_flush_pattern(lead_.pattern) && !lead_.tractor_lengths.empty()) {
-      no_answer_ = !strength_runs_hold(lead_.tractor_lengths.span());
-    }
   }
 
   // Whether some combination matches.
@@ -216,7 +209,7 @@ class PoolSearch {
       if (found) visit(0);
       return;
     }
-    if (k_ > pool_.size() || no_answer_) return;
+    if (k_ > pool_.size() || !runs_can_answer()) return;
     const std::size_t npairs = pair_distinct_.size();
     const std::size_t distinct = distinct_.size();
     std::size_t min_pairs = k_ > distinct ? k_ - distinct : 0;
@@ -238,6 +231,15 @@ class PoolSearch {
         set = (((ripple ^ set) >> 2) / low) | ripple;
       }
     }
+  }
+
+  // A throw with tractors is matched only by a selection whose tractors answer them, and a
+  // tractor steps down one strength a pair within one suit: so each tractor of a selection lies
+  // within one run of following strengths among the pool's pairs. When the runs cannot hold the
+  // throw's tractors, no pair set can match and the search is spared.
+  bool runs_can_answer() const {
+    if (!is_flush_pattern(lead_.pattern) || lead_.tractor_lengths.empty()) return true;
+    return strength_runs_hold(lead_.tractor_lengths.span());
   }
 
   // Whether the runs of following strengths (per suit) among the pool's pairs can hold tractors
@@ -362,8 +364,6 @@ class PoolSearch {
   TrumpRank trump_rank_;
   std::size_t k_;
   bool fast_ = false;
-  // No pair set of the pool holds the throw's longest tractor.
-  bool no_answer_ = false;
   // A fast pool holds at most 64 cards, so at most 32 pairs.
   detail::SmallVector<Distinct, DISTINCT_CARDS> distinct_;
   detail::SmallVector<std::size_t, 32> pair_distinct_;
