@@ -60,7 +60,9 @@ double median_us(const Position& p, bool& refused) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  // Google Benchmark's options, which 'make bench' passes every benchmark, leave the default.
+  const int asked = argc > 1 ? std::atoi(argv[1]) : 0;
+  const int runs = asked > 0 ? asked : 9;
   std::printf("play check of a throw follow (median of %d calls a run), %d runs:\n", CALLS, runs);
   bool any_refused = false;
   for (const Position& p : POSITIONS) {
