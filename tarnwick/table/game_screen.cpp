@@ -5,7 +5,6 @@
 #include <tarnwick/table/table_parts.h>
 
 #include <QEvent>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cassert>
@@ -29,7 +28,10 @@ class InputShield final : public QWidget {
     setGeometry(table->rect());
     setVisible(!overlay->isHidden());
     overlay->installEventFilter(this);
-    connect(overlay, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(overlay, &QObject::destroyed, this, [this] {
+      hide();
+      deleteLater();
+    });
   }
 
  protected:
