@@ -45,6 +45,9 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
   popups.open_login = [] {
     if (const auto& open = screens::table_handlers().open_login_popup) open(nullptr);
   };
+  popups.after_records = [](std::function<void()> then) {
+    dashboard::after_records_popup(std::move(then));
+  };
   game::TableView& table = app.single_player_table();
   view_ = std::make_unique<game::TableRoundView>(
       table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),

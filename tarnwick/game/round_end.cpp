@@ -80,8 +80,6 @@ bool RoundRunner::round_end() {
       text(score.total >= WINNING_SCORE ? "protect_host_message_f" : "protect_host_message_s"));
   if (sound_effect_on()) sound(is_in_winning_team ? SoundSlot::sound_won : SoundSlot::sound_lost);
 
-  view_.open_records_popup(0.1, is_in_winning_team);
-  if (!pacer_.sleep(1)) return false;
   RoundRecordsInput input{is_in_winning_team, is_1v3_, score.total, std::nullopt};
   // The server's figures count only when it has taken this round's progress.
   if (progress_sent) {
@@ -113,8 +111,11 @@ bool RoundRunner::round_end() {
       },
       0.05);
   if (!updated) return false;
+  // The popup opens on the records this round gave, so nothing in it changes while it is read.
+  view_.open_records_popup(0.1, is_in_winning_team);
   view_.update_records_popup(0.1, update);
-  if (!pacer_.sleep(1)) return false;
+  // A second for the popup to come up, one for it to be read before the round goes on.
+  if (!pacer_.sleep(1) || !pacer_.sleep(1)) return false;
 
   const auto celebrate = [&](bool title) {
     if (title) {
@@ -157,6 +158,10 @@ bool RoundRunner::round_end() {
       if (ran && !pacer_.sleep(1)) return false;
     }
   } else if (session.register_reminder_count >= shell::REGISTER_REMINDER_ROUNDS) {
+    // The reminder and the sign-in popup come once the records popup has been closed.
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    view_.after_records_popup([closed] { closed->store(true); });
+    if (!pacer_.wait_until([&] { return closed->load(); }, 0.05)) return false;
     const std::string title = pick("登录提醒", "Login Reminder");
     const std::string message =
         pick("创建免费账号，登录后，\n您的游戏经验将保存在服务器，\n可在不同设备间同步。",

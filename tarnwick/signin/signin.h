@@ -91,8 +91,9 @@ class Signin : public QObject {
   void on_login_success(const Json& response, std::function<void(bool)> on_finished = {});
   // Sign-out: presence stopped, table controls signed out, records and profile pushed (unless the
   // account was deleted), settings and records back to copies of their defaults, the server told
-  // and the tokens cleared.
-  void on_logout_success(bool account_deleted = false);
+  // and the tokens cleared. The message line then says "Logged out.", or `closing_text` when the
+  // caller has its own word for it (the account deleted, the password changed).
+  void on_logout_success(bool account_deleted = false, const std::string& closing_text = {});
   // The server turned the session down (a refused token refresh) while the user was signed in:
   // signed out as by the log-out button. Nothing when already signed out.
   void on_session_refused();

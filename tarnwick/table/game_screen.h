@@ -25,6 +25,8 @@
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
 
+#include <QPointer>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
@@ -168,6 +170,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // The six calling buttons in the order ♠ ♥ ♣ ♦ BJ RJ (none on a table without them).
   std::vector<QWidget*> calling_row() const;
 
+  // Lays `panel` (its Qt parent becomes this root) over the table as a popup lies over it: above
+  // the hand and every card, and with a layer under it that takes every press around it, so
+  // nothing of the table under it is touched while it is shown. It keeps its own size and place.
+  void add_overlay(QWidget* panel);
+
   // Takes back a records widget that a popup held: it has no place on the table and stays
   // hidden until the next popup.
   void park(QWidget* records_widget);
@@ -182,7 +189,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  // The hand and the card layer stay above every widget added to the root.
+  // The hand and the card layer stay above every widget of the table, and the overlays, each over
+  // its input shield, above them.
   void keep_layers_on_top();
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
@@ -203,6 +211,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // boxes' cards and the flying card backs (taps pass through it). Made with the root.
   HandFan* hand_fan = nullptr;
   CardLayer* card_layer = nullptr;
+  // Each overlay's shield and the overlay, bottom first; a shield goes with its overlay.
+  std::vector<QPointer<QWidget>> overlays_;
 
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;

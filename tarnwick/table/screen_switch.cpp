@@ -98,7 +98,7 @@ void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_
         }
         if (field("source").is_null()) {
           tell_here("请求提交成功，等待牌桌管理员回复 ...",
-                    "Request submitted successfully, waiting for table host to repond ...");
+                    "Request submitted successfully, waiting for table host to respond ...");
           return;
         }
         tell_here("你已经在牌桌邀请名单上。",

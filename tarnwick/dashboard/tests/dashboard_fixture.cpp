@@ -30,7 +30,8 @@ DashboardTest::DashboardTest() {
   set_password_timeout() = std::chrono::milliseconds(1000);
 
   DashboardHooks& hooks = dashboard_hooks();
-  hooks.sign_out = [this](bool account_deleted) {
+  hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
+    closing_texts.push_back(closing_text);
     sign_outs.push_back(account_deleted);
     app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
   };

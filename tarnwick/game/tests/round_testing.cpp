@@ -207,6 +207,11 @@ void RecordingView::open_warning_popup(double delay, const std::string& title,
 }
 void RecordingView::open_login_popup(double delay) { add("open_login_popup", delay); }
 
+void RecordingView::after_records_popup(std::function<void()> then) {
+  add("after_records_popup", 0);
+  then();
+}
+
 AutoHumanSeat::AutoHumanSeat(int player_id, rulewright::TrumpSuit trump_suit,
                              rulewright::TrumpRank trump_rank, shell::AppState& app)
     : record_(player_id, trump_suit, trump_rank), app_(app) {}

@@ -81,6 +81,8 @@ class RecordingView : public RoundView {
   void open_warning_popup(double delay, const std::string& title, const std::string& message,
                           bool disable_button) override;
   void open_login_popup(double delay) override;
+  // No records popup stays open here: `then` runs at once.
+  void after_records_popup(std::function<void()> then) override;
 
   std::atomic<bool> sounds_loaded{true};
 
