@@ -56,9 +56,9 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
                                             {},
                                             {},
                                             {}},
-                        [&state] {
+                        [&state, &table = app.single_player_table()] {
                           // A replay of the finished round ends with it.
-                          table::stop_trick_replay();
+                          table.trick_replay().stop();
                           // The round's thread has ended: the seat's hand is the GUI's to empty.
                           if (const auto human = state.round.get().human_player)
                             human->hand.clear();
