@@ -49,13 +49,15 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
   view_ = std::make_unique<game::TableRoundView>(
       table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
       std::move(popups));
+  server_ = std::make_unique<RoundServer>(state);
   game::GameSetup setup{game::RoundServices{state,
                                             *view_,
                                             game::human_player_seats(state, table),
                                             game::table_anti_calling(table),
                                             {},
                                             {},
-                                            {}},
+                                            {},
+                                            server_.get()},
                         [&state, &table = app.single_player_table()] {
                           // A replay of the finished round ends with it.
                           table.trick_replay().stop();
