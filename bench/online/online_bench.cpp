@@ -64,7 +64,7 @@ class OnlineRun {
     hooks.make_screen_sink = [this](OnlineTable& t) {
       return std::make_unique<tarnwick::online::GameScreenSink>(*screen_->root, t);
     };
-    table_ = std::make_unique<OnlineTable>(std::move(hooks), texts_, channel_);
+    table_ = std::make_unique<OnlineTable>(std::move(hooks), texts_);
     table_->entered("1", 0, true);
     settle();
   }
@@ -124,7 +124,6 @@ class OnlineRun {
 
   testsupport::VirtualClock clock_;
   tarnwick::online::testing::NamedTexts texts_;
-  std::unique_ptr<livewire::GameTableWebSocketManager> channel_;
   std::unique_ptr<widgetry::FloatLayout> host_;
   tarnwick::screens::MultiPlayerScreen* screen_ = nullptr;
   std::unique_ptr<OnlineTable> table_;

@@ -320,6 +320,8 @@ void DunmereApp::shutdown() {
     return backendlink::wait_for_async_calls(bound);
   });
   for (const auto& join : hooks_.thread_joins) join_within_bounds("A background thread", join);
+  // The table's channel uses the API client until its thread is joined.
+  if (online_) online_->table().close_channel();
   if (hooks_.stop_services) {
     hooks_.stop_services(state_);
   } else {

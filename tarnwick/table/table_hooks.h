@@ -34,6 +34,8 @@ struct TableHooks {
   std::function<void(const std::string& table_id)> on_join_requested;
   // Plays an effect of the application's sounds.
   std::function<void(shell::SoundSlot slot)> play_sound;
+  std::function<void(shell::SoundSlot slot)> stop_sound;
+  std::function<void(shell::SoundSlot slot, bool on)> set_sound_loop;
   // The application's notice popup.
   std::function<void(const QString& title, const QString& message)> open_warning_popup;
 };
