@@ -160,8 +160,8 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
                                       const nlohmann::json& together_list) {
     table_->enter(std::move(table_id), is_host, together_list);
   };
-  table_hooks.on_join_requested = [this](const std::string& table_id) {
-    table_->asked_to_join(table_id);
+  table_hooks.on_join_requested = [this, &state](const std::string& table_id) {
+    table_->ask_to_join(table_id, nickname_now(state));
   };
 }
 

@@ -355,6 +355,52 @@ void OnlineTable::leave_on_server(const std::string& table_id) {
   backendlink::run_async([api, table_id] { return api->leave_game_table(table_id); }, [](Json) {});
 }
 
+void OnlineTable::ask_to_join(const std::string& table_id, const std::string& nickname) {
+  core_.asked_to_join(table_id);
+  auto answer = [this, alive = std::weak_ptr<bool>(alive_), table_id](Json a) {
+    if (!alive.expired()) join_requested(table_id, a);
+  };
+  if (hooks_.request_join) {
+    hooks_.request_join(table_id, nickname, std::move(answer));
+    return;
+  }
+  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
+  if (api == nullptr) {
+    answer(Json{{"ok", false}});
+    return;
+  }
+  backendlink::run_async(
+      [api, table_id, nickname] { return api->request_join_game_table(table_id, nickname); },
+      std::move(answer));
+}
+
+void OnlineTable::join_requested(const std::string& table_id, const Json& answer) {
+  const auto field = [&answer](const char* key) {
+    const auto f = answer.is_object() ? answer.find(key) : answer.end();
+    return f != answer.end() ? *f : Json();
+  };
+  const auto say = [this](const char* chinese, const char* english) {
+    if (hooks_.show_message) hooks_.show_message(texts_.chinese() ? chinese : english);
+  };
+  // A record without a true "ok" is a failed request.
+  if (field("ok") != true) {
+    say("请求提交失败，稍后再试。", "Failed to submit the request. Try again later.");
+    return;
+  }
+  if (field("source").is_null()) {
+    say("请求提交成功，等待牌桌管理员回复 ...",
+        "Request submitted successfully, waiting for table host to repond ...");
+    return;
+  }
+  say("你已经在牌桌邀请名单上。", "You are already on the invitation list for the table.");
+  const Json status = field("status");
+  if (status == "approved") {
+    enter(table_id, false);
+  } else if (status == "waiting") {
+    say("等待当前牌局结束...", "Waiting for current game to finish...");
+  }
+}
+
 void OnlineTable::enter(std::optional<std::string> table_id, bool is_host, Json together_list) {
   if (!is_host && !table_id) return;
   const std::uint64_t entry = ++entry_;

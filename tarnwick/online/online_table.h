@@ -40,6 +40,8 @@ struct OnlineTableHooks {
   std::function<void(const nlohmann::json& together_list, Answer answer)> create_table;
   std::function<void(const std::string& table_id, Answer answer)> join_table;
   std::function<void(const std::string& table_id)> leave_table;
+  std::function<void(const std::string& table_id, const std::string& nickname, Answer answer)>
+      request_join;
   // The channel of `table_id`, not started; empty: a manager on `api` (none without the services).
   std::function<std::unique_ptr<livewire::GameTableWebSocketManager>(
       const std::string& table_id, livewire::TableOptions options)>
@@ -78,7 +80,9 @@ class OnlineTable {
   // The server has seated the user at `table_id` in `seat_no` (0 to 3): the table's channel is
   // made and started and the screen switched; events wait until it shows.
   void entered(const std::string& table_id, int seat_no, bool is_host);
-  // The user asked to join `table_id` (the friends panel); only its answer enters it.
+  // The user asks to join `table_id` (the friends panel) as `nickname`: the request goes to the
+  // server, and only its answer, or the host's, enters the table.
+  void ask_to_join(const std::string& table_id, const std::string& nickname);
   void asked_to_join(const std::string& table_id) { core_.asked_to_join(table_id); }
 
   // The channels' callbacks.
@@ -135,6 +139,7 @@ class OnlineTable {
   void create_on_server(const nlohmann::json& together_list, OnlineTableHooks::Answer answer);
   void join_on_server(const std::string& table_id, OnlineTableHooks::Answer answer);
   void leave_on_server(const std::string& table_id);
+  void join_requested(const std::string& table_id, const nlohmann::json& answer);
   // Runs `step` now, or after the pause in progress.
   void step(std::function<void()> step);
   void run_steps();

@@ -30,7 +30,8 @@ struct TableHooks {
   std::function<void(std::optional<std::string> table_id, bool is_host,
                      const nlohmann::json& together_list)>
       on_enter_table;
-  // The user asked to join `table_id`: only the answer to that request may enter it.
+  // The user asks to join `table_id`: the request goes to the server, and only its answer (or
+  // the host's) may enter it.
   std::function<void(const std::string& table_id)> on_join_requested;
   // Plays an effect of the application's sounds.
   std::function<void(shell::SoundSlot slot)> play_sound;

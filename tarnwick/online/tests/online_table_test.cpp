@@ -45,6 +45,11 @@ class OnlineTableTest : public livewire::testing::ChannelFixture {
       answers.push_back(std::move(answer));
     };
     hooks.leave_table = [this](const std::string& id) { left_on_server.push_back(id); };
+    hooks.request_join = [this](const std::string& id, const std::string& nickname,
+                                OnlineTableHooks::Answer answer) {
+      join_requests.push_back(id + " " + nickname);
+      answers.push_back(std::move(answer));
+    };
     if (with_channel) {
       hooks.make_channel = [this](const std::string& id, livewire::TableOptions options) {
         return ChannelFixture::table(std::move(options), id);
@@ -90,6 +95,7 @@ class OnlineTableTest : public livewire::testing::ChannelFixture {
   testing::RecordingSink* sink = nullptr;
   std::vector<OnlineTableHooks::Answer> answers;
   std::vector<std::string> left_on_server;
+  std::vector<std::string> join_requests;
   std::vector<bool> screens;
   std::vector<std::string> messages;
   bool hold_switch = false;
@@ -214,6 +220,39 @@ TEST_F(OnlineTableTest, AnEntryAnswerThatComesLateIsIgnored) {
   answers[2](Json{{"ok", true}, {"seat_no", 2}});
   EXPECT_EQ(t->state().table_id, std::nullopt);
   EXPECT_EQ(screens.back(), false);
+}
+
+// The table asks to join for the friends panel, tells the user the answer, and enters the table
+// when the server says the seat is the user's already.
+TEST_F(OnlineTableTest, AJoinRequestIsAskedAndItsAnswerTold) {
+  const struct {
+    Json answer;
+    const char* told;
+    bool joins;
+  } cases[] = {
+      {Json{{"ok", false}}, "Failed to submit the request. Try again later.", false},
+      {Json{{"ok", true}, {"source", nullptr}},
+       "Request submitted successfully, waiting for table host to repond ...", false},
+      {Json{{"ok", true}, {"source", "invite"}, {"status", "waiting"}},
+       "Waiting for current game to finish...", false},
+      {Json{{"ok", true}, {"source", "invite"}, {"status", "approved"}},
+       "You are already on the invitation list for the table.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    make(false);
+    answers.clear();
+    messages.clear();
+    join_requests.clear();
+    t->ask_to_join("9", "Mei");
+    EXPECT_EQ(join_requests, std::vector<std::string>{"9 Mei"});
+    ASSERT_EQ(answers.size(), 1u);
+    answers[0](c.answer);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages, Contains(c.told));
+    // A seat ready is taken through the join call.
+    EXPECT_EQ(answers.size(), c.joins ? 2u : 1u);
+  }
 }
 
 TEST_F(OnlineTableTest, ACreationAnswerWithOkZeroIsARefusal) {
