@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace widgetry {
 
 namespace {
@@ -96,6 +98,10 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
   auto* button_row = new BoxLayout(Orientation::horizontal);
   button_row->set_spacing(dp(10));
   widgetry::set_size_hint(button_row, 0.6, 0.1);
+  if (options.least_button_height > 0) {
+    widgetry::set_size_hint(button_row, 0.6, std::nullopt);
+    button_row->set_box_size(QSize(0, static_cast<int>(std::ceil(options.least_button_height))));
+  }
   widgetry::set_pos_hint(button_row, PosHint().with_center_x(0.5));
   for (RoundedButton* b : {btn_cancel_, btn_use_}) {
     widgetry::set_size_hint(b, 0.5, 1.0);

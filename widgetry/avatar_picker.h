@@ -20,6 +20,8 @@ struct AvatarPickerOptions {
   QString title;          // empty: "Choose an avatar image"
   QString language;       // "CHN" for the Chinese texts; empty: "ENG"
   double font_size = -1;  // < 0: 16 sp
+  // The buttons' least height in pixels (a phone's tap); 0: their share of the popup alone.
+  double least_button_height = 0;
 };
 
 class AvatarPicker : public Popup {

@@ -41,9 +41,10 @@ void PanelTest::set_outbox_answer(const Json& requests) {
   server.with_world([&](testsupport::FakeWorld& w) { w.outbox_answer = {{"requests", requests}}; });
 }
 
-FriendsPanel& PanelTest::open_panel(const std::string& language) {
+FriendsPanel& PanelTest::open_panel(const std::string& language, double least_tap_height) {
   PanelOptions options;
   options.language = language;
+  options.least_tap_height = least_tap_height;
   options.my_nickname = "Mei";
   options.mail = {"linux", nullptr, [this](const QString& url) {
                     opened_mail.push_back(url.toStdString());

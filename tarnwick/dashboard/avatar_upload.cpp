@@ -19,6 +19,7 @@ void Dashboard::upload_avatar() {
   options.title = texts::PICK_IMAGE.q(chinese_);
   options.language = QString::fromStdString(language_);
   options.font_size = look_.font_size;
+  options.least_button_height = least_tap_;
   auto* picker = new widgetry::AvatarPicker(options);
   picker->setObjectName(QStringLiteral("avatar_picker"));
   picker->set_title_color(look_.window_text_color);

@@ -23,6 +23,9 @@ struct FriendsPanelRequest {
   double top_bar_ratio = 0.06;
   double info_bar_ratio = 0.06;
   double list_ratio = 0.85;
+  // A phone's least button height in pixels (0 on a desktop): the bars and the rows' buttons
+  // are never lower.
+  double least_tap_height = 0;
 };
 
 struct DashboardHooks {

@@ -35,6 +35,7 @@ void on_open_friend_panel() {
   // The family the interface font file was installed as: a file name is no family.
   request.font_name = widgetry::default_font_family();
   request.font_sp = table::table_sizes().font_size;
+  request.least_tap_height = app.facts.sizes.MIN_BUTTON_HEIGHT;
   QWidget* panel = nullptr;
   try {
     panel = make(request);

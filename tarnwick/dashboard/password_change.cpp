@@ -157,7 +157,7 @@ void Dashboard::send_set_password_link() {
   const bool started = backendlink::run_async(
       [site, email, language, timeout] {
         return shell::request_password_reset(shell::app_state().send, site, email, language,
-                                             timeout);
+                                             timeout, SET_PASSWORD_LOG_LINES);
       },
       finish);
   if (!started) finish(LinkOutcome::no_answer);
