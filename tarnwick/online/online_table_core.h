@@ -32,6 +32,8 @@ struct RoundValues {
   std::vector<TrumpName> anti_suits;
   CallingCounts calling_card_counts;
   bool has_anti_called = false;
+  // The user's call went out; the deal's next cards do not light the buttons again.
+  bool call_sent = false;
   std::optional<std::int64_t> total_attack_score;
   // The user's plays sent and not yet reported back by the table channel, and how many of them
   // the hand of a later turn (from the presence channel) already left out.
@@ -96,10 +98,14 @@ class OnlineTableCore {
   std::string pick(const char* chinese, const char* english) const;
   std::string suit_name(const std::string& suit) const;
   bool at_table() const { return state_.table_id.has_value(); }
+  // Whether the table's commands reach the server; the user is told when they do not.
+  bool reachable();
   void set_hand(rulewright::Cards hand, bool under_trump);
   void open_turn(TurnKind kind, const CallingCounts& counts);
   void close_turn();
   void reset_round();
+  // The calling buttons go dark and no anti-call is offered any more.
+  void close_calling();
   void enter_if_asked(const std::optional<std::string>& table_id);
 
   OnlineTableSink& sink_;
