@@ -3,7 +3,7 @@
 #include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_runner.h>
 #include <tarnwick/game/round_scoring.h>
-#include <tarnwick/game/server_calls.h>
+#include <tarnwick/game/server_port.h>
 
 #include <rulewright/rules/scoring.h>
 #include <tarnjson/whole_number.h>
@@ -63,7 +63,7 @@ bool RoundRunner::round_end() {
   if (signed_in) {
     auto sent = std::make_shared<std::atomic<bool>>(false);
     const bool ran = call_server(
-        app_, pacer_.stop_token(),
+        services_.server, pacer_.stop_token(),
         [sent, progress = progress_record(score.progress)](backendlink::Backendlink& api) {
           *sent = api.update_game_progress(progress).has_value();
         });
@@ -85,7 +85,7 @@ bool RoundRunner::round_end() {
   if (progress_sent) {
     auto answer = std::make_shared<std::optional<nlohmann::json>>();
     const bool ran =
-        call_server(app_, pacer_.stop_token(),
+        call_server(services_.server, pacer_.stop_token(),
                     [answer](backendlink::Backendlink& api) { *answer = api.get_data_profile(); });
     const std::optional<nlohmann::json> profile = ran ? *answer : std::nullopt;
     const std::optional<int> total = profile ? profile_total(*profile) : std::nullopt;
@@ -152,7 +152,7 @@ bool RoundRunner::round_end() {
     if (connected && app_.service_host) {
       TARN_LOG_INFO("Updating player records on server...");
       const bool ran =
-          call_server(app_, pacer_.stop_token(),
+          call_server(services_.server, pacer_.stop_token(),
                       [records = backendlink::Body(shell::to_record(app_.player_records.get()))](
                           backendlink::Backendlink& api) { api.update_game_progress(records); });
       if (ran && !pacer_.sleep(1)) return false;

@@ -19,6 +19,7 @@
 #include <tarnwick/table/table_model.h>
 #include <tarnwick/table/table_sizes.h>
 #include <tarnwick/table/table_widgets.h>
+#include <tarnwick/table/trick_replay_runner.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/rgba.h>
 
@@ -62,6 +63,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
+  // The replay of a finished round's tricks on this table.
+  TrickReplay& trick_replay() { return trick_replay_; }
 
   // Window and seats (GUI thread).
   // After a window resize: the texts take the font size, the deck picture the bottom card size,
@@ -224,6 +227,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::atomic<std::size_t> selection_size_{0};
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Last: its thread draws on this table, so it ends before anything else of the table goes.
+  TrickReplay trick_replay_;
   friend struct TableParts;
   friend struct GameScreenTestAccess;
 };

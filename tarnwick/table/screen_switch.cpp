@@ -23,7 +23,7 @@ void tell(GameScreen* root, const std::string& chinese, const std::string& engli
 }  // namespace
 
 void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> done) {
-  stop_trick_replay();
+  trick_replay_.stop();
   const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple,
                            done = std::move(done)] {
     if (GameScreen* left = leaving.data()) {

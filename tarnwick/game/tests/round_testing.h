@@ -28,7 +28,7 @@ struct ViewCall {
 
 class RecordingView : public RoundView {
  public:
-  // The records update of the round end: by default the dashboard's, on `app`.
+  // The round end's records update counts the round in `app`'s records.
   explicit RecordingView(shell::AppState& app) : app_(app) {}
 
   std::vector<ViewCall> calls() const;
