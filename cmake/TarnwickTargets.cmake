@@ -61,6 +61,13 @@ if(TARNWICK_SANITIZE)
   add_compile_options(${TARNWICK_SANITIZER_FLAGS})
   add_link_options(${TARNWICK_SANITIZER_FLAGS})
 endif()
+if(TARNWICK_TSAN)
+  if(MSVC OR TARNWICK_SANITIZE)
+    message(FATAL_ERROR "TARNWICK_TSAN needs gcc or clang, and excludes TARNWICK_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # Applies the project's defaults to one of its own targets.
 function(tarnwick_defaults target)
@@ -75,7 +82,8 @@ function(tarnwick_defaults target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default)
   # macOS refuses a shared library with unresolved symbols; the Linux build checks the same, so
   # every library names all it links. (The sanitizers' runtimes resolve only in the program.)
-  if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARNWICK_SANITIZE)
+  if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARNWICK_SANITIZE
+     AND NOT TARNWICK_TSAN)
     target_link_options(${target} PRIVATE LINKER:--no-undefined)
   endif()
 endfunction()

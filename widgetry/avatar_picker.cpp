@@ -43,6 +43,7 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
     : Popup(parent),
       language_(options.language.isEmpty() ? QStringLiteral("ENG") : options.language),
       fc_(new FileChooserList(filters())),
+      path_label_(new Label),
       preview_img_(new Image),
       info_label_(new Label),
       btn_cancel_(new RoundedButton(language_ == u"CHN" ? QStringLiteral("取消")
@@ -63,6 +64,17 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
   if (!options.start_path.isEmpty() && QFileInfo(options.start_path).isDir()) {
     fc_->set_path(options.start_path);
   }
+  // Where the list is: a folder's name is plain text, never markup.
+  path_label_->setObjectName(QStringLiteral("path_label"));
+  path_label_->set_font_size(font_size * 0.8);
+  path_label_->set_halign(HAlign::left);
+  path_label_->set_fit_width(true);
+  path_label_->set_text(QDir::toNativeSeparators(fc_->path()));
+  widgetry::set_size_hint(path_label_, 1.0, 0.08);
+  connect(fc_, &FileChooserList::path_changed, this, [this](const QString& folder) {
+    path_label_->set_text(QDir::toNativeSeparators(folder));
+  });
+  left_box->add_widget(path_label_);
   fc_->set_look({.font_size = font_size,
                  .row_padding = dp(4),
                  .background = {0.12, 0.12, 0.13, 1},

@@ -1,6 +1,7 @@
 #include <buddyboard/panel_texts.h>
 #include <buddyboard/tests/panel_fixture.h>
 
+#include <uiclock/schedule_once.h>
 #include <widgetry/popup.h>
 
 #include <QScrollBar>
@@ -191,8 +192,13 @@ TEST_F(PanelTest, APanelDeletedWhileACallRunsIsNeverTouched) {
   click(p.btn_send);
   delete panel.data();
   ASSERT_TRUE(server.wait_for_requests("/api/friends/request-by-email/", 1, 3000ms));
-  backendlink::wait_for_async_calls(3000ms);
-  drain();
+  ASSERT_TRUE(backendlink::wait_for_async_calls(3000ms));
+  // The answer's hand-over is on the clock now; a call scheduled after it runs after it.
+  bool handed_over = false;
+  widgetry::clock::schedule_once([&handed_over] { handed_over = true; });
+  ASSERT_TRUE(settle([&handed_over] { return handed_over; }));
+  // A refresh the answer had started would have reached the server by the end of its call.
+  ASSERT_TRUE(backendlink::wait_for_async_calls(3000ms));
   EXPECT_EQ(server.requests_to("/api/friends/").size(), 1u);  // no refresh after the answer
 }
 

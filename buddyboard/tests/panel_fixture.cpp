@@ -1,4 +1,5 @@
 #include <buddyboard/tests/panel_fixture.h>
+#include <testsupport/clock/pump.h>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -62,13 +63,7 @@ FriendsPanel& PanelTest::open_panel(const std::string& language, double least_ta
 }
 
 bool PanelTest::settle(const std::function<bool()>& done) {
-  for (int turn = 0; turn < 20000; ++turn) {
-    if (done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    clock.advance(0.001);
-    if (turn > 100) QThread::usleep(200);
-  }
-  return done();
+  return testsupport::pump_until(clock, done);
 }
 
 bool PanelTest::settle_calls() {

@@ -30,8 +30,8 @@ struct FriendsPanelRequest {
 
 struct DashboardHooks {
   // The sign-out of the sign-in (Signin::on_logout_success); `account_deleted` leaves out the
-  // upload of the records and profile settings.
-  std::function<void(bool account_deleted)> sign_out;
+  // upload of the records and profile settings; `closing_text` replaces its "Logged out.".
+  std::function<void(bool account_deleted, const std::string& closing_text)> sign_out;
   std::function<void()> open_login_popup;
   // A new friends panel with its own friends service, themed by the request and not yet placed;
   // the entry places it over the table, which then owns it. Null when it cannot be made.

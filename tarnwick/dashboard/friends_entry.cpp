@@ -48,7 +48,7 @@ void on_open_friend_panel() {
   }
   widgetry::set_pos_hint(panel, widgetry::CENTERED);
   widgetry::set_size_hint(panel, 0.96, 0.9);
-  root->add_widget(panel);
+  root->add_overlay(panel);
 }
 
 }  // namespace tarnwick::dashboard

@@ -129,6 +129,8 @@ TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
   // The table's message line gives the server's answer.
   ASSERT_TRUE(settle_until([this] { return message().startsWith("Request submitted"); }))
       << message().toStdString();
+  EXPECT_EQ(message().toStdString(),
+            "Request submitted successfully, waiting for table host to respond ...");
   EXPECT_TRUE(entered.empty());
   EXPECT_TRUE(open_friends_panels().empty());
 }

@@ -149,6 +149,8 @@ TEST_F(DashboardActions, PasswordChangeWaitsThenSignsOutOnlyWhenTheServerChanged
       ASSERT_TRUE(settle_until([&] { return !is_open("change_pass_popup"); }));
       EXPECT_EQ(sign_outs, std::vector<bool>{false});
       EXPECT_EQ(message().toStdString(), "Password changed successfully. Please log in again.");
+      // The sign-out ends on this text too, not on its own "Logged out.".
+      EXPECT_EQ(closing_texts.back(), "Password changed successfully. Please log in again.");
     }
   }
   const auto sent = server.last_request_to("/api/auth/change_password_app/");
@@ -261,6 +263,7 @@ TEST_F(DashboardActions, AccountDeletionSignsOutOnlyAfterTheServerDeletedTheAcco
       ASSERT_TRUE(settle_until([&] { return !sign_outs.empty(); }));
       EXPECT_EQ(sign_outs, std::vector<bool>{true});
       EXPECT_EQ(message().toStdString(), "Account deleted...");
+      EXPECT_EQ(closing_texts.back(), "Account deleted...");
       EXPECT_FALSE(is_open("delete_popup"));
       EXPECT_FALSE(is_open("dashboard_popup"));
     }
