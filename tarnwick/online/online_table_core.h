@@ -32,6 +32,8 @@ struct RoundValues {
   std::vector<TrumpName> anti_suits;
   CallingCounts calling_card_counts;
   bool has_anti_called = false;
+  // The user's call went out; the deal's next cards do not light the buttons again.
+  bool call_sent = false;
   std::optional<std::int64_t> total_attack_score;
   // The user's plays sent and not yet reported back by the table channel, and how many of them
   // the hand of a later turn (from the presence channel) already left out.
@@ -64,9 +66,6 @@ struct OnlineTableState {
   bool operator==(const OnlineTableState&) const = default;
 };
 
-// How long another player's anti-call stays on the message line before the table moves on.
-inline constexpr double ANTI_CALL_READING_SECONDS = 2.0;
-
 class OnlineTableCore {
  public:
   OnlineTableCore(OnlineTableSink& sink, TableCommands& commands, const OnlineTexts& texts);
@@ -96,10 +95,14 @@ class OnlineTableCore {
   std::string pick(const char* chinese, const char* english) const;
   std::string suit_name(const std::string& suit) const;
   bool at_table() const { return state_.table_id.has_value(); }
+  // Whether the table's commands reach the server; the user is told when they do not.
+  bool reachable();
   void set_hand(rulewright::Cards hand, bool under_trump);
   void open_turn(TurnKind kind, const CallingCounts& counts);
   void close_turn();
   void reset_round();
+  // The calling buttons go dark and no anti-call is offered any more.
+  void close_calling();
   void enter_if_asked(const std::optional<std::string>& table_id);
 
   OnlineTableSink& sink_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,17 @@ std::optional<std::string> PayloadReader::text_of(const nlohmann::json& v, std::
 
 std::optional<std::string> PayloadReader::text(const char* key, std::size_t max_bytes) const {
   const nlohmann::json* v = value(key);
+  return v ? text_of(*v, max_bytes, key) : std::nullopt;
+}
+
+std::optional<std::string> PayloadReader::name(const char* key, std::size_t max_bytes) const {
+  const nlohmann::json* v = value(key);
+  if (v != nullptr && v->is_number()) {
+    if (const auto n = tarnjson::whole_number_in(*v, std::numeric_limits<std::int64_t>::min(),
+                                                 std::numeric_limits<std::int64_t>::max()))
+      return std::to_string(*n);
+    return v->dump();
+  }
   return v ? text_of(*v, max_bytes, key) : std::nullopt;
 }
 

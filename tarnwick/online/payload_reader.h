@@ -32,6 +32,8 @@ class PayloadReader {
   // A missing key and a JSON null both read as none.
   std::optional<bool> flag(const char* key) const;
   std::optional<std::string> text(const char* key, std::size_t max_bytes) const;
+  // A name shown to the user: a text, or a number converted to text.
+  std::optional<std::string> name(const char* key, std::size_t max_bytes) const;
   // A whole number from 0 or a plain token of letters, digits, "-" and "_", as text.
   std::optional<std::string> id(const char* key) const;
   std::optional<std::int64_t> whole(const char* key, std::int64_t low, std::int64_t high) const;

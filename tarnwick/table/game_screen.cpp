@@ -119,6 +119,7 @@ void GameScreen::keep_layers_on_top() {
 }
 
 void GameScreen::resizeEvent(QResizeEvent* e) {
+  if (size_rule_) size_rule_(e->size());
   widgetry::FloatLayout::resizeEvent(e);
   hand_fan->relayout();
   card_layer->relayout();

@@ -28,6 +28,7 @@
 #include <rulewright/rules/trick.h>
 
 #include <QPointer>
+#include <QSize>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -39,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnwick::table {
@@ -56,6 +58,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // Takes the widgets the screens' builders made on this root (once, before it is shown).
   void bind(const TableWidgets& made);
+  // The builders' rule for the hints that depend on the window's size, run with the new size
+  // before each layout of a resize.
+  void set_size_rule(std::function<void(QSize)> rule) { size_rule_ = std::move(rule); }
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
@@ -109,6 +114,10 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void set_calling_button_disabled(int suit_ind, bool disabled) override;
   // Plays the effect when sound effects are on and it is loaded.
   void play_sound(shell::SoundSlot slot) override;
+  // The same, played over and over until stop_sound.
+  void play_looped_sound(shell::SoundSlot slot);
+  // Stops the effect and its looping, whether sound effects are on or not.
+  void stop_sound(shell::SoundSlot slot);
 
   // Trick boxes.
   void clear_trick_display() override;
@@ -148,7 +157,6 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // leftmost lowered copy; a card the hand lacks is passed over); what was selected comes down.
   void select_cards(const rulewright::Cards& cards);
   void calling_trump(QObject* instance, int suit_ind);
-  void calling_trump_multi(QObject* instance, int suit_ind);
   void reselect_cards(QObject* instance = nullptr);
   void confirm_assign(QObject* instance = nullptr);
   void confirm_play(QObject* instance = nullptr);
@@ -223,6 +231,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Each overlay's shield and the overlay, bottom first; a shield goes with its overlay.
   std::vector<QPointer<QWidget>> overlays_;
 
+  std::function<void(QSize)> size_rule_;
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::atomic<std::size_t> selection_size_{0};

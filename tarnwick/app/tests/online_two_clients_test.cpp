@@ -59,7 +59,6 @@ struct SecondClient {
   std::vector<TableInvite> invitations;
   backendlink::testing::MemoryTokens tokens;
   std::unique_ptr<backendlink::Backendlink> api;
-  std::unique_ptr<livewire::GameTableWebSocketManager> channel;
   NamedTexts texts;
   SecondClientSink* sink = nullptr;
   std::unique_ptr<OnlineTable> table;
@@ -91,7 +90,7 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
       b->sink = sink.get();
       return std::unique_ptr<OnlineTableSink>(std::move(sink));
     };
-    bo->table = std::make_unique<OnlineTable>(std::move(hooks), bo->texts, bo->channel);
+    bo->table = std::make_unique<OnlineTable>(std::move(hooks), bo->texts);
     livewire::PresenceOptions options;
     options.on_event = [b = bo.get()](const livewire::PresenceEvent& e) {
       b->table->on_presence_event(e);
@@ -160,17 +159,25 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
 
   std::string message() const { return multi_root() ? multi_root()->model().message : ""; }
 
+  // What the last step posted runs first, on the clock alone.
+  void let_posted_run() {
+    for (int turn = 0; turn < 20; ++turn) {
+      clock.advance(0.05);
+      QCoreApplication::processEvents();
+    }
+  }
+
   // A panel button, clicked as the user clicks it, past its debounce.
   void click(QWidget* button) {
     if (button == nullptr) {
       ADD_FAILURE() << "no such button";
       return;
     }
-    settle_for(std::chrono::milliseconds(20));
+    let_posted_run();
     clock.advance(3);
     const QRect box = widgetry::box_geometry_of(button).translated(-button->pos());
     QTest::mouseClick(button, Qt::LeftButton, {}, box.center());
-    settle_for(std::chrono::milliseconds(20));
+    let_posted_run();
   }
 
   // The user's friends panel, opened from the single-player table's friends button.
@@ -218,7 +225,7 @@ TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound)
   EXPECT_EQ(table().state().my_seat_no, 1);
   EXPECT_EQ(table().state().table_seats[0]->nickname, "Bo");
 
-  bo->channel->start_game();
+  bo->table->channel()->start_game();
   // The host's start button comes back at the table's end (it was on from the entry too).
   const auto ended_for_bo = [&] {
     const auto& calls = bo->sink->calls;
