@@ -232,11 +232,15 @@ void CardPictures::resume_preparing() {
   prepare(std::exchange(deferred_boxes_, {}));
 }
 
-void CardPictures::prepare(const std::vector<Box>& boxes) {
+void CardPictures::prepare_layout(const std::vector<Box>& boxes) {
   if (deferred_) {
     deferred_boxes_ = boxes;
     return;
   }
+  prepare(boxes);
+}
+
+void CardPictures::prepare(const std::vector<Box>& boxes) {
   std::vector<Box> usable;
   for (const Box& b : boxes)
     if (!b.size.isEmpty() && std::find(usable.begin(), usable.end(), b) == usable.end())

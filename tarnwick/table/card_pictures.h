@@ -67,9 +67,10 @@ class CardPictures {
   // Waits until the worker has scaled all that was asked of it, and takes it in: the widgets
   // that drew stand-ins are repainted.
   void finish_preparing();
-  // While deferred, `prepare` only notes the boxes, and `resume_preparing` scales them: the
-  // program's start-up reads and scales no picture before its table takes input, since no card
-  // is shown before the deal.
+  // `prepare` for the boxes of the table's layout; while deferred it only notes them, and
+  // `resume_preparing` scales them: the program's start-up reads and scales no picture before its
+  // table takes input, since no card is shown before the deal.
+  void prepare_layout(const std::vector<Box>& boxes);
   void defer_preparing();
   void resume_preparing();
 

@@ -69,7 +69,7 @@ void HandFan::relayout() {
   if (band != geometry()) setGeometry(band);
   update_mask();
   // The pictures at a new card size are scaled now, in the background, not at their first frame.
-  CardPictures::instance().prepare(table_card_boxes(table_sizes()));
+  CardPictures::instance().prepare_layout(table_card_boxes(table_sizes()));
 }
 
 QRectF HandFan::widget_rect(int position) const {
