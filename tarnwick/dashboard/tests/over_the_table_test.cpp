@@ -8,6 +8,7 @@
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/cards/card_notation.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,8 +82,9 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
       {"records", [this]() -> QWidget* { return open_records_popup(); }},
   };
   for (const Case& c : cases) {
-    QWidget* over = c.open();
-    ASSERT_NE(over, nullptr) << c.name;
+    // A click outside a popup's panel closes the popup, which then deletes itself.
+    const QPointer<QWidget> over(c.open());
+    ASSERT_NE(over.data(), nullptr) << c.name;
     deal_cards();
     EXPECT_TRUE(painted_over(over, card_layer_of(root()))) << c.name;
     EXPECT_TRUE(painted_over(over, hand_fan_of(root()))) << c.name;
@@ -97,7 +99,7 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
       const QRect r(button->mapTo(&window, QPoint(0, 0)), button->size());
       for (const QPoint p :
            {r.topLeft() + QPoint(2, 2), r.center(), r.bottomRight() - QPoint(2, 2)}) {
-        if (!over->isVisible()) break;
+        if (over.isNull() || !over->isVisible()) break;
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, p);
         settle();
       }

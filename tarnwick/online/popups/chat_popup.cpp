@@ -21,9 +21,10 @@ namespace {
 // taken here; later clicks place the cursor as usual.
 class SelectOnFirstFocus final : public QObject {
  public:
-  explicit SelectOnFirstFocus(QPlainTextEdit* field) : QObject(field), field_(field) {
+  explicit SelectOnFirstFocus(QPlainTextEdit* field)
+      : QObject(field), field_(field), viewport_(field->viewport()) {
     field->installEventFilter(this);
-    field->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
  protected:
@@ -34,7 +35,8 @@ class SelectOnFirstFocus final : public QObject {
       field_->selectAll();
       return false;
     }
-    if (watched != field_->viewport()) return false;
+    // Compared by address: the filter still hears the viewport while the field is destroyed.
+    if (watched != viewport_) return false;
     if (e->type() == QEvent::MouseButtonPress && (first_ || take_press_)) {
       if (first_) field_->setFocus(Qt::MouseFocusReason);
       field_->selectAll();
@@ -51,6 +53,7 @@ class SelectOnFirstFocus final : public QObject {
 
  private:
   QPlainTextEdit* field_;
+  QObject* viewport_;
   bool first_ = true;
   bool take_press_ = false;
   bool take_release_ = false;
