@@ -1,5 +1,5 @@
-#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/dashboard/friends_entry.h>
+#include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/fakeserver/fake_world.h>
@@ -223,6 +223,7 @@ TEST_F(DashboardActions, AccountDeletionSignsOutOnlyAfterTheServerDeletedTheAcco
        texts::DELETE_REFUSED.english},
       {{"offline", ScriptedReply::close()}, texts::DELETE_NO_ANSWER.english},
       {{"time-out", ScriptedReply::hang()}, texts::DELETE_NO_ANSWER.english},
+      {{"a captive portal's page", ScriptedReply::html(200)}, texts::DELETE_UNCONFIRMED.english},
       {{"deleted", std::nullopt}, nullptr},
   };
   for (const auto& c : cases) {
