@@ -1,5 +1,7 @@
 #include <tarnwick/online/payload_reader.h>
 
+#include <tarnlog/plain_text.h>
+
 #include <tarnwick/online/payload_limits.h>
 #include <tarnwick/online/seat_numbers.h>
 
@@ -69,6 +71,18 @@ std::optional<std::string> PayloadReader::text_of(const nlohmann::json& v, std::
 std::optional<std::string> PayloadReader::text(const char* key, std::size_t max_bytes) const {
   const nlohmann::json* v = value(key);
   return v ? text_of(*v, max_bytes, key) : std::nullopt;
+}
+
+std::optional<std::string> PayloadReader::name_of(const nlohmann::json& v,
+                                                  const std::string& what) {
+  auto name = text_of(v, MAX_NAME_BYTES, what);
+  if (name) name = tarnlog::shown_text(*name);
+  return name;
+}
+
+std::optional<std::string> PayloadReader::name(const char* key) const {
+  const nlohmann::json* v = value(key);
+  return v ? name_of(*v, key) : std::nullopt;
 }
 
 std::optional<std::string> PayloadReader::id_of(const nlohmann::json& v, const std::string& what) {

@@ -32,6 +32,9 @@ class PayloadReader {
   // A missing key and a JSON null both read as none.
   std::optional<bool> flag(const char* key) const;
   std::optional<std::string> text(const char* key, std::size_t max_bytes) const;
+  // A user's name as it may be shown: at most MAX_NAME_BYTES, without control characters or
+  // direction overrides.
+  std::optional<std::string> name(const char* key) const;
   // A whole number from 0 or a plain token of letters, digits, "-" and "_", as text.
   std::optional<std::string> id(const char* key) const;
   std::optional<std::int64_t> whole(const char* key, std::int64_t low, std::int64_t high) const;
@@ -52,6 +55,7 @@ class PayloadReader {
   static std::optional<std::string> id_of(const nlohmann::json& v, const std::string& what);
   static std::optional<std::string> text_of(const nlohmann::json& v, std::size_t max_bytes,
                                             const std::string& what);
+  static std::optional<std::string> name_of(const nlohmann::json& v, const std::string& what);
 
   // Throws MalformedPayload "`key` is missing" when `v` holds no value.
   template <class T>
