@@ -1,6 +1,7 @@
 #include <buddyboard/friend_entries.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace buddyboard {
 
@@ -68,10 +69,16 @@ std::vector<RequestEntry> request_entries(const Json& requests, RowKind kind) {
   return out;
 }
 
-std::vector<OpenTable> open_tables(const Json& tables) {
+std::vector<OpenTable> open_tables(const Json& tables, const std::vector<std::string>& ids) {
   std::vector<OpenTable> out;
   if (!tables.is_object()) return out;
-  for (const auto& [id, record] : tables.items()) out.push_back(open_table(id, record));
+  std::unordered_set<std::string> taken;
+  for (const std::string& id : ids) {
+    const auto it = tables.find(id);
+    if (it != tables.end() && taken.insert(id).second) out.push_back(open_table(id, *it));
+  }
+  for (const auto& [id, record] : tables.items())
+    if (taken.count(id) == 0) out.push_back(open_table(id, record));
   return out;
 }
 

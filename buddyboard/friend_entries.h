@@ -51,6 +51,7 @@ OpenTable open_table(const std::string& table_id, const Json& record);
 // none, and elements that are not records are skipped.
 std::vector<FriendEntry> friend_entries(const Json& friends);
 std::vector<RequestEntry> request_entries(const Json& requests, RowKind kind);
-std::vector<OpenTable> open_tables(const Json& tables);
+// The tables in the order of `ids` (the server's), then any the ids leave out.
+std::vector<OpenTable> open_tables(const Json& tables, const std::vector<std::string>& ids = {});
 
 }  // namespace buddyboard

@@ -2,14 +2,15 @@
 #include <buddyboard/panel_logic.h>
 #include <buddyboard/panel_texts.h>
 
-#include <uiclock/schedule_once.h>
 #include <uiclock/debounce.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/metrics.h>
 
 #include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace buddyboard {
 
@@ -81,16 +82,11 @@ FriendsPanel::FriendsPanel(std::shared_ptr<buddyline::Buddyline> service, PanelH
 
   list_container = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   list_container->setAutoFillBackground(true);
-  scroll = new QScrollArea();
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(true);
-  grid = new widgetry::GridLayout(1);
-  grid->set_spacing(widgetry::dp(6));
-  grid->setAutoFillBackground(false);
-  scroll->setWidget(grid);
-  list_container->add_widget(scroll);
+  row_list = new RowList();
+  row_list->setObjectName(QStringLiteral("row_list"));
+  row_list->viewport()->setAutoFillBackground(true);
+  row_list->set_spacing(static_cast<int>(widgetry::dp(6)));
+  list_container->add_widget(row_list);
   add_widget(list_container);
 
   bottom_bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
@@ -143,33 +139,53 @@ void FriendsPanel::apply_theme() {
   email_input->setFont(input_font);
   for (auto* b : {btn_send, btn_refer, btn_refresh, btn_create_table, btn_select_table, btn_close})
     b->set_font_size(theme_.font_sp * 1.2);
-  widgetry::set_size_hint(top_bar, 1.0, theme_.top_bar_ratio);
   widgetry::set_size_hint(info_label, 1.0, theme_.info_bar_ratio);
   widgetry::set_size_hint(list_container, 1.0, theme_.list_ratio);
   QPalette list_palette = list_container->palette();
   list_palette.setColor(QPalette::Window, widgetry::to_qcolor(theme_.list_bg_color));
   list_container->setPalette(list_palette);
-  scroll->viewport()->setPalette(list_palette);
+  row_list->viewport()->setPalette(list_palette);
   const RowStyle style = row_style();
   for (FriendRow* row : friend_rows()) row->set_styles(style);
   for (TableRow* row : table_rows()) row->set_styles(style);
-  do_layout();
+  fit_bars();
   fit_rows();
 }
 
+void FriendsPanel::fit_bars() {
+  // Each bar takes its share of the panel, but no less than a tap's height: then it keeps that
+  // height and the list gives up the rest.
+  widgetry::set_size_hint(top_bar, 1.0, theme_.top_bar_ratio);
+  widgetry::set_size_hint(bottom_bar, 0.5, options_.bottom_bar_ratio);
+  do_layout();
+  const int least = static_cast<int>(std::ceil(options_.least_tap_height));
+  if (least <= 0) return;
+  bool fixed = false;
+  for (widgetry::BoxLayout* bar : {top_bar, bottom_bar}) {
+    if (bar->height() >= least) continue;
+    widgetry::set_size_hint(bar, bar == top_bar ? 1.0 : 0.5, std::nullopt);
+    bar->set_box_size(QSize(bar->width(), least));
+    fixed = true;
+  }
+  if (fixed) do_layout();
+}
+
 void FriendsPanel::fit_rows() {
-  // 1.2 times the top bar, and never less than a row's own height, so a short panel (a phone
-  // held sideways) still shows the rows' texts whole; the list scrolls instead.
+  // 1.2 times the top bar, never less than a row's own height, and room for buttons of a tap's
+  // height inside the row's padding, so a short panel (a phone held sideways) still shows the
+  // rows' texts whole; the list scrolls instead.
+  const double tap_row = options_.least_tap_height > 0
+                             ? std::ceil(options_.least_tap_height + 2 * widgetry::dp(5))
+                             : 0.0;
   const int row_height =
-      std::max(static_cast<int>(widgetry::dp(32)), static_cast<int>(top_bar->height() * 1.2));
-  const auto rows = grid->managed_children();
-  for (QWidget* row : rows) row->resize(row->width(), row_height);
-  const double spacing = widgetry::dp(6);
-  const int total = rows.empty() ? 0
-                                 : static_cast<int>(static_cast<double>(rows.size()) * row_height +
-                                                    spacing * static_cast<double>(rows.size() - 1));
-  grid->setMinimumHeight(total);
-  grid->do_layout();
+      std::max({static_cast<int>(widgetry::dp(32)), static_cast<int>(top_bar->height() * 1.2),
+                static_cast<int>(tap_row)});
+  row_list->set_row_height(row_height);
+}
+
+void FriendsPanel::resizeEvent(QResizeEvent* e) {
+  BoxLayout::resizeEvent(e);
+  fit_bars();
 }
 
 bool FriendsPanel::eventFilter(QObject* watched, QEvent* e) {
@@ -184,21 +200,42 @@ void FriendsPanel::paintEvent(QPaintEvent*) {
 
 std::vector<FriendRow*> FriendsPanel::friend_rows() const {
   std::vector<FriendRow*> rows;
-  for (QWidget* w : grid->managed_children())
+  for (QWidget* w : row_list->built_rows())
     if (auto* row = qobject_cast<FriendRow*>(w)) rows.push_back(row);
   return rows;
 }
 
 std::vector<TableRow*> FriendsPanel::table_rows() const {
   std::vector<TableRow*> rows;
-  for (QWidget* w : grid->managed_children())
+  for (QWidget* w : row_list->built_rows())
     if (auto* row = qobject_cast<TableRow*>(w)) rows.push_back(row);
   return rows;
 }
 
-void FriendsPanel::clear_rows() { grid->clear_widgets(); }
-
-void FriendsPanel::add_row(QWidget* row) { grid->add_widget(row); }
+QWidget* FriendsPanel::build_list_row(std::size_t index) {
+  const RowStyle style = row_style();
+  if (showing_tables_) {
+    if (index >= table_available_list_.size()) return nullptr;
+    auto* row = new TableRow(options_.language, options_.font_name);
+    row->bind_table(this, table_available_list_[index]);
+    row->set_styles(style);
+    return row;
+  }
+  if (index < friends_listed_) {
+    const FriendEntry& f = friends_shown_[index];
+    auto* row = new FriendRow(options_.language, options_.font_name);
+    row->bind_friend(this, f);
+    row->show_selected(f.user_id && together_list_.contains(*f.user_id));
+    row->set_styles(style);
+    return row;
+  }
+  index -= friends_listed_;
+  if (index >= requests_shown_.size()) return nullptr;
+  auto* row = new FriendRow(options_.language, options_.font_name);
+  row->bind_request(this, requests_shown_[index].first, requests_shown_[index].second);
+  row->set_styles(style);
+  return row;
+}
 
 void FriendsPanel::refresh_all() { refresh_carrying({}); }
 
@@ -215,25 +252,17 @@ void FriendsPanel::refresh_carrying(std::string carried_message) {
 }
 
 void FriendsPanel::fill_list(const Listing& listing, const std::string& carried_message) {
-  clear_rows();
   std::vector<std::string> failures;
-  int rows_built = 0;
-  const RowStyle style = row_style();
+  friends_listed_ = 0;
+  requests_shown_.clear();
   if (listing.friends.ok) {
     friends_shown_ = friend_entries(listing.friends.friends);
+    friends_listed_ = friends_shown_.size();
     friend_list_.clear();
     for (const FriendEntry& f : friends_shown_)
       if (f.user_id) friend_list_.push_back(*f.user_id);
-    table_available_list_ = open_tables(listing.friends.tables);
+    table_available_list_ = open_tables(listing.friends.tables, listing.friends.table_ids);
     together_list_.keep_invitable(friends_shown_);
-    for (const FriendEntry& f : friends_shown_) {
-      auto* row = new FriendRow(options_.language, options_.font_name);
-      row->bind_friend(this, f);
-      row->show_selected(f.user_id && together_list_.contains(*f.user_id));
-      row->set_styles(style);
-      add_row(row);
-      ++rows_built;
-    }
   } else {
     failures.push_back(
         message_of(listing.friends.error.value_or(Json::object()), texts::FAILED_FRIENDS));
@@ -247,42 +276,50 @@ void FriendsPanel::fill_list(const Listing& listing, const std::string& carried_
                      kind == RowKind::inbox ? texts::FAILED_INBOX : texts::FAILED_OUTBOX));
       continue;
     }
-    for (const RequestEntry& r : request_entries(answer->requests, kind)) {
-      auto* row = new FriendRow(options_.language, options_.font_name);
-      row->bind_request(this, kind, r);
-      row->set_styles(style);
-      add_row(row);
-      ++rows_built;
-    }
+    for (RequestEntry& r : request_entries(answer->requests, kind))
+      requests_shown_.emplace_back(kind, std::move(r));
   }
+  showing_tables_ = false;
+  const std::size_t rows = friends_listed_ + requests_shown_.size();
+  row_list->set_rows(rows, [this](std::size_t i) { return build_list_row(i); });
   apply_theme();
-  set_info(refresh_info(failures, rows_built, carried_message, chinese()));
+  set_info(refresh_info(failures, static_cast<int>(rows), carried_message, chinese()));
 }
 
-void FriendsPanel::answer_then_refresh(const buddyline::ActionResult& result) {
+void FriendsPanel::answer_then_refresh(const buddyline::ActionResult& result, int serial) {
   const std::string message = message_of(result.record, "");
   set_info(info_text(message));
-  refresh_carrying(message);
+  // The list the action was started from is still shown: it is listed again. After Select
+  // Table, the tables stay.
+  if (serial == refresh_serial_) refresh_carrying(message);
 }
 
 void FriendsPanel::accept(const Json& request_id) {
   call([request_id](buddyline::Buddyline& s) { return s.accept_request(request_id); },
-       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+       [this, serial = refresh_serial_](const buddyline::ActionResult& r) {
+         answer_then_refresh(r, serial);
+       });
 }
 
 void FriendsPanel::decline(const Json& request_id) {
   call([request_id](buddyline::Buddyline& s) { return s.decline_request(request_id); },
-       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+       [this, serial = refresh_serial_](const buddyline::ActionResult& r) {
+         answer_then_refresh(r, serial);
+       });
 }
 
 void FriendsPanel::cancel(const Json& request_id) {
   call([request_id](buddyline::Buddyline& s) { return s.cancel_request(request_id); },
-       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+       [this, serial = refresh_serial_](const buddyline::ActionResult& r) {
+         answer_then_refresh(r, serial);
+       });
 }
 
 void FriendsPanel::unfriend(const Json& user_id) {
   call([user_id](buddyline::Buddyline& s) { return s.unfriend(user_id); },
-       [this](const buddyline::ActionResult& r) { answer_then_refresh(r); });
+       [this, serial = refresh_serial_](const buddyline::ActionResult& r) {
+         answer_then_refresh(r, serial);
+       });
 }
 
 void FriendsPanel::together(bool ticked, const Json& user_id, const std::string& nickname) {
@@ -312,7 +349,8 @@ void FriendsPanel::send_request(const std::string& address) {
          const SendReport report = send_report(result, address, chinese());
          set_info(report.info);
          if (report.outcome == SendOutcome::no_account) {
-           open_invite_popup(this, address, chinese(), {options_.font_name, theme_.font_sp});
+           open_invite_popup(this, address, chinese(),
+                             {options_.font_name, theme_.font_sp, options_.least_tap_height});
          } else if (report.outcome == SendOutcome::sent) {
            refresh_carrying(report.info.toStdString());
          }
@@ -322,7 +360,8 @@ void FriendsPanel::send_request(const std::string& address) {
 void FriendsPanel::refer_friends() {
   const bool zh = chinese();
   open_referral_popup(this, email_input->text().toStdString(), options_.my_nickname, zh,
-                      {options_.font_name, theme_.font_sp}, [this, zh](const ReferralMail& mail) {
+                      {options_.font_name, theme_.font_sp, options_.least_tap_height},
+                      [this, zh](const ReferralMail& mail) {
                         const MailResult result =
                             send_email(mail.to_email, mail.subject, mail.body, options_.mail);
                         if (result != MailResult::handed_off)
@@ -331,17 +370,16 @@ void FriendsPanel::refer_friends() {
 }
 
 void FriendsPanel::select_table() {
-  clear_rows();
+  // A refresh still on its way would draw the friends over the tables.
+  ++refresh_serial_;
+  showing_tables_ = true;
+  row_list->set_rows(table_available_list_.size(),
+                     [this](std::size_t i) { return build_list_row(i); });
   set_info(texts::TABLES_HEADING.in(chinese()));
   if (table_available_list_.empty()) {
     set_info(texts::NO_TABLES.in(chinese()));
     fit_rows();
     return;
-  }
-  for (const OpenTable& t : table_available_list_) {
-    auto* row = new TableRow(options_.language, options_.font_name);
-    row->bind_table(this, t);
-    add_row(row);
   }
   apply_theme();
 }
@@ -366,25 +404,6 @@ void FriendsPanel::close_panel() {
   host_.show_message(texts::PANEL_CLOSED.in(chinese_unless_eng()));
   closed_ = true;
   host_.remove_panel(*this);
-}
-
-void FriendsPanel::on_presence_changed(const Json& user_id, Presence presence) {
-  const bool online = presence != Presence::offline;
-  const bool at_table = presence == Presence::at_table;
-  for (FriendEntry& f : friends_shown_) {
-    if (f.user_id && same_id(*f.user_id, user_id)) {
-      f.online = online;
-      f.in_table = at_table;
-    }
-  }
-  // A friend who sits down at a table can no longer be invited to a new one.
-  if (at_table) together_list_.remove(user_id);
-  for (FriendRow* row : friend_rows()) {
-    if (row->kind() != RowKind::friend_row || !row->user_id() || !same_id(*row->user_id(), user_id))
-      continue;
-    row->set_presence(online, at_table);
-    if (at_table) row->show_selected(false);
-  }
 }
 
 }  // namespace buddyboard

@@ -2,6 +2,8 @@
 // Refresh List; an information line; the scrolling list of friends, received and sent requests
 // (or, on demand, the open tables of friends); and Create Table, Select Table and Close.
 //
+// The list builds only the rows in view and near it, so a list of any length opens at once.
+//
 // Every friends-service call runs on a worker of the service host; the information line says
 // that the panel waits until the answer is back on the GUI thread. A panel that was closed, or
 // deleted, drops the answers still on their way. Creating and joining a table go to the table
@@ -14,22 +16,22 @@
 #include <buddyboard/mail_handoff.h>
 #include <buddyboard/panel_host.h>
 #include <buddyboard/row_controller.h>
+#include <buddyboard/row_list.h>
 #include <buddyboard/together_selection.h>
 
 #include <services/backendlink/run_async.h>
 #include <services/buddyline/buddyline.h>
 #include <widgetry/box_layout.h>
-#include <widgetry/grid_layout.h>
 #include <widgetry/label.h>
 #include <widgetry/rgba.h>
 #include <widgetry/rounded_button.h>
 
 #include <QLineEdit>
-#include <QScrollArea>
 
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace buddyboard {
@@ -50,14 +52,14 @@ struct PanelTheme {
   double list_ratio = 0.7;
 };
 
-// A friend's presence, as the presence channel reports it while the panel is open.
-enum class Presence { offline, online, at_table };
-
 struct PanelOptions {
   std::string language = "ENG";  // "CHN" or another code (English)
   std::string my_nickname;       // signs the invitation e-mails
   QString font_name;             // a font family; empty: the widgets' default
   double bottom_bar_ratio = 0.1;
+  // The least height in pixels of the bars and of the rows' buttons, so they can be tapped (a
+  // phone's); 0: the ratios alone.
+  double least_tap_height = 0;
   // What runs the calls: the service host (null: the one installed for run_async).
   backendlink::JobRunner* runner = nullptr;
   // Where invitation e-mails go; empty functions: the platform's.
@@ -85,7 +87,6 @@ class FriendsPanel : public widgetry::BoxLayout, public RowController {
   void close_panel();
   void on_send();
   void refer_friends();
-  void on_presence_changed(const Json& user_id, Presence presence);
 
   // RowController.
   void accept(const Json& request_id) override;
@@ -103,8 +104,11 @@ class FriendsPanel : public widgetry::BoxLayout, public RowController {
   // The calls started and not answered yet.
   int waiting_calls() const { return waiting_; }
   bool closed() const { return closed_; }
+  // The rows built now: those in view and near it.
   std::vector<FriendRow*> friend_rows() const;
   std::vector<TableRow*> table_rows() const;
+  // The rows of the list, built or not.
+  std::size_t listed_rows() const { return row_list->count(); }
   QString info() const { return info_label->text(); }
 
   widgetry::BoxLayout* top_bar = nullptr;
@@ -114,8 +118,7 @@ class FriendsPanel : public widgetry::BoxLayout, public RowController {
   widgetry::RoundedButton* btn_refresh = nullptr;
   widgetry::Label* info_label = nullptr;
   widgetry::BoxLayout* list_container = nullptr;
-  QScrollArea* scroll = nullptr;
-  widgetry::GridLayout* grid = nullptr;
+  RowList* row_list = nullptr;
   widgetry::BoxLayout* bottom_bar = nullptr;
   widgetry::RoundedButton* btn_create_table = nullptr;
   widgetry::RoundedButton* btn_select_table = nullptr;
@@ -123,6 +126,7 @@ class FriendsPanel : public widgetry::BoxLayout, public RowController {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -133,13 +137,14 @@ class FriendsPanel : public widgetry::BoxLayout, public RowController {
   void call(Work work, Done done);
   void set_info(const QString& text);
   void show_waiting();
-  void answer_then_refresh(const buddyline::ActionResult& result);
+  // `serial`: the refresh that was the newest when the action started.
+  void answer_then_refresh(const buddyline::ActionResult& result, int serial);
   void refresh_carrying(std::string carried_message);
   void fill_list(const Listing& listing, const std::string& carried_message);
   void send_request(const std::string& address);
-  void clear_rows();
-  void add_row(QWidget* row);
+  QWidget* build_list_row(std::size_t index);
   RowStyle row_style() const;
+  void fit_bars();
   void fit_rows();
   bool chinese() const;
   bool chinese_unless_eng() const;
@@ -151,6 +156,9 @@ class FriendsPanel : public widgetry::BoxLayout, public RowController {
   TogetherSelection together_list_;
   std::vector<Json> friend_list_;
   std::vector<FriendEntry> friends_shown_;
+  std::size_t friends_listed_ = 0;  // of friends_shown_: none after a failed listing
+  std::vector<std::pair<RowKind, RequestEntry>> requests_shown_;
+  bool showing_tables_ = false;
   std::vector<OpenTable> table_available_list_;
   int waiting_ = 0;
   int refresh_serial_ = 0;

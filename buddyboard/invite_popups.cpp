@@ -3,17 +3,19 @@
 #include <buddyboard/panel_texts.h>
 #include <buddyboard/server_values.h>
 
-#include <widgetry/box_layout.h>
 #include <uiclock/debounce.h>
+#include <widgetry/box_layout.h>
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_button.h>
 #include <widgetry/rounded_label.h>
+#include <widgetry/widget.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace buddyboard {
 
@@ -26,10 +28,21 @@ void set_pixel_font(QWidget* w, const PopupFont& font, double size) {
   w->setFont(f);
 }
 
+// `w` takes `y` of its parent's height, or on a phone a tap's height when that is more.
+void tap_sized(QWidget* w, double x, double y, const PopupFont& font) {
+  widgetry::set_size_hint(w, x, y);
+  if (font.least_tap_height <= 0) return;
+  widgetry::set_size_hint(w, x, std::nullopt);
+  const QRect box = widgetry::box_geometry_of(w);
+  widgetry::set_box_geometry_of(
+      w,
+      QRect(box.topLeft(), QSize(box.width(), static_cast<int>(std::ceil(font.least_tap_height)))));
+}
+
 widgetry::RoundedButton* popup_button(const QString& text, const PopupFont& font, double x,
                                       double y) {
   auto* button = new widgetry::RoundedButton(text);
-  widgetry::set_size_hint(button, x, y);
+  tap_sized(button, x, y, font);
   button->set_font_size(font.font_sp);
   if (!font.font_name.isEmpty()) button->set_font_name(font.font_name);
   button->set_fit_width(true);
@@ -45,6 +58,12 @@ widgetry::Popup* popup_over(QWidget* over, const QString& title, QWidget* conten
   popup->set_title_size(font.font_sp);
   if (!font.font_name.isEmpty()) popup->set_title_font(font.font_name);
   popup->set_content(content);
+  // A phone's short window: wider and taller, so the texts show whole above buttons of a tap's
+  // height.
+  if (font.least_tap_height > 0) {
+    x = std::min(1.0, 1.5 * x);
+    y = std::min(0.9, 1.6 * y);
+  }
   popup->set_size_hint(x, y);
   QObject::connect(popup, &widgetry::Popup::dismissed, popup, &QObject::deleteLater);
   popup->open(over ? over->window() : nullptr);
@@ -126,11 +145,13 @@ widgetry::Popup* open_referral_popup(QWidget* over, const std::string& typed_ema
   content->add_widget(message_input);
 
   auto* button_bar = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
-  widgetry::set_size_hint(button_bar, 0.6, 0.15);
+  tap_sized(button_bar, 0.6, 0.15, font);
   widgetry::set_pos_hint(button_bar, widgetry::CENTERED);
-  auto* button_yes = popup_button(texts::CONFIRM.in(chinese), font, 0.4, 1.0);
+  // The bar keeps the tap's height; its buttons fill it.
+  const PopupFont in_bar{font.font_name, font.font_sp, 0};
+  auto* button_yes = popup_button(texts::CONFIRM.in(chinese), in_bar, 0.4, 1.0);
   button_yes->setObjectName(QStringLiteral("refer_confirm"));
-  auto* button_no = popup_button(texts::CANCEL.in(chinese), font, 0.4, 1.0);
+  auto* button_no = popup_button(texts::CANCEL.in(chinese), in_bar, 0.4, 1.0);
   button_no->setObjectName(QStringLiteral("refer_cancel"));
   button_bar->add_widget(button_yes);
   button_bar->add_widget(button_no);

@@ -16,6 +16,7 @@ namespace buddyboard {
 struct PopupFont {
   QString font_name;  // a font family
   double font_sp = 14;
+  double least_tap_height = 0;  // pixels; the buttons' (a phone's), 0: their share alone
 };
 
 struct ReferralMail {

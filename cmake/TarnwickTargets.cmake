@@ -61,6 +61,13 @@ if(TARNWICK_SANITIZE)
   add_compile_options(${TARNWICK_SANITIZER_FLAGS})
   add_link_options(${TARNWICK_SANITIZER_FLAGS})
 endif()
+if(TARNWICK_TSAN)
+  if(MSVC OR TARNWICK_SANITIZE)
+    message(FATAL_ERROR "TARNWICK_TSAN needs gcc or clang, and excludes TARNWICK_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # Applies the project's defaults to one of its own targets.
 function(tarnwick_defaults target)
@@ -75,7 +82,8 @@ function(tarnwick_defaults target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default)
   # macOS refuses a shared library with unresolved symbols; the Linux build checks the same, so
   # every library names all it links. (The sanitizers' runtimes resolve only in the program.)
-  if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARNWICK_SANITIZE)
+  if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARNWICK_SANITIZE
+     AND NOT TARNWICK_TSAN)
     target_link_options(${target} PRIVATE LINKER:--no-undefined)
   endif()
 endfunction()
@@ -109,24 +117,28 @@ function(tarnwick_test)
 endfunction()
 
 # tarnwick_table_shot_tests(<prefix> <tool> [ENV ...])
-# Runs a screenshot tool over the table (tarnwick/app/tools/table_shots.h) as two tests,
-# <prefix>_desktop at 1280x720 and <prefix>_phone at 844x390 on the Android paths, writing into
-# the folder's screenshots/. ENV adds variables to both.
+# Runs a screenshot tool over the table (tarnwick/app/tools/table_shots.h) as three tests,
+# <prefix>_desktop at 1280x720 and the phones held sideways on the Android paths at their density,
+# <prefix>_phone_1280x720 (640x360 dp at 2.0) and <prefix>_phone_2340x1080 (851x393 dp at 2.75),
+# writing into the folder's screenshots/. ENV adds variables to all three.
 function(tarnwick_table_shot_tests prefix tool)
   cmake_parse_arguments(S "" "" "ENV" ${ARGN})
   if(NOT TARNWICK_BUILD_TESTS)
     return()
   endif()
   set(env "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST=1" ${S_ENV})
-  foreach(shot "desktop;1280x720" "phone;844x390")
+  foreach(shot "desktop;1280x720" "phone_1280x720;1280x720@2.0" "phone_2340x1080;2340x1080@2.75")
     list(GET shot 0 name)
     list(GET shot 1 size)
     add_test(NAME ${prefix}_${name}
              COMMAND ${tool} ${CMAKE_CURRENT_BINARY_DIR}/screenshots ${name} ${size})
-    set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 60)
+    if(name STREQUAL "desktop")
+      set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 60)
+    else()
+      set_tests_properties(${prefix}_${name} PROPERTIES
+                           ENVIRONMENT "${env};TARNWICK_PLATFORM=android" TIMEOUT 60)
+    endif()
   endforeach()
-  set_tests_properties(${prefix}_phone PROPERTIES
-                       ENVIRONMENT "${env};TARNWICK_PLATFORM=android")
 endfunction()
 
 # Precompiled headers: the standard and third-party headers that most files of a target include,

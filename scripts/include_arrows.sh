@@ -1,9 +1,10 @@
 #!/bin/sh
 # Counts the include arrows between tarnwick/'s folders and those that run upward in the layer
-# order (top first), for the libraries' own code and again with their tests and tools.
+# order of the design notes (top first), for the libraries' own code and again with their tests
+# and tools.
 # Usage: scripts/include_arrows.sh [-v]
 cd "$(dirname "$0")/.." || exit 1
-order="app online signin settings tour dashboard screens table game shell"
+order="app online signin tour dashboard settings screens table game shell"
 rank() {
   i=0
   for d in $order; do

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace widgetry {
 
 namespace {
@@ -41,6 +43,7 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
     : Popup(parent),
       language_(options.language.isEmpty() ? QStringLiteral("ENG") : options.language),
       fc_(new FileChooserList(filters())),
+      path_label_(new Label),
       preview_img_(new Image),
       info_label_(new Label),
       btn_cancel_(new RoundedButton(language_ == u"CHN" ? QStringLiteral("取消")
@@ -61,6 +64,17 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
   if (!options.start_path.isEmpty() && QFileInfo(options.start_path).isDir()) {
     fc_->set_path(options.start_path);
   }
+  // Where the list is: a folder's name is plain text, never markup.
+  path_label_->setObjectName(QStringLiteral("path_label"));
+  path_label_->set_font_size(font_size * 0.8);
+  path_label_->set_halign(HAlign::left);
+  path_label_->set_fit_width(true);
+  path_label_->set_text(QDir::toNativeSeparators(fc_->path()));
+  widgetry::set_size_hint(path_label_, 1.0, 0.08);
+  connect(fc_, &FileChooserList::path_changed, this, [this](const QString& folder) {
+    path_label_->set_text(QDir::toNativeSeparators(folder));
+  });
+  left_box->add_widget(path_label_);
   fc_->set_look({.font_size = font_size,
                  .row_padding = dp(4),
                  .background = {0.12, 0.12, 0.13, 1},
@@ -96,6 +110,10 @@ AvatarPicker::AvatarPicker(const AvatarPickerOptions& options, QWidget* parent)
   auto* button_row = new BoxLayout(Orientation::horizontal);
   button_row->set_spacing(dp(10));
   widgetry::set_size_hint(button_row, 0.6, 0.1);
+  if (options.least_button_height > 0) {
+    widgetry::set_size_hint(button_row, 0.6, std::nullopt);
+    button_row->set_box_size(QSize(0, static_cast<int>(std::ceil(options.least_button_height))));
+  }
   widgetry::set_pos_hint(button_row, PosHint().with_center_x(0.5));
   for (RoundedButton* b : {btn_cancel_, btn_use_}) {
     widgetry::set_size_hint(b, 0.5, 1.0);

@@ -20,6 +20,8 @@ struct AvatarPickerOptions {
   QString title;          // empty: "Choose an avatar image"
   QString language;       // "CHN" for the Chinese texts; empty: "ENG"
   double font_size = -1;  // < 0: 16 sp
+  // The buttons' least height in pixels (a phone's tap); 0: their share of the popup alone.
+  double least_button_height = 0;
 };
 
 class AvatarPicker : public Popup {
@@ -39,6 +41,8 @@ class AvatarPicker : public Popup {
   FileChooserList* fc() const { return fc_; }
   Image* preview_img() const { return preview_img_; }
   Label* info_label() const { return info_label_; }
+  // The folder the list shows, above it.
+  Label* path_label() const { return path_label_; }
   RoundedButton* btn_use() const { return btn_use_; }
   RoundedButton* btn_cancel() const { return btn_cancel_; }
 
@@ -73,6 +77,7 @@ class AvatarPicker : public Popup {
   bool dimensions_due_ = false;
   QSize full_size_;
   FileChooserList* fc_;
+  Label* path_label_;
   Image* preview_img_;
   Label* info_label_;
   RoundedButton* btn_cancel_;

@@ -26,7 +26,9 @@ FileChooserList::FileChooserList(const QStringList& filters, QWidget* parent)
   }
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    if (item->data(IS_DIR_ROLE).toBool()) set_path(item->data(PATH_ROLE).toString());
+    if (!item->data(IS_DIR_ROLE).toBool()) return;
+    opened_ = in_release_;
+    set_path(item->data(PATH_ROLE).toString());
   });
   connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     if (!item->data(IS_DIR_ROLE).toBool()) emit submitted({item->data(PATH_ROLE).toString()});
@@ -40,6 +42,29 @@ void FileChooserList::set_path(const QString& folder) {
   const QString wanted = QDir::cleanPath(QDir(folder).absolutePath());
   path_ = folder_within(wanted, root_) ? wanted : root_;
   refresh();
+  emit path_changed(path_);
+}
+
+void FileChooserList::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (opened_) {
+    opened_ = false;
+    taking_ = true;
+    e->accept();
+    return;
+  }
+  QListWidget::mouseDoubleClickEvent(e);
+}
+
+void FileChooserList::mouseReleaseEvent(QMouseEvent* e) {
+  if (taking_) {
+    taking_ = false;
+    e->accept();
+    return;
+  }
+  opened_ = false;
+  in_release_ = true;
+  QListWidget::mouseReleaseEvent(e);
+  in_release_ = false;
 }
 
 void FileChooserList::set_root_path(const QString& folder) {

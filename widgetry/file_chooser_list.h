@@ -1,5 +1,6 @@
 // A list of one folder's entries for choosing a file: the parent folder (".."), the subfolders,
-// then the files whose names match the filters. A click on a folder opens it; a click on a file
+// then the files whose names match the filters. A click on a folder opens it (a double click opens
+// that one folder, not a second one from the list shown after the first click); a click on a file
 // selects it; a double click on a file submits it. With a root folder set, the list stays inside
 // it: the root has no "..", and a path outside the root opens the root.
 #pragma once
@@ -7,6 +8,7 @@
 #include <widgetry/rgba.h>
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -51,6 +53,14 @@ class FileChooserList : public QListWidget {
  signals:
   void selection_changed(const QStringList& selection);
   void submitted(const QStringList& selection);
+  // The folder shown now, after every change of it.
+  void path_changed(const QString& folder);
+
+ protected:
+  // The double click whose first click opened a folder ends here, its release too: its second
+  // click would land on an entry of the folder just opened.
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   void refresh();
@@ -58,6 +68,10 @@ class FileChooserList : public QListWidget {
   std::vector<QRegularExpression> filters_;
   QString path_;
   QString root_;
+  // The last release opened a folder; a double click's release is being taken.
+  bool in_release_ = false;
+  bool opened_ = false;
+  bool taking_ = false;
 };
 
 }  // namespace widgetry

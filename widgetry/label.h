@@ -53,6 +53,7 @@ class Label : public Widget {
   bool shorten() const { return shorten_; }
   void set_shorten(bool on);
   // Wraps at the box's width instead of running on in one line.
+  bool wrap() const { return wrap_; }
   void set_wrap(bool on);
   // One-line text too wide for the box (its padding included) is drawn just small enough to
   // fit.

@@ -123,6 +123,8 @@ class OnlineRun {
   }
 
   testsupport::VirtualClock clock_;
+  // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
+  tarnwick::table::CardPictureWorker picture_worker_;
   tarnwick::online::testing::NamedTexts texts_;
   std::unique_ptr<livewire::GameTableWebSocketManager> channel_;
   std::unique_ptr<widgetry::FloatLayout> host_;

@@ -19,6 +19,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/gameplay_constants.h>
 #include <tarnwick/table/card_layer.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/play_check.h>
@@ -260,6 +261,8 @@ class TableRun {
   bool print_frames_ = qgetenv("TARNWICK_BENCH_FRAMES") == "1";
   std::size_t printed_ = 0;
   testsupport::VirtualClock clock_;
+  // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
+  tarnwick::table::CardPictureWorker picture_worker_;
   std::shared_ptr<tarnwick::game::HumanPlayer> human_ =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
   std::unique_ptr<widgetry::FloatLayout> host_;

@@ -1,11 +1,15 @@
 #include <buddyboard/panel_texts.h>
 #include <buddyboard/tests/panel_fixture.h>
 
+#include <uiclock/schedule_once.h>
 #include <widgetry/popup.h>
+
+#include <QScrollBar>
 
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <functional>
 
 namespace buddyboard::testing {
 namespace {
@@ -188,8 +192,13 @@ TEST_F(PanelTest, APanelDeletedWhileACallRunsIsNeverTouched) {
   click(p.btn_send);
   delete panel.data();
   ASSERT_TRUE(server.wait_for_requests("/api/friends/request-by-email/", 1, 3000ms));
-  backendlink::wait_for_async_calls(3000ms);
-  drain();
+  ASSERT_TRUE(backendlink::wait_for_async_calls(3000ms));
+  // The answer's hand-over is on the clock now; a call scheduled after it runs after it.
+  bool handed_over = false;
+  widgetry::clock::schedule_once([&handed_over] { handed_over = true; });
+  ASSERT_TRUE(settle([&handed_over] { return handed_over; }));
+  // A refresh the answer had started would have reached the server by the end of its call.
+  ASSERT_TRUE(backendlink::wait_for_async_calls(3000ms));
   EXPECT_EQ(server.requests_to("/api/friends/").size(), 1u);  // no refresh after the answer
 }
 
@@ -314,31 +323,91 @@ TEST_F(PanelTest, OpenTablesAreListedJoinedAndTheirHostsAsked) {
   EXPECT_EQ(host.removals, 1);
 }
 
+TEST_F(PanelTest, OpenTablesKeepTheServersOrder) {
+  using nlohmann::ordered_json;
+  server.with_world([](testsupport::FakeWorld& w) {
+    ordered_json tables = ordered_json::object();
+    for (const char* id : {"9", "10", "42", "41"}) tables[id] = {{"host_nickname", id}};
+    w.friends_answer = {{"friends", ordered_json::array()}, {"table_available", tables}};
+  });
+  FriendsPanel& p = open_panel();
+  click(p.btn_select_table);
+  std::vector<std::string> shown;
+  for (TableRow* row : p.table_rows()) shown.push_back(row->open_table().table_id);
+  EXPECT_THAT(shown, ::testing::ElementsAre("9", "10", "42", "41"));
+}
+
+TEST_F(PanelTest, SelectTableKeepsItsListWhenAnEarlierRefreshAnswersLate) {
+  set_friends({BO}, {{"t1", {{"host_nickname", "Bo"}}}});
+  FriendsPanel& p = open_panel();
+  const struct {
+    const char* name;
+    std::function<void()> start;  // starts a refresh
+    const char* info;             // at the end
+  } cases[] = {
+      {"Refresh List", [&] { click(p.btn_refresh); }, "Tables with Available Seats"},
+      // The action's answer is told; its refresh lists nothing over the tables.
+      {"an accepted request", [&] { p.accept(Json(11)); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.script_once(
+        "GET", "/api/friends/",
+        ScriptedReply::json(200, {{"friends", nlohmann::ordered_json::array({BO, DI})}})
+            .after(300ms));
+    server.script_once("POST", "/api/friends/accept/",
+                       ScriptedReply::json(200, {{"message", "Accepted."}}).after(300ms));
+    c.start();
+    click(p.btn_select_table);
+    ASSERT_TRUE(settle_calls());
+    drain();
+    EXPECT_EQ(p.table_rows().size(), 1u);
+    EXPECT_TRUE(p.friend_rows().empty());
+    EXPECT_EQ(p.info(), c.info ? c.info : "Accepted.");
+    clock.advance(1.0);  // past the buttons' debounce
+  }
+}
+
+TEST_F(PanelTest, ALongListBuildsOnlyTheRowsNearView) {
+  Json many = Json::array();
+  for (int i = 1; i <= 3000; ++i)
+    many.push_back({{"id", i}, {"nickname", "F" + std::to_string(i)}});
+  set_friends_answer(many, Json::object());
+  set_inbox({request(11, "from_user", DI)});
+  FriendsPanel& p = open_panel();
+  EXPECT_EQ(p.info(), "Loaded 3001 records");
+  EXPECT_EQ(p.listed_rows(), 3001u);
+  const std::size_t most = 2 * RowList::NEAR_ROWS + 20;
+  auto rows = p.friend_rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), most);
+  EXPECT_EQ(rows.front()->name_label->text(), "F1");
+  click(rows.front()->ckb_together);
+
+  // The list's end comes into view: its rows are built, the first ones are gone.
+  p.row_list->show_row(3000);
+  drain();
+  rows = p.friend_rows();
+  EXPECT_LE(rows.size(), most);
+  EXPECT_EQ(rows.back()->kind(), RowKind::inbox);
+  EXPECT_NE(rows.front()->name_label->text(), "F1");
+  const QScrollBar* bar = p.row_list->verticalScrollBar();
+  EXPECT_EQ(bar->value(), bar->maximum());
+
+  // Back at the top, the first friend is built again, still ticked.
+  p.row_list->show_row(0);
+  drain();
+  rows = p.friend_rows();
+  EXPECT_EQ(rows.front()->name_label->text(), "F1");
+  EXPECT_TRUE(rows.front()->ckb_together->active());
+  EXPECT_TRUE(p.together_list().contains(Json(1)));
+}
+
 TEST_F(PanelTest, NoOpenTablesSaysSo) {
   FriendsPanel& p = open_panel("CHN");
   click(p.btn_select_table);
   EXPECT_EQ(p.info(), QString::fromUtf8("暂时没有可以加入的牌桌。"));
   EXPECT_TRUE(p.table_rows().empty());
-}
-
-TEST_F(PanelTest, PresenceFollowsTheChannelWhileOpen) {
-  set_friends({BO, DI});
-  FriendsPanel& p = open_panel();
-  click(p.friend_rows()[1]->ckb_together);
-  p.on_presence_changed(Json(4), Presence::online);
-  FriendRow* di = p.friend_rows()[1];
-  EXPECT_TRUE(di->online());
-  EXPECT_EQ(di->dot->color(), p.theme().dot_online_color);
-  p.on_presence_changed(Json("4"), Presence::at_table);
-  EXPECT_TRUE(di->in_table());
-  EXPECT_EQ(di->table->color(), p.theme().table_online_color);
-  EXPECT_FALSE(di->ckb_together->active());
-  EXPECT_FALSE(di->ckb_together->isEnabled());
-  EXPECT_TRUE(p.together_list().empty());
-  p.on_presence_changed(Json(2), Presence::offline);
-  EXPECT_FALSE(p.friend_rows()[0]->online());
-  EXPECT_EQ(p.friend_rows()[0]->dot->color(), p.theme().dot_offline_color);
-  p.on_presence_changed(Json(99), Presence::online);  // not a friend listed: nothing
 }
 
 TEST_F(PanelTest, HostileServerDataNeitherCrashesNorBreaksTheLayout) {
@@ -414,6 +483,41 @@ TEST_F(PanelTest, TheThemeRestylesEveryRowAndRowsFollowTheTopBar) {
   click(p.btn_refresh);
   ASSERT_TRUE(settle_calls());
   for (FriendRow* row : p.friend_rows()) EXPECT_DOUBLE_EQ(row->name_label->font_size(), 20);
+}
+
+// The application's theme on a phone held sideways (2340 x 1080 pixels, 2.75 to the dp): the
+// bars' share of the panel is lower than a tap, so they keep a tap's height, and so do the rows'
+// buttons; a least height below the share leaves the share as it is.
+TEST_F(PanelTest, TheBarsAndTheRowsButtonsKeepATapsHeight) {
+  set_friends({BO});
+  set_inbox({request(11, "from_user", DI)});
+  window.resize(2340, 1080);
+  const auto opened = [&](double least) -> FriendsPanel& {
+    delete panel.data();
+    FriendsPanel& p = open_panel("ENG", least);
+    p.theme().top_bar_ratio = 0.06;
+    p.theme().info_bar_ratio = 0.06;
+    p.theme().list_ratio = 0.85;
+    p.resize(2246, 972);
+    p.apply_theme();
+    drain();
+    return p;
+  };
+  const int share = opened(0).top_bar->height();
+  ASSERT_GT(share, 40);
+  ASSERT_LT(share, 110);
+  EXPECT_EQ(opened(40).top_bar->height(), share);
+
+  FriendsPanel& p = opened(110);
+  EXPECT_GE(p.top_bar->height(), 110);
+  EXPECT_GE(p.bottom_bar->height(), 110);
+  std::vector<widgetry::RoundedButton*> buttons = {
+      p.btn_send, p.btn_refer, p.btn_refresh, p.btn_create_table, p.btn_select_table, p.btn_close};
+  const auto rows = p.friend_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  buttons.insert(buttons.end(), {rows[0]->btn_unfriend, rows[1]->btn_accept, rows[1]->btn_decline});
+  for (const widgetry::RoundedButton* b : buttons)
+    EXPECT_GE(b->box().height(), 110) << b->text().toStdString();
 }
 
 TEST_F(PanelTest, ReferGameHandsTheInvitationToTheMailProgram) {

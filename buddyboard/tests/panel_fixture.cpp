@@ -1,4 +1,5 @@
 #include <buddyboard/tests/panel_fixture.h>
+#include <testsupport/clock/pump.h>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -41,9 +42,10 @@ void PanelTest::set_outbox_answer(const Json& requests) {
   server.with_world([&](testsupport::FakeWorld& w) { w.outbox_answer = {{"requests", requests}}; });
 }
 
-FriendsPanel& PanelTest::open_panel(const std::string& language) {
+FriendsPanel& PanelTest::open_panel(const std::string& language, double least_tap_height) {
   PanelOptions options;
   options.language = language;
+  options.least_tap_height = least_tap_height;
   options.my_nickname = "Mei";
   options.mail = {"linux", nullptr, [this](const QString& url) {
                     opened_mail.push_back(url.toStdString());
@@ -61,13 +63,7 @@ FriendsPanel& PanelTest::open_panel(const std::string& language) {
 }
 
 bool PanelTest::settle(const std::function<bool()>& done) {
-  for (int turn = 0; turn < 20000; ++turn) {
-    if (done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    clock.advance(0.001);
-    if (turn > 100) QThread::usleep(200);
-  }
-  return done();
+  return testsupport::pump_until(clock, done);
 }
 
 bool PanelTest::settle_calls() {

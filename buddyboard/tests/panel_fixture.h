@@ -60,7 +60,8 @@ class PanelTest : public testsupport::GuiTest {
   void set_outbox_answer(const Json& requests);
 
   // A new panel over the window in `language`, after its first refresh has been answered.
-  FriendsPanel& open_panel(const std::string& language = "ENG");
+  // `least_tap_height`: a phone's, as the application passes it.
+  FriendsPanel& open_panel(const std::string& language = "ENG", double least_tap_height = 0);
   // Turns the event loop and the virtual clock until `done` holds (or a guard ends it).
   bool settle(const std::function<bool()>& done);
   // Until no call of the panel waits.

@@ -1,13 +1,17 @@
 // buddyboard-screenshots: renders the friends panel (its list of friends and requests, the open
 // tables, the referral popup and the invitation notice) offscreen in both languages at a desktop
-// and a phone size, against the fake game server, and writes them as PNG files.
+// size and at two phones' (held sideways, at their density), against the fake game server, and
+// writes them as PNG files. Each picture is checked (testsupport/shots/layout_check.h): a text cut
+// off, or on a phone a button under 40 dp, fails the run.
 //   buddyboard-screenshots OUT_DIR
 
 #include <buddyboard/friends_panel.h>
 #include <buddyboard/invite_popups.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/fakeserver/fake_world.h>
+#include <testsupport/shots/layout_check.h>
 #include <testsupport/shots/offscreen_tool.h>
+#include <widgetry/metrics.h>
 #include <widgetry/popup.h>
 
 #include <QApplication>
@@ -59,7 +63,9 @@ struct Shot {
   const char* name;
   int width;
   int height;
-  double font_sp;
+  double density;  // pixels per dp; above 1: a phone
+  double font_sp;  // in dp
+  bool phone() const { return density > 1; }
 };
 
 const Json FRIENDS =
@@ -104,22 +110,27 @@ void settle_briefly() {
   turn_until([] { return false; }, 150);
 }
 
-bool save(QWidget& window, const std::string& file) {
-  return testsupport::shots::save_png(window, QString::fromStdString(file));
+bool save(QWidget& window, const std::string& file, bool phone) {
+  const QString name = QString::fromStdString(file);
+  const bool saved = testsupport::shots::save_png(window, name);
+  return testsupport::shots::report_layout_faults(window, phone ? widgetry::dp(40) : 0, name) &&
+         saved;
 }
 
 bool render(const std::string& out, const Shot& shot, const std::string& language,
             const std::shared_ptr<buddyline::Buddyline>& service) {
   const std::string tag = std::string(shot.name) + "_" + (language == "CHN" ? "chn" : "eng");
+  widgetry::set_density(shot.density);
   testsupport::shots::StandInWindow window(shot.width, shot.height);
   widgetry::Popup::set_default_window(&window);
   Host host;
   buddyboard::PanelOptions options;
   options.language = language;
   options.my_nickname = "Mei";
+  if (shot.phone()) options.least_tap_height = widgetry::dp(40);
   auto* panel = new buddyboard::FriendsPanel(service, host, options, &window);
   panel->theme().bg_color = {0.06, 0.07, 0.09, 1};
-  panel->theme().font_sp = shot.font_sp;
+  panel->theme().font_sp = widgetry::dp(shot.font_sp);
   panel->theme().top_bar_ratio = 0.06;
   panel->theme().info_bar_ratio = 0.06;
   panel->theme().list_ratio = 0.85;
@@ -128,19 +139,21 @@ bool render(const std::string& out, const Shot& shot, const std::string& languag
   panel->apply_theme();
   panel->show();
   turn_until([panel] { return !panel->friend_rows().empty() && panel->waiting_calls() == 0; });
-  bool ok = save(window, out + "/panel_" + tag + ".png");
+  bool ok = save(window, out + "/panel_" + tag + ".png", shot.phone());
   panel->select_table();
   settle_briefly();
-  ok = save(window, out + "/tables_" + tag + ".png") && ok;
+  ok = save(window, out + "/tables_" + tag + ".png", shot.phone()) && ok;
   panel->email_input->setText("friend@example.com");
   panel->refer_friends();
   settle_briefly();
-  ok = save(window, out + "/refer_" + tag + ".png") && ok;
+  ok = save(window, out + "/refer_" + tag + ".png", shot.phone()) && ok;
   for (auto* p : window.findChildren<widgetry::Popup*>()) p->dismiss();
-  buddyboard::open_invite_popup(panel, "nobody@example.com", language == "CHN", {{}, shot.font_sp});
+  buddyboard::open_invite_popup(panel, "nobody@example.com", language == "CHN",
+                                {{}, widgetry::dp(shot.font_sp), options.least_tap_height});
   settle_briefly();
-  ok = save(window, out + "/invite_" + tag + ".png") && ok;
+  ok = save(window, out + "/invite_" + tag + ".png", shot.phone()) && ok;
   widgetry::Popup::set_default_window(nullptr);
+  widgetry::set_density(1);
   return ok;
 }
 
@@ -167,7 +180,9 @@ int main(int argc, char** argv) {
   backendlink::Backendlink api(server.api_base_url(), tokens, http, "en");
   auto service = std::make_shared<buddyline::Buddyline>(api);
 
-  const Shot shots[] = {{"desktop", 1280, 720, 14}, {"phone", 844, 390, 11}};
+  const Shot shots[] = {{"desktop", 1280, 720, 1.0, 14},
+                        {"phone_1280x720", 1280, 720, 2.0, 12},
+                        {"phone_2340x1080", 2340, 1080, 2.75, 12}};
   bool ok = true;
   for (const Shot& shot : shots)
     for (const char* language : {"ENG", "CHN"}) ok = render(out, shot, language, service) && ok;

@@ -94,7 +94,8 @@ CardList first_k(CardSpan cards, std::size_t k) {
 }
 
 bool contains(CardSpan cards, Card card) {
-  return std::find(cards.begin(), cards.end(), card) != cards.end();
+  const Card* const end = cards.data() + cards.size();
+  return find_card(cards.data(), end, card) != end;
 }
 
 bool holds_two_equal(CardSpan cards) {

@@ -48,9 +48,12 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
   // A refused play leaves the hand as it was.
   if (played.size() == 1) {
     // The common single: held or not.
-    const auto at = std::find(hand.begin(), hand.end(), played.front());
-    if (at == hand.end()) throw refusal();
-    hand.erase(at);
+    Card* const begin = hand.data();
+    Card* const end = begin + hand.size();
+    Card* const at = begin + (find_card(begin, end, played.front()) - begin);
+    if (at == end) throw refusal();
+    std::copy(at + 1, end, at);
+    hand.pop_back();
     return;
   }
   // Each played card takes the first copy the hand still holds, in a copy of the hand that
@@ -72,7 +75,7 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
   for (Card c : played) {
     Card* const begin = left.data();
     Card* const end = begin + size;
-    Card* const at = std::find(begin, end, c);
+    Card* const at = begin + (find_card(begin, end, c) - begin);
     if (at == end) throw refusal();
     std::copy(at + 1, end, at);
     --size;

@@ -6,7 +6,10 @@
 #include <rulewright/rules/card.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <type_traits>
@@ -14,6 +17,37 @@
 #include <vector>
 
 namespace rulewright {
+
+// The first card equal to `card` in [begin, end), or end: four cards a step, each a 16-bit
+// lane of one word, found by the zero lane of the word's difference from the card repeated.
+inline const Card* find_card(const Card* begin, const Card* end, Card card) {
+  static_assert(sizeof(Card) == 2);
+  std::uint16_t lane;
+  std::memcpy(&lane, &card, 2);
+  constexpr std::uint64_t ONES = 0x0001000100010001u;
+  constexpr std::uint64_t HIGHS = 0x8000800080008000u;
+  const std::uint64_t pattern = ONES * lane;
+  const Card* at = begin;
+  for (; end - at >= 4; at += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    const std::uint64_t x = word ^ pattern;
+    const std::uint64_t zero = (x - ONES) & ~x & HIGHS;
+    if (zero != 0) {
+      // The lowest zero lane is exact (borrows run upwards only); lanes are in memory order
+      // on a little-endian machine.
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + std::countr_zero(zero) / 16;
+      } else {
+        break;
+      }
+    }
+  }
+  for (; at != end; ++at) {
+    if (*at == card) return at;
+  }
+  return end;
+}
 
 // The list itself, for any plain value type: up to N entries inside the object, then the heap.
 template <class T, std::size_t N>

@@ -106,15 +106,10 @@ inline int card_value(Card card, TrumpSuit trump_suit, TrumpRank trump_rank) {
 
 // 5 for a "5", 10 for a "10" or a "K", else 0.
 constexpr int point_value(Card card) {
-  switch (card.rank_index()) {
-    case 3:  // "5"
-      return 5;
-    case 8:   // "10"
-    case 11:  // "K"
-      return 10;
-    default:
-      return 0;
-  }
+  // By rank index, jokers included: "5" 5, "10" and "K" 10. A table, as the sums of a trick or
+  // a bottom would otherwise branch on every card.
+  constexpr std::array<std::uint8_t, 16> POINTS = {0, 0, 0, 5, 0, 0, 0, 0, 10, 0, 0, 10};
+  return POINTS[card.rank_index() & 15u];
 }
 
 // A joker, a card of the trump rank, or a card of the trump suit.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 
 namespace rulewright {
 
@@ -208,7 +209,7 @@ class PoolSearch {
       if (found) visit(0);
       return;
     }
-    if (k_ > pool_.size()) return;
+    if (k_ > pool_.size() || !runs_can_answer()) return;
     const std::size_t npairs = pair_distinct_.size();
     const std::size_t distinct = distinct_.size();
     std::size_t min_pairs = k_ > distinct ? k_ - distinct : 0;
@@ -230,6 +231,45 @@ class PoolSearch {
         set = (((ripple ^ set) >> 2) / low) | ripple;
       }
     }
+  }
+
+  // A throw with tractors is matched only by a selection whose tractors answer them, and a
+  // tractor steps down one strength a pair within one suit: so each tractor of a selection lies
+  // within one run of following strengths among the pool's pairs. When the runs cannot hold the
+  // throw's tractors, no pair set can match and the search is spared.
+  bool runs_can_answer() const {
+    if (!is_flush_pattern(lead_.pattern) || lead_.tractor_lengths.empty()) return true;
+    return strength_runs_hold(lead_.tractor_lengths.span());
+  }
+
+  // Whether the runs of following strengths (per suit) among the pool's pairs can hold tractors
+  // of the `wanted` lengths: the longest wanted needs a run of that many strengths, and all of
+  // them fit into the runs' pairs (copies of one strength counted apart).
+  bool strength_runs_hold(std::span<const int> wanted) const {
+    detail::SmallVector<int, 32> keys;
+    for (std::size_t i = 0; i < pair_values_.size(); ++i) {
+      keys.push_back(pair_suits_[i] * 1024 + pair_values_[i]);
+    }
+    std::sort(keys.begin(), keys.end());
+    detail::Lengths pairs_of_runs;
+    int longest = 0;
+    int strengths = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (i > 0 && keys[i] == keys[i - 1]) {
+        ++*(pairs_of_runs.end() - 1);
+        continue;
+      }
+      if (i > 0 && keys[i] == keys[i - 1] + 1) {
+        ++strengths;
+        ++*(pairs_of_runs.end() - 1);
+      } else {
+        strengths = 1;
+        pairs_of_runs.push_back(1);
+      }
+      longest = std::max(longest, strengths);
+    }
+    if (*std::max_element(wanted.begin(), wanted.end()) > longest) return false;
+    return detail::tractor_lengths_answer(wanted, pairs_of_runs.span());
   }
 
   bool judge(std::uint64_t set, std::size_t s, std::size_t t) const {
@@ -563,33 +603,69 @@ bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trum
   return PoolSearch(pool->span(), lead_cards, lead, trump_suit, trump_rank).any();
 }
 
-bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
-                     TrumpSuit trump_suit, TrumpRank trump_rank) {
+namespace {
+
+// is_valid_follow, and with `want_exact` also has_exact_follow for a hand that holds enough of
+// the led suit, from one search of the led-suit cards.
+FollowJudgement judge(const Cards& hand, const Cards& lead_cards, const Cards& selection,
+                      TrumpSuit trump_suit, TrumpRank trump_rank, bool want_exact) {
   const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
   const std::size_t k = lead_cards.size();
-  if (selection.size() != k) return false;
-  const Counts in_hand = count_of(hand);
-  const Counts chosen = count_of(selection);
-  for (std::size_t o = 0; o < DISTINCT_CARDS; ++o) {
-    if (chosen[o] > in_hand[o]) return false;
-  }
   const CardList& same = split.same_suit_cards;
-  if (same.empty()) return true;  // void in the led suit (or no trump for a trump lead)
-  if (same.size() < k) {
-    // Every card of the led suit must be played; every copy of a card of that suit is in `same`.
-    for (Card c : same) {
-      if (chosen[c.ordinal()] < in_hand[c.ordinal()]) return false;
-    }
-    return true;
+  FollowJudgement j;
+  const bool enough = same.size() >= k;
+  std::optional<detail::LeadShape> lead;
+  std::optional<PoolSearch> search;
+  std::optional<bool> any;
+  auto search_any = [&] {
+    if (!any) any = search->any();
+    return *any;
+  };
+  if (enough) {
+    lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
+    search.emplace(same.span(), lead_cards, *lead, trump_suit, trump_rank);
   }
-  const bool all_of_suit = std::all_of(selection.begin(), selection.end(), [&](Card c) {
-    return effective_suit_code(c, trump_suit, trump_rank) == split.lead_suit;
-  });
-  const detail::LeadShape lead = detail::lead_shape(lead_cards, trump_suit, trump_rank);
-  PoolSearch search(same.span(), lead_cards, lead, trump_suit, trump_rank);
-  if (all_of_suit && search.matches(selection)) return true;
-  if (search.any()) return false;
-  return all_of_suit;
+  j.valid = [&] {
+    if (selection.size() != k) return false;
+    const Counts in_hand = count_of(hand);
+    const Counts chosen = count_of(selection);
+    for (std::size_t o = 0; o < DISTINCT_CARDS; ++o) {
+      if (chosen[o] > in_hand[o]) return false;
+    }
+    if (same.empty()) return true;  // void in the led suit (or no trump for a trump lead)
+    if (!enough) {
+      // Every card of the led suit must be played; every copy of a card of that suit is in
+      // `same`.
+      for (Card c : same) {
+        if (chosen[c.ordinal()] < in_hand[c.ordinal()]) return false;
+      }
+      return true;
+    }
+    const bool all_of_suit = std::all_of(selection.begin(), selection.end(), [&](Card c) {
+      return effective_suit_code(c, trump_suit, trump_rank) == split.lead_suit;
+    });
+    if (all_of_suit && search->matches(selection)) {
+      // The selection is itself one of the combinations.
+      any = true;
+      return true;
+    }
+    if (search_any()) return false;
+    return all_of_suit;
+  }();
+  if (want_exact && enough) j.exact_follow_held = search_any();
+  return j;
+}
+
+}  // namespace
+
+bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
+                     TrumpSuit trump_suit, TrumpRank trump_rank) {
+  return judge(hand, lead_cards, selection, trump_suit, trump_rank, false).valid;
+}
+
+FollowJudgement judge_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
+                             TrumpSuit trump_suit, TrumpRank trump_rank) {
+  return judge(hand, lead_cards, selection, trump_suit, trump_rank, true);
 }
 
 }  // namespace rulewright

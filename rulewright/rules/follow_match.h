@@ -62,4 +62,14 @@ bool has_exact_follow(const Cards& hand, const Cards& lead_cards, TrumpSuit trum
 bool is_valid_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
                      TrumpSuit trump_suit, TrumpRank trump_rank);
 
+// is_valid_follow's verdict, and whether the hand holds at least len(lead) cards of the led
+// suit and some of them answer the lead's exact pattern (has_exact_follow for such a hand),
+// from one search: the play check asks both of a throw follow.
+struct FollowJudgement {
+  bool valid = false;
+  bool exact_follow_held = false;
+};
+FollowJudgement judge_follow(const Cards& hand, const Cards& lead_cards, const Cards& selection,
+                             TrumpSuit trump_suit, TrumpRank trump_rank);
+
 }  // namespace rulewright

@@ -10,18 +10,21 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace buddyline {
 
 using Json = backendlink::Json;
 
 // (ok, error, friends, tables): friends a list of friend records, tables a mapping from table id
-// to open-table record; error no value on success; the last two empty on failure.
+// to open-table record; error no value on success; the last two empty on failure. A mapping is
+// read sorted by its keys: table_ids holds the tables' ids in the order the server sent them.
 struct FriendsListing {
   bool ok = false;
   std::optional<Json> error;
   Json friends = Json::array();
   Json tables = Json::object();
+  std::vector<std::string> table_ids;
 };
 
 // (ok, error, requests): the friend-request records.
@@ -36,6 +39,10 @@ struct ActionResult {
   bool ok = false;
   Json record = Json::object();
 };
+
+// The member names of the answer's "table_available" record in the order of `answer_text`; none
+// when the text is not a JSON record.
+std::vector<std::string> table_ids_in_order(const std::string& answer_text);
 
 class Buddyline {
  public:

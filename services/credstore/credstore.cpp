@@ -320,7 +320,15 @@ bool Credstore::refresh_locked(std::chrono::steady_clock::time_point deadline) {
         }
       }
     }
-    if (cleared) notify_logout(sent_refresh);
+    if (cleared) {
+      notify_logout(sent_refresh);
+      std::function<void()> tell;
+      {
+        std::lock_guard lock(mutex_);
+        tell = on_refused_;
+      }
+      if (tell) tell();
+    }
   } else if (!ok && !sent_refresh.empty()) {
     TARN_LOG_WARN("Token refresh did not succeed; the tokens are kept for a later try.");
     std::lock_guard lock(mutex_);
@@ -343,6 +351,11 @@ void Credstore::logout() {
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The stored tokens could not be cleared: {}", e.what());
   }
+}
+
+void Credstore::set_on_refused(std::function<void()> on_refused) {
+  std::lock_guard lock(mutex_);
+  on_refused_ = std::move(on_refused);
 }
 
 void Credstore::notify_logout(const std::string& refresh) {

@@ -93,6 +93,9 @@ class Credstore {
   // Clears the pair whatever the server answers, and tells the server (when a refresh token was
   // held) without waiting for it.
   void logout();
+  // Called, on the thread of the refresh, each time a refusal has cleared the pair: the user is
+  // signed out without having asked. Empty: nobody is told.
+  void set_on_refused(std::function<void()> on_refused);
 
   // A 401 or a 400 whose body is a JSON record: the server turned the refresh token down.
   static bool is_definite_refusal(int status, const std::string& body);
@@ -129,6 +132,7 @@ class Credstore {
   static constexpr std::size_t RETIRED_SECRETS_KEPT = 8;  // the last four pairs
   std::deque<tarnlog::HeldSecret> retired_;               // guarded by mutex_
   std::optional<std::int64_t> backoff_from_;              // clock time of the last failed refresh
+  std::function<void()> on_refused_;                      // guarded by mutex_
   std::filesystem::path key_path_;
   std::filesystem::path token_file_;
 };

@@ -12,6 +12,8 @@
 #include <tarnwick/table/seat_pictures.h>
 #include <tarnwick/tour/single_player_tour.h>
 
+#include <uiclock/schedule_once.h>
+
 namespace tarnwick::shell {
 
 namespace {
@@ -47,6 +49,14 @@ void refresh_own_seat(AppState& state) {
   root->set_seat(0, seat);
 }
 
+// The online table the user sits at is left; nothing when the user sits at none.
+void leave_online_table() {
+  DunmereApp* app = DunmereApp::get_running_app();
+  if (app == nullptr || app->online() == nullptr) return;
+  online::OnlineTable& table = app->online()->table();
+  if (table.state().table_id || table.channel() != nullptr) table.leave();
+}
+
 void enable_warning_ok() {
   if (auto* ok = settings::warning_popup_OK()) ok->setDisabled(false);
 }
@@ -58,6 +68,7 @@ AppWiring::AppWiring(AppState& state, signin::SigninHooks base_hooks,
     : state_(state), base_hooks_(std::move(base_hooks)), provider_(std::move(provider)) {}
 
 AppWiring::~AppWiring() {
+  if (state_.token_manager != nullptr) state_.token_manager->set_on_refused({});
   unwire_dashboard();
   screens::table_handlers().open_login_popup = nullptr;
   signin_.reset();
@@ -95,6 +106,7 @@ signin::SigninHooks AppWiring::table_hooks() {
   hooks.show_message = show_table_message;
   hooks.set_account_controls = set_account_controls;
   hooks.refresh_own_seat = [&state] { refresh_own_seat(state); };
+  hooks.leave_table = leave_online_table;
   hooks.enable_warning_ok = enable_warning_ok;
   hooks.font_size = [] { return table::table_sizes().font_size; };
   hooks.scale = [] { return table::table_sizes().scale; };
@@ -105,6 +117,14 @@ void AppWiring::after_load() {
   if (signin_) return;
   signin_ = std::make_unique<signin::Signin>(state_, table_hooks(), provider_);
   signin_->wire_platform();
+  // A refresh the server refuses, on whichever thread asked for it, signs the user out on the
+  // GUI thread as the log-out button does.
+  if (state_.token_manager != nullptr)
+    state_.token_manager->set_on_refused([this, alive = std::weak_ptr<bool>(alive_)] {
+      widgetry::clock::schedule_once([this, alive] {
+        if (!alive.expired() && signin_) signin_->on_session_refused();
+      });
+    });
   screens::table_handlers().open_login_popup = [this](QObject*) {
     if (signin_) signin::open_login_popup(*signin_);
   };

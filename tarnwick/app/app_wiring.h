@@ -48,6 +48,8 @@ class AppWiring {
   signin::SigninHooks base_hooks_;
   signin::ProviderConfig provider_;
   std::unique_ptr<signin::Signin> signin_;
+  // Checked on the GUI thread by the sign-out a refused refresh posts.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace tarnwick::shell

@@ -9,7 +9,9 @@ namespace tarnwick::shell {
 
 void wire_dashboard(signin::Signin& signin) {
   dashboard::DashboardHooks& hooks = dashboard::dashboard_hooks();
-  hooks.sign_out = [&signin](bool account_deleted) { signin.on_logout_success(account_deleted); };
+  hooks.sign_out = [&signin](bool account_deleted, const std::string& closing_text) {
+    signin.on_logout_success(account_deleted, closing_text);
+  };
   hooks.open_login_popup = [&signin] { signin::open_login_popup(signin); };
   dashboard::install_dashboard_commands();
   wire_friends_panel();

@@ -287,7 +287,11 @@ void DunmereApp::on_stop() {
   stopped_ = true;
   state_.shutdown_flag.request_stop();
   for (const auto& request : hooks_.stop_requests) guarded("stop request", request);
-  guarded("trick replay", [] { table::stop_trick_replay(); });
+  guarded("trick replay", [this] {
+    single_player_table_->trick_replay().stop();
+    if (const screens::MultiPlayerScreen* multi = multi_player_screen.data())
+      if (table::GameScreen* root = multi->root) root->trick_replay().stop();
+  });
   startup_.request_stop();
   // Now rather than on a later turn: the event loop may end before one comes.
   stop_sounds();
@@ -320,6 +324,7 @@ void DunmereApp::shutdown() {
     return backendlink::wait_for_async_calls(bound);
   });
   for (const auto& join : hooks_.thread_joins) join_within_bounds("A background thread", join);
+  card_picture_worker_.stop();
   if (hooks_.stop_services) {
     hooks_.stop_services(state_);
   } else {

@@ -8,6 +8,7 @@
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
 #include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/shown_table.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/screen_manager.h>
@@ -33,7 +34,7 @@ class TableScreen;
 namespace tarnwick::shell {
 class SinglePlayerWiring;
 class OnlineWiring;
-}
+}  // namespace tarnwick::shell
 
 namespace tarnwick::shell {
 
@@ -168,6 +169,8 @@ class DunmereApp : public QObject {
   std::unique_ptr<SinglePlayerWiring> single_player_;
   std::unique_ptr<OnlineWiring> online_;
   WorkerThread startup_;
+  // Stopped after the threads that draw, before the services.
+  table::CardPictureWorker card_picture_worker_;
   std::shared_ptr<Gate> version_settled_ = std::make_shared<Gate>();
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool stopped_ = false;

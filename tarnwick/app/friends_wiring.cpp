@@ -62,6 +62,7 @@ QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request) {
   options.language = request.language;
   options.my_nickname = request.my_nickname;
   options.font_name = request.font_name;
+  options.least_tap_height = request.least_tap_height;
   auto host = std::make_unique<TableHost>();
   auto* panel =
       new FriendsPanel(std::make_shared<buddyline::Buddyline>(*api), *host, std::move(options));
@@ -94,10 +95,6 @@ std::vector<FriendsPanel*> open_friends_panels() {
   }
   panels() = std::move(kept);
   return out;
-}
-
-void forward_friend_presence(const buddyboard::Json& user_id, buddyboard::Presence presence) {
-  for (FriendsPanel* panel : open_friends_panels()) panel->on_presence_changed(user_id, presence);
 }
 
 }  // namespace tarnwick::shell

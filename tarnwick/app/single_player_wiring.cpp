@@ -45,20 +45,25 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
   popups.open_login = [] {
     if (const auto& open = screens::table_handlers().open_login_popup) open(nullptr);
   };
+  popups.after_records = [](std::function<void()> then) {
+    dashboard::after_records_popup(std::move(then));
+  };
   game::TableView& table = app.single_player_table();
   view_ = std::make_unique<game::TableRoundView>(
       table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
       std::move(popups));
+  server_ = std::make_unique<RoundServer>(state);
   game::GameSetup setup{game::RoundServices{state,
                                             *view_,
                                             game::human_player_seats(state, table),
                                             game::table_anti_calling(table),
                                             {},
                                             {},
-                                            {}},
-                        [&state] {
+                                            {},
+                                            server_.get()},
+                        [&state, &table = app.single_player_table()] {
                           // A replay of the finished round ends with it.
-                          table::stop_trick_replay();
+                          table.trick_replay().stop();
                           // The round's thread has ended: the seat's hand is the GUI's to empty.
                           if (const auto human = state.round.get().human_player)
                             human->hand.clear();

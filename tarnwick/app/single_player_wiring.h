@@ -3,6 +3,7 @@
 // real table. Made with the application object; its round is stopped and joined with it.
 #pragma once
 
+#include <tarnwick/app/round_server.h>
 #include <tarnwick/game/single_player_game.h>
 #include <tarnwick/table/table_round_view.h>
 
@@ -22,6 +23,7 @@ class SinglePlayerWiring {
   game::SinglePlayerGame& game() { return *game_; }
 
  private:
+  std::unique_ptr<RoundServer> server_;  // outlives the game, whose calls it runs
   std::unique_ptr<game::TableRoundView> view_;
   std::unique_ptr<game::SinglePlayerGame> game_;
 };

@@ -95,7 +95,8 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
       return;
     }
     if (form->popup) form->popup->dismiss();
-    if (const auto& sign_out = dashboard_hooks().sign_out) sign_out(true);
+    if (const auto& sign_out = dashboard_hooks().sign_out)
+      sign_out(true, texts::ACCOUNT_DELETED.in(self->chinese_));
     show_message(texts::ACCOUNT_DELETED.in(self->chinese_));
     self->dismiss();
   };

@@ -4,22 +4,30 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/keep_alive.h>
+#include <tarnwick/settings/settings_actions.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <uiclock/debounce.h>
 #include <widgetry/avatar_picker.h>
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace tarnwick::dashboard {
 
 void Dashboard::upload_avatar() {
-  shell::AppState& app = shell::app_state();
   widgetry::AvatarPickerOptions options;
-  options.start_path = QString::fromStdString(app.facts.avatar_path.string());
+  // The user's pictures, and no way out of the home folder by "..".
+  const settings::ChooserFolders folders = settings::chooser_folders(
+      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath());
+  options.start_path = folders.start;
   options.title = texts::PICK_IMAGE.q(chinese_);
   options.language = QString::fromStdString(language_);
   options.font_size = look_.font_size;
+  options.least_button_height = least_tap_;
   auto* picker = new widgetry::AvatarPicker(options);
+  picker->fc()->set_root_path(folders.root);
   picker->setObjectName(QStringLiteral("avatar_picker"));
   picker->set_title_color(look_.window_text_color);
   picker->set_title_align(widgetry::HAlign::center);

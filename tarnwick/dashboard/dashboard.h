@@ -106,6 +106,7 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   std::string login_method_;
   settings::PopupLook look_;
   bool phone_ = false;
+  double least_tap_ = 0;  // a phone's least button height in pixels; 0 on a desktop
   QPointer<widgetry::Popup> dashboard_popup_;
   QPointer<widgetry::RobustImage> avatar_img_;
   QPointer<widgetry::Label> status_label_;

@@ -23,12 +23,15 @@ struct FriendsPanelRequest {
   double top_bar_ratio = 0.06;
   double info_bar_ratio = 0.06;
   double list_ratio = 0.85;
+  // A phone's least button height in pixels (0 on a desktop): the bars and the rows' buttons
+  // are never lower.
+  double least_tap_height = 0;
 };
 
 struct DashboardHooks {
   // The sign-out of the sign-in (Signin::on_logout_success); `account_deleted` leaves out the
-  // upload of the records and profile settings.
-  std::function<void(bool account_deleted)> sign_out;
+  // upload of the records and profile settings; `closing_text` replaces its "Logged out.".
+  std::function<void(bool account_deleted, const std::string& closing_text)> sign_out;
   std::function<void()> open_login_popup;
   // A new friends panel with its own friends service, themed by the request and not yet placed;
   // the entry places it over the table, which then owns it. Null when it cannot be made.

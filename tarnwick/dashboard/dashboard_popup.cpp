@@ -3,6 +3,7 @@
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/dashboard/keep_alive.h>
+#include <tarnwick/dashboard/scrolling_box.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
@@ -14,12 +15,25 @@
 #include <widgetry/metrics.h>
 #include <widgetry/rounded_label.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarnwick::dashboard {
 
 namespace {
 
 using widgetry::BoxLayout;
 using widgetry::Orientation;
+
+// `w` takes `y` of its box's free height, or a tap's height when that is set (a phone): then
+// its height is fixed and the others share the rest.
+void tap_high(QWidget* w, double x, double y, double least_tap) {
+  if (least_tap <= 0) return widgetry::set_size_hint(w, x, y);
+  widgetry::set_size_hint(w, x, std::nullopt);
+  const QRect box = widgetry::box_geometry_of(w);
+  widgetry::set_box_geometry_of(
+      w, QRect(box.topLeft(), QSize(box.width(), static_cast<int>(std::ceil(least_tap)))));
+}
 
 template <class Handler>
 void bind(QObject* button, double seconds, Handler handler) {
@@ -52,6 +66,7 @@ Dashboard::Dashboard(const DashboardProfile& profile, const std::string& languag
       look_(settings::popup_look()) {
   look_.chinese = chinese_;
   phone_ = shell::app_state().facts.device.DEVICE_TYPE == "phone";
+  least_tap_ = shell::app_state().facts.sizes.MIN_BUTTON_HEIGHT;
 }
 
 std::shared_ptr<Dashboard> Dashboard::open(const DashboardProfile& profile,
@@ -114,6 +129,7 @@ void Dashboard::build_header(widgetry::Container* content) {
   avatar_img_ = avatar;
 
   auto* upload = settings::themed_button(look_, texts::UPLOAD_AVATAR.q(chinese_), 1.0, 0.25);
+  tap_high(upload, 1.0, 0.25, least_tap_);
   upload->setObjectName(QStringLiteral("avatar_button"));
   upload->set_fit_width(true);
   avatar_box->add_widget(upload);
@@ -156,7 +172,7 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   shell::AppState& app = shell::app_state();
   auto* tabs = new widgetry::CustomTabbedPanel(
       {texts::TAB_STATS.q(chinese_), texts::TAB_FRIENDS.q(chinese_)}, look_.font_size,
-      1.5 * look_.font_size);
+      std::max(1.5 * look_.font_size, least_tap_));
   tabs->setObjectName(QStringLiteral("custom_tabs"));
   widgetry::set_size_hint(tabs, 1.0, 0.5);
   const widgetry::Rgba& b = look_.button_color;
@@ -175,11 +191,14 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   auto* stats_box = new BoxLayout(Orientation::vertical);
   stats_box->set_padding(widgetry::Padding::all(look_.spacing));
   stats_box->add_widget(stats);
-  tabs->set_tab_content(0, stats_box);
+  // A short window (a phone's) scrolls the lines that do not fit.
+  const double pad = look_.spacing;
+  tabs->set_tab_content(0, new ScrollingBox(stats_box, [stats, pad](int width) {
+                          return wrapped_height(*stats, width - 2 * pad) + 2 * pad;
+                        }));
 
   auto* friend_box = new widgetry::GridLayout(2);
   friend_box->setObjectName(QStringLiteral("friend_panel_box"));
-  widgetry::set_size_hint(friend_box, 1.0, 0.9);
   friend_box->set_spacing(look_.spacing);
   friend_box->set_padding(widgetry::Padding::all(look_.spacing));
   auto* features = new widgetry::RoundedLabel(texts::FRIEND_FEATURES.q(chinese_));
@@ -198,6 +217,7 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   std::weak_ptr<Dashboard> weak = weak_from_this();
   const auto tab_button = [&](const Text& text, const char* name) {
     auto* button = settings::themed_button(look_, text.q(chinese_), 1.0, 0.3);
+    tap_high(button, 1.0, 0.3, least_tap_);
     button->setObjectName(QString::fromLatin1(name));
     button->set_fit_width(true);
     column->add_widget(button);
@@ -216,14 +236,21 @@ void Dashboard::build_tabs(widgetry::Container* content) {
     if (auto self = weak.lock()) initialize_friend_panel(nullptr, self->popup());
   });
   friend_box->add_widget(column);
-  tabs->set_tab_content(1, friend_box);
+  const double spacing = look_.spacing;
+  const double least = least_tap_;
+  tabs->set_tab_content(1, new ScrollingBox(friend_box, [features, spacing, least](int width) {
+                          // The bullets at 0.6 of the width beside three buttons of a tap's height.
+                          const double inner = width - 3 * spacing;
+                          const double text = wrapped_height(*features, 0.6 * inner);
+                          return std::max(text, 3 * least + 2 * spacing) + 2 * spacing;
+                        }));
   content->add_widget(tabs);
 }
 
 void Dashboard::build_bar(widgetry::Container* content) {
   auto* bar = new BoxLayout(Orientation::horizontal);
   bar->setObjectName(QStringLiteral("button_close_bar"));
-  widgetry::set_size_hint(bar, phone_ ? 1.0 : 0.7, 0.1);
+  tap_high(bar, phone_ ? 1.0 : 0.7, 0.1, least_tap_);
   bar->set_spacing(look_.spacing);
   widgetry::set_pos_hint(bar, widgetry::CENTERED);
   const bool ios = shell::app_state().facts.PLAT_FORM == "ios";

@@ -35,6 +35,7 @@ void on_open_friend_panel() {
   // The family the interface font file was installed as: a file name is no family.
   request.font_name = widgetry::default_font_family();
   request.font_sp = table::table_sizes().font_size;
+  request.least_tap_height = app.facts.sizes.MIN_BUTTON_HEIGHT;
   QWidget* panel = nullptr;
   try {
     panel = make(request);
@@ -47,7 +48,7 @@ void on_open_friend_panel() {
   }
   widgetry::set_pos_hint(panel, widgetry::CENTERED);
   widgetry::set_size_hint(panel, 0.96, 0.9);
-  root->add_widget(panel);
+  root->add_overlay(panel);
 }
 
 }  // namespace tarnwick::dashboard

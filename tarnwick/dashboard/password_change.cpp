@@ -29,8 +29,9 @@ namespace {
 
 constexpr widgetry::Rgba ERROR_RED{1, 0, 0, 1};
 
-void sign_out() {
-  if (const auto& hook = dashboard_hooks().sign_out) hook(false);
+// The sign-out, whose last word on the message line is `closing_text`.
+void sign_out(const std::string& closing_text) {
+  if (const auto& hook = dashboard_hooks().sign_out) hook(false, closing_text);
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
       return;
     }
     if (form->popup) form->popup->dismiss();
-    sign_out();
+    sign_out(texts::PASSWORD_CHANGED.in(chinese));
     show_message(texts::PASSWORD_CHANGED.in(chinese));
   };
   const bool started = backendlink::run_async(
@@ -145,7 +146,7 @@ void Dashboard::send_set_password_link() {
     const bool sent = outcome == LinkOutcome::sent;
     if (sent) {
       self->dismiss();
-      sign_out();
+      sign_out(texts::LINK_SENT.in(self->chinese_));
     }
     const Text& message = sent ? texts::LINK_SENT : texts::LINK_NOT_SENT;
     self->report(message.in(self->chinese_));
@@ -157,7 +158,7 @@ void Dashboard::send_set_password_link() {
   const bool started = backendlink::run_async(
       [site, email, language, timeout] {
         return shell::request_password_reset(shell::app_state().send, site, email, language,
-                                             timeout);
+                                             timeout, SET_PASSWORD_LOG_LINES);
       },
       finish);
   if (!started) finish(LinkOutcome::no_answer);

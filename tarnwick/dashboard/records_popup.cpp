@@ -105,6 +105,14 @@ widgetry::GridLayout* grid(const char* name, int cols, double size_y, double y, 
 
 RecordsPopup* records_popup() { return last_popup().data(); }
 
+void after_records_popup(std::function<void()> then) {
+  RecordsPopup* open = records_popup();
+  if (open == nullptr || !open->is_open()) return then();
+  QObject::connect(
+      open, &widgetry::Popup::dismissed, open, [then = std::move(then)] { then(); },
+      Qt::SingleShotConnection);
+}
+
 RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& language) {
   if (RecordsPopup* previous = last_popup().data(); previous != nullptr && previous->is_open())
     previous->dismiss();
@@ -141,8 +149,9 @@ RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& lan
   show_value(lent.level_value_label, number(records.current_level), 0.2, l);
   borrow(level_bar, lent.level_value_label);
   const LevelParams params = level_params(app.game.get().tunables);
+  // Experience is a whole number, and shown as one.
   lent.exp_progress_bar->set_max(
-      static_cast<double>(calculate_next_level_exp(records.current_level, params.base_level_exp)));
+      calculate_next_level_exp(records.current_level, params.base_level_exp));
   lent.exp_progress_bar->set_value(records.current_exp);
   widgetry::set_size_hint(lent.exp_progress_bar, 0.5, 1.0);
   borrow(level_bar, lent.exp_progress_bar);

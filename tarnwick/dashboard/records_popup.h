@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 
 namespace tarnwick::dashboard {
@@ -44,6 +45,8 @@ void clear_popup_content(QObject* instance, RecordsPopup* popup, QWidget* conten
 
 // The popup opened last; null before the first and once it is gone.
 RecordsPopup* records_popup();
+// Runs `then` when the records popup open now has closed; at once when none is open.
+void after_records_popup(std::function<void()> then);
 
 // Adds the level-up or title-up picture of the current table to the popup opened last, or takes
 // it back from there.

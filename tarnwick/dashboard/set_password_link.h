@@ -13,6 +13,9 @@ inline constexpr std::chrono::milliseconds SET_PASSWORD_TIMEOUT = shell::PASSWOR
 // The time-out the dashboard gives the request (tests shorten it); GUI thread.
 std::chrono::milliseconds& set_password_timeout();
 
+inline constexpr shell::ResetLogLines SET_PASSWORD_LOG_LINES{
+    "Email for setting password sent successfully", false, "Email for setting password failed:"};
+
 using LinkOutcome = shell::ResetOutcome;
 
 }  // namespace tarnwick::dashboard

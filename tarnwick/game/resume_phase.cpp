@@ -47,6 +47,8 @@ bool RoundRunner::resume_phase() {
   if (!r.trick_history.empty()) view_.replay_tricks(r.trick_history, std::nullopt, pacer_);
   if (pacer_.stop_requested()) return false;
   view_.set_disabled(TableButton::reselect, false);
+  // Its tricks are under way: signing out is open again, as in a dealt round after its calls.
+  view_.set_disabled(TableButton::login, false);
   // A resumed round can be saved (and another loaded) as a fresh one can.
   enable_save_and_load();
   return pacer_.sleep(2);

@@ -5,6 +5,7 @@
 #include <tarnwick/game/round_pacer.h>
 #include <tarnwick/game/round_seats.h>
 #include <tarnwick/game/round_view.h>
+#include <tarnwick/game/server_port.h>
 #include <tarnwick/shell/app_state.h>
 
 #include <rulewright/rules/card.h>
@@ -26,6 +27,8 @@ struct RoundServices {
   std::function<void(rulewright::Cards&)> shuffle;
   // The time of a snapshot's id, in whole seconds since 1970. Empty: the system clock.
   std::function<std::int64_t()> unix_seconds;
+  // The round's calls to the server. Null: it makes none.
+  ServerPort* server = nullptr;
 };
 
 // Plays one round on the calling thread (never the GUI thread): a new deal when the round state

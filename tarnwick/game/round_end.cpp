@@ -3,7 +3,7 @@
 #include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_runner.h>
 #include <tarnwick/game/round_scoring.h>
-#include <tarnwick/game/server_calls.h>
+#include <tarnwick/game/server_port.h>
 
 #include <rulewright/rules/scoring.h>
 #include <tarnjson/whole_number.h>
@@ -63,7 +63,7 @@ bool RoundRunner::round_end() {
   if (signed_in) {
     auto sent = std::make_shared<std::atomic<bool>>(false);
     const bool ran = call_server(
-        app_, pacer_.stop_token(),
+        services_.server, pacer_.stop_token(),
         [sent, progress = progress_record(score.progress)](backendlink::Backendlink& api) {
           *sent = api.update_game_progress(progress).has_value();
         });
@@ -80,14 +80,12 @@ bool RoundRunner::round_end() {
       text(score.total >= WINNING_SCORE ? "protect_host_message_f" : "protect_host_message_s"));
   if (sound_effect_on()) sound(is_in_winning_team ? SoundSlot::sound_won : SoundSlot::sound_lost);
 
-  view_.open_records_popup(0.1, is_in_winning_team);
-  if (!pacer_.sleep(1)) return false;
   RoundRecordsInput input{is_in_winning_team, is_1v3_, score.total, std::nullopt};
   // The server's figures count only when it has taken this round's progress.
   if (progress_sent) {
     auto answer = std::make_shared<std::optional<nlohmann::json>>();
     const bool ran =
-        call_server(app_, pacer_.stop_token(),
+        call_server(services_.server, pacer_.stop_token(),
                     [answer](backendlink::Backendlink& api) { *answer = api.get_data_profile(); });
     const std::optional<nlohmann::json> profile = ran ? *answer : std::nullopt;
     const std::optional<int> total = profile ? profile_total(*profile) : std::nullopt;
@@ -113,8 +111,11 @@ bool RoundRunner::round_end() {
       },
       0.05);
   if (!updated) return false;
+  // The popup opens on the records this round gave, so nothing in it changes while it is read.
+  view_.open_records_popup(0.1, is_in_winning_team);
   view_.update_records_popup(0.1, update);
-  if (!pacer_.sleep(1)) return false;
+  // A second for the popup to come up, one for it to be read before the round goes on.
+  if (!pacer_.sleep(1) || !pacer_.sleep(1)) return false;
 
   const auto celebrate = [&](bool title) {
     if (title) {
@@ -151,12 +152,16 @@ bool RoundRunner::round_end() {
     if (connected && app_.service_host) {
       TARN_LOG_INFO("Updating player records on server...");
       const bool ran =
-          call_server(app_, pacer_.stop_token(),
+          call_server(services_.server, pacer_.stop_token(),
                       [records = backendlink::Body(shell::to_record(app_.player_records.get()))](
                           backendlink::Backendlink& api) { api.update_game_progress(records); });
       if (ran && !pacer_.sleep(1)) return false;
     }
   } else if (session.register_reminder_count >= shell::REGISTER_REMINDER_ROUNDS) {
+    // The reminder and the sign-in popup come once the records popup has been closed.
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    view_.after_records_popup([closed] { closed->store(true); });
+    if (!pacer_.wait_until([&] { return closed->load(); }, 0.05)) return false;
     const std::string title = pick("登录提醒", "Login Reminder");
     const std::string message =
         pick("创建免费账号，登录后，\n您的游戏经验将保存在服务器，\n可在不同设备间同步。",

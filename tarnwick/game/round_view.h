@@ -98,6 +98,8 @@ class RoundView {
   virtual void open_warning_popup(double delay, const std::string& title,
                                   const std::string& message, bool disable_button) = 0;
   virtual void open_login_popup(double delay) = 0;
+  // Runs `then` on the GUI thread once no records popup is open (at once when none is).
+  virtual void after_records_popup(std::function<void()> then) = 0;
 };
 
 }  // namespace tarnwick::game

@@ -1,6 +1,5 @@
 #include <tarnwick/game/single_player_game.h>
 
-#include <services/backendlink/run_async.h>
 #include <tarnjson/whole_number.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/shell/health_probe.h>
@@ -133,61 +132,65 @@ void SinglePlayerGame::start_load_game(const Snapshot& saved_state) {
     return;
   }
   const std::uint64_t command = ++command_;
-  backendlink::Backendlink* api = app_.api_client;
-  const bool started = backendlink::run_async(
-      [api]() -> std::optional<nlohmann::json> {
-        return api != nullptr ? api->get_game_state() : std::nullopt;
-      },
-      [this, alive = std::weak_ptr<int>(alive_), command, saved = *saved,
-       api](std::optional<nlohmann::json> server_state) {
-        if (!alive.lock() || command != command_) return;
-        if (!server_state || !server_state->is_object()) {
-          message("无法获取存档资料.", "Cannot retrieve saved game state.");
-          return;
-        }
-        if (text_member(*server_state, "game_state_id") != saved.game_state_id) {
-          message("存档资料不匹配.", "Game state does not match the saved one.");
-          return;
-        }
-        const auto count_it = server_state->find("game_state_load_count");
-        const int load_count =
-            count_it == server_state->end()
-                ? 0
-                : static_cast<int>(tarnjson::whole_number_in(*count_it, 0, 1'000'000).value_or(0));
-        const int max_load_count = app_.game.get().tunables.MAX_LOAD_COUNT;
-        TARN_LOG_INFO("Saved game state has been loaded {} times, max load count is {}.",
-                      load_count, max_load_count);
-        if (load_count > max_load_count) {
-          refuse_load(load_count);
-          return;
-        }
-        const std::optional<nlohmann::json> total_value =
-            backendlink::saved_total_score(*server_state);
-        const int total =
-            total_value
-                ? static_cast<int>(
-                      tarnjson::whole_number_in(*total_value, 0, MAX_SAVED_TOTAL).value_or(0))
-                : 0;
-        backendlink::run_async(
-            [api, load_count] {
-              if (api != nullptr)
-                api->update_game_state({std::nullopt, load_count + 1, std::nullopt});
-            },
-            [] {});
-        control_.stop_then([this, command, saved, total] {
-          if (command != command_) return;
-          app_.round.with([&](shell::RoundState& r) {
-            shell::clear_round_state(r);
-            restore_saved_game(r, saved, total);
+  ServerPort* const server = setup_.services.server;
+  auto answer = std::make_shared<std::optional<nlohmann::json>>();
+  const bool started =
+      server != nullptr &&
+      server->start(
+          [answer](backendlink::Backendlink* api) {
+            if (api != nullptr) *answer = api->get_game_state();
+          },
+          [this, alive = std::weak_ptr<int>(alive_), command, saved = *saved, server, answer] {
+            if (!alive.lock() || command != command_) return;
+            const std::optional<nlohmann::json>& server_state = *answer;
+            if (!server_state || !server_state->is_object()) {
+              message("无法获取存档资料.", "Cannot retrieve saved game state.");
+              return;
+            }
+            if (text_member(*server_state, "game_state_id") != saved.game_state_id) {
+              message("存档资料不匹配.", "Game state does not match the saved one.");
+              return;
+            }
+            const auto count_it = server_state->find("game_state_load_count");
+            const int load_count =
+                count_it == server_state->end()
+                    ? 0
+                    : static_cast<int>(
+                          tarnjson::whole_number_in(*count_it, 0, 1'000'000).value_or(0));
+            const int max_load_count = app_.game.get().tunables.MAX_LOAD_COUNT;
+            TARN_LOG_INFO("Saved game state has been loaded {} times, max load count is {}.",
+                          load_count, max_load_count);
+            if (load_count > max_load_count) {
+              refuse_load(load_count);
+              return;
+            }
+            const std::optional<nlohmann::json> total_value =
+                backendlink::saved_total_score(*server_state);
+            const int total =
+                total_value
+                    ? static_cast<int>(
+                          tarnjson::whole_number_in(*total_value, 0, MAX_SAVED_TOTAL).value_or(0))
+                    : 0;
+            server->start(
+                [load_count](backendlink::Backendlink* api) {
+                  if (api != nullptr)
+                    api->update_game_state({std::nullopt, load_count + 1, std::nullopt});
+                },
+                [] {});
+            control_.stop_then([this, command, saved, total] {
+              if (command != command_) return;
+              app_.round.with([&](shell::RoundState& r) {
+                shell::clear_round_state(r);
+                restore_saved_game(r, saved, total);
+              });
+              std::weak_ptr<int> alive_now = alive_;
+              widgetry::clock::schedule_once(
+                  [this, alive_now, command] {
+                    if (alive_now.lock() && command == command_) start_round();
+                  },
+                  0.5);
+            });
           });
-          std::weak_ptr<int> alive_now = alive_;
-          widgetry::clock::schedule_once(
-              [this, alive_now, command] {
-                if (alive_now.lock() && command == command_) start_round();
-              },
-              0.5);
-        });
-      });
   if (!started) message("无法获取存档资料.", "Cannot retrieve saved game state.");
 }
 

@@ -1,5 +1,6 @@
 // The commands that start, stop and load single-player rounds, with the one round control
-// of the table. GUI thread only; every server call runs on a worker (backendlink::run_async).
+// of the table. GUI thread only; every server call runs on a worker, through the round's server
+// port.
 #pragma once
 
 #include <tarnwick/game/game_snapshot.h>

@@ -3,6 +3,7 @@
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/online/online_table.h>
+#include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 
 #include <tarnlog/logger.h>
@@ -243,6 +244,10 @@ void GameScreenSink::poll(std::uint64_t turn) {
 
 void GameScreenSink::table_entered() {
   ++turn_;
+  // The user's own seat, which no table event draws, shows the user as the settings and the
+  // records have it now, at every table.
+  screen_.update_player_local_display(0, std::nullopt, std::nullopt,
+                                      shell::app_state().player_records.get().current_title_level);
   screen_.set_user_seat(
       std::make_shared<game::HumanPlayer>(0, rulewright::NO_TRUMP_SUIT, rulewright::LEAD_RANK));
 }

@@ -104,6 +104,7 @@ void OnlineTableCore::left() {
   state_.my_seat_no.reset();
   state_.table_seats = {};
   state_.is_table_host = false;
+  state_.round_running = false;
   state_.pending_join.reset();
   state_.round = RoundValues{};
 }

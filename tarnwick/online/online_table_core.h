@@ -58,6 +58,8 @@ struct OnlineTableState {
   std::optional<std::string> table_id;  // the table the user sits at
   std::optional<int> my_seat_no;        // the user's server seat
   bool is_table_host = false;
+  // From a round's start to its end: the table's manager starts the next round only after it.
+  bool round_running = false;
   // The seats as the server last listed them, by server seat.
   std::array<std::optional<SeatRecord>, 4> table_seats;
   // The table the user asked to join and has no answer to yet.
@@ -67,6 +69,9 @@ struct OnlineTableState {
   std::uint64_t turns_opened = 0;
   bool operator==(const OnlineTableState&) const = default;
 };
+
+// How long another player's anti-call stays on the message line before the table moves on.
+inline constexpr double ANTI_CALL_READING_SECONDS = 2.0;
 
 class OnlineTableCore {
  public:

@@ -30,6 +30,7 @@ struct OnlineTableCore::TableVisitor {
   }
 
   void operator()(const RoundStarted&) {
+    t.state_.round_running = true;
     t.sink_.set_message(t.pick("新一局开始了！", "A new round has started!"));
     if (t.state_.is_table_host) t.sink_.set_control(Control::start, false);
   }
@@ -40,6 +41,7 @@ struct OnlineTableCore::TableVisitor {
 
   void operator()(const RoundEnded& r) {
     t.close_turn();
+    t.state_.round_running = false;
     switch (r.reason) {
       case EndReason::no_call:
         t.sink_.set_message(
@@ -69,6 +71,7 @@ struct OnlineTableCore::TableVisitor {
     // A new deal at the same table starts from nothing the last round left.
     t.reset_round();
     round.phase = RoundPhase::dealing;
+    t.state_.round_running = true;
     t.sink_.clear_round();
     t.sink_.set_message(t.pick("正在发牌...", "Dealing cards..."));
     t.sink_.set_control(Control::leave, false);
@@ -119,6 +122,8 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.play_sound(Sound::anti_call);
     t.sink_.set_message(game::anti_call_message(t.texts_.chinese(), r.nickname.value_or("Player"),
                                                 t.suit_name(r.anti_called_trump)));
+    // The trump box shows the trump the anti-call has made; the called suit stays hidden.
+    t.sink_.set_trump(std::nullopt, round.trump_suit);
     const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
     t.sink_.show_call_card(
         r.player_no,
@@ -131,6 +136,8 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.move_bottom(r.player_no, BottomFlight::put_down);
     t.sink_.play_sound(Sound::play_card);
     t.sink_.set_bottom(BottomShow::card_back, {});
+    // A later anti-call, or the next step of the round, would take the message away at once.
+    t.sink_.hold_message(ANTI_CALL_READING_SECONDS);
   }
 
   void operator()(const AntiCallWaiting&) {
@@ -247,6 +254,7 @@ struct OnlineTableCore::TableVisitor {
 
   void operator()(const SeatUpdate& r) {
     const std::string name = r.nickname.value_or("");
+    const auto seat = player_no_to_seat_no(r.player_no, t.state_.my_seat_no);
     if (r.action == SeatAction::joined) {
       t.sink_.set_message(name + t.pick(" 加入了牌桌。", " joined the table."));
       t.sink_.set_seat(r.player_no, SeatView{r.nickname, r.avatar, r.title_level});
@@ -257,13 +265,18 @@ struct OnlineTableCore::TableVisitor {
       t.state_.is_table_host = true;
       t.sink_.set_message(left + " " +
                           t.pick("你成为了牌桌管理员。", "You become the table manager."));
-      t.sink_.set_control(Control::start, true);
+      // The new manager starts the next round, not the one being played.
+      t.sink_.set_control(Control::start, !t.state_.round_running);
     } else {
       t.sink_.set_message(left);
     }
-    if (r.player_no != 0)
-      t.sink_.set_seat(r.player_no,
-                       SeatView{"Player_" + std::to_string(r.player_no), std::nullopt, 1});
+    if (r.player_no == 0 || !seat) return;
+    // The empty seat reads as an empty seat reads in the table's listing: named after its server
+    // seat, so no two seats share a name, and a later listing does not bring the leaver back.
+    const std::string empty_name = "Player_" + std::to_string(*seat);
+    t.state_.table_seats[static_cast<std::size_t>(*seat)] =
+        SeatRecord{std::nullopt, empty_name, std::nullopt, std::nullopt};
+    t.sink_.set_seat(r.player_no, SeatView{empty_name, std::nullopt, 1});
   }
 
   void operator()(const TableStart&) {}

@@ -26,13 +26,18 @@ void warn_language_files(bool chinese) {
                                               "language stays as it is."));
 }
 
+// The user's own title, on every table.
+void rewrite_own_title(table::GameScreen& root, const shell::LanguageTexts& texts) {
+  const std::string title =
+      texts.level_title(shell::app_state().player_records.get().current_title_level);
+  root.set_seat(0, {.title = title});
+  root.set_records_title(title);
+}
+
 // The texts the table composes from the language texts, on the table shown now.
 void rewrite_composed_texts(table::GameScreen& root, const shell::LanguageTexts& texts) {
   shell::AppState& app = shell::app_state();
   root.set_message(std::string());
-  const std::string title = texts.level_title(app.player_records.get().current_title_level);
-  root.set_seat(0, {.title = title});
-  root.set_records_title(title);
   for (int i = 1; i < 4; ++i)
     root.set_seat(i, {.nickname = texts.get_text("player_name_text") + std::to_string(i)});
 
@@ -108,6 +113,7 @@ void change_gui_language(QObject*) {
   const shell::LanguageTexts texts = app.texts.get();
   if (settings_hooks().set_window_title)
     settings_hooks().set_window_title(QString::fromStdString(texts.get_text("window_title")));
+  for (table::GameScreen* root : roots) rewrite_own_title(*root, texts);
   if (!roots.empty()) rewrite_composed_texts(*roots.front(), texts);
 }
 

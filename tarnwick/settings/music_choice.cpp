@@ -24,11 +24,10 @@ const QStringList& music_filters() {
 
 }  // namespace
 
-ChooserFolders music_chooser_folders(const QString& music_location, const QString& home) {
+ChooserFolders chooser_folders(const QString& location, const QString& home) {
   const QString home_dir = QDir::cleanPath(home);
-  const QString start = !music_location.isEmpty() && QFileInfo(music_location).isDir()
-                            ? QDir::cleanPath(music_location)
-                            : home_dir;
+  const QString start =
+      !location.isEmpty() && QFileInfo(location).isDir() ? QDir::cleanPath(location) : home_dir;
   const bool in_home = !home_dir.isEmpty() && widgetry::folder_within(start, home_dir);
   return {start, in_home ? home_dir : start};
 }
@@ -65,7 +64,7 @@ void choose_music(const SettingsPopupRef& popup) {
   const PopupLook look = popup_look();
   auto* filechooser = new widgetry::FileChooserList(music_filters());
   filechooser->setObjectName(QStringLiteral("music_chooser"));
-  const ChooserFolders folders = music_chooser_folders(
+  const ChooserFolders folders = chooser_folders(
       QStandardPaths::writableLocation(QStandardPaths::MusicLocation), QDir::homePath());
   filechooser->set_path(folders.start);
   filechooser->set_root_path(folders.root);

@@ -26,15 +26,16 @@ bool is_avatar_file(const QString& name);
 // The avatar files of a folder, by name; none when it cannot be listed.
 QStringList avatar_file_names(const std::filesystem::path& folder);
 
-// Where the music chooser opens and the folder it cannot leave by "..": the user's music folder
-// when it exists, else the home folder; the root is the home folder when the start lies in it,
-// else the start itself, so the chooser never climbs into the program's own folders.
+// Where a file chooser of the user's files (music, pictures) opens and the folder it cannot leave
+// by "..": the user's folder of that kind (`location`) when it exists, else the home folder; the
+// root is the home folder when the start lies in it, else the start itself, so the chooser never
+// climbs into the program's own folders.
 struct ChooserFolders {
   QString start;
   QString root;
   bool operator==(const ChooserFolders&) const = default;
 };
-ChooserFolders music_chooser_folders(const QString& music_location, const QString& home);
+ChooserFolders chooser_folders(const QString& location, const QString& home);
 
 // The music button: a file chooser over the user's music folder, with a Cancel button; a
 // submitted file that passes the check becomes the popup's pending choice. GUI thread.

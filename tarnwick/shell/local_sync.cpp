@@ -9,13 +9,15 @@ namespace tarnwick::shell {
 void update_local_params(AppState& state, const nlohmann::json& profile,
                          const std::function<void(const std::string&)>& update_avatar) {
   const auto current = state.settings.get();
-  const auto sync = sync_params_from_profile(profile, current.params, current.avatar_files);
+  auto sync = sync_params_from_profile(profile, current.params, current.avatar_files);
   if (!sync) return;
   for (const auto& avatar : sync->avatar_updates)
     if (update_avatar) update_avatar(avatar);
   state.settings.with([&](Settings& s) {
+    // The interface has one language, which only the user's own switch changes: the profile's
+    // does not replace it under the widgets already built (the server is told it instead).
+    sync->params.set_language(s.language);
     s.params = sync->params;
-    s.language = sync->language;
     s.avatar_files = sync->avatar_files;
   });
   if (state.storage) state.storage->save_params(sync->params.record());

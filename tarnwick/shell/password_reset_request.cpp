@@ -12,7 +12,8 @@ namespace tarnwick::shell {
 
 ResetOutcome request_password_reset(const HttpSend& send, const std::string& site_base_url,
                                     const std::string& email, const std::string& language,
-                                    std::chrono::milliseconds timeout) {
+                                    std::chrono::milliseconds timeout,
+                                    const ResetLogLines& log_lines) {
   try {
     if (!send) throw std::runtime_error("no HTTP client");
     services::http::Request request;
@@ -25,13 +26,17 @@ ResetOutcome request_password_reset(const HttpSend& send, const std::string& sit
     const services::http::Response r = send(request);
     if (!r.answered()) throw std::runtime_error(r.error.empty() ? "no answer" : r.error);
     if (r.status != 200) {
-      TARN_LOG_WARN("Password reset failed: {} {}", r.status,
+      TARN_LOG_WARN("{} {} {}", log_lines.refused, r.status,
                     tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
       return ResetOutcome::refused;
     }
     // The site took the request; its answer is only logged.
-    TARN_LOG_INFO("Password reset email sent: {}",
-                  tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
+    if (log_lines.answer_after_sent) {
+      TARN_LOG_INFO("{} {}", log_lines.sent,
+                    tarnjson::answer_log_text(r.body, tarnjson::SMALL_ANSWER));
+    } else {
+      TARN_LOG_INFO("{}", log_lines.sent);
+    }
     return ResetOutcome::sent;
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("Error: {}", e.what());

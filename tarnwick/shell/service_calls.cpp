@@ -21,6 +21,10 @@ void update_local_params(AppState& state, const nlohmann::json& profile) {
     settings.avatar = avatar;
     state.api_client->update_profile_settings(settings);
   });
+  // A language switched while signed out never reached the server: it learns it now.
+  const auto given = profile.is_object() ? profile.find("language") : profile.end();
+  if (given != profile.end() && *given != state.settings.get().preferred_language)
+    push_preferred_language(state);
 }
 
 bool push_preferred_language(AppState& state) {

@@ -148,14 +148,23 @@ void Signin::sign_in_failed() {
   show_message(texts::SESSION_FAILED.in(chinese()));
 }
 
-void Signin::on_logout_success(bool account_deleted) {
+void Signin::on_session_refused() {
+  if (!state_.session.get().IS_LOGGED_IN) return;
+  TARN_LOG_WARN("The server refused the session: signing the user out.");
+  on_logout_success(false);
+}
+
+void Signin::on_logout_success(bool account_deleted, const std::string& closing_text) {
   state_.session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
+  if (hooks_.leave_table) hooks_.leave_table();
   if (hooks_.presence.stop) hooks_.presence.stop();
   if (hooks_.presence.set_session_id) hooks_.presence.set_session_id(std::nullopt);
   if (hooks_.set_account_controls) {
     AccountControls controls;
     controls.login_caption = state_.texts.get().get_text("login_button_text");
     controls.dashboard_enabled = controls.friends_enabled = false;
+    // Saving and the replay work for a signed-in user only: they must not look as if they did.
+    controls.save_enabled = controls.history_enabled = false;
     hooks_.set_account_controls(controls);
   }
 
@@ -169,14 +178,16 @@ void Signin::on_logout_success(bool account_deleted) {
 
   // Copies of the defaults: later changes of the live values never reach them.
   state_.player_records.set(shell::PlayerRecords{});
-  const shell::Record defaults =
-      shell::params_default(shell::default_music_file(state_.facts.bgmusic_path));
+  shell::SettingsRecord defaults(
+      shell::params_default(shell::default_music_file(state_.facts.bgmusic_path)));
+  // The interface keeps its language, so the stored one stays the same as it.
+  defaults.set_language(settings.language);
   state_.settings.with([&defaults](shell::Settings& s) {
     s.params = defaults;
     s.avatar_files = shell::avatar_files_default();
   });
   try {
-    if (state_.storage) state_.storage->save_params(defaults);
+    if (state_.storage) state_.storage->save_params(defaults.record());
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The default settings could not be stored: {}", e.what());
   }
@@ -191,9 +202,9 @@ void Signin::on_logout_success(bool account_deleted) {
         }
         state_.api_client->logout();
       },
-      [this] {
+      [this, closing_text] {
         TARN_LOG_INFO("Logged out.");
-        show_message(texts::LOGGED_OUT.in(chinese()));
+        show_message(closing_text.empty() ? texts::LOGGED_OUT.in(chinese()) : closing_text);
       });
 }
 

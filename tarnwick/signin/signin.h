@@ -37,6 +37,8 @@ struct SigninHooks {
   std::function<void(const std::string&)> show_message;
   std::function<void(const AccountControls&)> set_account_controls;
   std::function<void()> refresh_own_seat;
+  // Leaves the online table the user sits at, if any (a signed-out user has no seat there).
+  std::function<void()> leave_table;
   // Enables the OK button of the last warning popup, when there is one.
   std::function<void()> enable_warning_ok;
   // The table's base font size and window scale, read when a popup is built (default: the
@@ -89,8 +91,12 @@ class Signin : public QObject {
   void on_login_success(const Json& response, std::function<void(bool)> on_finished = {});
   // Sign-out: presence stopped, table controls signed out, records and profile pushed (unless the
   // account was deleted), settings and records back to copies of their defaults, the server told
-  // and the tokens cleared.
-  void on_logout_success(bool account_deleted = false);
+  // and the tokens cleared. The message line then says "Logged out.", or `closing_text` when the
+  // caller has its own word for it (the account deleted, the password changed).
+  void on_logout_success(bool account_deleted = false, const std::string& closing_text = {});
+  // The server turned the session down (a refused token refresh) while the user was signed in:
+  // signed out as by the log-out button. Nothing when already signed out.
+  void on_session_refused();
 
   // The Google button: fetches the platform's client id and starts the flow. `popup_message`
   // and `dismiss_popup` reach the sign-in popup while it is open.

@@ -7,8 +7,6 @@
 #include <tarnwick/table/table_sizes.h>
 #include <uiclock/schedule_once.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -116,7 +114,7 @@ CardPictures::Drawn CardPictures::drawn(const QString& file, const QRectF& box,
     return {it->second.isNull() ? nullptr : &it->second, place};
   // A frame scales no picture: another size stands in while the worker scales this one. Only
   // a picture held at no size yet is scaled here, once.
-  if (const QPixmap* other = nearest_held(file, pixels)) {
+  if (const QPixmap* other = worker_holders_ > 0 ? nearest_held(file, pixels) : nullptr) {
     scale_later(file, pixels);
     if (waiting != nullptr &&
         std::find(waiting_.begin(), waiting_.end(), waiting) == waiting_.end())
@@ -247,6 +245,10 @@ void CardPictures::prepare(const std::vector<Box>& boxes) {
     }
     if (!job.sizes.empty()) jobs.push_back(std::move(job));
   }
+  if (worker_holders_ == 0) {
+    for (Job& job : jobs) scale_now(job.file, std::move(job.sizes));
+    jobs.clear();
+  }
   // The sizes of the layout before stand in until the worker has scaled the new ones.
   const bool work = !jobs.empty();
   {
@@ -269,9 +271,6 @@ void CardPictures::finish_preparing() {
 void CardPictures::start_worker() {
   if (worker_.joinable()) return;
   worker_ = std::jthread([this](std::stop_token stop) { work(std::move(stop)); });
-  // The worker ends while Qt is still whole: its image readers use Qt's plugin loader.
-  if (QCoreApplication::instance() != nullptr)
-    qAddPostRoutine([] { CardPictures::instance().stop_worker(); });
 }
 
 void CardPictures::stop_worker() {
@@ -284,6 +283,21 @@ void CardPictures::stop_worker() {
   busy_.clear();
   // A later layout asks again, of a new worker.
   prepared_boxes_.clear();
+}
+
+void CardPictures::hold_worker(bool hold) {
+  worker_holders_ += hold ? 1 : -1;
+  if (worker_holders_ == 0) stop_worker();
+}
+
+CardPictureWorker::CardPictureWorker() { CardPictures::instance().hold_worker(true); }
+
+CardPictureWorker::~CardPictureWorker() { stop(); }
+
+void CardPictureWorker::stop() {
+  if (!held_) return;
+  held_ = false;
+  CardPictures::instance().hold_worker(false);
 }
 
 void CardPictures::work(std::stop_token stop) {

@@ -2,7 +2,9 @@
 // each size it is drawn at, so a redraw of the whole hand only copies pixels and no full-size
 // picture stays decoded. The sizes of a new table layout are scaled ahead on a worker thread;
 // until they are in, a picture is drawn from a size already held, scaled as it is drawn, so no
-// frame waits for a picture to be scaled. GUI thread (the worker is internal).
+// frame waits for a picture to be scaled. GUI thread. The worker runs only while an owner holds
+// a `CardPictureWorker`, which stops it in the owner's order; without one, sizes are scaled at
+// once on the GUI thread.
 #pragma once
 
 #include <tarnwick/shell/window_resize.h>
@@ -69,6 +71,7 @@ class CardPictures {
   // How many times a picture was decoded (on either thread), and how many sizes are held.
   std::size_t decoded_count() const { return decodes_.load(); }
   std::size_t scaled_count() const { return scaled_.size(); }
+  bool worker_running() const { return worker_.joinable(); }
 
  private:
   using Key = std::tuple<QString, int, int>;  // file and pixel size
@@ -78,6 +81,7 @@ class CardPictures {
     std::vector<QSize> sizes;
   };
 
+  friend class CardPictureWorker;
   CardPictures() = default;
   Drawn drawn(const QString& file, const QRectF& box, widgetry::FitMode mode, QWidget* waiting);
   const PictureSource& source(const QString& file);
@@ -94,6 +98,7 @@ class CardPictures {
   bool worker_idle();
   void start_worker();
   void stop_worker();
+  void hold_worker(bool hold);
   void work(std::stop_token stop);
 
   std::map<QString, PictureSource> sources_;
@@ -101,6 +106,7 @@ class CardPictures {
   std::vector<Box> prepared_boxes_;
   std::set<Key> wanted_;  // what the latest preparation asked for
   std::vector<QPointer<QWidget>> waiting_;
+  int worker_holders_ = 0;  // the CardPictureWorkers held
 
   std::mutex mutex_;
   std::condition_variable_any changed_;
@@ -109,6 +115,22 @@ class CardPictures {
   std::vector<std::pair<Key, QImage>> ready_;
   std::atomic<std::size_t> decodes_ = 0;
   std::jthread worker_;
+};
+
+// An owner's hold on the pictures' worker thread: the application holds one and stops it before
+// the services, a test before its clock. When the last hold is stopped (or destroyed), new work
+// is refused and the thread is ended and joined; the pictures scale at once from then on. GUI
+// thread.
+class CardPictureWorker {
+ public:
+  CardPictureWorker();
+  ~CardPictureWorker();
+  CardPictureWorker(const CardPictureWorker&) = delete;
+  CardPictureWorker& operator=(const CardPictureWorker&) = delete;
+  void stop();
+
+ private:
+  bool held_ = true;
 };
 
 // Draws what `face` or `back` gave: a stand-in scaled into its place.

@@ -4,6 +4,9 @@
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_parts.h>
 
+#include <QEvent>
+
+#include <algorithm>
 #include <cassert>
 
 namespace tarnwick::table {
@@ -13,6 +16,47 @@ namespace {
 void set_font(widgetry::Label* label, double font_size) {
   if (label != nullptr) label->set_font_size(font_size);
 }
+
+// Lies under an overlay, over the whole table: takes every press and wheel turn that misses the
+// overlay, and shows and goes with it.
+class InputShield final : public QWidget {
+ public:
+  InputShield(QWidget* table, QWidget* overlay) : QWidget(table), overlay_(overlay) {
+    setObjectName(QStringLiteral("input_shield"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    widgetry::Container::set_unmanaged(this, true);
+    setGeometry(table->rect());
+    setVisible(!overlay->isHidden());
+    overlay->installEventFilter(this);
+    connect(overlay, &QObject::destroyed, this, [this] {
+      hide();
+      deleteLater();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == overlay_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+      setVisible(e->type() == QEvent::Show);
+    return false;
+  }
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+        e->accept();
+        return true;
+      default:
+        return QWidget::event(e);
+    }
+  }
+
+ private:
+  QWidget* overlay_;
+};
 
 }  // namespace
 
@@ -45,18 +89,32 @@ void GameScreen::post(std::function<void()> draw) {
   });
 }
 
+void GameScreen::add_overlay(QWidget* panel) {
+  overlays_.emplace_back(new InputShield(this, panel));
+  overlays_.emplace_back(panel);
+  add_widget(panel);
+  keep_layers_on_top();
+}
+
 void GameScreen::keep_layers_on_top() {
+  std::erase_if(overlays_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  std::vector<QWidget*> top{hand_fan, card_layer};
+  for (const QPointer<QWidget>& w : overlays_) top.push_back(w.data());
   // A raise repaints the whole layer, that is the whole table: only when something lies above.
+  std::vector<QWidget*> last;
   const QObjectList& c = children();
-  if (c.size() >= 2 && c.back() == card_layer && c[c.size() - 2] == hand_fan) return;
-  hand_fan->raise();
-  card_layer->raise();
+  for (auto it = c.rbegin(); it != c.rend() && last.size() < top.size(); ++it)
+    if (auto* w = qobject_cast<QWidget*>(*it)) last.push_back(w);
+  if (std::equal(top.rbegin(), top.rend(), last.begin(), last.end())) return;
+  for (QWidget* w : top) w->raise();
 }
 
 void GameScreen::resizeEvent(QResizeEvent* e) {
   widgetry::FloatLayout::resizeEvent(e);
   hand_fan->relayout();
   card_layer->relayout();
+  for (const QPointer<QWidget>& w : overlays_)
+    if (auto* shield = dynamic_cast<InputShield*>(w.data())) shield->setGeometry(rect());
   keep_layers_on_top();
 }
 

@@ -19,11 +19,14 @@
 #include <tarnwick/table/table_model.h>
 #include <tarnwick/table/table_sizes.h>
 #include <tarnwick/table/table_widgets.h>
+#include <tarnwick/table/trick_replay_runner.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/rgba.h>
 
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
+
+#include <QPointer>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -55,6 +58,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
+  // The replay of a finished round's tricks on this table.
+  TrickReplay& trick_replay() { return trick_replay_; }
 
   // Window and seats (GUI thread).
   // After a window resize: the texts take the font size, the deck picture the bottom card size,
@@ -168,6 +173,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // The six calling buttons in the order ♠ ♥ ♣ ♦ BJ RJ (none on a table without them).
   std::vector<QWidget*> calling_row() const;
 
+  // Lays `panel` (its Qt parent becomes this root) over the table as a popup lies over it: above
+  // the hand and every card, and with a layer under it that takes every press around it, so
+  // nothing of the table under it is touched while it is shown. It keeps its own size and place.
+  void add_overlay(QWidget* panel);
+
   // Takes back a records widget that a popup held: it has no place on the table and stays
   // hidden until the next popup.
   void park(QWidget* records_widget);
@@ -182,7 +192,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  // The hand and the card layer stay above every widget added to the root.
+  // The hand and the card layer stay above every widget of the table, and the overlays, each over
+  // its input shield, above them.
   void keep_layers_on_top();
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
@@ -203,11 +214,15 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // boxes' cards and the flying card backs (taps pass through it). Made with the root.
   HandFan* hand_fan = nullptr;
   CardLayer* card_layer = nullptr;
+  // Each overlay's shield and the overlay, bottom first; a shield goes with its overlay.
+  std::vector<QPointer<QWidget>> overlays_;
 
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::atomic<std::size_t> selection_size_{0};
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Last: its thread draws on this table, so it ends before anything else of the table goes.
+  TrickReplay trick_replay_;
   friend struct TableParts;
   friend struct GameScreenTestAccess;
 };

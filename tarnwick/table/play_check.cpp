@@ -72,17 +72,26 @@ PlayVerdict check_lead(const Cards& selected, const std::vector<Cards>& hands, i
   return v;
 }
 
-// The refusal the rules give a follow they forbid: another suit while the hand can follow
-// suit, or led-suit cards left in the hand, else the pattern.
-std::string_view rules_refusal(const Cards& hand, const Cards& lead_cards, const Cards& selected,
+// Whether the selection holds a card outside the led suit while the hand holds at least as many
+// cards of the led suit as the lead: then the suit is the fault to name, whichever check finds
+// it first.
+bool leaves_suit_it_can_follow(const Cards& hand, const Cards& lead_cards, const Cards& selected,
                                TrumpSuit ts, TrumpRank tr) {
   const std::string_view lead_suit = rulewright::get_card_suit(lead_cards.front(), ts, tr);
-  const Cards same = rulewright::get_cards_of_suit(hand, lead_suit, ts, tr);
-  if (same.size() < lead_cards.size()) return WRONG_SUIT;
-  const bool off_suit = std::any_of(selected.begin(), selected.end(), [&](const Card& c) {
+  if (rulewright::get_cards_of_suit(hand, lead_suit, ts, tr).size() < lead_cards.size())
+    return false;
+  return std::any_of(selected.begin(), selected.end(), [&](const Card& c) {
     return rulewright::get_card_suit(c, ts, tr) != lead_suit;
   });
-  return off_suit ? WRONG_SUIT : WRONG_PATTERN;
+}
+
+// The refusal the rules give a follow they forbid: led-suit cards left in a hand short of the
+// suit, else the pattern (named as the suit by check_follow where the suit is the fault).
+std::string_view rules_refusal(const Cards& hand, const Cards& lead_cards, TrumpSuit ts,
+                               TrumpRank tr) {
+  const std::string_view lead_suit = rulewright::get_card_suit(lead_cards.front(), ts, tr);
+  const Cards same = rulewright::get_cards_of_suit(hand, lead_suit, ts, tr);
+  return same.size() < lead_cards.size() ? WRONG_SUIT : WRONG_PATTERN;
 }
 
 // The throw follow's own checks of the led suit's pairs and tractors; none: no refusal.
@@ -165,6 +174,32 @@ PlayVerdict match_follow(const Cards& selected, const Cards& hand, const Cards& 
   return accept();
 }
 
+// The follow's checks once the count is right, each refusal with the message of its own step.
+PlayVerdict follow_verdict(const Cards& selected, const Cards& hand, const Cards& lead_cards,
+                           std::string_view lead_pattern, std::string_view lead_suit, TrumpSuit ts,
+                           TrumpRank tr) {
+  if (rulewright::is_flush_pattern(lead_pattern)) {
+    // A throw's follow match would list every combination: the rules judge this one selection.
+    if (const auto refusal = throw_follow_refusal(selected, hand, lead_cards, lead_suit, ts, tr))
+      return refuse(*refusal);
+    // The follow match's own first test, from the same search as the rules' verdict: a hand
+    // that can answer the throw's shape must.
+    const rulewright::FollowJudgement judged =
+        rulewright::judge_follow(hand, lead_cards, selected, ts, tr);
+    if (judged.exact_follow_held &&
+        !rulewright::is_exact_pattern_match(lead_pattern, lead_cards, selected, ts, tr))
+      return refuse(WRONG_PATTERN);
+    if (!judged.valid) return refuse(rules_refusal(hand, lead_cards, ts, tr));
+    return accept();
+  }
+  const PlayVerdict verdict = match_follow(selected, hand, lead_cards, lead_pattern, ts, tr);
+  if (!verdict.accepted) return verdict;
+  // The rules' follow match has the last word.
+  if (!rulewright::is_valid_follow(hand, lead_cards, selected, ts, tr))
+    return refuse(rules_refusal(hand, lead_cards, ts, tr));
+  return verdict;
+}
+
 PlayVerdict check_follow(const Cards& selected, const rulewright::Trick& trick, const Cards& hand,
                          TrumpSuit ts, TrumpRank tr) {
   const auto& [lead_player, lead_cards] = trick.front();
@@ -174,24 +209,12 @@ PlayVerdict check_follow(const Cards& selected, const rulewright::Trick& trick, 
   TARN_LOG_DEBUG("Lead player: {}, lead cards: {}, lead suit: {}, lead pattern: {}", lead_player,
                  tarnlog::repr(lead_cards), lead_suit, lead_pattern);
   if (selected.size() != lead_cards.size()) return refuse(WRONG_COUNT);
-  PlayVerdict verdict;
-  if (rulewright::is_flush_pattern(lead_pattern)) {
-    // A throw's follow match would list every combination: the rules judge this one selection.
-    if (const auto refusal = throw_follow_refusal(selected, hand, lead_cards, lead_suit, ts, tr))
-      return refuse(*refusal);
-    // The follow match's own first test: a hand that can answer the throw's shape must.
-    if (rulewright::get_cards_of_suit(hand, lead_suit, ts, tr).size() >= lead_cards.size() &&
-        rulewright::has_exact_follow(hand, lead_cards, ts, tr) &&
-        !rulewright::is_exact_pattern_match(lead_pattern, lead_cards, selected, ts, tr))
-      return refuse(WRONG_PATTERN);
-    verdict = accept();
-  } else {
-    verdict = match_follow(selected, hand, lead_cards, lead_pattern, ts, tr);
-    if (!verdict.accepted) return verdict;
-  }
-  // The rules' follow match has the last word.
-  if (!rulewright::is_valid_follow(hand, lead_cards, selected, ts, tr))
-    return refuse(rules_refusal(hand, lead_cards, selected, ts, tr));
+  PlayVerdict verdict = follow_verdict(selected, hand, lead_cards, lead_pattern, lead_suit, ts, tr);
+  // A card of another suit while the hand can follow suit is refused as such, even where a
+  // pattern check meets it first: the user is told the rule the selection breaks.
+  if (!verdict.accepted && verdict.message == WRONG_PATTERN &&
+      leaves_suit_it_can_follow(hand, lead_cards, selected, ts, tr))
+    verdict.message = WRONG_SUIT;
   return verdict;
 }
 

@@ -23,7 +23,7 @@ void tell(GameScreen* root, const std::string& chinese, const std::string& engli
 }  // namespace
 
 void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> done) {
-  stop_trick_replay();
+  trick_replay_.stop();
   const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple,
                            done = std::move(done)] {
     if (GameScreen* left = leaving.data()) {
@@ -98,7 +98,7 @@ void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_
         }
         if (field("source").is_null()) {
           tell_here("请求提交成功，等待牌桌管理员回复 ...",
-                    "Request submitted successfully, waiting for table host to repond ...");
+                    "Request submitted successfully, waiting for table host to respond ...");
           return;
         }
         tell_here("你已经在牌桌邀请名单上。",

@@ -15,6 +15,12 @@ void GameScreen::retranslate_captions(
     if (caption == nullptr) continue;
     caption->set_text(qtext(translate(caption->text().toStdString())));
   }
+  // The chat button is not on the list (its font is set on its own), yet its caption follows.
+  if (chat_button != nullptr)
+    chat_button->set_text(qtext(translate(chat_button->text().toStdString())));
+  // A button's next drawing shows the model's caption: it follows too.
+  for (auto& [button, shown] : model_.buttons)
+    if (shown.caption) shown.caption = translate(*shown.caption);
 }
 
 void GameScreen::set_text_color(const widgetry::Rgba& color) {

@@ -188,4 +188,14 @@ void TableRoundView::open_login_popup(double delay) {
   });
 }
 
+void TableRoundView::after_records_popup(std::function<void()> then) {
+  on_gui(0, [after = popups_.after_records, then = std::move(then)] {
+    if (after) {
+      after(then);
+    } else {
+      then();
+    }
+  });
+}
+
 }  // namespace tarnwick::game

@@ -41,6 +41,8 @@ struct RoundPopups {
   std::function<void(const std::string& title, const std::string& message, bool disable_button)>
       open_warning;
   std::function<void()> open_login;
+  // Runs the callable once no records popup is open.
+  std::function<void(std::function<void()>)> after_records;
 };
 
 class TableRoundView : public RoundView {
@@ -89,6 +91,7 @@ class TableRoundView : public RoundView {
   void open_warning_popup(double delay, const std::string& title, const std::string& message,
                           bool disable_button) override;
   void open_login_popup(double delay) override;
+  void after_records_popup(std::function<void()> then) override;
 
  private:
   // Runs `draw` on the GUI thread after `delay`, unless the round state was reset meanwhile.

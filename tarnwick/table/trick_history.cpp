@@ -143,7 +143,7 @@ widgetry::Popup* show_trick_history(QObject* instance) {
                                 r.human_player);
             });
         if (over) {
-          if (root) start_trick_replay(*root, tricks);
+          if (root) root->trick_replay().start(*root, tricks);
         } else if (human) {
           human->ready_to_show_trick_history.set();
         }

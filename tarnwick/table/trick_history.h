@@ -23,12 +23,4 @@ std::vector<int> trick_history_choices(int num_tricks);
 // The history button's handler; returns the popup it opened (owned by the window).
 widgetry::Popup* show_trick_history(QObject* instance);
 
-// Replays `tricks` on `root` from a worker of the table, ending a replay that still runs first.
-// GUI thread.
-void start_trick_replay(GameScreen& root, std::vector<rulewright::Trick> tricks);
-bool trick_replay_running();
-// Ends a replay of a finished round (a new game, a load, a screen switch, the application's
-// stop); returns once its thread has ended. GUI thread.
-void stop_trick_replay();
-
 }  // namespace tarnwick::table

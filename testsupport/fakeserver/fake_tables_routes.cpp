@@ -65,11 +65,20 @@ std::optional<ScriptedReply> FakeTables::State::route(const HttpRequest& request
     return ok();
   }
   if (action == "decline") {
+    // The host as the invitation named it: a whole number, or its decimal text.
     const auto host = body.find("host_id");
-    if (host != body.end() && host->is_number_integer())
-      presence_to(host->get<int>(), {{"type", "notify"},
-                                     {"event", "invite.declined"},
-                                     {"user_nickname", body.value("user_nickname", "")}});
+    std::optional<int> host_user;
+    if (host != body.end() && host->is_number_integer()) host_user = host->get<int>();
+    if (host != body.end() && host->is_string()) {
+      const std::string text = host->get<std::string>();
+      if (!text.empty() && text.size() < 10 &&
+          text.find_first_not_of("0123456789") == std::string::npos)
+        host_user = std::stoi(text);
+    }
+    if (host_user)
+      presence_to(*host_user, {{"type", "notify"},
+                               {"event", "invite.declined"},
+                               {"user_nickname", body.value("user_nickname", "")}});
     return ok();
   }
   if (action == "request-join") {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace testsupport {
 
@@ -280,6 +281,25 @@ struct FakeTables::State {
                             {"table_id", id_json(table_id)}}});
     }
     arm(table_id);
+    publish_tables();
+  }
+
+  // The tables as the friends listings offer them, and who sits at one.
+  void publish_tables() {
+    std::vector<FakeOpenTable> open;
+    std::set<int> seated;
+    for (const auto& [id, t] : tables) {
+      for (int user : t->client_users()) seated.insert(user);
+      const int manager = t->manager_seat();
+      if (manager < 0) continue;
+      const TableSeat& host = t->seats()[static_cast<std::size_t>(manager)];
+      open.push_back({id, host.user_id, host.nickname, host.title_level,
+                      t->phase() != FakeTable::Phase::idle});
+    }
+    server.with_world([&](FakeWorld& w) {
+      w.friendships.open_tables = std::move(open);
+      w.friendships.seated = std::move(seated);
+    });
   }
 
   void arm(const std::string& table_id) {
@@ -312,6 +332,7 @@ struct FakeTables::State {
     armed.erase(table_id);
     tables.erase(table_id);
     waiting_for_round.erase(table_id);
+    publish_tables();
   }
 
   // ---- Membership ----

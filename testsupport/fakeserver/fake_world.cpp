@@ -50,6 +50,12 @@ std::optional<std::string> id_after(const std::string& path, const std::string& 
 
 FakeWorld::FakeWorld(std::string secret) : jwt_secret(std::move(secret)) {}
 
+bool FakeWorld::fixed_friends_answers() const {
+  static const FakeWorld untouched("");
+  return friends_answer != untouched.friends_answer || inbox_answer != untouched.inbox_answer ||
+         outbox_answer != untouched.outbox_answer;
+}
+
 int FakeWorld::add_account(const std::string& email, const std::string& password,
                            const std::string& nickname) {
   FakeAccount a;
@@ -243,6 +249,7 @@ ScriptedReply FakeWorld::user_route(const HttpRequest& request, const std::strin
                                     FakeAccount& user) {
   const Json body = body_json(request);
   if (route == "/session/activate/") {
+    friendships.online.insert(user.id);
     return ok({{"session_id", "session-" + std::to_string(next_session_++)}});
   }
   if (route == "/auth/change_password_app/") {
@@ -284,6 +291,19 @@ ScriptedReply FakeWorld::user_route(const HttpRequest& request, const std::strin
   for (const char* prefix :
        {"/table/leave/", "/table/decline/", "/table/respond-join/", "/table/chat/"}) {
     if (id_after(route, prefix)) return ok();
+  }
+  if (route.rfind("/friends/", 0) == 0 && !fixed_friends_answers()) {
+    const auto card_of = [this](int id) -> std::optional<FakeFriendCard> {
+      const FakeAccount* a = account(id);
+      if (a == nullptr) return std::nullopt;
+      return FakeFriendCard{a->profile.value("nickname", ""), a->email,
+                            a->profile.value("current_level", 1)};
+    };
+    const auto user_of_email = [this](const std::string& email) -> std::optional<int> {
+      const FakeAccount* a = account_by_email(email);
+      return a != nullptr ? std::optional<int>(a->id) : std::nullopt;
+    };
+    if (auto r = friendships.answer(route, body, user.id, card_of, user_of_email)) return *r;
   }
   if (route == "/friends/") return ScriptedReply::json(200, friends_answer);
   if (route == "/friends/inbox/") return ScriptedReply::json(200, inbox_answer);

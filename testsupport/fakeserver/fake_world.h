@@ -4,6 +4,7 @@
 #pragma once
 
 #include <testsupport/fakeserver/fake_account_deletion.h>
+#include <testsupport/fakeserver/fake_friendships.h>
 #include <testsupport/fakeserver/http_request_parser.h>
 #include <testsupport/fakeserver/scripted_reply.h>
 #include <testsupport/fakeserver/token_pair.h>
@@ -46,6 +47,9 @@ class FakeWorld {
   // The user of the request's bearer token ("Authorization: Bearer <access token>").
   std::optional<int> signed_in_user(const HttpRequest& request) const;
 
+  // A test has set a friends listing's answer: the listings give the fixed answers.
+  bool fixed_friends_answers() const;
+
   // The default answer of the endpoint (404 for an unknown path).
   ScriptedReply answer(const HttpRequest& request);
 
@@ -62,7 +66,10 @@ class FakeWorld {
   std::vector<std::string> password_reset_requests;
   // The deletions carried out, in order.
   std::vector<AccountDeletion> account_deletions;
-  // The answers of the friends listings, as the server would send them.
+  // The friendships between the accounts, and the tables the friends listing offers. The
+  // listings are built from them while the fixed answers below are left as they start.
+  FakeFriendships friendships;
+  // Fixed answers of the friends listings, as the server would send them.
   nlohmann::ordered_json friends_answer = {{"friends", nlohmann::ordered_json::array()},
                                            {"table_available", nlohmann::ordered_json::object()}};
   nlohmann::ordered_json inbox_answer = {{"requests", nlohmann::ordered_json::array()}};

@@ -131,6 +131,29 @@ TEST_F(AvatarPickerTest, DoubleClickAndSelectReportPicturesAndLeaveThePopupOpen)
   EXPECT_EQ(chosen.count(), 3);
 }
 
+TEST_F(AvatarPickerTest, ItStaysInItsRootOpensOneFolderADoubleClickAndShowsWhereItIs) {
+  QDir(dir.path()).mkpath(QStringLiteral("Albums/Live/Encore"));
+  picker->dismiss();
+  picker =
+      new AvatarPicker({.start_path = dir.path(), .title = {}, .language = {}, .font_size = 16});
+  picker->fc()->set_root_path(dir.path());
+  picker->open(&window);
+  const QString root = QDir::cleanPath(dir.path());
+  EXPECT_EQ(picker->path_label()->text(), QDir::toNativeSeparators(root));
+  EXPECT_NE(picker->fc()->item(0)->text(), QStringLiteral("..")) << "no way up from the root";
+  // The second click lands where the opened folder's first subfolder now lies: not opened.
+  double_click(QStringLiteral("Albums/"));
+  EXPECT_EQ(picker->fc()->path(), root + QStringLiteral("/Albums"));
+  EXPECT_EQ(picker->path_label()->text(),
+            QDir::toNativeSeparators(root + QStringLiteral("/Albums")));
+  click(QStringLiteral("Live/"));
+  EXPECT_EQ(picker->fc()->path(), root + QStringLiteral("/Albums/Live")) << "a click opens one";
+  click(QStringLiteral(".."));
+  click(QStringLiteral(".."));
+  EXPECT_EQ(picker->fc()->path(), root);
+  EXPECT_NE(picker->fc()->item(0)->text(), QStringLiteral(".."));
+}
+
 TEST_F(AvatarPickerTest, TouchOutsideKeepsItOpenAndCancelCloses) {
   QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_TRUE(picker->is_open());

@@ -5,6 +5,8 @@
 
 #include <tarnlog/text_form.h>
 
+#include <algorithm>
+#include <random>
 #include <utility>
 
 namespace rulewright {
@@ -14,6 +16,21 @@ namespace {
 Cards two_packs() { return create_deck(); }
 
 Cards as_cards(const CardList& list) { return list.to_cards(); }
+
+// Every card of every prefix of a shuffled two packs, and a card the prefix lacks: the first
+// copy, wherever it sits among the four cards a step, as a plain search finds it.
+TEST(FindCard, FindsTheFirstCopyAsAPlainSearchDoes) {
+  Cards deck = two_packs();
+  std::mt19937_64 rng(5);
+  std::shuffle(deck.begin(), deck.end(), rng);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const Card* const begin = deck.data();
+    const Card* const end = begin + n;
+    for (Card c : deck) {
+      ASSERT_EQ(find_card(begin, end, c), std::find(begin, end, c)) << n;
+    }
+  }
+}
 
 TEST(CardList, KeepsItsCardsInsideAndBeyondItsOwnStorage) {
   const Cards deck = two_packs();

@@ -333,6 +333,13 @@ TEST(IsValidFollow, GivesTheVerdictOfTheList) {
       const bool expected = verdict_from_list(m, c.hand, c.lead, sel);
       ASSERT_EQ(is_valid_follow(c.hand, c.lead, sel, c.trump_suit, "7"), expected)
           << notation(c.lead) << " / " << notation(c.hand) << " / " << notation(sel);
+      // The same verdict with the exact-follow fact of the same search.
+      const FollowJudgement judged = judge_follow(c.hand, c.lead, sel, c.trump_suit, "7");
+      ASSERT_EQ(judged.valid, expected)
+          << notation(c.lead) << " / " << notation(c.hand) << " / " << notation(sel);
+      ASSERT_EQ(judged.exact_follow_held,
+                m.matched_suit == MatchedSuit::enough && m.matched_pattern != 0)
+          << notation(c.lead) << " / " << notation(c.hand) << " / " << notation(sel);
       (expected ? accepted : refused)++;
     }
   }

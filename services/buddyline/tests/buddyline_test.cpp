@@ -27,11 +27,12 @@ TEST_F(BuddylineTest, ListsFriendsWithTheirOpenTables) {
   server.with_world([&](testsupport::FakeWorld& w) {
     w.friends_answer = {{"friends", friends}, {"table_available", tables}};
   });
-  const auto [ok, error, listed, open] = service->list_friends();
+  const auto [ok, error, listed, open, ids] = service->list_friends();
   EXPECT_TRUE(ok);
   EXPECT_FALSE(error);
   EXPECT_EQ(listed, friends);
   EXPECT_EQ(open, tables);
+  EXPECT_EQ(ids, std::vector<std::string>{"77"});
   EXPECT_EQ(only_request("/api/friends/").header("Authorization"), "Bearer " + issued.access);
 
   for (const auto& [answer, friends_seen, tables_seen] :
@@ -43,6 +44,22 @@ TEST_F(BuddylineTest, ListsFriendsWithTheirOpenTables) {
     EXPECT_EQ(r.friends, friends_seen);
     EXPECT_EQ(r.tables, tables_seen);
   }
+}
+
+// A record is read sorted by its keys; the tables' ids keep the server's order.
+TEST(TableIdsInOrder, AreTheOpenTablesMemberNamesAsSent) {
+  const struct {
+    const char* answer;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {R"({"table_available":{"9":{},"10":{"x":{"y":1}},"42":{}},"friends":[]})",
+       {"9", "10", "42"}},
+      {R"({"friends":[{"table_available":{"1":{}}}],"table_available":{"7":{}}})", {"7"}},
+      {R"({"table_available":[]})", {}},
+      {R"({"table_available":{"3":{}})", {}},  // cut short
+      {"not JSON", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table_ids_in_order(c.answer), c.ids) << c.answer;
 }
 
 TEST_F(BuddylineTest, ListingFailuresCarryTheirErrorRecordAndEmptyValues) {

@@ -248,8 +248,12 @@ TEST_F(CredstoreTest, RefreshOutcomes) {
                                           [this] { return now.load(); });
     cs->set_timeouts(300ms, 300ms);
     cs->save_tokens(stale, "R1");
+    int refusals_told = 0;
+    cs->set_on_refused([&refusals_told] { ++refusals_told; });
     cap.clear();
     EXPECT_EQ(cs->refresh_if_needed(), c.result) << c.what;
+    // Only a refusal signs the user out, and the program hears of it.
+    EXPECT_EQ(refusals_told, c.pair == Pair::cleared ? 1 : 0) << c.what;
     const std::string access_after = c.pair == Pair::cleared ? ""
                                      : c.pair == Pair::kept  ? stale
                                                              : fresh;

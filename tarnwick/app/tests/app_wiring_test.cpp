@@ -1,10 +1,12 @@
 #include <tarnwick/app/app_wiring.h>
+#include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/signin/login_popup.h>
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/fakeserver/fake_channels.h>
+#include <testsupport/fakeserver/fake_tables.h>
 
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -31,6 +34,7 @@ class AppWiringTest : public tarnwick::shell::testing::AppStartTest {
     app.reset();
     if (state) state->stop_services();
     wiring.reset();
+    tables.reset();
   }
 
   // A returning user's tokens are stored when `signed_in`.
@@ -74,6 +78,7 @@ class AppWiringTest : public tarnwick::shell::testing::AppStartTest {
   }
 
   std::unique_ptr<testsupport::FakeChannels> channels;
+  std::unique_ptr<testsupport::FakeTables> tables;
   std::unique_ptr<AppWiring> wiring;
 };
 
@@ -121,6 +126,38 @@ TEST_F(AppWiringTest, AKickByANewerLoginSignsTheUserOutAndSaysWhy) {
                 state->settings.get().params.record().at("nickname").get<std::string>()))
       << "the own seat shows the default settings again";
   EXPECT_NE(widgets_of(table_root()).player_name_label[0]->text(), QStringLiteral("Mei"));
+  EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 1u) << "ended for good";
+}
+
+// The server forgets the session while the user sits at an online table: the next refresh is
+// refused, and the user is signed out where it shows, and leaves the table.
+TEST_F(AppWiringTest, ARefusedRefreshSignsTheUserOutVisiblyAndLeavesTheOnlineTable) {
+  start_wired(Server::answering, true);
+  tables = std::make_unique<testsupport::FakeTables>(fake, *channels);
+  tarnwick::online::OnlineTable& table = app->online()->table();
+  table.enter(std::nullopt, true);
+  ASSERT_TRUE(settle([&] {
+    return table.state().table_id && app->sm->current() == QStringLiteral("multi_player") &&
+           channels->open_connections(FakeChannel::table) == 1;
+  }));
+
+  fake.script_once("POST", "/api/token/refresh/",
+                   testsupport::ScriptedReply::json(401, {{"detail", "Token is invalid"}}));
+  // As a channel's reconnection or a server call asks for it, off the GUI thread.
+  std::thread([&] { state->token_manager->refresh_access_token(); }).join();
+
+  ASSERT_TRUE(settle([&] { return !signed_in(); }));
+  EXPECT_EQ(login_caption(), text("login_button_text"));
+  EXPECT_FALSE(widgets_of(&app->single_player_table()).dashboard_button->isEnabled());
+  EXPECT_FALSE(widgets_of(&app->single_player_table()).friend_button->isEnabled());
+  // Without a token the server cannot be told; the table is left on this side all the same.
+  ASSERT_TRUE(settle([&] {
+    return !table.state().table_id && table.channel() == nullptr &&
+           app->sm->current() == QStringLiteral("single_player") &&
+           channels->open_connections(FakeChannel::table) == 0;
+  }));
+  ASSERT_TRUE(settle([&] { return message_line() == QStringLiteral("Logged out."); }))
+      << message_line().toStdString();
   EXPECT_EQ(channels->handshakes(FakeChannel::presence).size(), 1u) << "ended for good";
 }
 

@@ -1,5 +1,6 @@
 #include <tarnwick/app/tests/app_start_fixture.h>
 #include <tarnwick/screens/table_screens.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/eventually.h>
 #include <testsupport/log_capture.h>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -20,6 +22,7 @@ using tarnwick::shell::AppHooks;
 using tarnwick::shell::AppState;
 using tarnwick::shell::DunmereApp;
 using tarnwick::shell::testing::AppStartTest;
+using tarnwick::table::CardPictures;
 using tarnwick::table::GameScreen;
 using tarnwick::table::testing::widgets_of;
 using testsupport::eventually;
@@ -240,6 +243,24 @@ TEST_F(AppStartTest, TheStopStopsTheSoundsAndWaitsForABusyWorkerWithinItsBound) 
   EXPECT_EQ(sound_calls->front(), "bg_music.ogg stop") << "the music is stopped first";
   EXPECT_EQ(sound_calls->back(), "play_card.ogg unload");
   EXPECT_EQ(sound_calls->size(), 20u);
+}
+
+TEST_F(AppStartTest, TheStopEndsTheCardPicturesWorkerBeforeTheServices) {
+  load(Server::unreachable);
+  std::optional<bool> scaling_at_services;
+  AppHooks hooks;
+  hooks.stop_services = [&](AppState& s) {
+    scaling_at_services = CardPictures::instance().worker_running();
+    s.stop_services();
+  };
+  make_app(std::move(hooks));
+  auto& pictures = CardPictures::instance();
+  pictures.prepare({{QSizeF(41, 59), widgetry::FitMode::contain}});
+  ASSERT_TRUE(pictures.worker_running());
+  app->shutdown();
+  EXPECT_EQ(scaling_at_services, false);
+  pictures.finish_preparing();  // nothing is left waiting for a worker
+  EXPECT_FALSE(pictures.worker_running());
 }
 
 // The whole life: run() builds, starts and enters the event loop; closing the window ends it, and

@@ -19,7 +19,6 @@ namespace {
 
 using buddyboard::FriendsPanel;
 using buddyboard::Json;
-using buddyboard::Presence;
 
 struct Entered {
   std::optional<std::string> table_id;
@@ -130,30 +129,10 @@ TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
   // The table's message line gives the server's answer.
   ASSERT_TRUE(settle_until([this] { return message().startsWith("Request submitted"); }))
       << message().toStdString();
+  EXPECT_EQ(message().toStdString(),
+            "Request submitted successfully, waiting for table host to respond ...");
   EXPECT_TRUE(entered.empty());
   EXPECT_TRUE(open_friends_panels().empty());
-}
-
-TEST_F(FriendsWiringTest, APresenceChangeReachesEveryOpenPanel) {
-  forward_friend_presence(Json(2), Presence::offline);  // no panel: nothing
-  FriendsPanel* first = open_panel();
-  FriendsPanel* second = open_panel();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  click(first->friend_rows()[1]->ckb_together);
-
-  forward_friend_presence(Json(3), Presence::at_table);
-  for (FriendsPanel* p : {first, second}) {
-    EXPECT_TRUE(p->friend_rows()[1]->in_table());
-    EXPECT_EQ(p->friend_rows()[1]->table->color(), p->theme().table_online_color);
-  }
-  // Cy sits at a table now: no longer one to invite.
-  EXPECT_TRUE(first->together_list().empty());
-
-  click(first->btn_close);  // gone from the table now
-  EXPECT_EQ(open_friends_panels(), std::vector<FriendsPanel*>{second});
-  forward_friend_presence(Json(4), Presence::online);
-  EXPECT_TRUE(second->friend_rows()[2]->online());
 }
 
 }  // namespace

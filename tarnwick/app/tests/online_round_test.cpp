@@ -128,6 +128,7 @@ TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
 // and the next round plays.
 TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
   start_online(waiting_table_options(13));
+  clear_record();
   ASSERT_TRUE(host_a_table());
   ASSERT_TRUE(play_a_round());
   const std::string id = *table().state().table_id;
@@ -149,8 +150,12 @@ TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
        R"({"type":"notify","event":"card.dealt","hand":[["7","♠"],["X","♠"]]})"},
       {FakeChannel::presence, R"({"type":"notify","event":"round.result","is_winner":"yes"})"},
   };
-  // The round's last frames on their way in first.
-  settle_for(std::chrono::milliseconds(300));
+  // Every frame of the round handled first, so none of them changes the state meanwhile.
+  ASSERT_TRUE(pump_until(
+      [&] {
+        return user_has_handled(FakeChannel::table) && user_has_handled(FakeChannel::presence);
+      },
+      30));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const OnlineTableState before = table().state();
@@ -166,6 +171,24 @@ TEST_F(OnlineRoundTest, MalformedEventsLeaveTheTableIntact) {
   tables->clear_record();
   ASSERT_TRUE(play_a_round());
   EXPECT_EQ(frames_from_user(), expected);
+}
+
+// The user's seat shows the user's own picture and name at every table, as they are when the
+// table is entered.
+TEST_F(OnlineRoundTest, TheUsersSeatShowsTheUsersOwnAvatarAtEveryTable) {
+  start_online(waiting_table_options(3));
+  const auto own_seat = [&] { return multi_root()->model().seats[0]; };
+  for (const char* avatar : {"avatar_05.png", "avatar_33.png"}) {
+    shell::app_state().settings.with([&](shell::Settings& s) {
+      s.params.set_nickname("Mei");
+      s.avatar_files[0] = avatar;
+    });
+    ASSERT_TRUE(host_a_table());
+    EXPECT_EQ(own_seat().nickname, "Mei");
+    EXPECT_TRUE(own_seat().avatar_picture.ends_with(avatar)) << own_seat().avatar_picture;
+    table().leave();
+    ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
+  }
 }
 
 }  // namespace

@@ -1,17 +1,25 @@
 // Two clients at one table of the fake game server, with two computer players: a second client
 // (its own account, API client, channels and online table) creates the table and invites the
 // user; the application shows the invitation, the user joins through its popup, and both play a
-// whole round, each seeing the other's plays.
+// whole round, each seeing the other's plays. The two become friends through their friends
+// panels and meet at a table the user creates; each is told when the other declines or leaves.
+#include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/app/tests/online_round_fixture.h>
+#include <tarnwick/dashboard/dashboard_entry.h>
+#include <tarnwick/dashboard/friends_entry.h>
 
 #include <tarnwick/online/tests/recording_sink.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/shell/app_state.h>
 
+#include <buddyboard/friends_panel.h>
+#include <services/backendlink/run_async.h>
 #include <services/backendlink/tests/memory_tokens.h>
+#include <services/buddyline/buddyline.h>
 #include <services/livewire/presence_manager.h>
 #include <testsupport/fakeserver/fake_table.h>
 #include <widgetry/popup.h>
+#include <widgetry/widget.h>
 
 #include <QTest>
 
@@ -37,8 +45,18 @@ class SecondClientSink : public RecordingSink {
   int turns_opened = 0;
 };
 
+// What the second client's friends panel asks of its table.
+struct SecondClientPanelHost : buddyboard::PanelHost {
+  void create_table_for(const buddyboard::Json&) override {}
+  void join_table(const std::string&) override {}
+  void show_message(const QString&) override {}
+  void remove_panel(buddyboard::FriendsPanel&) override {}
+};
+
 struct SecondClient {
   int user = 0;
+  // The invitations the second client was shown.
+  std::vector<TableInvite> invitations;
   backendlink::testing::MemoryTokens tokens;
   std::unique_ptr<backendlink::Backendlink> api;
   std::unique_ptr<livewire::GameTableWebSocketManager> channel;
@@ -67,6 +85,7 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
         fake.api_base_url(), bo->tokens, shell::app_state().service_host->shared_http(), "en");
     OnlineTableHooks hooks;
     hooks.api = [b = bo.get()] { return b->api.get(); };
+    hooks.show_invitation = [b = bo.get()](const TableInvite& i) { b->invitations.push_back(i); };
     hooks.make_screen_sink = [b = bo.get()](OnlineTable&) {
       auto sink = std::make_unique<SecondClientSink>();
       b->sink = sink.get();
@@ -118,9 +137,63 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
     return nullptr;
   }
 
+  // Mei hosts a table with Bo invited; true once Bo has the invitation.
+  bool host_with_bo_invited() {
+    table().enter(std::nullopt, true, {{std::to_string(bo->user), "Bo"}});
+    return pump_both([&] {
+      return !bo->invitations.empty() && table().state().table_id && !table().dispatcher().held();
+    });
+  }
+
+  // Bo takes a seat at the user's table; true once each sees the other.
+  bool bo_joins() {
+    bo->table->enter(*table().state().table_id, false);
+    return pump_both([&] {
+      // Bo's channel has brought the table's listing: later events reach him.
+      return bo->table->state().table_id == table().state().table_id &&
+             multi_root()->model().message == "Bo joined the table." &&
+             bo->table->state()
+                 .table_seats[static_cast<std::size_t>(table().state().my_seat_no.value_or(0))] &&
+             !bo->table->dispatcher().held();
+    });
+  }
+
+  std::string message() const { return multi_root() ? multi_root()->model().message : ""; }
+
+  // A panel button, clicked as the user clicks it, past its debounce.
+  void click(QWidget* button) {
+    if (button == nullptr) {
+      ADD_FAILURE() << "no such button";
+      return;
+    }
+    settle_for(std::chrono::milliseconds(20));
+    clock.advance(3);
+    const QRect box = widgetry::box_geometry_of(button).translated(-button->pos());
+    QTest::mouseClick(button, Qt::LeftButton, {}, box.center());
+    settle_for(std::chrono::milliseconds(20));
+  }
+
+  // The user's friends panel, opened from the single-player table's friends button.
+  buddyboard::FriendsPanel* open_user_panel() {
+    auto* button = app->single_player_table().findChild<QWidget*>(QStringLiteral("friend_button"));
+    if (button == nullptr) return nullptr;
+    button->setEnabled(true);  // as the sign-in's account controls leave it
+    click(button);
+    clock.advance(dashboard::FRIENDS_PANEL_DELAY);
+    const auto panels = shell::open_friends_panels();
+    return panels.empty() ? nullptr : panels.back();
+  }
+
   std::unique_ptr<SecondClient> bo;
   std::vector<rulewright::Cards> bo_plays;
 };
+
+buddyboard::FriendRow* row_of(const buddyboard::FriendsPanel& panel, buddyboard::RowKind kind,
+                              const std::string& nickname) {
+  for (buddyboard::FriendRow* row : panel.friend_rows())
+    if (row->kind() == kind && row->nickname() == nickname) return row;
+  return nullptr;
+}
 
 TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound) {
   start_online(waiting_table_options(19));
@@ -183,6 +256,93 @@ TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound)
   EXPECT_EQ(theirs_delivered, bo_plays.size());
   EXPECT_FALSE(log.contains("Ignored the table event"));
   EXPECT_EQ(frames_from_user().size(), expected.size() + 1);  // and the state request
+}
+
+TEST_F(OnlineTwoClientsTest, TheHostIsToldOfADeclineAndEachIsToldWhoLeft) {
+  start_online(waiting_table_options(19));
+  start_second_client();
+  ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
+  ASSERT_TRUE(host_with_bo_invited());
+
+  // Bo says no, as the invitation popup's decline does: the host hears of it.
+  const TableInvite invite = bo->invitations.back();
+  const nlohmann::json host_id =
+      invite.host_id ? nlohmann::json(*invite.host_id) : nlohmann::json();
+  backendlink::run_async(
+      [api = bo->api.get(), invite, host_id] {
+        return api->decline_game_table(invite.table_id, host_id, "Bo");
+      },
+      [](nlohmann::json) {});
+  ASSERT_TRUE(pump_both([&] { return message() == "Bo chooses not to join this time."; }))
+      << message();
+
+  // A guest who leaves is named to the host; a host who leaves, to the guest.
+  ASSERT_TRUE(bo_joins());
+  bo->table->leave();
+  ASSERT_TRUE(pump_both([&] { return message() == "Bo left the table."; })) << message();
+  ASSERT_TRUE(bo_joins());
+  bo->sink->calls.clear();
+  table().leave();
+  ASSERT_TRUE(pump_both([&] {
+    const auto& calls = bo->sink->calls;
+    return std::find(calls.begin(), calls.end(),
+                     "set_message Mei left the table. You become the table manager.") !=
+           calls.end();
+  }));
+}
+
+TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATable) {
+  start_online(waiting_table_options(19));
+  start_second_client();
+  ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
+  dashboard::install_dashboard_commands();
+  shell::wire_friends_panel();
+
+  // Mei asks Bo by e-mail through her panel.
+  buddyboard::FriendsPanel* mine = open_user_panel();
+  ASSERT_NE(mine, nullptr);
+  ASSERT_TRUE(pump_both([&] { return mine->waiting_calls() == 0; }));
+  mine->email_input->setText(QStringLiteral("bo@example.com"));
+  click(mine->btn_send);
+  ASSERT_TRUE(pump_both([&] {
+    return mine->waiting_calls() == 0 && row_of(*mine, buddyboard::RowKind::outbox, "Bo");
+  }));
+
+  // Bo finds the request in his own panel and accepts it.
+  SecondClientPanelHost bo_host;
+  buddyboard::FriendsPanel theirs(std::make_shared<buddyline::Buddyline>(*bo->api), bo_host);
+  theirs.resize(800, 600);
+  theirs.show();
+  ASSERT_TRUE(pump_both([&] {
+    return theirs.waiting_calls() == 0 && row_of(theirs, buddyboard::RowKind::inbox, "Mei");
+  }));
+  click(row_of(theirs, buddyboard::RowKind::inbox, "Mei")->btn_accept);  // found just above
+  ASSERT_TRUE(pump_both([&] {
+    return theirs.waiting_calls() == 0 && row_of(theirs, buddyboard::RowKind::friend_row, "Mei");
+  }));
+
+  // Mei sees her new friend, picks him to play together and creates the table.
+  click(mine->btn_refresh);
+  ASSERT_TRUE(pump_both([&] {
+    return mine->waiting_calls() == 0 && row_of(*mine, buddyboard::RowKind::friend_row, "Bo") &&
+           !row_of(*mine, buddyboard::RowKind::outbox, "Bo");
+  }));
+  click(row_of(*mine, buddyboard::RowKind::friend_row, "Bo")->ckb_together);
+  click(mine->btn_create_table);
+  ASSERT_TRUE(pump_both([&] {
+    return !bo->invitations.empty() && table().state().table_id && table().state().is_table_host;
+  }));
+  EXPECT_EQ(bo->invitations.back().table_id, *table().state().table_id);
+
+  // Bo's panel offers the table his friend created; he takes the invitation.
+  click(theirs.btn_refresh);
+  ASSERT_TRUE(pump_both([&] { return theirs.waiting_calls() == 0; }));
+  click(theirs.btn_select_table);
+  ASSERT_EQ(theirs.table_rows().size(), 1u);
+  ASSERT_TRUE(bo_joins());
+  EXPECT_EQ(bo->table->state().table_seats[0]->nickname, "Mei");
+  EXPECT_FALSE(bo->table->state().is_table_host);
+  shell::unwire_friends_panel();
 }
 
 }  // namespace

@@ -73,6 +73,58 @@ TEST_P(WholeRoundTest, AWholeRoundEndsWithTheRecordsTheRulesGive) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, WholeRoundTest, ::testing::Bool());
 
+// Offline: the records popup opens on this round's records, its experience in whole numbers, and
+// the sign-in reminder and the sign-in popup come only once it has closed.
+TEST_F(TableRoundTest, TheRecordsPopupOpensOnTheRoundsRecordsAndTheReminderWaitsForIt) {
+  load();
+  start_app();
+  shell::app_state().session.with([](shell::SessionState& s) {
+    s.register_reminder_count = shell::REGISTER_REMINDER_ROUNDS - 1;
+  });
+  table::GameScreen& root = *table_root();
+  const auto open_named = [&root](const char* name) {
+    for (auto* p : root.window()->findChildren<widgetry::Popup*>())
+      if (p->objectName() == QLatin1String(name) && p->is_open()) return true;
+    return false;
+  };
+  // The sign-in popup as the login button opens it, seen here.
+  int signin_opened = 0;
+  bool signin_over_records = false;
+  screens::table_handlers().open_login_popup = [&](QObject*) {
+    ++signin_opened;
+    signin_over_records = signin_over_records || open_named("records_popup");
+  };
+  start_new_game(5);
+  std::optional<std::array<QString, 3>> first_seen;
+  bool reminder_over_records = false;
+  ASSERT_TRUE(play_until([&] {
+    const bool records = open_named("records_popup");
+    if (records && !first_seen)
+      first_seen = {widgets_of(root).win_value_label->text(),
+                    widgets_of(root).lose_value_label->text(),
+                    widgets_of(root).exp_progress_bar->text()};
+    if (records && open_named("warning_popup")) reminder_over_records = true;
+    return round_over();
+  }));
+  const Expected expected = expected_records(shell::app_state().round.get());
+  ASSERT_TRUE(first_seen);
+  EXPECT_EQ((*first_seen)[0], QString::number(expected.records.total_winning_rounds));
+  EXPECT_EQ((*first_seen)[1], QString::number(expected.records.total_losing_rounds));
+  EXPECT_EQ((*first_seen)[2], QStringLiteral("%1/%2")
+                                  .arg(expected.records.current_exp)
+                                  .arg(expected.records.next_level_exp));
+  EXPECT_FALSE(reminder_over_records);
+  EXPECT_FALSE(open_named("records_popup"));
+  clock.advance(0.5);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(open_named("warning_popup"));
+  clock.advance(6);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(signin_opened, 1);
+  EXPECT_FALSE(signin_over_records);
+  screens::table_handlers().open_login_popup = nullptr;
+}
+
 TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
   load(true);
   start_app();

@@ -73,9 +73,9 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
     std::fprintf(stderr, "the friends panel did not list the friends\n");
     return false;
   }
-  bool ok = table_shots::save(app, prefix + "_friends_panel_" + lang + ".png");
+  bool ok = table_shots::save_checked(app, prefix + "_friends_panel_" + lang + ".png", panel);
   panel->select_table();
-  ok = table_shots::save(app, prefix + "_friends_tables_" + lang + ".png") && ok;
+  ok = table_shots::save_checked(app, prefix + "_friends_tables_" + lang + ".png", panel) && ok;
   panel->close_panel();
   table_shots::settle();
   return ok;

@@ -1,13 +1,18 @@
+#include <tarnwick/app/screenshot_mode.h>
 #include <tarnwick/app/sound_output.h>
 #include <tarnwick/app/tools/table_shots.h>
 #include <tarnwick/settings/language_switch.h>
 #include <tarnwick/shell/default_font.h>
 #include <tarnwick/shell/load_sequence.h>
+#include <testsupport/shots/layout_check.h>
+#include <widgetry/metrics.h>
 #include <widgetry/popup.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <vector>
 
 namespace tarnwick::table_shots {
 
@@ -24,6 +29,19 @@ bool save(shell::DunmereApp& app, const QString& file) {
   return testsupport::shots::save_png(*app.window(), file);
 }
 
+bool save_checked(shell::DunmereApp& app, const QString& file, const QWidget* shown) {
+  bool ok = save(app, file);
+  const double least =
+      shell::app_state().facts.device.DEVICE_TYPE == "phone" ? widgetry::dp(40) : 0;
+  std::vector<const QWidget*> checked;
+  if (shown != nullptr) checked.push_back(shown);
+  for (const auto* popup : app.window()->findChildren<widgetry::Popup*>())
+    if (shown == nullptr && popup->isVisible()) checked.push_back(popup);
+  for (const QWidget* w : checked)
+    ok = testsupport::shots::report_layout_faults(*w, least, file) && ok;
+  return ok;
+}
+
 void close_popups(shell::DunmereApp& app) {
   for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
   settle();
@@ -34,9 +52,19 @@ QString language_tag(const std::string& language) {
 }
 
 int run_table_shots(const testsupport::shots::OffscreenTool& tool, const TableShots& shots) {
-  const auto args = tool.arguments(3, 3, "OUT_DIR NAME WIDTHxHEIGHT");
-  const QStringList size = args ? (*args)[2].split('x') : QStringList();
-  if (size.size() != 2) return 2;
+  const auto args = tool.arguments(3, 3, "OUT_DIR NAME WIDTHxHEIGHT[@DENSITY]");
+  const QStringList screen = args ? (*args)[2].split('@') : QStringList();
+  const QStringList size = screen.isEmpty() ? QStringList() : screen[0].split('x');
+  if (size.size() != 2 || screen.size() > 2) return 2;
+  if (screen.size() == 2) {
+    bool number = false;
+    const double density = screen[1].toDouble(&number);
+    if (!number || density < 0.75 || density > 5) return 2;
+    shell::ScreenshotRequest phone;
+    phone.size = QSize(size[0].toInt(), size[1].toInt());
+    phone.density = density;
+    shell::stand_in_for_phone(phone);
+  }
   if (qEnvironmentVariableIsEmpty("TARNWICK_SERVER_URL"))
     qputenv("TARNWICK_SERVER_URL", "http://127.0.0.1:1");
   const QString prefix = (*args)[0] + "/" + (*args)[1];

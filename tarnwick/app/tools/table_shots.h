@@ -2,8 +2,10 @@
 // (settings in a fresh folder, the server TARNWICK_SERVER_URL names, else an unreachable one),
 // shows the single-player table at the size asked, and takes its pictures in English, then,
 // after the language button's switch, in Chinese. The platform is the one TARNWICK_PLATFORM
-// names, as for the program.
-//   TOOL OUT_DIR NAME WIDTHxHEIGHT
+// names, as for the program; a size with a density (2340x1080@2.75) is a phone's screen in
+// pixels, and the tool then runs on the Android paths with that phone's density, as the program's
+// own screenshot mode does.
+//   TOOL OUT_DIR NAME WIDTHxHEIGHT[@DENSITY]
 #pragma once
 
 #include <tarnwick/app/dunmere_app.h>
@@ -31,6 +33,10 @@ int run_table_shots(const testsupport::shots::OffscreenTool& tool, const TableSh
 void settle();
 // Settles, then writes the window.
 bool save(shell::DunmereApp& app, const QString& file);
+// The same, then checks `shown` (null: every popup open) as the window shows it
+// (testsupport/shots/layout_check.h; buttons at least 40 dp on a phone): false, with the faults
+// on standard error, when a text is cut off or a button is too small.
+bool save_checked(shell::DunmereApp& app, const QString& file, const QWidget* shown = nullptr);
 void close_popups(shell::DunmereApp& app);
 
 // "eng" or "chn", for file names.

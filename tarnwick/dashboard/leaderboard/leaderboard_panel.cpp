@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 
 namespace leaderboard_ui {
 
@@ -96,6 +97,7 @@ widgetry::Label* LeaderBoardPanel::text_label(const QString& text, widgetry::HAl
 }
 
 QWidget* LeaderBoardPanel::build_category(const LeaderboardCategory& category) {
+  CategoryList entry;
   auto* rows = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   rows->set_spacing(widgetry::dp(2));
   rows->set_padding(widgetry::Padding::all(widgetry::dp(4)));
@@ -126,6 +128,7 @@ QWidget* LeaderBoardPanel::build_category(const LeaderboardCategory& category) {
                         text_label(QString::fromStdString(e.nickname), widgetry::HAlign::left),
                         text_label(QString::number(e.level), widgetry::HAlign::center));
     if (my_user_id_ && e.user_id == my_user_id_) {
+      entry.own_row = row;
       row->setObjectName(QStringLiteral("own_row"));
       row->setAutoFillBackground(true);
       QPalette palette = row->palette();
@@ -135,7 +138,46 @@ QWidget* LeaderBoardPanel::build_category(const LeaderboardCategory& category) {
   }
   // The rows stay at the top of a short list.
   rows->add_widget(new widgetry::Widget());
-  return rows;
+  auto* list = new QScrollArea();
+  list->setFrameShape(QFrame::NoFrame);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setWidgetResizable(true);
+  list->setAutoFillBackground(false);
+  list->viewport()->setAutoFillBackground(false);
+  rows->setAutoFillBackground(false);
+  list->setWidget(rows);
+  entry.list = list;
+  entry.rows = rows;
+  entry.row_count = static_cast<int>(category.entries.size()) + 1;
+  lists_.push_back(entry);
+  return list;
+}
+
+std::vector<QScrollArea*> LeaderBoardPanel::lists() const {
+  std::vector<QScrollArea*> out;
+  for (const CategoryList& c : lists_) out.push_back(c.list.data());
+  return out;
+}
+
+void LeaderBoardPanel::resizeEvent(QResizeEvent* e) {
+  widgetry::BoxLayout::resizeEvent(e);
+  // After the tabs have placed their lists.
+  QPointer<LeaderBoardPanel> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->show_own_rows();
+  });
+}
+
+void LeaderBoardPanel::show_own_rows() {
+  for (CategoryList& c : lists_) {
+    QScrollArea* list = c.list.data();
+    QWidget* own = c.own_row.data();
+    if (c.own_row_shown || list == nullptr || own == nullptr) continue;
+    const QWidget* view = list->viewport();
+    if (view == nullptr || view->height() <= 0) continue;
+    list->ensureWidgetVisible(own, 0, own->height() / 2);
+    c.own_row_shown = true;
+  }
 }
 
 void LeaderBoardPanel::set_font_name(const QString& family) {
@@ -171,6 +213,13 @@ void LeaderBoardPanel::restyle() {
   for (const auto& row : rows_) {
     if (widgetry::BoxLayout* r = row.data(); r != nullptr)
       r->set_box_size(QSize(r->width(), row_height));
+  }
+  // A list longer than its tab scrolls: every row keeps its height.
+  for (const CategoryList& c : lists_) {
+    if (!c.rows) continue;
+    const double padding = 2 * widgetry::dp(4);
+    const double spacing = widgetry::dp(2) * std::max(0, c.row_count - 1);
+    c.rows->setMinimumHeight(static_cast<int>(c.row_count * row_height + spacing + padding));
   }
   if (widgetry::CustomTabbedPanel* tabs = tabs_.data(); tabs != nullptr) {
     const int selected = tabs->selected_tab_index();

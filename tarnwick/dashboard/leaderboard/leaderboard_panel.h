@@ -1,6 +1,7 @@
 // The leaderboard panel laid over the table: a title, one tab per category of the leaderboard
-// (rank, avatar, nickname and level of each checked entry, the user's own row marked) and a
-// Close button that removes the panel from its parent. Every text from the server is drawn as
+// (rank, avatar, nickname and level of each checked entry, the user's own row marked, in a list
+// that scrolls and opens with the user's row in view) and a Close button that removes the panel
+// from its parent. Every text from the server is drawn as
 // plain text. GUI thread only.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 
 #include <optional>
@@ -49,13 +51,25 @@ class LeaderBoardPanel : public widgetry::BoxLayout {
   // smaller than `font`, the tabs and Close no lower than `button_height`. 0: none.
   void set_least_sizes(double font, double button_height);
   widgetry::RoundedButton* close_button() const { return close_; }
+  // The scrolling list of each tab, in the tabs' order.
+  std::vector<QScrollArea*> lists() const;
   // Takes the panel out of its parent and deletes it (later).
   void close_panel();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  struct CategoryList {
+    QPointer<QScrollArea> list;
+    QPointer<widgetry::BoxLayout> rows;
+    QPointer<QWidget> own_row;  // null: the user is not in this category
+    int row_count = 0;          // the heading included
+    bool own_row_shown = false;
+  };
+  // Brings each list's own row into view once the list has its size.
+  void show_own_rows();
   QWidget* build_category(const LeaderboardCategory& category);
   widgetry::Label* text_label(const QString& text, widgetry::HAlign align);
   void restyle();
@@ -70,6 +84,7 @@ class LeaderBoardPanel : public widgetry::BoxLayout {
   double least_button_height_ = 0;
   std::vector<QPointer<widgetry::Label>> labels_;
   std::vector<QPointer<widgetry::BoxLayout>> rows_;
+  std::vector<CategoryList> lists_;
   QPointer<widgetry::CustomTabbedPanel> tabs_;
   QPointer<widgetry::RoundedButton> close_;
 };

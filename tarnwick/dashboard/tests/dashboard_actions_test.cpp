@@ -149,6 +149,8 @@ TEST_F(DashboardActions, PasswordChangeWaitsThenSignsOutOnlyWhenTheServerChanged
       ASSERT_TRUE(settle_until([&] { return !is_open("change_pass_popup"); }));
       EXPECT_EQ(sign_outs, std::vector<bool>{false});
       EXPECT_EQ(message().toStdString(), "Password changed successfully. Please log in again.");
+      // The sign-out ends on this text too, not on its own "Logged out.".
+      EXPECT_EQ(closing_texts.back(), "Password changed successfully. Please log in again.");
     }
   }
   const auto sent = server.last_request_to("/api/auth/change_password_app/");
@@ -181,15 +183,19 @@ TEST_F(DashboardActions, SetPasswordSendsTheLinkAndSaysHowItWent) {
   const struct {
     ServerCase server;
     bool sent;
+    const char* logged;  // null: neither line
   } cases[] = {
-      {{"refused", ScriptedReply::json(201, {{"message", "created"}})}, false},
-      {{"offline", ScriptedReply::close()}, false},
-      {{"time-out", ScriptedReply::hang()}, false},
-      {{"accepted", std::nullopt}, true},
+      {{"refused", ScriptedReply::json(201, {{"message", "created"}})},
+       false,
+       "WARNING Email for setting password failed: 201 {'message': 'created'}"},
+      {{"offline", ScriptedReply::close()}, false, nullptr},
+      {{"time-out", ScriptedReply::hang()}, false, nullptr},
+      {{"accepted", std::nullopt}, true, "INFO Email for setting password sent successfully"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.server.name);
     reset_between_cases();
+    log.clear();
     if (c.server.reply) server.script("POST", "/auth/password-reset/", *c.server.reply);
     opened();
     tap_named("button_change_pass");
@@ -206,6 +212,12 @@ TEST_F(DashboardActions, SetPasswordSendsTheLinkAndSaysHowItWent) {
     EXPECT_EQ(sign_outs.size(), c.sent ? 1u : 0u);
     EXPECT_EQ(message().toStdString(),
               c.sent ? texts::LINK_SENT.english : texts::LINK_NOT_SENT.english);
+    std::vector<std::string> about_the_link;
+    for (const std::string& line : log.lines())
+      if (line.find("Email for setting password") != std::string::npos)
+        about_the_link.push_back(line);
+    EXPECT_EQ(about_the_link,
+              c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
   }
   const auto sent = server.last_request_to("/auth/password-reset/");
   ASSERT_TRUE(sent);
@@ -252,6 +264,7 @@ TEST_F(DashboardActions, AccountDeletionSignsOutOnlyAfterTheServerDeletedTheAcco
       ASSERT_TRUE(settle_until([&] { return !sign_outs.empty(); }));
       EXPECT_EQ(sign_outs, std::vector<bool>{true});
       EXPECT_EQ(message().toStdString(), "Account deleted...");
+      EXPECT_EQ(closing_texts.back(), "Account deleted...");
       EXPECT_FALSE(is_open("delete_popup"));
       EXPECT_FALSE(is_open("dashboard_popup"));
     }

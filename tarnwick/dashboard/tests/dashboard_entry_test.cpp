@@ -1,5 +1,9 @@
+#include <tarnwick/dashboard/dashboard_texts.h>
+#include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
 #include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/language_switch.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/fakeserver/fake_world.h>
 #include <widgetry/custom_tabbed_panel.h>
 #include <widgetry/rounded_label.h>
@@ -9,6 +13,7 @@
 namespace tarnwick::dashboard::testing {
 namespace {
 
+using table::testing::widgets_of;
 using testsupport::ScriptedReply;
 
 TEST_F(DashboardTest, TheLoadingTextIsReplacedByTheOutcomeOnEveryPath) {
@@ -124,6 +129,35 @@ TEST_F(DashboardTest, TheTableButtonsReachTheEntries) {
   clock.advance(0.1);
   settle();
   EXPECT_EQ(friends_requests.size(), 1u);
+}
+
+TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSignIn) {
+  settings::change_gui_language(nullptr);
+  ASSERT_EQ(app().settings.get().language, "CHN");
+  sign_in();  // the account's profile on the server says "en"
+  ASSERT_NE(open_dashboard(app().settings.get().language), nullptr);
+  EXPECT_EQ(app().settings.get().language, "CHN");
+  EXPECT_EQ(app().settings.get().params.record().at("language"), "CHN");
+  EXPECT_EQ(top_popup()->title().toStdString(), texts::TITLE.in(true));
+  // The server learns the language the user chose.
+  ASSERT_TRUE(
+      settle_until([&] { return server.last_request_to("/api/profile/update/").has_value(); }));
+  EXPECT_EQ(server.last_request_to("/api/profile/update/")->json().value("language", ""),
+            "zh-hans");
+  initialize_friend_panel(nullptr);
+  clock.advance(0.1);
+  settle();
+  ASSERT_FALSE(friends_requests.empty());
+  EXPECT_EQ(friends_requests.back().language, "CHN");
+
+  // The next switch turns everything to English together.
+  settings::change_gui_language(nullptr);
+  const table::TableWidgets& w = widgets_of(root());
+  const shell::LanguageTexts texts = app().texts.get();
+  EXPECT_EQ(app().settings.get().language, "ENG");
+  EXPECT_EQ(w.new_button->text().toStdString(), texts.get_text("new_button_text"));
+  EXPECT_EQ(w.player_name_label[1]->text().toStdString(), texts.get_text("player_name_text") + "1");
+  EXPECT_EQ(titles.back().toStdString(), texts.get_text("window_title"));
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
 #include <tarnwick/table/tests/game_screen_access.h>
+#include <testsupport/clock/pump.h>
 #include <testsupport/memory_token_store.h>
-
-#include <QCoreApplication>
-#include <QThread>
 
 namespace tarnwick::dashboard::testing {
 
@@ -30,7 +28,8 @@ DashboardTest::DashboardTest() {
   set_password_timeout() = std::chrono::milliseconds(1000);
 
   DashboardHooks& hooks = dashboard_hooks();
-  hooks.sign_out = [this](bool account_deleted) {
+  hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
+    closing_texts.push_back(closing_text);
     sign_outs.push_back(account_deleted);
     app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
   };
@@ -62,14 +61,7 @@ void DashboardTest::sign_in(std::chrono::seconds access_lifetime) {
 }
 
 bool DashboardTest::settle_until(const std::function<bool()>& done) {
-  for (int turn = 0; turn < 20000; ++turn) {
-    if (done()) return true;
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock.advance(0.001);
-    if (turn > 100) QThread::usleep(300);
-  }
-  return done();
+  return testsupport::pump_until(clock, done, {.pause_us = 300, .deferred_deletes = true});
 }
 
 std::shared_ptr<Dashboard> DashboardTest::open_dashboard(const std::string& language) {

@@ -35,7 +35,8 @@ class DashboardTest : public settings::testing::SettingsTest {
 
   testsupport::FakeGameServer server;
   int user_id = 0;
-  std::vector<bool> sign_outs;  // account_deleted of each sign-out
+  std::vector<bool> sign_outs;             // account_deleted of each sign-out
+  std::vector<std::string> closing_texts;  // and the text it was to close with
   int login_popups = 0;
   std::vector<FriendsPanelRequest> friends_requests;
   testsupport::LogCapture log{spdlog::level::info};

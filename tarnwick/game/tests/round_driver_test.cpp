@@ -247,7 +247,8 @@ TEST_P(RoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
     seats.hold_turns = true;
     reached = [&] { return seats.newest() && seats.newest()->turns.load() > 0; };
   } else {
-    reached = [&] { return view.count("open_records_popup") > 0; };
+    // The round end has begun (the bottom is shown), its records not yet updated.
+    reached = [&] { return round().is_showing_bottom == 2; };
   }
   start();
   ASSERT_TRUE(pump.until(reached)) << phase;
@@ -301,6 +302,7 @@ TEST_F(RoundDriverTest, AResumedRoundCanBeSavedAndResumedAgain) {
     return r.game_state && r.game_state->at("trick_history").size() == 4;
   }));
   EXPECT_FALSE(view.disabled(TableButton::save)) << "a resumed round can be saved";
+  EXPECT_FALSE(view.disabled(TableButton::login)) << "and signed out of during its tricks";
   EXPECT_FALSE(view.disabled(TableButton::load));
   const std::optional<SavedGame> second = stop_after_tricks(7);
   ASSERT_TRUE(second);

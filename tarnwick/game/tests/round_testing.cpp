@@ -1,7 +1,5 @@
 #include <tarnwick/game/tests/round_testing.h>
 
-#include <tarnwick/dashboard/player_levels.h>
-
 #include <rulewright/bot/rule_based_bot.h>
 #include <rulewright/rules/bottom.h>
 #include <rulewright/rules/card.h>
@@ -184,9 +182,11 @@ void RecordingView::update_player_records(const RoundRecordsInput& input,
       tarnlog::repr(input.is_in_winning_team) + " " + tarnlog::repr(input.is_1v3) + " " +
           std::to_string(input.total_score) + " " +
           tarnlog::repr(input.server_records.has_value()));
-  const auto award = dashboard::update_player_records(app_, input.is_in_winning_team, input.is_1v3,
-                                                      input.total_score, 1, input.server_records);
-  const RecordsUpdate update{award.is_level_up, award.is_title_level_up};
+  // The round counted as won or lost; the awards themselves are the dashboard's, tested there.
+  app_.player_records.with([won = input.is_in_winning_team](shell::PlayerRecords& r) {
+    ++(won ? r.total_winning_rounds : r.total_losing_rounds);
+  });
+  const RecordsUpdate update{false, false};
   {
     std::lock_guard lock(mutex_);
     records_update_ = update;
@@ -208,6 +208,11 @@ void RecordingView::open_warning_popup(double delay, const std::string& title,
   add("open_warning_popup", delay, title + "|" + message + "|" + tarnlog::repr(disable_button));
 }
 void RecordingView::open_login_popup(double delay) { add("open_login_popup", delay); }
+
+void RecordingView::after_records_popup(std::function<void()> then) {
+  add("after_records_popup", 0);
+  then();
+}
 
 AutoHumanSeat::AutoHumanSeat(int player_id, rulewright::TrumpSuit trump_suit,
                              rulewright::TrumpRank trump_rank, shell::AppState& app)

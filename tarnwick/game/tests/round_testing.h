@@ -28,7 +28,7 @@ struct ViewCall {
 
 class RecordingView : public RoundView {
  public:
-  // The records update of the round end: by default the dashboard's, on `app`.
+  // The round end's records update counts the round in `app`'s records.
   explicit RecordingView(shell::AppState& app) : app_(app) {}
 
   std::vector<ViewCall> calls() const;
@@ -81,6 +81,8 @@ class RecordingView : public RoundView {
   void open_warning_popup(double delay, const std::string& title, const std::string& message,
                           bool disable_button) override;
   void open_login_popup(double delay) override;
+  // No records popup stays open here: `then` runs at once.
+  void after_records_popup(std::function<void()> then) override;
 
   std::atomic<bool> sounds_loaded{true};
 

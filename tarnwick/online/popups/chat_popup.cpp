@@ -5,12 +5,58 @@
 #include <widgetry/box_layout.h>
 #include <widgetry/rounded_label.h>
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 #include <algorithm>
 
 namespace tarnwick::online {
+
+namespace {
+
+// The prompt is the field's first text: the first focus selects it all, so what is typed
+// replaces it. A click that gave that focus would put the cursor inside the prompt, so it is
+// taken here; later clicks place the cursor as usual.
+class SelectOnFirstFocus final : public QObject {
+ public:
+  explicit SelectOnFirstFocus(QPlainTextEdit* field) : QObject(field), field_(field) {
+    field->installEventFilter(this);
+    field->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == field_ && e->type() == QEvent::FocusIn && first_) {
+      first_ = false;
+      take_press_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+      field_->selectAll();
+      return false;
+    }
+    if (watched != field_->viewport()) return false;
+    if (e->type() == QEvent::MouseButtonPress && (first_ || take_press_)) {
+      if (first_) field_->setFocus(Qt::MouseFocusReason);
+      field_->selectAll();
+      take_press_ = false;
+      take_release_ = true;
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && take_release_) {
+      take_release_ = false;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QPlainTextEdit* field_;
+  bool first_ = true;
+  bool take_press_ = false;
+  bool take_release_ = false;
+};
+
+}  // namespace
 
 ChatMessage chat_message(const QString& input) {
   ChatMessage m;
@@ -43,6 +89,7 @@ widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,
   colours.setColor(QPalette::Text, QColor::fromRgbF(0.8f, 0.1f, 0.1f));
   msg_input->setPalette(colours);
   msg_input->setPlainText(texts::CHAT_PROMPT.in(zh));
+  new SelectOnFirstFocus(msg_input);
   widgetry::set_size_hint(msg_input, 1.0, 0.2);
   content->add_widget(msg_input);
 

@@ -43,7 +43,7 @@ inline constexpr TwoLanguageText CHAT_PROMPT{
     "Please enter your message, limited to 100 characters."};
 inline constexpr TwoLanguageText CHAT_NOTICE{
     "这个不是聊天窗口。\n请只发送重要消息给牌桌上的其他玩家！\n请使用礼貌、得体的语言。",
-    "This is not a chat window! \nPlease only send important notice to other playes in this "
+    "This is not a chat window! \nPlease only send important notice to other players in this "
     "table. \nPlease use respectful and considerate language."};
 inline constexpr TwoLanguageText SEND{"发送", "Send"};
 inline constexpr TwoLanguageText CANCEL{"取消", "Cancel"};

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -293,7 +295,64 @@ TEST_F(OnlineTableCoreTest, TheManagementPassesToTheUserOnlyForItsOwnSeat) {
   EXPECT_TRUE(core.state().is_table_host);
   EXPECT_THAT(sink.calls, Contains("set_message Cy left the table. You become the table manager."));
   EXPECT_THAT(sink.calls, Contains("set_control start on"));
-  EXPECT_THAT(sink.calls, Contains("set_seat 3 Player_3 - 1"));
+  // Cy's seat is server seat 1: the empty seat is named after it.
+  EXPECT_THAT(sink.calls, Contains("set_seat 3 Player_1 - 1"));
+}
+
+TEST_F(OnlineTableCoreTest, AManagerWhoTakesOverMidRoundStartsOnlyTheNextRound) {
+  core.entered("t1", 2, false);
+  table(RoundStarted{});
+  table(DealStarted{});
+  sink.clear();
+  table(SeatUpdate{SeatAction::left, 3, "Cy", std::nullopt, std::nullopt, 0});
+  EXPECT_TRUE(core.state().is_table_host);
+  EXPECT_THAT(sink.calls, Contains("set_control start off"));
+  EXPECT_THAT(sink.calls, Not(Contains("set_control start on")));
+  sink.clear();
+  table(RoundEnded{EndReason::other, {}});
+  EXPECT_THAT(sink.calls, Contains("set_control start on"));
+}
+
+TEST_F(OnlineTableCoreTest, EverySeatKeepsANameOfItsOwnAfterAPlayerLeaves) {
+  // The user in server seat 2; the host in seat 0 (local 2), empty seats 1 and 3.
+  TableState state;
+  state.seats[0] = SeatRecord{"5", "Ann", "a.png", 2};
+  state.seats[1] = SeatRecord{std::nullopt, "Computer 1", std::nullopt, std::nullopt};
+  state.seats[2] = SeatRecord{"9", "Me", "m.png", 3};
+  state.seats[3] = SeatRecord{std::nullopt, "Computer 3", std::nullopt, std::nullopt};
+  table(state);
+  table(SeatUpdate{SeatAction::left, 2, "Ann", std::nullopt, std::nullopt, 0});
+  std::map<PlayerNo, std::string> names;
+  for (const std::string& call : sink.calls) {
+    std::istringstream in(call);
+    std::string verb, name;
+    PlayerNo seat = 0;
+    if (in >> verb >> seat >> name && verb == "set_seat") names[seat] = name;
+  }
+  EXPECT_THAT(names, ElementsAre(std::pair<const PlayerNo, std::string>{1, "Player_3"},
+                                 std::pair<const PlayerNo, std::string>{2, "Player_0"},
+                                 std::pair<const PlayerNo, std::string>{3, "Player_1"}));
+  // A later listing of the table shows the empty seat as empty, not as the player who left.
+  state.seats[0] = SeatRecord{std::nullopt, "Computer 0", std::nullopt, std::nullopt};
+  sink.clear();
+  table(state);
+  EXPECT_THAT(sink.calls, Contains("set_seat 2 Player_0 - -"));
+}
+
+TEST_F(OnlineTableCoreTest, EachAntiCallOfAnotherPlayerIsToldAndMovesTheTrumpBox) {
+  table(CardCalled{false, "♥", 1, "Bo"});
+  sink.clear();
+  table(AntiCalled{3, "♣", "Cy"});
+  table(AntiCalled{1, "♠", "Bo"});
+  std::vector<std::string> told;
+  for (const std::string& call : sink.calls)
+    if (call.starts_with("set_message") || call.starts_with("set_trump") ||
+        call.starts_with("hold_message"))
+      told.push_back(call);
+  EXPECT_THAT(told, ElementsAre("set_message Cy anti-called with <♣>.", "set_trump - ♣",
+                                "hold_message 2000 ms", "set_message Bo anti-called with <♠>.",
+                                "set_trump - ♠", "hold_message 2000 ms"));
+  EXPECT_EQ(round().trump_suit, "♠");
 }
 
 TEST_F(OnlineTableCoreTest, ADissolvedTableIsLeftAndItsLaterEventsMeanNothing) {
@@ -367,9 +426,10 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
       {"another player's anti-call",
        AntiCalled{2, "♥", "Cy"},
-       {"play_sound anti_call", "set_message Cy anti-called with <♥>.", "show_call_card 2 7♥ pair",
-        "set_bottom none", "move_bottom 2 pick_up", "play_sound play_card",
-        "move_bottom 2 put_down", "play_sound play_card", "set_bottom card_back"}},
+       {"play_sound anti_call", "set_message Cy anti-called with <♥>.", "set_trump - ♥",
+        "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
+        "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
+        "set_bottom card_back", "hold_message 2000 ms"}},
       {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
       {"the host's reveal",
        CalledCardReveal{"♠", "♠", 1},

@@ -143,11 +143,29 @@ TEST_F(LanguageSwitchTest, TheOtherTableFollowsAndALaterTableIsBuiltInTheNewLang
   EXPECT_EQ(widgets_of(online->root).called_label->text().toStdString(), chn.at("call_label_text"));
   EXPECT_EQ(widgets_of(online->root).message_label->text(), QStringLiteral("Waiting for players"))
       << "only the captions of a table not shown";
+  EXPECT_EQ(widgets_of(online->root).chat_button->text().toStdString(), chn.at("chat_button_text"));
+  EXPECT_EQ(widgets_of(online->root).player_title_label[0]->text().toStdString(),
+            chn.at("player_level_titles")[0])
+      << "the user's own title, on every table";
 
   const tarnwick::screens::MultiPlayerScreen later(
       tarnwick::screens::screen_context(app(), window.size()), "later");
   EXPECT_EQ(widgets_of(later.root).called_label->text().toStdString(), chn.at("call_label_text"));
   EXPECT_EQ(widgets_of(later.root).play_button->text().toStdString(), chn.at("play_button_text"));
+}
+
+TEST_F(LanguageSwitchTest, ACaptionTheAccountSetFollowsAndKeepsItsLanguageOnTheNextDrawing) {
+  show_table();
+  tarnwick::shell::AccountControls signed_in;
+  signed_in.login_caption = app().texts.get().get_text("logout_button_text");
+  root().set_account_controls(signed_in);
+  change_gui_language(nullptr);
+  const std::string chinese = file("locales/language_chn.json").at("logout_button_text");
+  EXPECT_EQ(widgets_of(root()).login_button->text().toStdString(), chinese);
+  // The round closes and opens the button: it is drawn again, in the same language.
+  root().set_button_disabled(tarnwick::game::TableButton::login, true);
+  root().set_button_disabled(tarnwick::game::TableButton::login, false);
+  EXPECT_EQ(widgets_of(root()).login_button->text().toStdString(), chinese);
 }
 
 TEST_F(LanguageSwitchTest, AnyLanguageButEnglishSwitchesToEnglish) {

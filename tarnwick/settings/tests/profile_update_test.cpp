@@ -3,12 +3,12 @@
 #include <tarnwick/settings/settings_actions.h>
 #include <tarnwick/settings/settings_popup.h>
 #include <tarnwick/settings/tests/settings_fixture.h>
+#include <testsupport/clock/pump.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/log_capture.h>
 #include <testsupport/memory_token_store.h>
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -48,13 +48,7 @@ class ProfileUpdateTest : public SettingsTest {
 
   // Turns the event loop and the clock until `done` holds (bounded).
   bool settle_until(const std::function<bool()>& done) {
-    for (int turn = 0; turn < 20000; ++turn) {
-      if (done()) return true;
-      QCoreApplication::processEvents();
-      clock.advance(0.001);
-      if (turn > 100) QThread::usleep(200);
-    }
-    return done();
+    return testsupport::pump_until(clock, done);
   }
 
   testsupport::FakeGameServer server;

@@ -370,7 +370,7 @@ TEST(MusicChooserFoldersTest, TheUsersMusicInsideHomeElseHomeOrTheMusicAlone) {
                {nullptr, "home", "home", "home"},
                {"media/music", "home", "media/music", "media/music"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(tarnwick::settings::music_chooser_folders(q(c.music), q(c.home)),
+    EXPECT_EQ(tarnwick::settings::chooser_folders(q(c.music), q(c.home)),
               (tarnwick::settings::ChooserFolders{q(c.start), q(c.root)}))
         << (c.music ? c.music : "(none)");
   }

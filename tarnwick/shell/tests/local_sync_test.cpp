@@ -16,6 +16,8 @@ TEST(UpdateLocalParams, AppliesTheProfileSendsAvatarsAndStores) {
   state.storage = std::make_unique<tarnwick_storage::Storage>(dir.path());
   state.settings.with([](tarnwick::shell::Settings& s) {
     s.params = tarnwick::shell::params_default("/m.ogg");
+    s.language = "ENG";
+    s.preferred_language = "en";
     s.avatar_files = tarnwick::shell::avatar_files_default();
   });
   std::vector<std::string> sent;
@@ -23,8 +25,10 @@ TEST(UpdateLocalParams, AppliesTheProfileSendsAvatarsAndStores) {
       state, {{"language", "zh-hans"}, {"avatar", "/tmp/avatar_9.png"}, {"nickname", "Mei"}},
       [&](const std::string& a) { sent.push_back(a); });
   const auto s = state.settings.get();
-  EXPECT_EQ(s.language, "CHN");
-  EXPECT_EQ(s.preferred_language, "en");  // unchanged until the language is applied
+  // The interface's language stays one: the profile's does not replace it.
+  EXPECT_EQ(s.language, "ENG");
+  EXPECT_EQ(s.preferred_language, "en");
+  EXPECT_EQ(s.params.record().at("language"), "ENG");
   EXPECT_EQ(s.avatar_files[0], "avatar_9.png");
   EXPECT_EQ(sent, std::vector<std::string>{"avatar_9.png"});
   EXPECT_EQ(state.storage->load_params(), s.params.record());

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 namespace {
@@ -69,7 +70,13 @@ TEST_F(SessionStartTest, AValidTokenStartsTheSessionAndTakesTheProfile) {
   EXPECT_EQ(server.last_request_to("/api/session/activate/")->header("X-Device-ID"),
             "install-0001");
   const auto settings = state.settings.get();
-  EXPECT_EQ(settings.language, "CHN");
+  // The interface keeps its one language; the server is told it.
+  EXPECT_EQ(settings.language, "ENG");
+  EXPECT_EQ(settings.params.record().at("language"), "ENG");
+  const auto updates = server.requests_to("/api/profile/update/");
+  EXPECT_TRUE(std::any_of(updates.begin(), updates.end(), [](const auto& r) {
+    return r.json() == nlohmann::ordered_json({{"language", "en"}});
+  }));
   EXPECT_EQ(settings.params.record().at("nickname"), "Mei");
   EXPECT_EQ(state.storage->load_params(), settings.params.record());
   EXPECT_EQ(state.player_records.get().current_level, 7);
@@ -130,7 +137,7 @@ TEST_F(SessionStartTest, AProfileThatCannotBeLoadedLeavesTheSessionRunning) {
 struct BonusCase {
   int days_ago;
   int count;
-  const char* language;  // of the profile
+  const char* language;  // of the profile and of the interface
   std::vector<std::string> updates;
   const char* message;  // "" when none
 };
@@ -148,6 +155,12 @@ TEST_F(SessionStartTest, TheDailyBonusComesOnTheDayAfterTheLastCountedOne) {
   for (const auto& c : cases) {
     server.clear_requests();
     state.messages.with([](tarnwick::shell::Messages& m) { m.exp_award_msg = ""; });
+    // The message is in the interface's language.
+    const bool chinese = std::string(c.language) == "zh-hans";
+    state.settings.with([chinese](tarnwick::shell::Settings& s) {
+      s.language = chinese ? "CHN" : "ENG";
+      s.preferred_language = chinese ? "zh-hans" : "en";
+    });
     set_profile({{"last_login_date", iso_date(today - std::chrono::days(c.days_ago))},
                  {"consecutive_login_days", c.count},
                  {"language", c.language}});

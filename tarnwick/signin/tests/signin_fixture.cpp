@@ -1,6 +1,7 @@
 #include <services/host/service_host.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <tarnwick/signin/tests/signin_fixture.h>
+#include <testsupport/clock/pump.h>
 #include <testsupport/memory_token_store.h>
 
 #include <QCoreApplication>
@@ -86,13 +87,7 @@ SigninTest::~SigninTest() {
 }
 
 bool SigninTest::settle(const std::function<bool()>& done) {
-  for (int turn = 0; turn < 20000; ++turn) {
-    if (done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    clock.advance(0.001);
-    if (turn > 100) QThread::usleep(200);
-  }
-  return done();
+  return testsupport::pump_until(clock, done);
 }
 
 void SigninTest::drain() {

@@ -83,9 +83,9 @@ TEST_F(SigninFlow, SignOutPushesTheAccountThenPutsCopiesOfTheDefaultsInPlace) {
   EXPECT_EQ(controls.login_caption, "ENG:login_button_text");
   EXPECT_EQ(controls.dashboard_enabled, false);
   EXPECT_EQ(controls.friends_enabled, false);
-  EXPECT_EQ(controls.save_enabled, true);
+  EXPECT_EQ(controls.save_enabled, false);
   EXPECT_EQ(controls.load_enabled, true);
-  EXPECT_EQ(controls.history_enabled, true);
+  EXPECT_EQ(controls.history_enabled, false);
   ASSERT_TRUE(settle_jobs());
 
   const auto progress = server.last_request_to("/api/profile/progress/");
@@ -121,6 +121,9 @@ TEST_F(SigninFlow, SignOutAfterAccountDeletionOrOfflineStillResets) {
   EXPECT_FALSE(server.last_request_to("/api/profile/update/"));
   EXPECT_TRUE(server.last_request_to("/api/logout/"));
   EXPECT_EQ(last_message(), "已登出游戏。");
+  // The stored language is the interface's, as the rest of the defaults come back.
+  EXPECT_EQ(state.settings.get().params.record().at("language"), "CHN");
+  EXPECT_EQ(state.storage->load_params()->at("language"), "CHN");
 
   set_language("ENG");
   ASSERT_EQ(complete(login_answer()), true);
@@ -130,6 +133,18 @@ TEST_F(SigninFlow, SignOutAfterAccountDeletionOrOfflineStillResets) {
   EXPECT_EQ(access_token(), "");
   EXPECT_EQ(state.player_records.get(), tarnwick::shell::PlayerRecords{});
   EXPECT_EQ(last_message(), "Logged out.");
+}
+
+TEST_F(SigninFlow, ACallersClosingTextIsTheSignOutsLastWord) {
+  const std::pair<bool, const char*> cases[] = {
+      {true, "Account deleted..."}, {false, "Password changed successfully. Please log in again."}};
+  for (const auto& [account_deleted, closing] : cases) {
+    ASSERT_EQ(complete(login_answer()), true);
+    signin->on_logout_success(account_deleted, closing);
+    ASSERT_TRUE(settle_jobs());
+    EXPECT_EQ(last_message(), closing);
+    EXPECT_TRUE(log.contains("Logged out."));
+  }
 }
 
 // The provider's part: the user agrees, and the provider sends the browser back with a code.

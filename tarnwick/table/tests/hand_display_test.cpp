@@ -163,6 +163,22 @@ TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) 
   EXPECT_EQ(own.pixmap->size(), own.target.size().toSize());
 }
 
+// Once its owner has stopped the worker, no thread is left to post to the clock: a new size is
+// scaled on the GUI thread at once, with no stand-in.
+TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
+  auto& pictures = tarnwick::table::CardPictures::instance();
+  pictures.prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});
+  ASSERT_TRUE(pictures.worker_running());
+  picture_worker.stop();
+  EXPECT_FALSE(pictures.worker_running());
+  pictures.prepare({{QSizeF(47, 67), widgetry::FitMode::contain}});
+  EXPECT_FALSE(pictures.worker_running());
+  const auto drawn = pictures.back(QRectF(0, 0, 45, 63), widgetry::FitMode::contain);
+  ASSERT_NE(drawn.pixmap, nullptr);
+  EXPECT_FALSE(drawn.stand_in);
+  EXPECT_EQ(drawn.pixmap->size(), drawn.target.size().toSize());
+}
+
 // Counts the paint events a widget gets.
 class PaintCount : public QObject {
  public:

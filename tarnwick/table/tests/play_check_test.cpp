@@ -29,6 +29,16 @@ struct Case {
   const char* verdict;  // "accept" or the refusal's text key
 };
 
+void expect_verdict(const Case& c) {
+  const std::vector<Cards> hands = {{}, cards("2C"), cards("3C"), cards("4C")};
+  rulewright::Trick trick;
+  if (std::string(c.lead).size() > 0) trick = {{1, cards(c.lead)}};
+  const auto v = check_play(cards(c.selected), trick, cards(c.hand), hands, 0, "♥", "7");
+  const std::string got = v.accepted ? "accept" : std::string(v.message);
+  EXPECT_EQ(got, c.verdict) << c.what;
+  EXPECT_FALSE(v.is_throw) << c.what;
+}
+
 TEST(PlayCheckTest, LeadsAndFollowsGetTheVerdictOfTheRules) {
   const Case cases[] = {
       {"nothing selected", "AS KS", "", "", "play_message_1"},
@@ -41,11 +51,11 @@ TEST(PlayCheckTest, LeadsAndFollowsGetTheVerdictOfTheRules) {
       {"void in the led suit: any cards", "2C 3C 4D", "AS", "4D", "accept"},
       {"a pair the hand can answer", "8S 8S 9S 2C", "5S 5S", "8S 8S", "accept"},
       {"not the pair the hand holds", "8S 8S 9S 2C", "5S 5S", "8S 9S", "play_message_4"},
-      {"another suit before the pattern", "8S 8S 9S 2C", "5S 5S", "8S 2C", "play_message_4"},
+      {"another suit where the pattern fails too", "8S 8S 9S 2C", "5S 5S", "8S 2C",
+       "play_message_5"},
       {"no pair held: any led-suit cards", "8S 9S 2C", "5S 5S", "8S 9S", "accept"},
       {"no pair held: not another suit", "8S 9S 2C", "5S 5S", "8S 2C", "play_message_5"},
-      {"a trump lead answered off suit fails the pattern first", "7S 3C", "2H", "3C",
-       "play_message_4"},
+      {"a trump lead answered off suit", "7S 3C", "2H", "3C", "play_message_5"},
       {"a trump-rank card follows a trump lead", "7S 3C", "2H", "7S", "accept"},
       {"short of the led suit, all of it played", "8S 2C 3C", "5S 5S", "8S 2C", "accept"},
       // The rules: every led-suit card the hand holds is played, so a follow of suggested
@@ -75,19 +85,38 @@ TEST(PlayCheckTest, LeadsAndFollowsGetTheVerdictOfTheRules) {
       {"throw follow short of the suit, one left out", "3S 4S 2C 3C", "AS KS KS", "3S 2C 3C",
        "play_message_5"},
       // Exactly as many led-suit cards as the throw, one copy of a pair left in the hand: the
-      // hand can answer the throw's shape, so the shape is what the selection misses.
+      // shape fails too, but the card of another suit is the fault named.
       {"throw follow with one copy of the pair and another suit", "QS QS JS 2C", "AS KS KS",
-       "QS JS 2C", "play_message_4"},
+       "QS JS 2C", "play_message_5"},
   };
-  const std::vector<Cards> hands = {{}, cards("2C"), cards("3C"), cards("4C")};
-  for (const Case& c : cases) {
-    rulewright::Trick trick;
-    if (std::string(c.lead).size() > 0) trick = {{1, cards(c.lead)}};
-    const auto v = check_play(cards(c.selected), trick, cards(c.hand), hands, 0, "♥", "7");
-    const std::string got = v.accepted ? "accept" : std::string(v.message);
-    EXPECT_EQ(got, c.verdict) << c.what;
-    EXPECT_FALSE(v.is_throw) << c.what;
-  }
+  for (const Case& c : cases) expect_verdict(c);
+}
+
+// A card of another suit while the hand holds enough of the led suit is refused as the suit,
+// whichever check meets it first; every other refusal keeps its own message.
+TEST(PlayCheckTest, ACardOfAnotherSuitIsNamedAsTheSuitWhereTheHandCanFollowIt) {
+  const Case cases[] = {
+      {"an ace of clubs on a single ace of spades", "KS 3S AC 2D", "AS", "AC", "play_message_5"},
+      {"a club beside a spade on a pair the hand can answer", "8S 8S 9S 2C", "5S 5S", "8S 2C",
+       "play_message_5"},
+      {"a club in a tractor's answer", "8S 8S 9S 9S 3S 2C", "5S 5S 6S 6S", "8S 8S 9S 2C",
+       "play_message_5"},
+      {"a club in a pair answer to a tractor", "8S 8S 10S 3S 2C", "5S 5S 6S 6S", "8S 8S 3S 2C",
+       "play_message_5"},
+      {"a plain card on a trump single", "7S 3C", "2H", "3C", "play_message_5"},
+      {"a club in a throw answer the hand could shape", "QS QS JS 2C", "AS KS KS", "QS JS 2C",
+       "play_message_5"},
+      {"a club in a throw answer without the hand's tractor", "QS QS JS JS 9S 2C", "AS AS KS KS 3S",
+       "QS QS 9S 2C JS", "play_message_5"},
+      // Other refusals keep their messages.
+      {"the pattern missed within the led suit", "8S 8S 9S 2C", "5S 5S", "8S 9S", "play_message_4"},
+      {"the tractor missed within the led suit", "8S 8S 9S 9S 3S 2C", "5S 5S 6S 6S", "8S 8S 9S 3S",
+       "play_message_4"},
+      {"the count before the suit", "8S 8S 9S 2C", "5S 5S", "2C", "play_message_3"},
+      {"short of the led suit, a club for a spade", "8S 2C 3C", "5S 5S", "2C 3C", "play_message_5"},
+      {"void in the led suit", "2C 3C", "AS", "2C", "accept"},
+  };
+  for (const Case& c : cases) expect_verdict(c);
 }
 
 // The refusal a throw follow earns, step by step as the play check's rule reads, listing the
@@ -104,6 +133,14 @@ std::string_view throw_follow_message_by_the_rule(const Cards& selected, const C
   if (selected.size() != required) return "play_message_3";
   const std::string_view suit = get_card_suit(lead.front(), "♥", "7");
   const Cards same = get_cards_of_suit(hand, suit, "♥", "7");
+  // A pattern refusal of a selection with a card of another suit, from a hand that holds enough
+  // of the led suit, names the suit.
+  const auto pattern_or_suit = [&]() -> std::string_view {
+    const bool off_suit = std::any_of(selected.begin(), selected.end(), [&](const Card& c) {
+      return get_card_suit(c, "♥", "7") != suit;
+    });
+    return off_suit && same.size() >= required ? "play_message_5" : "play_message_4";
+  };
   if (!same.empty()) {
     if (same.size() <= required) {
       if (!among(same, selected)) return "play_message_5";
@@ -113,11 +150,11 @@ std::string_view throw_follow_message_by_the_rule(const Cards& selected, const C
       const PairsTractors response = get_pairs_tractors(same, "♥", "7");
       if (!led.tractors.empty())
         for (const Cards& piece : find_tractor_follow_response(led.tractors, response.tractors))
-          if (!among(piece, selected)) return "play_message_4";
+          if (!among(piece, selected)) return pattern_or_suit();
       if (response.pairs.size() <= led.pairs.size()) {
-        if (!among(response.pairs, selected)) return "play_message_4";
+        if (!among(response.pairs, selected)) return pattern_or_suit();
       } else if (get_pairs(selected, "♥", "7").size() < led.pairs.size()) {
-        return "play_message_4";
+        return pattern_or_suit();
       }
     }
   }
@@ -125,7 +162,7 @@ std::string_view throw_follow_message_by_the_rule(const Cards& selected, const C
   if (m.matched_suit == MatchedSuit::enough) {
     if (m.matched_pattern != 0 &&
         !is_exact_pattern_match(detect_pattern(lead, "♥", "7"), lead, selected, "♥", "7"))
-      return "play_message_4";
+      return pattern_or_suit();
     if (!among(selected, m.candidate)) return "play_message_5";
   } else if (m.matched_suit == MatchedSuit::shorter) {
     const Cards must(m.candidate.end() - m.matched_pattern, m.candidate.end());

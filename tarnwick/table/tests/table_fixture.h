@@ -11,6 +11,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/card_layer.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/table_hooks.h>
@@ -60,7 +61,7 @@ class TableTest : public testsupport::GuiTest {
     settle();
   }
   ~TableTest() override {
-    tarnwick::table::stop_trick_replay();
+    root->trick_replay().stop();
     tarnwick::table::table_hooks() = {};
     tarnwick::shell::app_state().round.set({});
   }
@@ -106,6 +107,8 @@ class TableTest : public testsupport::GuiTest {
   std::string message() const { return widgets_of(root).message_label->text().toStdString(); }
 
   testsupport::VirtualClock clock;
+  // Stopped before the clock goes: its thread posts to the clock.
+  tarnwick::table::CardPictureWorker picture_worker;
   std::shared_ptr<tarnwick::game::HumanPlayer> human =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
   std::unique_ptr<widgetry::FloatLayout> host;

@@ -209,4 +209,30 @@ TEST_F(TableInputTest, APlayIsCheckedAgainstTheTurnTheTableWasGivenNotTheRoundsS
   EXPECT_FALSE(human->ready_to_play.is_set());
 }
 
+// An ace of clubs on a single ace of spades from a hand that holds spades: the message names the
+// suit, on the single-player table's turn and on a turn given as the online table gives it.
+TEST_F(TableInputTest, ACardOfAnotherSuitIsRefusedForTheSuitOnBothTables) {
+  open_play_turn({{1, cards("AS")}}, "KS 3S AC 2D");
+  select("AC");
+  root->confirm_play();
+  EXPECT_EQ(message(), text("play_message_5"));
+  EXPECT_FALSE(human->ready_to_play.is_set());
+  human->close_turn(*root);
+
+  show_hand(cards("KS 3S AC 2D"));
+  tarnwick::game::UserTurn turn;
+  turn.hand = cards("KS 3S AC 2D");
+  turn.trick = {{3, cards("AS")}};
+  turn.order = {"♥", "7"};
+  human->open_turn(*root, turn);
+  widgets_of(root).play_button->setDisabled(false);
+  select("AC");
+  root->confirm_play();
+  EXPECT_EQ(message(), text("play_message_5"));
+  EXPECT_FALSE(human->ready_to_play.is_set());
+  select("KS");
+  root->confirm_play();
+  EXPECT_TRUE(human->ready_to_play.is_set());
+}
+
 }  // namespace

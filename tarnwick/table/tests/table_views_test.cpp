@@ -311,11 +311,11 @@ TEST_F(TableViewsTest, TheHistoryPopupOffersTheFinishedTricksAndSendsTheRequest)
 TEST_F(TableViewsTest, AReplayAfterTheRoundRunsOnItsOwnThreadUntilANewOneStopsIt) {
   const rulewright::Trick t = {
       {0, cards("AS")}, {1, cards("3S")}, {2, cards("4S")}, {3, cards("6S")}};
-  tarnwick::table::start_trick_replay(*root, {t, t, t});
-  ASSERT_TRUE(tarnwick::table::trick_replay_running());
-  tarnwick::table::start_trick_replay(*root, {t});  // a second replay ends the first
-  tarnwick::table::stop_trick_replay();
-  EXPECT_FALSE(tarnwick::table::trick_replay_running());
+  root->trick_replay().start(*root, {t, t, t});
+  ASSERT_TRUE(root->trick_replay().running());
+  root->trick_replay().start(*root, {t});  // a second replay ends the first
+  root->trick_replay().stop();
+  EXPECT_FALSE(root->trick_replay().running());
 }
 
 TEST_F(TableViewsTest, EachStagedSceneShowsItsMomentOfTheRound) {

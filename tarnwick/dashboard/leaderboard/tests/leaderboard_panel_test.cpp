@@ -3,9 +3,12 @@
 
 #include <widgetry/custom_tabbed_panel.h>
 #include <widgetry/float_layout.h>
+#include <widgetry/hints.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,39 @@ TEST_F(LeaderboardPanelTest, OnAPhoneTheTabsAndCloseKeepTheLeastSizes) {
   }
   EXPECT_GE(panel->close_button()->height(), 80);
   EXPECT_EQ(panel->close_button()->font_size(), 24);
+}
+
+// On a short screen only some of the 20 rows fit: the list scrolls, and opens with the user's
+// row in view, 11th or last.
+TEST_F(LeaderboardPanelTest, TheListScrollsAndOpensWithTheOwnRowInView) {
+  for (const int own : {11, 20}) {
+    SCOPED_TRACE(own);
+    Json level = Json::array();
+    for (int i = 1; i <= 20; ++i)
+      level.push_back(
+          {{"rank", i}, {"user_id", i}, {"nickname", "P" + std::to_string(i)}, {"level", 50 - i}});
+    widgetry::FloatLayout host;
+    host.resize(1280, 720);
+    auto* panel = new LeaderBoardPanel(Json{{"level", level}}, 20, "ENG", own);
+    widgetry::set_size_hint(panel, 0.8, 0.85);
+    host.add_widget(panel);
+    panel->set_font_sp(40);
+    host.show();
+    const std::vector<QScrollArea*> lists = panel->lists();
+    ASSERT_EQ(lists.size(), 1u);
+    const QWidget* row = panel->findChild<QWidget*>("own_row");
+    ASSERT_NE(row, nullptr);
+    const auto in_view = [&] {
+      const QRect seen = lists[0]->viewport()->rect();
+      const QRect at(row->mapTo(lists[0]->viewport(), QPoint(0, 0)), row->size());
+      return seen.contains(at);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!in_view() && waited.elapsed() < 5000) QCoreApplication::processEvents();
+    EXPECT_TRUE(in_view());
+    EXPECT_GT(lists[0]->verticalScrollBar()->maximum(), 0);
+  }
 }
 
 }  // namespace

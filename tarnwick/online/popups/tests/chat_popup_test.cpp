@@ -95,6 +95,29 @@ TEST_F(ChatPopupTest, SendingClosesThePopupOnceTheAnswerIsBack) {
   EXPECT_FALSE(is_open(again));
 }
 
+TEST_F(ChatPopupTest, TheFirstFocusSelectsThePromptSoTypingReplacesIt) {
+  for (const bool chinese : {false, true}) {
+    for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
+      widgetry::Popup* popup = open(chinese);
+      auto* field = child<QPlainTextEdit>(popup, "msg_input");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 5000));
+      if (reason == Qt::MouseFocusReason) {
+        QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+      } else {
+        field->setFocus(reason);
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+      QTest::keyClicks(field, QStringLiteral("Hi"));
+      EXPECT_EQ(field->toPlainText(), QStringLiteral("Hi")) << chinese << " " << reason;
+      // Later clicks place the cursor: what is typed then is added.
+      QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, field->viewport()->rect().center());
+      QTest::keyClicks(field, QStringLiteral("!"));
+      EXPECT_EQ(field->toPlainText(), QStringLiteral("Hi!")) << chinese << " " << reason;
+      popup->dismiss();
+    }
+  }
+}
+
 TEST_F(ChatPopupTest, EmptyAndTooLongMessagesAreNotSentAndThePopupStays) {
   widgetry::Popup* popup_raw = open();
   QPointer<widgetry::Popup> popup(popup_raw);
@@ -117,6 +140,9 @@ TEST_F(ChatPopupTest, WhatIsTypedIsSentAndShownAsPlainText) {
   widgetry::Popup* popup_raw = open();
   QPointer<widgetry::Popup> popup(popup_raw);
   EXPECT_FALSE(child<widgetry::RoundedLabel>(popup_raw, "info_label")->markup());
+  EXPECT_TRUE(child<widgetry::RoundedLabel>(popup_raw, "info_label")
+                  ->text()
+                  .contains(QStringLiteral("important notice to other players in this table.")));
   type(popup_raw, QStringLiteral("<b>hi</b> [color=ff0000]x[/color] &amp;"));
   send(popup_raw);
   EXPECT_EQ(sent, std::vector<std::string>{"<b>hi</b> [color=ff0000]x[/color] &amp;"});

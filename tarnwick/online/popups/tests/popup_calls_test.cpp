@@ -2,12 +2,10 @@
 
 #include <services/backendlink/run_async.h>
 #include <services/backendlink/tests/memory_tokens.h>
+#include <testsupport/clock/pump.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/gui_app.h>
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -32,12 +30,7 @@ class PopupCallsTest : public testsupport::GuiTest {
   ~PopupCallsTest() override { backendlink::wait_for_async_calls(std::chrono::seconds(5)); }
   // Turns the loop until `result` has a value.
   bool settle(const std::optional<bool>& result) {
-    for (int turn = 0; turn < 20000 && !result; ++turn) {
-      QCoreApplication::processEvents();
-      clock.advance(0.001);
-      if (turn > 100) QThread::usleep(200);
-    }
-    return result.has_value();
+    return testsupport::pump_until(clock, [&result] { return result.has_value(); });
   }
   Json body_at(const std::string& path) {
     const auto r = server.last_request_to(path);

@@ -20,7 +20,7 @@ namespace {
 
 using namespace tarnwick;
 using table_shots::close_popups;
-using table_shots::save;
+using table_shots::save_checked;
 using table_shots::settle;
 
 nlohmann::json sample_leaderboard() {
@@ -48,22 +48,22 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   bool ok = true;
 
   auto d = dashboard::Dashboard::open(profile, language, "pass");
-  ok = save(app, name("stats")) && ok;
+  ok = save_checked(app, name("stats")) && ok;
   if (auto* tabs = d->popup()->findChild<widgetry::CustomTabbedPanel*>("custom_tabs"))
     tabs->select_tab(1);
-  ok = save(app, name("friends")) && ok;
+  ok = save_checked(app, name("friends")) && ok;
   d->upload_avatar();
-  ok = save(app, name("avatar")) && ok;
+  ok = save_checked(app, name("avatar")) && ok;
   close_popups(app);
 
   dashboard::Dashboard::open(profile, language, "pass")->send_feedback();
-  ok = save(app, name("feedback")) && ok;
+  ok = save_checked(app, name("feedback")) && ok;
   close_popups(app);
   dashboard::Dashboard::open(profile, language, "pass")->change_password();
-  ok = save(app, name("password")) && ok;
+  ok = save_checked(app, name("password")) && ok;
   close_popups(app);
   dashboard::Dashboard::open(profile, language, "pass")->delete_account();
-  ok = save(app, name("delete")) && ok;
+  ok = save_checked(app, name("delete")) && ok;
   close_popups(app);
 
   table::GameScreen* root = settings::shown_root();
@@ -77,8 +77,9 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
     widgetry::set_size_hint(panel, phone ? 0.8 : 0.5, 0.85);
     panel->set_font_name(widgetry::default_font_family());
     panel->set_font_sp(table::table_sizes().font_size);
+    panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE, state.facts.sizes.MIN_BUTTON_HEIGHT);
     root->add_widget(panel);
-    ok = save(app, name("leaderboard")) && ok;
+    ok = save_checked(app, name("leaderboard"), panel) && ok;
     panel->close_panel();
     settle();
   }

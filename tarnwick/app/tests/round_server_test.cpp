@@ -1,6 +1,6 @@
 // The round's server calls through the service host: run and counted by the host, refused once
 // its stop began, and given up at once by the round's stop while the server hangs.
-#include <tarnwick/game/server_calls.h>
+#include <tarnwick/app/round_server.h>
 
 #include <services/host/service_host.h>
 #include <testsupport/clock/virtual_clock.h>
@@ -19,7 +19,7 @@
 #include <memory>
 #include <stop_token>
 
-namespace tarnwick::game {
+namespace tarnwick::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -44,7 +44,7 @@ class ServerCallsTest : public ::testing::Test {
   // Asks the server for the profile; true when the call ran and had an answer.
   bool ask_profile(const std::stop_token& stop, bool& ran) {
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    ran = call_server(app, stop, [answered](backendlink::Backendlink& api) {
+    ran = RoundServer(app).call(stop, [answered](backendlink::Backendlink& api) {
       *answered = api.get_data_profile().has_value();
     });
     return answered->load();
@@ -55,7 +55,7 @@ class ServerCallsTest : public ::testing::Test {
   testsupport::FakeGameServer server;
   testsupport::VirtualClock clock;
   testsupport::LogCapture log;
-  shell::AppState app;
+  AppState app;
 };
 
 TEST_F(ServerCallsTest, ACallRunsOnTheHostAndTheRoundWaitsForItsAnswer) {
@@ -93,4 +93,4 @@ TEST_F(ServerCallsTest, TheRoundsStopEndsTheWaitWhileTheServerHangs) {
 }
 
 }  // namespace
-}  // namespace tarnwick::game
+}  // namespace tarnwick::shell

@@ -1,7 +1,7 @@
-#include <tarnwick/game/server_calls.h>
-
+#include <services/backendlink/run_async.h>
 #include <services/host/service_host.h>
 #include <tarnlog/logger.h>
+#include <tarnwick/app/round_server.h>
 
 #include <condition_variable>
 #include <exception>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <utility>
 
-namespace tarnwick::game {
+namespace tarnwick::shell {
 
 namespace {
 
@@ -40,9 +40,9 @@ struct CallEnd {
 
 }  // namespace
 
-bool call_server(const shell::AppState& app, const std::stop_token& stop,
-                 std::function<void(backendlink::Backendlink&)> call) {
-  const std::shared_ptr<services::ServiceHost> host = app.service_host;
+bool RoundServer::call(const std::stop_token& stop,
+                       std::function<void(backendlink::Backendlink&)> call) {
+  const std::shared_ptr<services::ServiceHost> host = app_.service_host;
   if (!host) return false;
   auto state = std::make_shared<CallState>();
   // The host outlives its running jobs, so the job may reach it by pointer.
@@ -64,4 +64,10 @@ bool call_server(const shell::AppState& app, const std::stop_token& stop,
   return state->ended.wait(lock, stop, [&] { return state->done; }) && state->ran;
 }
 
-}  // namespace tarnwick::game
+bool RoundServer::start(std::function<void(backendlink::Backendlink*)> call,
+                        std::function<void()> done) {
+  return backendlink::run_async([api = app_.api_client, call = std::move(call)] { call(api); },
+                                std::move(done));
+}
+
+}  // namespace tarnwick::shell
