@@ -64,7 +64,7 @@ class OnlineRun {
     hooks.make_screen_sink = [this](OnlineTable& t) {
       return std::make_unique<tarnwick::online::GameScreenSink>(*screen_->root, t);
     };
-    table_ = std::make_unique<OnlineTable>(std::move(hooks), texts_, channel_);
+    table_ = std::make_unique<OnlineTable>(std::move(hooks), texts_);
     table_->entered("1", 0, true);
     settle();
   }
@@ -126,7 +126,6 @@ class OnlineRun {
   // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
   tarnwick::table::CardPictureWorker picture_worker_;
   tarnwick::online::testing::NamedTexts texts_;
-  std::unique_ptr<livewire::GameTableWebSocketManager> channel_;
   std::unique_ptr<widgetry::FloatLayout> host_;
   tarnwick::screens::MultiPlayerScreen* screen_ = nullptr;
   std::unique_ptr<OnlineTable> table_;

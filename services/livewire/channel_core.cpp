@@ -157,6 +157,11 @@ void ChannelCore::send_json(const Json& payload) {
   });
 }
 
+bool ChannelCore::has_stopped_for_good() const {
+  std::lock_guard lock(control_);
+  return hard_stop_;
+}
+
 bool ChannelCore::is_thread_alive() const {
   std::lock_guard lock(control_);
   return state_ == ThreadState::running;

@@ -92,6 +92,8 @@ class ChannelCore {
   void send_json(const Json& payload);
   bool is_connected() const { return connected_.load(); }
   bool is_thread_alive() const;
+  // The channel has given up (or was disconnected) and will not connect again until a start.
+  bool has_stopped_for_good() const;
 
   void set_on_event(std::function<void(std::string, Json)> on_event);
   void set_on_status(std::function<void(const std::string&)> on_status);

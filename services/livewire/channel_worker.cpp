@@ -113,8 +113,9 @@ void ChannelCore::Worker::pass() {
     case TokenCheck::usable:
       break;
     case TokenCheck::refused:
-      core_.emit_status("auth_failed");
+      // Given up before the status goes out, so that its receiver sees the channel ended.
       set_hard_stop();
+      core_.emit_status("auth_failed");
       end_run();
       return;
     case TokenCheck::unavailable:
@@ -312,8 +313,8 @@ void ChannelCore::Worker::finish_attempt(const ConnectionEnd& end, bool report_f
       wait_then_pass();
       return;
     case EndingOutcome::After::stop:
-      core_.emit_status(outcome.status);
       set_hard_stop();
+      core_.emit_status(outcome.status);
       end_run();
       return;
     case EndingOutcome::After::kicked:

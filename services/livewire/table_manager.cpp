@@ -83,6 +83,10 @@ void GameTableWebSocketManager::send_json(const Json& payload) { core_->send_jso
 bool GameTableWebSocketManager::is_connected() const { return core_->is_connected(); }
 bool GameTableWebSocketManager::is_thread_alive() const { return core_->is_thread_alive(); }
 
+bool GameTableWebSocketManager::has_stopped_for_good() const {
+  return core_->has_stopped_for_good();
+}
+
 void GameTableWebSocketManager::get_table_state() { send_json(get_table_state_frame()); }
 void GameTableWebSocketManager::start_game() { send_json(start_game_frame()); }
 void GameTableWebSocketManager::stop_game() { send_json(stop_game_frame()); }

@@ -60,6 +60,9 @@ class GameTableWebSocketManager {
   void send_json(const Json& payload);
   bool is_connected() const;
   bool is_thread_alive() const;
+  // After a refusal that ends the channel (a forbidden table, a refused token), or a disconnect;
+  // already true when that refusal's status arrives.
+  bool has_stopped_for_good() const;
 
   // The table commands; each queues one frame and returns at once.
   void get_table_state();

@@ -144,8 +144,9 @@ AppHooks AppWiring::app_hooks() {
       [this] {
         if (state_.ws_mgr) state_.ws_mgr->stop();
       },
-      [this] {
-        if (state_.table_ws) state_.table_ws->stop();
+      [] {
+        if (DunmereApp* app = DunmereApp::get_running_app(); app != nullptr && app->online())
+          app->online()->table().stop_channel();
       },
       [this] {
         if (signin_) signin_->end_desktop_attempt();

@@ -325,6 +325,8 @@ void DunmereApp::shutdown() {
   });
   for (const auto& join : hooks_.thread_joins) join_within_bounds("A background thread", join);
   card_picture_worker_.stop();
+  // The table's channel uses the API client until its thread is joined.
+  if (online_) online_->table().close_channel();
   if (hooks_.stop_services) {
     hooks_.stop_services(state_);
   } else {

@@ -82,9 +82,12 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
   AppState& state = app.state();
   online::OnlineTableHooks hooks;
   hooks.api = [&state] { return state.api_client; };
-  hooks.before_enter = [&app](std::function<void()> then) {
-    // A running single-player game is saved before the table takes the screen.
-    if (!app.single_player().game().control().running()) {
+  hooks.before_enter = [&app, &state](std::function<void()> then) {
+    // A running single-player game is saved before the table takes the screen, when it has come
+    // far enough to have a state to save; the screen's switch stops it either way.
+    const bool saved_state =
+        state.round.with([](const RoundState& r) { return r.game_state != nullptr; });
+    if (!app.single_player().game().control().running() || !saved_state) {
       then();
       return;
     }
@@ -117,8 +120,12 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     online::InviteAnswers answers;
     answers.join = [this, id = invite.table_id] { table_->enter(id, false); };
     if (state.api_client != nullptr) {
-      const nlohmann::json host_id =
-          invite.host_id ? nlohmann::json(*invite.host_id) : nlohmann::json();
+      nlohmann::json host_id;
+      if (invite.host_id && invite.host_id_is_number) {
+        host_id = std::stoll(*invite.host_id);
+      } else if (invite.host_id) {
+        host_id = *invite.host_id;
+      }
       answers.decline = online::decline_call(*state.api_client, invite.table_id, host_id,
                                              [&state] { return nickname_now(state); });
     }
@@ -141,18 +148,17 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
             online::respond_call(*state.api_client, request.request_id), show_text));
   };
   hooks.show_results = [this](const online::RoundOutcome& outcome) { show_results(outcome); };
-  hooks.seat_changed = [&state](const online::OnlineTableState& s) {
-    state.table.with([&](TableState& t) {
-      t.my_seat_no = s.my_seat_no;
-      t.is_table_host = s.is_table_host;
-    });
-  };
-  table_ = std::make_unique<online::OnlineTable>(std::move(hooks), *texts_, state.table_ws);
+  table_ = std::make_unique<online::OnlineTable>(std::move(hooks), *texts_);
 
   screens::TableHandlers& h = screens::table_handlers();
   h.on_leave_table = [this](QObject*) { table_->leave(); };
   h.calling_trump_multi = [this](GameScreen&, QObject*, int suit_ind) {
     table_->call_trump(suit_ind);
+  };
+  h.start_new_game_multiplayer = [this, &app](QObject*) {
+    // The round of the single-player table stops only for a start that can go out.
+    if (!table_->can_start()) return;
+    app.single_player().game().start_new_game_multiplayer([this] { table_->start_game(); });
   };
   h.open_chat_popup = [this, &state, show_text](QObject*) {
     const auto& id = table_->state().table_id;
@@ -167,8 +173,8 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
                                       const nlohmann::json& together_list) {
     table_->enter(std::move(table_id), is_host, together_list);
   };
-  table_hooks.on_join_requested = [this](const std::string& table_id) {
-    table_->asked_to_join(table_id);
+  table_hooks.on_join_requested = [this, &state](const std::string& table_id) {
+    table_->ask_to_join(table_id, nickname_now(state));
   };
 }
 
@@ -176,6 +182,7 @@ OnlineWiring::~OnlineWiring() {
   screens::TableHandlers& h = screens::table_handlers();
   h.on_leave_table = nullptr;
   h.calling_trump_multi = nullptr;
+  h.start_new_game_multiplayer = nullptr;
   h.open_chat_popup = nullptr;
   table::table_hooks().on_enter_table = nullptr;
   table::table_hooks().on_join_requested = nullptr;
@@ -194,6 +201,13 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
     const dashboard::RoundAward a = dashboard::update_player_records(
         state, won, outcome.is_1v3, score, std::clamp(outcome.num_user, 1, online::MAX_USERS));
     show_table_message(dashboard::exp_award_message(a.exp_award, chinese));
+    // A level or a title reached takes over from the round's own sound.
+    if (a.is_level_up || a.is_title_level_up) {
+      if (GameScreen* root = multi_player_root()) {
+        root->stop_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
+        root->play_sound(SoundSlot::sound_level_up);
+      }
+    }
     widgetry::clock::schedule_once(
         [a] {
           dashboard::update_records_popup(a.is_level_up, a.is_title_level_up);

@@ -73,7 +73,6 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
   screens::TableHandlers& h = screens::table_handlers();
   h.start_new_game = [this](QObject*) { game_->start_new_game(); };
   h.load_game = [this](QObject*) { game_->load_game(); };
-  h.start_new_game_multiplayer = [this](QObject*) { game_->start_new_game_multiplayer(); };
   table::table_hooks().clear_game_state = [this](std::function<void()> then) {
     game_->clear_game_state(std::move(then));
   };
@@ -83,7 +82,6 @@ SinglePlayerWiring::~SinglePlayerWiring() {
   screens::TableHandlers& h = screens::table_handlers();
   h.start_new_game = nullptr;
   h.load_game = nullptr;
-  h.start_new_game_multiplayer = nullptr;
   table::table_hooks().clear_game_state = nullptr;
   game_.reset();
 }

@@ -14,9 +14,6 @@ using table::GameScreen;
 void wire_table(DunmereApp& app) {
   screens::TableHandlers& h = screens::table_handlers();
   h.calling_trump = [](GameScreen& root, QObject* b, int suit) { root.calling_trump(b, suit); };
-  h.calling_trump_multi = [](GameScreen& root, QObject* b, int suit) {
-    root.calling_trump_multi(b, suit);
-  };
   h.reselect_cards = [](GameScreen& root, QObject* b) { root.reselect_cards(b); };
   h.confirm_assign = [](GameScreen& root, QObject* b) { root.confirm_assign(b); };
   h.confirm_play = [](GameScreen& root, QObject* b) { root.confirm_play(b); };
@@ -30,6 +27,8 @@ void wire_table(DunmereApp& app) {
     return app.shown_table().root();
   };
   hooks.play_sound = [&app](SoundSlot slot) { app.sounds().play(slot); };
+  hooks.stop_sound = [&app](SoundSlot slot) { app.sounds().stop(slot); };
+  hooks.set_sound_loop = [&app](SoundSlot slot, bool on) { app.sounds().set_loop(slot, on); };
   hooks.open_warning_popup = [](const QString& title, const QString& message) {
     settings::open_warning_popup(title, message);
   };
@@ -38,7 +37,6 @@ void wire_table(DunmereApp& app) {
 void unwire_table() {
   screens::TableHandlers& h = screens::table_handlers();
   h.calling_trump = nullptr;
-  h.calling_trump_multi = nullptr;
   h.reselect_cards = nullptr;
   h.confirm_assign = nullptr;
   h.confirm_play = nullptr;
@@ -48,6 +46,8 @@ void unwire_table() {
   table::TableHooks& hooks = table::table_hooks();
   hooks.show_table_screen = nullptr;
   hooks.play_sound = nullptr;
+  hooks.stop_sound = nullptr;
+  hooks.set_sound_loop = nullptr;
   hooks.open_warning_popup = nullptr;
 }
 

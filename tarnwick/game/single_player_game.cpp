@@ -66,23 +66,13 @@ void SinglePlayerGame::start_new_game() {
       0.3);
 }
 
-void SinglePlayerGame::start_new_game_multiplayer() {
+void SinglePlayerGame::start_new_game_multiplayer(std::function<void()> start_game) {
   TARN_LOG_INFO("==== Starting playing with friends ... ====");
-  livewire::GameTableWebSocketManager* table_ws = app_.table_ws.get();
-  if (table_ws == nullptr) {
-    message("需要牌桌的服务器链接才能开始游戏。",
-            "Need Table's server connection to start a new game.");
-    return;
-  }
-  if (table_ws->table_id().empty()) {
-    message("需要牌桌号才能开始游戏。", "Need Table ID to start a new game.");
-    return;
-  }
   const std::uint64_t command = ++command_;
-  clear_game_state([this, command] {
+  clear_game_state([this, command, start_game = std::move(start_game)] {
     if (command != command_) return;
     view_.clear_host_label(0, true);
-    if (livewire::GameTableWebSocketManager* ws = app_.table_ws.get()) ws->start_game();
+    if (start_game) start_game();
   });
 }
 

@@ -30,8 +30,9 @@ class SinglePlayerGame {
   void clear_game_state(std::function<void()> then = {});
   // The new-game button: a reset, then a new round on a thread of its own.
   void start_new_game();
-  // The start button of a joined online table: a reset, then the server's start command.
-  void start_new_game_multiplayer();
+  // The start button of a joined online table: a reset, then `start_game` (the server's start
+  // command).
+  void start_new_game_multiplayer(std::function<void()> start_game);
   // The load button: a reset, then the saved game checked here and against the server.
   void load_game();
   // The checks against the server, the load count, and the resumed round.

@@ -1,13 +1,16 @@
 // The online table's entry for the two channels' events: each event is read by its channel's
 // handler table and handed to the table's core, one at a time, in the order the events arrived
 // on either channel. While the table is held (its screen still switching), events wait in that
-// order; a malformed one is logged in one line and changes nothing.
+// order; a malformed one is logged in one line and changes nothing. Each waiting event carries
+// the epoch of the table it arrived for: once the table is left, its events are dropped, and
+// only the invitations and join answers, which concern the user rather than a table, go on.
 #pragma once
 
 #include <tarnwick/online/online_table_core.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace livewire {
@@ -19,7 +22,8 @@ namespace tarnwick::online {
 
 class OnlineEventDispatcher {
  public:
-  // Events beyond this many wait no more: they are dropped with a log line.
+  // Events beyond this many wait no more: a presence event is dropped with a log line; for a
+  // table event the table's whole state is asked for again, once until the backlog has drained.
   static constexpr std::size_t MAX_WAITING = 1000;
 
   explicit OnlineEventDispatcher(OnlineTableCore& core);
@@ -29,6 +33,12 @@ class OnlineEventDispatcher {
 
   void on_presence_event(const livewire::PresenceEvent& event);
   void on_table_event(const livewire::GameTableEvent& event);
+
+  // The epoch of the table events arrive for from now on; waiting events of another are dropped.
+  void set_epoch(std::uint64_t epoch) { epoch_ = epoch; }
+  void set_on_overflow(std::function<void()> ask_for_state) {
+    on_overflow_ = std::move(ask_for_state);
+  }
 
   void hold();
   // Hands over every waiting event, in arrival order.
@@ -45,6 +55,9 @@ class OnlineEventDispatcher {
 
   OnlineTableCore& core_;
   std::unique_ptr<Queue> queue_;
+  std::function<void()> on_overflow_;
+  std::uint64_t epoch_ = 0;
+  bool state_asked_ = false;
   std::uint64_t presence_arrivals_ = 0;
   std::uint64_t table_arrivals_ = 0;
 };

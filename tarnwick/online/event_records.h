@@ -38,6 +38,7 @@ struct TableInvite {
   std::string table_id;
   std::string host_name;               // "Host" when absent or empty
   std::optional<std::string> host_id;  // a number or a plain token, as text
+  bool host_id_is_number = false;      // sent back to the server as the number it was
   bool operator==(const TableInvite&) const = default;
 };
 

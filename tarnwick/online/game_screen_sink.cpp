@@ -33,7 +33,7 @@ std::optional<shell::SoundSlot> slot_of(Sound sound) {
     case Sound::deal_start:
       return shell::SoundSlot::sound_deal_cards;
     case Sound::deal_stop:
-      return std::nullopt;  // the dealing sound plays once and ends by itself
+      return std::nullopt;  // it stops the dealing sound
     case Sound::play_card:
       return shell::SoundSlot::sound_play_card;
     case Sound::flush:
@@ -99,6 +99,10 @@ void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, C
 
 void GameScreenSink::clear_tricks() { screen_.clear_trick_display(); }
 
+void GameScreenSink::clear_tricks_later() {
+  later(TRICKS_CLEARED_AFTER, [this] { screen_.clear_trick_display(); });
+}
+
 void GameScreenSink::clear_round() { screen_.clear_host_label(true); }
 
 void GameScreenSink::set_hand(const rulewright::Cards& hand) {
@@ -128,6 +132,9 @@ void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
       break;
     case BottomFlight::pick_up:
       screen_.animate_pickup_bottom(player_no);
+      break;
+    case BottomFlight::deal_pick_up:
+      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
       break;
     case BottomFlight::put_down:
       screen_.animate_assign_bottom(player_no);
@@ -160,7 +167,14 @@ void GameScreenSink::set_calling_buttons(const std::array<std::optional<bool>, 6
 }
 
 void GameScreenSink::play_sound(Sound sound) {
-  if (const auto slot = slot_of(sound)) screen_.play_sound(*slot);
+  // The dealing sound plays over and over while the deal runs.
+  if (sound == Sound::deal_start) {
+    screen_.play_looped_sound(shell::SoundSlot::sound_deal_cards);
+  } else if (sound == Sound::deal_stop) {
+    screen_.stop_sound(shell::SoundSlot::sound_deal_cards);
+  } else if (const auto slot = slot_of(sound)) {
+    screen_.play_sound(*slot);
+  }
 }
 
 void GameScreenSink::open_turn(const TurnOpening& turn) {
@@ -235,8 +249,9 @@ void GameScreenSink::poll(std::uint64_t turn) {
       if (!flush.empty()) screen_.set_message(flush);
       return;
     }
-    // Nothing went out: the user chooses again.
+    // Nothing went out: the user chooses again, or, with the table out of reach, not at all.
     human->ready_to_play.clear();
+    if (!table_.channel_reachable()) screen_.clear_selection();
     screen_.set_button_disabled(TableButton::play, false);
   }
   later(POLL_SECONDS, [this, turn] { poll(turn); });
@@ -254,6 +269,8 @@ void GameScreenSink::table_entered() {
 
 void GameScreenSink::table_left() {
   ++turn_;
+  // Cards raised for a play that never went out come down with the table.
+  screen_.clear_selection();
   screen_.set_user_seat(nullptr);
 }
 

@@ -21,6 +21,7 @@ class OnlineTable;
 class GameScreenSink : public OnlineTableSink {
  public:
   static constexpr double POLL_SECONDS = 0.1;
+  static constexpr double TRICKS_CLEARED_AFTER = 0.5;
 
   // Both must outlive the sink.
   GameScreenSink(table::GameScreen& screen, OnlineTable& table);
@@ -31,6 +32,7 @@ class GameScreenSink : public OnlineTableSink {
   void show_play(PlayerNo player_no, const rulewright::Cards& cards) override;
   void show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) override;
   void clear_tricks() override;
+  void clear_tricks_later() override;
   void clear_round() override;
   void set_hand(const rulewright::Cards& hand) override;
   void set_bottom(BottomShow show, const rulewright::Cards& cards) override;

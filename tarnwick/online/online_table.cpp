@@ -63,9 +63,14 @@ class OnlineTable::Router : public OnlineTableSink {
   void show_call_card(PlayerNo p, rulewright::Card card, CallCardShow how) override {
     draw([=](OnlineTableSink& s) { s.show_call_card(p, card, how); });
     if (how == CallCardShow::face_down) t_.pause(CALL_PAUSE);
+    // Another player's anti-call is watched: its pair, then the bottom's two flights.
+    if (how == CallCardShow::pair && p != 0) t_.pause(FLIGHT_PAUSE);
   }
   void clear_tricks() override {
     draw([](OnlineTableSink& s) { s.clear_tricks(); });
+  }
+  void clear_tricks_later() override {
+    draw([](OnlineTableSink& s) { s.clear_tricks_later(); });
   }
   void clear_round() override {
     draw([](OnlineTableSink& s) { s.clear_round(); });
@@ -99,9 +104,10 @@ class OnlineTable::Router : public OnlineTableSink {
     draw([=](OnlineTableSink& s) { s.set_calling_buttons(enabled); });
   }
   void play_sound(Sound sound) override {
+    // The dealing sound starts after a pause, and the table waits a while after it stopped.
+    if (sound == Sound::deal_start) t_.pause(DEAL_PAUSE);
     draw([=](OnlineTableSink& s) { s.play_sound(sound); });
-    // The dealing starts, or has stopped, before the table moves on.
-    if (sound == Sound::deal_start || sound == Sound::deal_stop) t_.pause(DEAL_PAUSE);
+    if (sound == Sound::deal_stop) t_.pause(DEAL_PAUSE);
   }
   void open_turn(const TurnOpening& turn) override {
     draw([=](OnlineTableSink& s) { s.open_turn(turn); });
@@ -138,16 +144,25 @@ class OnlineTable::Router : public OnlineTableSink {
 };
 
 // The commands go to the channel of the table held now; without one they are dropped.
-class OnlineTable::ChannelSlotCommands : public TableCommands {
+class OnlineTable::Commands : public TableCommands {
  public:
-  explicit ChannelSlotCommands(std::unique_ptr<livewire::GameTableWebSocketManager>& slot)
-      : slot_(slot) {}
+  explicit Commands(OnlineTable& t) : t_(t) {}
 
   void call_card(const std::string& suit, int seat_no) override {
-    if (auto c = commands("call_card")) c->call_card(suit, seat_no);
+    if (auto c = commands("call_card")) {
+      c->call_card(suit, seat_no);
+    } else {
+      t_.tell("没有连接到牌桌，未能发送亮主。",
+              "No connection to the table: the call was not sent.");
+    }
   }
   void anti_call(const TrumpName& trump) override {
-    if (auto c = commands("anti_call")) c->anti_call(trump);
+    if (auto c = commands("anti_call")) {
+      c->anti_call(trump);
+    } else {
+      t_.tell("没有连接到牌桌，未能发送反主。",
+              "No connection to the table: the anti-call was not sent.");
+    }
   }
   void play_cards(const rulewright::Cards& cards) override {
     if (auto c = commands("play_cards")) c->play_cards(cards);
@@ -159,33 +174,36 @@ class OnlineTable::ChannelSlotCommands : public TableCommands {
   void stop_game() override {
     if (auto c = commands("stop_game")) c->stop_game();
   }
+  bool reachable() const override { return !t_.channel_lost_; }
 
  private:
   std::optional<ChannelCommands> commands(const char* name) const {
-    if (!slot_) {
+    if (!t_.channel_) {
       TARN_LOG_WARN("The table command {} was not sent: no table channel.", name);
       return std::nullopt;
     }
-    return ChannelCommands(*slot_);
+    return ChannelCommands(*t_.channel_);
   }
 
-  std::unique_ptr<livewire::GameTableWebSocketManager>& slot_;
+  OnlineTable& t_;
 };
 
-OnlineTable::OnlineTable(OnlineTableHooks hooks, const OnlineTexts& texts,
-                         std::unique_ptr<livewire::GameTableWebSocketManager>& channel_slot)
+OnlineTable::OnlineTable(OnlineTableHooks hooks, const OnlineTexts& texts)
     : hooks_(std::move(hooks)),
       texts_(texts),
-      channel_slot_(channel_slot),
       router_(std::make_unique<Router>(*this)),
-      commands_(std::make_unique<ChannelSlotCommands>(channel_slot)),
+      commands_(std::make_unique<Commands>(*this)),
       core_(*router_, *commands_, texts),
       dispatcher_(core_),
-      alive_(std::make_shared<bool>(true)) {}
+      alive_(std::make_shared<bool>(true)) {
+  dispatcher_.set_on_overflow([this] {
+    if (channel_) channel_->get_table_state();
+  });
+}
 
 OnlineTable::~OnlineTable() {
   *alive_ = false;
-  channel_slot_.reset();
+  channel_.reset();
 }
 
 void OnlineTable::hold() {
@@ -197,6 +215,15 @@ void OnlineTable::release() {
   if (--holds_ == 0) dispatcher_.release();
 }
 
+void OnlineTable::tell(const char* chinese, const char* english) {
+  const std::string text = texts_.chinese() ? chinese : english;
+  if (screen_) {
+    screen_->set_message(text);
+  } else if (hooks_.show_message) {
+    hooks_.show_message(text);
+  }
+}
+
 void OnlineTable::on_presence_event(const livewire::PresenceEvent& event) {
   dispatcher_.on_presence_event(event);
 }
@@ -205,15 +232,63 @@ void OnlineTable::on_table_event(const livewire::GameTableEvent& event) {
   dispatcher_.on_table_event(event);
 }
 
+void OnlineTable::on_table_status(const std::string& status) {
+  log_channel_status("table", status);
+  if (!channel_ || channel_lost_) return;
+  // A refused table is not tried again, nor is a refused sign-in after the channel gave up.
+  const bool given_up =
+      status == "forbidden" || (status == "auth_failed" && channel_->has_stopped_for_good());
+  if (given_up) table_lost();
+}
+
+void OnlineTable::table_lost() {
+  channel_lost_ = true;
+  TARN_LOG_WARN("The table {} cannot be reached any more; it is left.",
+                state().table_id.value_or("?"));
+  forget_table(true);
+  switch_back(texts_.chinese() ? "无法连接到牌桌：服务器拒绝了牌桌的连接。你已回到单人牌桌。"
+                               : "The table cannot be reached: the server refused its "
+                                 "connection. You are back at the single-player table.");
+}
+
 bool OnlineTable::call_trump(int suit_ind) {
   if (suit_ind < 0 || suit_ind > 5) return false;
   return core_.call_trump(
       std::string(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]));
 }
 
+bool OnlineTable::start_game() {
+  if (!can_start()) return false;
+  channel_->start_game();
+  return true;
+}
+
+bool OnlineTable::can_start() {
+  if (!channel_) {
+    tell("需要牌桌的服务器链接才能开始游戏。",
+         "Need Table's server connection to start a new game.");
+    return false;
+  }
+  if (channel_->table_id().empty()) {
+    tell("需要牌桌号才能开始游戏。", "Need Table ID to start a new game.");
+    return false;
+  }
+  return true;
+}
+
+void OnlineTable::stop_channel() {
+  if (channel_) channel_->stop();
+}
+
+void OnlineTable::close_channel() {
+  ++epoch_;
+  dispatcher_.set_epoch(epoch_);
+  channel_.reset();
+}
+
 void OnlineTable::step(std::function<void()> step) {
   if (pausing_) {
-    steps_.push_back(std::move(step));
+    steps_.emplace_back(epoch_, std::move(step));
     return;
   }
   step();
@@ -221,9 +296,9 @@ void OnlineTable::step(std::function<void()> step) {
 
 void OnlineTable::run_steps() {
   while (!pausing_ && !steps_.empty()) {
-    auto next = std::move(steps_.front());
+    auto [epoch, next] = std::move(steps_.front());
     steps_.pop_front();
-    next();
+    if (epoch == epoch_) next();
   }
 }
 
@@ -243,11 +318,96 @@ void OnlineTable::pause(double seconds) {
   });
 }
 
+void OnlineTable::create_on_server(const Json& together_list, OnlineTableHooks::Answer answer) {
+  if (hooks_.create_table) {
+    hooks_.create_table(together_list, std::move(answer));
+    return;
+  }
+  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
+  if (api == nullptr) {
+    TARN_LOG_WARN("No table was created: the services are stopped.");
+    return;
+  }
+  backendlink::run_async([api, together_list] { return api->create_game_table(together_list); },
+                         std::move(answer));
+}
+
+void OnlineTable::join_on_server(const std::string& table_id, OnlineTableHooks::Answer answer) {
+  if (hooks_.join_table) {
+    hooks_.join_table(table_id, std::move(answer));
+    return;
+  }
+  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
+  if (api == nullptr) {
+    TARN_LOG_WARN("No table was joined: the services are stopped.");
+    return;
+  }
+  backendlink::run_async([api, table_id] { return api->join_game_table(table_id); },
+                         std::move(answer));
+}
+
+void OnlineTable::leave_on_server(const std::string& table_id) {
+  if (hooks_.leave_table) {
+    hooks_.leave_table(table_id);
+    return;
+  }
+  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
+  if (api == nullptr) return;
+  backendlink::run_async([api, table_id] { return api->leave_game_table(table_id); }, [](Json) {});
+}
+
+void OnlineTable::ask_to_join(const std::string& table_id, const std::string& nickname) {
+  core_.asked_to_join(table_id);
+  auto answer = [this, alive = std::weak_ptr<bool>(alive_), table_id](Json a) {
+    if (!alive.expired()) join_requested(table_id, a);
+  };
+  if (hooks_.request_join) {
+    hooks_.request_join(table_id, nickname, std::move(answer));
+    return;
+  }
+  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
+  if (api == nullptr) {
+    answer(Json{{"ok", false}});
+    return;
+  }
+  backendlink::run_async(
+      [api, table_id, nickname] { return api->request_join_game_table(table_id, nickname); },
+      std::move(answer));
+}
+
+void OnlineTable::join_requested(const std::string& table_id, const Json& answer) {
+  const auto field = [&answer](const char* key) {
+    const auto f = answer.is_object() ? answer.find(key) : answer.end();
+    return f != answer.end() ? *f : Json();
+  };
+  const auto say = [this](const char* chinese, const char* english) {
+    if (hooks_.show_message) hooks_.show_message(texts_.chinese() ? chinese : english);
+  };
+  // A record without a true "ok" is a failed request.
+  if (field("ok") != true) {
+    say("请求提交失败，稍后再试。", "Failed to submit the request. Try again later.");
+    return;
+  }
+  if (field("source").is_null()) {
+    say("请求提交成功，等待牌桌管理员回复 ...",
+        "Request submitted successfully, waiting for table host to respond ...");
+    return;
+  }
+  say("你已经在牌桌邀请名单上。", "You are already on the invitation list for the table.");
+  const Json status = field("status");
+  if (status == "approved") {
+    enter(table_id, false);
+  } else if (status == "waiting") {
+    say("等待当前牌局结束...", "Waiting for current game to finish...");
+  }
+}
+
 void OnlineTable::enter(std::optional<std::string> table_id, bool is_host, Json together_list) {
   if (!is_host && !table_id) return;
-  const auto go = [this, alive = std::weak_ptr<bool>(alive_), table_id, is_host,
+  const std::uint64_t entry = ++entry_;
+  const auto go = [this, alive = std::weak_ptr<bool>(alive_), entry, table_id, is_host,
                    together_list = std::move(together_list)] {
-    if (!alive.expired()) enter_now(table_id, is_host, together_list);
+    if (!alive.expired() && entry == entry_) enter_now(entry, table_id, is_host, together_list);
   };
   if (hooks_.before_enter) {
     hooks_.before_enter(go);
@@ -256,76 +416,86 @@ void OnlineTable::enter(std::optional<std::string> table_id, bool is_host, Json 
   }
 }
 
-void OnlineTable::enter_now(std::optional<std::string> table_id, bool is_host, Json together_list) {
-  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
-  if (api == nullptr) {
-    TARN_LOG_WARN("No table was entered: the services are stopped.");
-    return;
-  }
-  const auto done = [this, alive = std::weak_ptr<bool>(alive_), table_id, is_host](Json answer) {
-    if (alive.expired()) return;
-    const bool zh = texts_.chinese();
-    if (is_host) {
-      const auto ok = answer.is_object() ? answer.find("ok") : answer.end();
-      if (ok != answer.end() && *ok == false) {
-        TARN_LOG_ERROR("Failed to create table: {}", error_text(answer));
-        return;
-      }
-      const auto id = table_id_of(answer);
-      if (!id) {
-        TARN_LOG_ERROR("Failed to get table_id from response: {}", answer.dump());
-        return;
-      }
-      const auto seat = seat_no_of(answer);
-      if (!seat) {
-        TARN_LOG_ERROR("Failed to get seat_no from response: {}", answer.dump());
-        return;
-      }
-      entered(*id, *seat, true);
-      return;
-    }
-    const auto seat = seat_no_of(answer);
-    if (!answer.is_object() || answer.value("ok", Json()) != true || !seat) {
-      TARN_LOG_WARN("Failed to join table {}.", *table_id);
-      if (hooks_.warn)
-        hooks_.warn(zh ? "加入牌桌" : "Join Table", zh ? "无法加入牌桌." : "Unable to join table.");
-      return;
-    }
-    entered(*table_id, *seat, false);
-  };
+void OnlineTable::enter_now(std::uint64_t entry, std::optional<std::string> table_id, bool is_host,
+                            Json together_list) {
   // The table held is left before another is entered.
-  if (state().table_id || channel_slot_) {
-    const std::string old = channel_slot_ ? channel_slot_->table_id() : *state().table_id;
-    backendlink::run_async([api, old] { return api->leave_game_table(old); }, [](Json) {});
-    drop_channel();
-    core_.left();
+  if (state().table_id || channel_) {
+    forget_table(true);
     if (screen_) screen_->table_left();
+    while (holds_ > 0) release();
   }
+  const auto done = [this, alive = std::weak_ptr<bool>(alive_), entry, table_id,
+                     is_host](Json answer) {
+    if (!alive.expired()) answered(entry, table_id, is_host, answer);
+  };
   if (is_host) {
-    backendlink::run_async([api, together_list] { return api->create_game_table(together_list); },
-                           done);
+    create_on_server(together_list, done);
   } else {
-    backendlink::run_async([api, id = *table_id] { return api->join_game_table(id); }, done);
+    join_on_server(*table_id, done);
   }
 }
 
+void OnlineTable::answered(std::uint64_t entry, const std::optional<std::string>& table_id,
+                           bool is_host, const Json& answer) {
+  if (entry != entry_) {
+    // The user has entered another table or left since: a seat this answer gave is given back.
+    const auto id = is_host ? table_id_of(answer) : table_id;
+    TARN_LOG_INFO("The answer of an earlier table entry came late and was ignored.");
+    if (id && seat_no_of(answer) && id != state().table_id) leave_on_server(*id);
+    return;
+  }
+  const bool zh = texts_.chinese();
+  if (is_host) {
+    const auto ok = answer.is_object() ? answer.find("ok") : answer.end();
+    if (ok != answer.end() && (*ok == false || *ok == 0)) {
+      TARN_LOG_ERROR("Failed to create table: {}", error_text(answer));
+      return;
+    }
+    const auto id = table_id_of(answer);
+    if (!id) {
+      TARN_LOG_ERROR("Failed to get table_id from response: {}", answer.dump());
+      return;
+    }
+    const auto seat = seat_no_of(answer);
+    if (!seat) {
+      TARN_LOG_ERROR("Failed to get seat_no from response: {}", answer.dump());
+      return;
+    }
+    entered(*id, *seat, true);
+    return;
+  }
+  const auto seat = seat_no_of(answer);
+  if (!answer.is_object() || answer.value("ok", Json()) != true || !seat) {
+    TARN_LOG_WARN("Failed to join table {}.", *table_id);
+    if (hooks_.warn)
+      hooks_.warn(zh ? "加入牌桌" : "Join Table", zh ? "无法加入牌桌." : "Unable to join table.");
+    return;
+  }
+  entered(*table_id, *seat, false);
+}
+
 void OnlineTable::entered(const std::string& table_id, int seat_no, bool is_host) {
-  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
   const std::uint64_t epoch = ++epoch_;
+  dispatcher_.set_epoch(epoch);
   livewire::TableOptions options;
   options.ws_path_tpl = "/ws/gametable/" + table_id + "/";
   options.ping_interval = TABLE_PING_INTERVAL;
-  options.on_status = [](const std::string& status) { log_channel_status("table", status); };
+  options.on_status = [this, epoch, alive = std::weak_ptr<bool>(alive_)](const std::string& s) {
+    if (!alive.expired() && epoch == epoch_) on_table_status(s);
+  };
   options.on_event = [this, epoch,
                       alive = std::weak_ptr<bool>(alive_)](const livewire::GameTableEvent& event) {
     // An event of a table left meanwhile is the old channel's last word.
     if (!alive.expired() && epoch == epoch_) on_table_event(event);
   };
   try {
+    if (hooks_.make_channel) {
+      channel_ = hooks_.make_channel(table_id, std::move(options));
+    } else if (backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr) {
+      channel_ =
+          std::make_unique<livewire::GameTableWebSocketManager>(*api, table_id, std::move(options));
+    }
     // Without the services (a staged table) the table has no channel and its commands go nowhere.
-    if (api != nullptr)
-      channel_slot_ =
-          std::make_unique<livewire::GameTableWebSocketManager>(*api, table_id, options);
   } catch (const std::invalid_argument& e) {
     TARN_LOG_ERROR("The server's table id cannot be used: {}", e.what());
     if (hooks_.show_message)
@@ -334,11 +504,11 @@ void OnlineTable::entered(const std::string& table_id, int seat_no, bool is_host
                                              "used: the table was not entered.");
     return;
   }
+  channel_lost_ = false;
   core_.entered(table_id, seat_no, is_host);
-  if (hooks_.seat_changed) hooks_.seat_changed(state());
   // Events wait until the table's screen shows.
   hold();
-  if (channel_slot_) channel_slot_->start();
+  if (channel_) channel_->start();
   const auto shown = [this, epoch, is_host, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.expired()) return;
     if (epoch == epoch_) {
@@ -357,58 +527,53 @@ void OnlineTable::entered(const std::string& table_id, int seat_no, bool is_host
   }
 }
 
-void OnlineTable::drop_channel() {
-  if (!channel_slot_) return;
+void OnlineTable::forget_table(bool tell_server) {
+  // First everything waiting goes, with the table's epoch...
   ++epoch_;
-  std::shared_ptr<livewire::GameTableWebSocketManager> old(std::move(channel_slot_));
-  old->disconnect();
-  // Destroyed (its thread joined) outside the event being handled, which may be its own.
-  widgetry::clock::schedule_once([old] {}, 0);
+  dispatcher_.set_epoch(epoch_);
   steps_.clear();
-  if (pausing_) {
-    pausing_ = false;
-    ++pause_id_;
+  const bool paused = pausing_;
+  pausing_ = false;
+  ++pause_id_;
+  if (channel_) {
+    if (tell_server) leave_on_server(channel_->table_id());
+    std::shared_ptr<livewire::GameTableWebSocketManager> old(std::move(channel_));
+    old->disconnect();
+    // Destroyed (its thread joined) outside the event being handled, which may be its own.
+    widgetry::clock::schedule_once([old] {}, 0);
+  } else if (tell_server && state().table_id) {
+    leave_on_server(*state().table_id);
+  }
+  core_.left();
+  // ...then the pause's hold is given back, against a table that holds nothing of the old one.
+  if (paused) release();
+}
+
+void OnlineTable::switch_back(std::optional<std::string> message) {
+  if (screen_) screen_->table_left();
+  hold();
+  const auto shown = [this, message = std::move(message), alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    if (message && hooks_.show_message) hooks_.show_message(*message);
     release();
+  };
+  if (hooks_.switch_screen) {
+    hooks_.switch_screen(false, shown);
+  } else {
+    shown();
   }
 }
 
 void OnlineTable::leave() {
-  backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr;
-  if (channel_slot_ && api != nullptr) {
-    const std::string id = channel_slot_->table_id();
-    backendlink::run_async([api, id] { return api->leave_game_table(id); }, [](Json) {});
-  }
-  drop_channel();
-  ++epoch_;
-  core_.left();
-  if (screen_) screen_->table_left();
-  if (hooks_.seat_changed) hooks_.seat_changed(state());
-  hold();
-  const auto shown = [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired()) release();
-  };
-  if (hooks_.switch_screen) {
-    hooks_.switch_screen(false, shown);
-  } else {
-    shown();
-  }
+  ++entry_;
+  forget_table(true);
+  switch_back(std::nullopt);
 }
 
 void OnlineTable::leave_dissolved(const std::string& message) {
-  drop_channel();
-  if (screen_) screen_->table_left();
-  if (hooks_.seat_changed) hooks_.seat_changed(state());
-  hold();
-  const auto shown = [this, message, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.expired()) return;
-    if (hooks_.show_message) hooks_.show_message(message);
-    release();
-  };
-  if (hooks_.switch_screen) {
-    hooks_.switch_screen(false, shown);
-  } else {
-    shown();
-  }
+  // The server closed the table itself: nobody is told of the leave.
+  forget_table(false);
+  switch_back(message);
 }
 
 }  // namespace tarnwick::online

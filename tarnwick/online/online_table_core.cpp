@@ -87,6 +87,13 @@ void OnlineTableCore::dealing_seen() {
   if (phase == RoundPhase::none || phase == RoundPhase::ended) phase = RoundPhase::dealing;
 }
 
+void OnlineTableCore::close_calling() {
+  state_.round.anti_suits.clear();
+  std::array<std::optional<bool>, 6> buttons;
+  buttons.fill(false);
+  sink_.set_calling_buttons(buttons);
+}
+
 void OnlineTableCore::entered(const std::string& table_id, int seat_no, bool is_host) {
   close_turn();
   const auto turns = state_.turns_opened;
@@ -156,7 +163,7 @@ struct OnlineTableCore::PresenceVisitor {
   void operator()(const CardDealt& r) {
     if (!t.at_table()) return;
     t.dealing_seen();
-    if (!t.state_.round.is_called) {
+    if (!t.state_.round.is_called && !t.state_.round.call_sent) {
       t.state_.round.calling_card_counts = r.calling_card_counts;
       std::array<std::optional<bool>, 6> buttons;
       for (std::size_t i = 0; i < 4; ++i) {
@@ -272,6 +279,7 @@ void OnlineTableCore::handle(const PresenceRecord& record) {
 
 bool OnlineTableCore::confirm_burial(const rulewright::Cards& buried) {
   if (!state_.turn || state_.turn->kind != TurnKind::burial) return false;
+  if (!reachable()) return false;
   auto& round = state_.round;
   if (const auto refusal = burial_refusal(round.hand, buried, round.called_suit)) {
     TARN_LOG_DEBUG("Burial not sent: {}", *refusal);
@@ -297,6 +305,7 @@ bool OnlineTableCore::confirm_burial(const rulewright::Cards& buried) {
 bool OnlineTableCore::confirm_play(const rulewright::Cards& cards) {
   if (!state_.turn || state_.turn->kind != TurnKind::play) return false;
   if (cards.empty() || !holds_all(state_.round.hand, cards)) return false;
+  if (!reachable()) return false;
   close_turn();
   commands_.play_cards(cards);
   ++state_.round.plays_unreported;
@@ -304,12 +313,21 @@ bool OnlineTableCore::confirm_play(const rulewright::Cards& cards) {
   return true;
 }
 
+bool OnlineTableCore::reachable() {
+  if (commands_.reachable()) return true;
+  sink_.set_message(
+      pick("无法连接到牌桌，没有发送。", "The table cannot be reached: nothing was sent."));
+  return false;
+}
+
 bool OnlineTableCore::call_trump(const TrumpName& name) {
-  if (!at_table()) return false;
+  if (!at_table() || !reachable()) return false;
   if (!state_.round.is_called) {
     const auto seat = player_no_to_seat_no(0, state_.my_seat_no);
     if (rulewright::suit_index_of(name) < 0 || !seat) return false;
     commands_.call_card(name, *seat);
+    state_.round.call_sent = true;
+    close_calling();
     return true;
   }
   const auto& anti = state_.round.anti_suits;

@@ -38,6 +38,8 @@ struct RoundValues {
   std::vector<TrumpName> anti_suits;
   CallingCounts calling_card_counts;
   bool has_anti_called = false;
+  // The user's call went out; the deal's next cards do not light the buttons again.
+  bool call_sent = false;
   std::optional<std::int64_t> total_attack_score;
   // The user's plays sent and not yet reported back by the table channel, and how many of them
   // the hand of a later turn (from the presence channel) already left out.
@@ -102,6 +104,8 @@ class OnlineTableCore {
   std::string pick(const char* chinese, const char* english) const;
   std::string suit_name(const std::string& suit) const;
   bool at_table() const { return state_.table_id.has_value(); }
+  // Whether the table's commands reach the server; the user is told when they do not.
+  bool reachable();
   void set_hand(rulewright::Cards hand, bool under_trump);
   void open_turn(TurnKind kind, const CallingCounts& counts);
   void close_turn();
@@ -109,6 +113,8 @@ class OnlineTableCore {
   // A round dealt at this table moves on to `phase`; no round, no move.
   void advance_to(RoundPhase phase);
   void dealing_seen();
+  // The calling buttons go dark and no anti-call is offered any more.
+  void close_calling();
   void enter_if_asked(const std::optional<std::string>& table_id);
 
   OnlineTableSink& sink_;

@@ -31,8 +31,8 @@ enum class CallCardShow { face_down, face_up, pair };
 enum class BottomShow { none, card_back, face_up };
 
 // A card back's flight: one dealt card to a seat, the bottom picked up by a seat, the bottom put
-// down by a seat.
-enum class BottomFlight { deal_card, pick_up, put_down };
+// down by a seat, the bottom taken by the round's host as the deal ends (at the dealing pace).
+enum class BottomFlight { deal_card, pick_up, put_down, deal_pick_up };
 
 enum class Control { start, leave, reselect };
 
@@ -70,6 +70,8 @@ class OnlineTableSink {
   virtual void show_play(PlayerNo player_no, const rulewright::Cards& cards) = 0;
   virtual void show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) = 0;
   virtual void clear_tricks() = 0;
+  // The trick boxes empty a moment later (the round's end stays in view a while).
+  virtual void clear_tricks_later() = 0;
   // The table reset for a new deal: hand, seat labels, message, trump pictures, calling buttons.
   virtual void clear_round() = 0;
   virtual void set_hand(const rulewright::Cards& hand) = 0;
@@ -111,6 +113,8 @@ class TableCommands {
   virtual void put_down_bottom(bool is_baguo, const rulewright::Cards& bottom_cards,
                                const CallingCounts& calling_card_counts) = 0;
   virtual void stop_game() = 0;
+  // False once the table's channel has given up: a command then reaches nobody.
+  virtual bool reachable() const { return true; }
 };
 
 // The texts of the language files the online table shows, in the current language.

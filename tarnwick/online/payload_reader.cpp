@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -80,9 +81,17 @@ std::optional<std::string> PayloadReader::name_of(const nlohmann::json& v,
   return name;
 }
 
-std::optional<std::string> PayloadReader::name(const char* key) const {
+std::optional<std::string> PayloadReader::name(const char* key, std::size_t max_bytes) const {
   const nlohmann::json* v = value(key);
-  return v ? name_of(*v, key) : std::nullopt;
+  if (v != nullptr && v->is_number()) {
+    if (const auto n = tarnjson::whole_number_in(*v, std::numeric_limits<std::int64_t>::min(),
+                                                 std::numeric_limits<std::int64_t>::max()))
+      return std::to_string(*n);
+    return v->dump();
+  }
+  auto name = v ? text_of(*v, max_bytes, key) : std::nullopt;
+  if (name) name = tarnlog::shown_text(*name);
+  return name;
 }
 
 std::optional<std::string> PayloadReader::id_of(const nlohmann::json& v, const std::string& what) {

@@ -32,9 +32,9 @@ class PayloadReader {
   // A missing key and a JSON null both read as none.
   std::optional<bool> flag(const char* key) const;
   std::optional<std::string> text(const char* key, std::size_t max_bytes) const;
-  // A user's name as it may be shown: at most MAX_NAME_BYTES, without control characters or
-  // direction overrides.
-  std::optional<std::string> name(const char* key) const;
+  // A user's name as it may be shown: a text, or a number converted to text, without control
+  // characters or direction overrides.
+  std::optional<std::string> name(const char* key, std::size_t max_bytes) const;
   // A whole number from 0 or a plain token of letters, digits, "-" and "_", as text.
   std::optional<std::string> id(const char* key) const;
   std::optional<std::int64_t> whole(const char* key, std::int64_t low, std::int64_t high) const;

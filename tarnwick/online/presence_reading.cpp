@@ -38,13 +38,16 @@ std::optional<rulewright::Cards> dealt_hand(const P& p) {
 PresenceMaybe table_invite(const P& p) {
   TableInvite r;
   r.table_id = P::required(p.id("table_id"), "table_id");
-  const auto host_name = p.name("host_name");
+  const auto host_name = p.name("host_name", MAX_NAME_BYTES);
   r.host_name = host_name && !host_name->empty() ? *host_name : "Host";
   r.host_id = p.id("host_id");
+  if (const nlohmann::json* id = p.value("host_id")) r.host_id_is_number = id->is_number();
   return r;
 }
 
-PresenceMaybe invite_declined(const P& p) { return InviteDeclined{p.name("user_nickname")}; }
+PresenceMaybe invite_declined(const P& p) {
+  return InviteDeclined{p.name("user_nickname", MAX_NAME_BYTES)};
+}
 
 PresenceMaybe join_request(const P& p) {
   const nlohmann::json* id = p.value("request_id");
@@ -53,7 +56,7 @@ PresenceMaybe join_request(const P& p) {
     return std::nullopt;
   JoinRequest r;
   r.request_id = *P::id_of(*id, "request_id");
-  const auto nickname = p.name("requester_nickname");
+  const auto nickname = p.name("requester_nickname", MAX_NAME_BYTES);
   r.requester_nickname = nickname && !nickname->empty() ? *nickname : "Requester";
   return r;
 }
@@ -63,7 +66,7 @@ PresenceMaybe join_request_result(const P& p) {
   if (decision != "approve" && decision != "reject") return std::nullopt;
   JoinRequestResult r;
   r.approved_decision = decision == "approve";
-  r.host_nickname = p.name("host_nickname");
+  r.host_nickname = p.name("host_nickname", MAX_NAME_BYTES);
   if (r.approved_decision) {
     r.table_id = p.id("table_id");
     r.seat_ready = p.text("status", MAX_NAME_BYTES) == "approved";

@@ -16,6 +16,13 @@
 
 namespace tarnwick::online {
 
+namespace {
+
+// The card that stands for another player's calling card, face down: it says nothing of the suit.
+const rulewright::Card CALLING_CARD_BACK(rulewright::LEAD_RANK, "♠");
+
+}  // namespace
+
 struct OnlineTableCore::TableVisitor {
   OnlineTableCore& t;
   RoundValues& round = t.state_.round;
@@ -63,7 +70,7 @@ struct OnlineTableCore::TableVisitor {
         break;
     }
     if (t.state_.is_table_host) t.sink_.set_control(Control::start, true);
-    t.sink_.clear_tricks();
+    t.sink_.clear_tricks_later();
     if (round.phase != RoundPhase::none) round.phase = RoundPhase::ended;
   }
 
@@ -83,18 +90,26 @@ struct OnlineTableCore::TableVisitor {
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
     t.sink_.play_sound(Sound::call);
-    const bool chinese = t.texts_.chinese();
-    // The user is named by an empty name; another seat by its nickname.
-    const std::string who = r.host_player == 0 ? "" : r.nickname.value_or("Player");
-    t.sink_.set_message(r.assigned ? game::assigned_host_message(chinese, who)
-                                   : game::call_message(chinese, who, t.suit_name(r.called_suit)));
-    if (r.host_player == 0) t.sink_.set_trump(round.called_suit, std::nullopt);
+    const bool own = r.host_player == 0;
+    const std::string suit = t.suit_name(r.called_suit);
+    // Only the host knows the called suit until it is revealed: the partner must not learn it.
+    if (own && r.assigned) {
+      t.sink_.set_message(t.pick("你被分配亮牌 ", "You are assigned to call ") + suit +
+                          t.pick("，是本轮的庄家。", " and are the host of this round."));
+    } else if (own) {
+      t.sink_.set_message(game::call_message(t.texts_.chinese(), "", suit));
+    } else {
+      t.sink_.set_message(
+          r.nickname.value_or("Player") +
+          t.pick(" 亮牌了，是本轮的庄家。", " called a card and is the host of this round."));
+    }
+    if (own) t.sink_.set_trump(round.called_suit, std::nullopt);
     t.sink_.set_seat_label(r.host_player, t.texts_.text("player_host_text"));
-    t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
-                           CallCardShow::face_down);
-    std::array<std::optional<bool>, 6> buttons;
-    buttons.fill(false);
-    t.sink_.set_calling_buttons(buttons);
+    t.sink_.show_call_card(
+        r.host_player,
+        own ? rulewright::Card(rulewright::LEAD_RANK, r.called_suit) : CALLING_CARD_BACK,
+        CallCardShow::face_down);
+    t.close_calling();
   }
 
   void operator()(const DealFinished& r) {
@@ -104,7 +119,7 @@ struct OnlineTableCore::TableVisitor {
     round.host_player = r.host_player;
     t.advance_to(RoundPhase::burial);
     t.sink_.set_bottom(BottomShow::none, {});
-    t.sink_.move_bottom(r.host_player, BottomFlight::pick_up);
+    t.sink_.move_bottom(r.host_player, BottomFlight::deal_pick_up);
   }
 
   void operator()(const BottomPutDown& r) {
@@ -141,14 +156,18 @@ struct OnlineTableCore::TableVisitor {
   }
 
   void operator()(const AntiCallWaiting&) {
+    // The user's own offer, arrived with it, keeps its question in view.
+    if (!round.anti_suits.empty() && !round.has_anti_called) return;
     t.sink_.set_message(t.texts_.text("wait_anti_call_message"));
   }
 
   void operator()(const AntiCallNone&) {
     t.sink_.set_message(t.pick("没有玩家反主。", "No player anti-called."));
+    t.close_calling();
   }
 
   void operator()(const CalledCardReveal& r) {
+    t.close_calling();
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
     t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
@@ -164,6 +183,7 @@ struct OnlineTableCore::TableVisitor {
 
   void operator()(const TrickStarted&) {
     t.advance_to(RoundPhase::play);
+    t.close_calling();
     t.sink_.clear_tricks();
     t.sink_.set_message("");
   }

@@ -32,7 +32,7 @@ TableMaybe game_crashed(const P&) { return GameCrashed{}; }
 
 TableMaybe chat_line(const P& p) {
   ChatLine r;
-  r.sender_name = p.name("sender_name");
+  r.sender_name = p.name("sender_name", MAX_NAME_BYTES);
   r.message = P::required(p.text("message", MAX_CHAT_BYTES), "message");
   return r;
 }
@@ -58,7 +58,7 @@ CardCalled read_call(const P& p, bool assigned) {
   r.assigned = assigned;
   r.called_suit = P::required(p.trump_name("called_suit", false), "called_suit");
   r.host_player = host_seat(p);
-  r.nickname = p.name("nickname");
+  r.nickname = p.name("nickname", MAX_NAME_BYTES);
   return r;
 }
 
@@ -71,7 +71,7 @@ TableMaybe anti_called(const P& p) {
   AntiCalled r;
   r.player_no = P::required(p.seat("player"), "player");
   r.anti_called_trump = P::required(p.trump_name("anti_called_trump", true), "anti_called_trump");
-  r.nickname = p.name("nickname");
+  r.nickname = p.name("nickname", MAX_NAME_BYTES);
   return r;
 }
 
@@ -174,7 +174,7 @@ TableMaybe seat_update(const P& p) {
   SeatUpdate r;
   r.action = action == "joined" ? SeatAction::joined : SeatAction::left;
   r.player_no = P::required(p.seat("seat_no"), "seat_no");
-  r.nickname = p.name("nickname");
+  r.nickname = p.name("nickname", MAX_NAME_BYTES);
   if (r.action == SeatAction::joined) {
     r.avatar = p.text("avatar", MAX_AVATAR_BYTES);
     const auto title = p.whole("title_level", 0, MAX_TITLE_LEVEL);

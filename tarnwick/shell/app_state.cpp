@@ -17,8 +17,7 @@ void AppState::adopt_services(std::shared_ptr<services::ServiceHost> host) {
 }
 
 bool AppState::stop_services() {
-  // The channels use the API client until their threads are joined.
-  table_ws.reset();
+  // The channel uses the API client until its thread is joined.
   ws_mgr.reset();
   if (!service_host) return true;
   widgetry::set_web_image_loader({});

@@ -8,7 +8,6 @@
 #include <services/host/service_host.h>
 #include <services/http/http_client.h>
 #include <services/livewire/presence_manager.h>
-#include <services/livewire/table_manager.h>
 #include <tarnwick/shell/device_class.h>
 #include <tarnwick/shell/endpoints.h>
 #include <tarnwick/shell/game_params.h>
@@ -19,7 +18,6 @@
 #include <tarnwick/shell/round_state.h>
 #include <tarnwick/shell/settings.h>
 #include <tarnwick/shell/sign_in_redirect.h>
-#include <tarnwick/shell/table_state.h>
 
 #include <filesystem>
 #include <memory>
@@ -80,7 +78,6 @@ class AppState {
   Guarded<SessionState> session;
   Guarded<Messages> messages;
   Guarded<RoundState> round;
-  Guarded<TableState> table;
   Guarded<PlayerRecords> player_records;
   Guarded<LanguageTexts> texts;
   // The application's stop: requested once, when the application stops. Every round and worker
@@ -99,13 +96,11 @@ class AppState {
   backendlink::Backendlink* api_client = nullptr;
   // The shell's plain requests (health, version, ping): through `http` unless a test set another.
   HttpSend send;
-  // The presence channel (created at load, never replaced) and the channel of the joined table
-  // (none while no table is joined); both used on the GUI thread.
+  // The presence channel (created at load, never replaced), used on the GUI thread. The joined
+  // table's channel belongs to the online table.
   std::unique_ptr<livewire::PresenceWebSocketManager> ws_mgr;
-  std::unique_ptr<livewire::GameTableWebSocketManager> table_ws;
   // The mobile sign-in's waiting redirect, which a resume picks up.
   SignInRedirect sign_in_redirect;
-
 
   // Makes `host` the service layer of the process: its parts become the members above and it runs
   // every run_async call. Its clients must have started.

@@ -203,8 +203,7 @@ void run_load_sequence(LoadContext& ctx, AppState& state) {
       load_settings(*state.storage, ctx.debug, default_music_file(facts.bgmusic_path)));
   server_steps(ctx, env, state);
   if (ctx.hooks.create_presence_manager) ctx.hooks.create_presence_manager(state);
-  // The table seats and player records start empty; the texts of the settings' language.
-  state.table.set({});
+  // The player records start empty; the texts of the settings' language.
   state.player_records.set({});
   set_gui_language(state, state.settings.get().language, true);
   // The stop event starts clear; the images of the table.

@@ -16,7 +16,6 @@ void create_presence_manager(AppState& state, PresenceHandlers handlers) {
   setup.ca_bundle_path = state.facts.ca_bundle_path;
   state.ws_mgr = std::make_unique<livewire::PresenceWebSocketManager>(
       *state.api_client, state.facts.INSTALL_ID, std::move(options), std::move(setup));
-  state.table_ws.reset();
 }
 
 std::function<void(AppState&)> presence_manager_hook(PresenceHandlers handlers) {

@@ -1,6 +1,6 @@
 // The shell's side of the presence channel at load: `ws_mgr` is created, not started, with the
 // install identity, the presence path, a 30 s heartbeat and the online table's three presence
-// handlers; the joined table's channel `table_ws` starts empty.
+// handlers.
 #pragma once
 
 #include <services/livewire/channel_event.h>

@@ -108,6 +108,10 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void set_calling_button_disabled(int suit_ind, bool disabled) override;
   // Plays the effect when sound effects are on and it is loaded.
   void play_sound(shell::SoundSlot slot) override;
+  // The same, played over and over until stop_sound.
+  void play_looped_sound(shell::SoundSlot slot);
+  // Stops the effect and its looping, whether sound effects are on or not.
+  void stop_sound(shell::SoundSlot slot);
 
   // Trick boxes.
   void clear_trick_display() override;
@@ -147,7 +151,6 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // leftmost lowered copy; a card the hand lacks is passed over); what was selected comes down.
   void select_cards(const rulewright::Cards& cards);
   void calling_trump(QObject* instance, int suit_ind);
-  void calling_trump_multi(QObject* instance, int suit_ind);
   void reselect_cards(QObject* instance = nullptr);
   void confirm_assign(QObject* instance = nullptr);
   void confirm_play(QObject* instance = nullptr);

@@ -177,6 +177,23 @@ void GameScreen::set_calling_button_disabled(int suit_ind, bool disabled) {
   });
 }
 
+void GameScreen::play_looped_sound(shell::SoundSlot slot) {
+  const bool on =
+      shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
+  if (!on) return;
+  post([this, slot] {
+    if (table_hooks().set_sound_loop) table_hooks().set_sound_loop(slot, true);
+    if (table_hooks().play_sound) table_hooks().play_sound(slot);
+  });
+}
+
+void GameScreen::stop_sound(shell::SoundSlot slot) {
+  post([this, slot] {
+    if (table_hooks().set_sound_loop) table_hooks().set_sound_loop(slot, false);
+    if (table_hooks().stop_sound) table_hooks().stop_sound(slot);
+  });
+}
+
 void GameScreen::play_sound(shell::SoundSlot slot) {
   const bool on =
       shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });

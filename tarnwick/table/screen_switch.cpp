@@ -1,4 +1,3 @@
-#include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/card_layer.h>
@@ -70,48 +69,8 @@ void GameScreen::create_table_callback(QObject*, const nlohmann::json& friends) 
 }
 
 void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_id) {
-  if (!table_id) return;
-  shell::AppState& app = shell::app_state();
-  const shell::Settings settings = app.settings.get();
-  const std::string nickname = settings.params.nickname().value_or("Player");
-  const std::string id = *table_id;
-  if (table_hooks().on_join_requested) table_hooks().on_join_requested(id);
-  const QPointer<GameScreen> self(this);
-  backendlink::run_async(
-      [id, nickname]() -> nlohmann::json {
-        backendlink::Backendlink* api = shell::app_state().api_client;
-        if (api == nullptr) return {{"ok", false}};
-        return api->request_join_game_table(id, nickname);
-      },
-      [id, self](const nlohmann::json& answer) {
-        const auto tell_here = [&self](const std::string& chinese, const std::string& english) {
-          tell(self.data(), chinese, english);
-        };
-        const auto field = [&answer](const char* key) {
-          const auto f = answer.is_object() ? answer.find(key) : answer.end();
-          return f != answer.end() ? *f : nlohmann::json();
-        };
-        // A record without a true "ok" is a failed request.
-        if (field("ok") != true) {
-          tell_here("请求提交失败，稍后再试。", "Failed to submit the request. Try again later.");
-          return;
-        }
-        if (field("source").is_null()) {
-          tell_here("请求提交成功，等待牌桌管理员回复 ...",
-                    "Request submitted successfully, waiting for table host to respond ...");
-          return;
-        }
-        tell_here("你已经在牌桌邀请名单上。",
-                  "You are already on the invitation list for the table.");
-        const nlohmann::json status = field("status");
-        if (status == "approved") {
-          if (table_hooks().on_enter_table)
-            table_hooks().on_enter_table(id, false, nlohmann::json::object());
-        } else if (status == "waiting") {
-          tell_here("等待当前牌局结束...", "Waiting for current game to finish...");
-        }
-      },
-      this);
+  // The online table asks the server and enters the table on its answer.
+  if (table_id && table_hooks().on_join_requested) table_hooks().on_join_requested(*table_id);
 }
 
 }  // namespace tarnwick::table

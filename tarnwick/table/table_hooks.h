@@ -30,10 +30,13 @@ struct TableHooks {
   std::function<void(std::optional<std::string> table_id, bool is_host,
                      const nlohmann::json& together_list)>
       on_enter_table;
-  // The user asked to join `table_id`: only the answer to that request may enter it.
+  // The user asks to join `table_id`: the request goes to the server, and only its answer (or
+  // the host's) may enter it.
   std::function<void(const std::string& table_id)> on_join_requested;
   // Plays an effect of the application's sounds.
   std::function<void(shell::SoundSlot slot)> play_sound;
+  std::function<void(shell::SoundSlot slot)> stop_sound;
+  std::function<void(shell::SoundSlot slot, bool on)> set_sound_loop;
   // The application's notice popup.
   std::function<void(const QString& title, const QString& message)> open_warning_popup;
 };

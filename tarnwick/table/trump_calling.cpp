@@ -86,42 +86,4 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
   for (int k = 0; k < 6; ++k) set_calling_button_disabled(k, true);
 }
 
-void GameScreen::calling_trump_multi(QObject*, int suit_ind) {
-  if (suit_ind < 0 || suit_ind > 5) return;
-  shell::AppState& app = shell::app_state();
-  const std::string value(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
-  // At a table a call shows its called suit: a press then is an anti-call.
-  const bool called = model_.called_suit.has_value();
-  const auto& human = user_seat_;
-  const auto tell = [this](const char* chinese, const char* english) {
-    set_message(game::pick(chinese, english));
-  };
-  if (called) {
-    const auto anti_suits = human ? human->anti_suits() : std::vector<std::string>{};
-    if (std::find(anti_suits.begin(), anti_suits.end(), value) == anti_suits.end()) return;
-    if (!app.table_ws) {
-      TARN_LOG_WARN("An anti-call without a table channel is not sent.");
-      tell("没有连接到牌桌，未能发送反主。",
-           "No connection to the table: the anti-call was not sent.");
-      return;
-    }
-    app.table_ws->anti_call(value);
-    return;
-  }
-  if (suit_ind >= 4) return;
-  const auto seat = app.table.with([](const shell::TableState& t) { return t.my_seat_no; });
-  if (!app.table_ws) {
-    TARN_LOG_WARN("A call without a table channel is not sent.");
-    tell("没有连接到牌桌，未能发送亮主。", "No connection to the table: the call was not sent.");
-    return;
-  }
-  if (!seat || *seat < 0 || *seat > 3) {
-    TARN_LOG_WARN("A call without the user's seat number is not sent.");
-    tell("不知道你在牌桌上的座位，未能发送亮主。",
-         "Your seat at the table is not known: the call was not sent.");
-    return;
-  }
-  app.table_ws->call_card(value, *seat);
-}
-
 }  // namespace tarnwick::table

@@ -193,6 +193,8 @@ TEST_F(AppWiringTest, TheStopEndsTheChannelThenTheServices) {
   app->shutdown();
   EXPECT_EQ(state->ws_mgr, nullptr);
   EXPECT_EQ(state->api_client, nullptr);
+  // The server records the close after the client's thread has ended.
+  ASSERT_TRUE(channels->wait_for_closes(FakeChannel::presence, 1, 10s));
   EXPECT_EQ(channels->close_codes(FakeChannel::presence), (std::vector<int>{1000}));
 }
 

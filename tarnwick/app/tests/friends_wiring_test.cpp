@@ -4,12 +4,14 @@
 #include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
+#include <tarnwick/online/online_table.h>
 #include <tarnwick/table/table_hooks.h>
 #include <testsupport/fakeserver/fake_world.h>
 #include <widgetry/font_family.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,13 @@ namespace {
 
 using buddyboard::FriendsPanel;
 using buddyboard::Json;
+
+class EnglishTexts : public online::OnlineTexts {
+ public:
+  bool chinese() const override { return false; }
+  std::string text(const std::string& key) const override { return key; }
+  std::string suit_name(const std::string& suit) const override { return suit; }
+};
 
 struct Entered {
   std::optional<std::string> table_id;
@@ -117,6 +126,15 @@ TEST_F(FriendsWiringTest, PlayTogetherCreatesATableForTheTickedFriends) {
 }
 
 TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
+  // The online table asks the server and tells the answer on the table's message line.
+  EnglishTexts texts;
+  online::OnlineTableHooks hooks;
+  hooks.api = [this] { return app().api_client; };
+  hooks.show_message = [this](const std::string& text) { root().set_message(text); };
+  auto online_table = std::make_unique<online::OnlineTable>(std::move(hooks), texts);
+  table::table_hooks().on_join_requested = [&](const std::string& id) {
+    online_table->ask_to_join(id, "Mei");
+  };
   FriendsPanel* panel = open_panel();
   ASSERT_NE(panel, nullptr);
   click(panel->btn_select_table);
@@ -133,6 +151,7 @@ TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
             "Request submitted successfully, waiting for table host to respond ...");
   EXPECT_TRUE(entered.empty());
   EXPECT_TRUE(open_friends_panels().empty());
+  table::table_hooks().on_join_requested = nullptr;
 }
 
 }  // namespace

@@ -89,6 +89,15 @@ bool OnlineRoundFixture::pump_until(const std::function<bool()>& done, double ma
   return done();
 }
 
+void OnlineRoundFixture::settle_for(std::chrono::milliseconds wall) {
+  const auto end = std::chrono::steady_clock::now() + wall;
+  while (std::chrono::steady_clock::now() < end) {
+    clock.advance(0.05);
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 bool OnlineRoundFixture::round_over_for_user() const {
   const shell::PlayerRecords r = shell::app_state().player_records.get();
   return r.total_winning_rounds + r.total_losing_rounds == results_seen + 1;

@@ -30,6 +30,8 @@ class OnlineRoundFixture : public game::testing::TableRoundFixture {
   bool host_a_table();
   // Drives the clock and the user until `done` holds.
   bool pump_until(const std::function<bool()>& done, double max_seconds = 600);
+  // Drives the clock and lets the channels' threads work for `wall` of real time.
+  void settle_for(std::chrono::milliseconds wall);
   // The round's end as the user sees it: the result handled and the table's end.
   bool round_over_for_user() const;
   // Plays the round started by the start button to its end.

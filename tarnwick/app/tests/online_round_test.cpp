@@ -3,6 +3,8 @@
 // computer players take the other seats.
 #include <tarnwick/app/tests/online_round_fixture.h>
 
+#include <tarnwick/app/single_player_wiring.h>
+#include <tarnwick/app/sound_output.h>
 #include <tarnwick/dashboard/records_popup.h>
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/screens/table_handlers.h>
@@ -39,18 +41,44 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
     EXPECT_TRUE(multi_root()->model().hand.empty());
     EXPECT_FALSE(table().state().turn.has_value());
     EXPECT_NE(dashboard::records_popup(), nullptr);
-    EXPECT_GE(fake.requests_to("/api/profile/progress/").size(), static_cast<std::size_t>(round));
+    // The records go out on a worker after the round's end.
+    EXPECT_TRUE(pump_until(
+        [&] {
+          return fake.requests_to("/api/profile/progress/").size() >=
+                 static_cast<std::size_t>(round);
+        },
+        20));
   }
   // Both rounds were answered, each with the user's plays of its tricks.
   EXPECT_GT(expected.size(), 2u + 2u + 2 * 8u);
 
   screens::table_handlers().on_leave_table(nullptr);
   ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
-  EXPECT_EQ(shell::app_state().table_ws, nullptr);
+  EXPECT_EQ(table().channel(), nullptr);
   EXPECT_FALSE(table().state().table_id.has_value());
   EXPECT_EQ(shell::app_state().round.get().human_player, nullptr);
   // The server was told: the table, with nobody left at it, is gone.
   EXPECT_TRUE(pump_until([&] { return tables->table_ids().empty(); }, 20));
+}
+
+// The dealing sound plays over and over while the deal runs and stops when it ends, also after
+// an offline deal left its looping on.
+TEST_F(OnlineRoundTest, TheDealingSoundLoopsUntilTheDealEnds) {
+  start_online(waiting_table_options(23));
+  start_new_game();
+  ASSERT_TRUE(host_a_table());
+  ASSERT_TRUE(play_a_round());
+  std::vector<std::string> deal;
+  for (const auto& call : sound_output->calls())
+    if (call.starts_with("deal")) deal.push_back(call.substr(call.find(' ') + 1));
+  ASSERT_FALSE(deal.empty());
+  const auto last_play = std::find(deal.rbegin(), deal.rend(), "play");
+  ASSERT_NE(last_play, deal.rend());
+  EXPECT_EQ(*std::next(last_play), "loop on");
+  EXPECT_NE(std::find(deal.rbegin(), last_play, "stop"), last_play) << "the deal's end stops it";
+  EXPECT_EQ(*std::find_if(deal.rbegin(), deal.rend(),
+                          [](const std::string& c) { return c.starts_with("loop"); }),
+            "loop off");
 }
 
 // The table channel drops mid-trick: the channel comes back by itself, asks for the table's
@@ -122,6 +150,39 @@ TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
         pump_until([&] { return !table().state().table_id && !table().dispatcher().held(); }));
   }
   release_when = nullptr;
+}
+
+// The server restarted and no longer knows the table: the channel's way back in is refused. The
+// user is told so and is back at the single-player table, with nothing of the table kept.
+TEST_F(OnlineRoundTest, ATableTheServerNoLongerKnowsSendsTheUserBack) {
+  start_online(waiting_table_options(17));
+  ASSERT_TRUE(host_a_table());
+  const std::string id = *table().state().table_id;
+  tables->leave_table(id, account);
+  channels->close(FakeChannel::table, 1001);
+  // The channel tries again after its back-off, on the wall clock.
+  const auto back = [&] { return app->sm->current() == QStringLiteral("single_player"); };
+  for (int i = 0; i < 300 && !back(); ++i) settle_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(back());
+  EXPECT_FALSE(table().state().table_id.has_value());
+  EXPECT_EQ(table().channel(), nullptr);
+  EXPECT_TRUE(pump_until(
+      [&] {
+        return app->single_player_table().model().message.starts_with(
+            "The table cannot be reached");
+      },
+      5));
+}
+
+// An offline round that has nothing to save yet (it is still dealing) gives way to the table.
+TEST_F(OnlineRoundTest, ATableIsEnteredWhileAnOfflineDealRuns) {
+  start_online(waiting_table_options(19));
+  start_new_game();
+  ASSERT_TRUE(pump_until([&] { return app->single_player().game().control().running(); }, 5));
+  ASSERT_FALSE(shell::app_state().round.get().game_state);
+  ASSERT_TRUE(host_a_table());
+  EXPECT_EQ(app->sm->current(), QStringLiteral("multi_player"));
+  EXPECT_FALSE(app->single_player().game().control().running());
 }
 
 // Malformed events on either channel are logged and ignored: the table's state is as it was,

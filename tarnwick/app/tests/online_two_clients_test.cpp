@@ -59,7 +59,6 @@ struct SecondClient {
   std::vector<TableInvite> invitations;
   backendlink::testing::MemoryTokens tokens;
   std::unique_ptr<backendlink::Backendlink> api;
-  std::unique_ptr<livewire::GameTableWebSocketManager> channel;
   NamedTexts texts;
   SecondClientSink* sink = nullptr;
   std::unique_ptr<OnlineTable> table;
@@ -91,7 +90,7 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
       b->sink = sink.get();
       return std::unique_ptr<OnlineTableSink>(std::move(sink));
     };
-    bo->table = std::make_unique<OnlineTable>(std::move(hooks), bo->texts, bo->channel);
+    bo->table = std::make_unique<OnlineTable>(std::move(hooks), bo->texts);
     livewire::PresenceOptions options;
     options.on_event = [b = bo.get()](const livewire::PresenceEvent& e) {
       b->table->on_presence_event(e);
@@ -218,7 +217,7 @@ TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound)
   EXPECT_EQ(table().state().my_seat_no, 1);
   EXPECT_EQ(table().state().table_seats[0]->nickname, "Bo");
 
-  bo->channel->start_game();
+  bo->table->channel()->start_game();
   // The host's start button comes back at the table's end (it was on from the entry too).
   const auto ended_for_bo = [&] {
     const auto& calls = bo->sink->calls;

@@ -54,7 +54,11 @@ void TableRoundFixture::load(bool serve) {
 
 void TableRoundFixture::start_app() {
   shell::AppOptions options;
-  options.make_sound_output = [] { return std::make_unique<shell::SilentSoundOutput>(); };
+  options.make_sound_output = [this] {
+    auto output = std::make_unique<shell::SilentSoundOutput>();
+    sound_output = output.get();
+    return output;
+  };
   options.join_bound = std::chrono::milliseconds(2000);
   app = std::make_unique<shell::DunmereApp>(shell::app_state(), shell::AppHooks{}, options);
   app->build();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/sound_output.h>
 #include <tarnwick/game/game_snapshot.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/load_sequence.h>
@@ -55,6 +56,8 @@ class TableRoundFixture : public testsupport::GuiTest {
   // Every card played after the saved tricks came from the saved hands.
   static void expect_played_from(const shell::RoundState& r, const SavedGame& saved);
 
+  // The application's sounds, which log what they are asked to do.
+  shell::SilentSoundOutput* sound_output = nullptr;
   testsupport::TempDir data;
   tarnwick::shell::ScriptedEnvironment env;
   platform::MobileStandIn device;

@@ -111,6 +111,35 @@ TEST_F(OnlineTableCoreTest, OnePlayGoesOutPerTurn) {
   EXPECT_FALSE(core.state().turn);
 }
 
+// Once the table's channel has given up, a decision reaches nobody: the user is told, the turn
+// stays open and nothing counts as sent.
+TEST_F(OnlineTableCoreTest, DecisionsForATableOutOfReachAreToldAndNotSent) {
+  commands.reachable_ = false;
+  const std::vector<std::pair<const char*, std::function<bool()>>> decisions = {
+      {"burial",
+       [&] {
+         open_burial_turn();
+         return core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S"));
+       }},
+      {"play",
+       [&] {
+         open_play_turn();
+         return core.confirm_play(cards("AS"));
+       }},
+      {"call", [&] { return core.call_trump("♠"); }},
+  };
+  for (const auto& [name, decide] : decisions) {
+    SCOPED_TRACE(name);
+    sink.clear();
+    EXPECT_FALSE(decide());
+    EXPECT_THAT(sink.calls, Contains("set_message The table cannot be reached: nothing was sent."));
+  }
+  EXPECT_TRUE(commands.sent.empty());
+  // The burial comes before the trick play; the turn to play stays open.
+  EXPECT_TRUE(turn_open(TurnKind::play));
+  EXPECT_EQ(round().plays_unreported, 0);
+}
+
 TEST_F(OnlineTableCoreTest, APlayMustBeCardsOfTheHand) {
   open_play_turn("AS KS");
   EXPECT_FALSE(core.confirm_play(cards("QH")));
@@ -403,11 +432,16 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        {"set_message A new round has started!", "set_control start off"}},
       {"a round ends without a call",
        RoundEnded{EndReason::no_call, {}},
-       {"set_message No player called card, round ended.", "set_control start on", "clear_tricks"}},
+       {"set_message No player called card, round ended.", "set_control start on",
+        "clear_tricks_later"}},
       {"a baguo round ends",
        RoundEnded{EndReason::baguo, cards("KS 5H")},
        {"set_message [baguo_message]", "set_bottom face_up K♠ 5♥", "set_control start on",
-        "clear_tricks"}},
+        "clear_tricks_later"}},
+      {"the deal ends",
+       DealFinished{2},
+       {"set_control leave on", "set_control reselect on", "play_sound deal_stop",
+        "set_bottom none", "move_bottom 2 deal_pick_up"}},
       {"a follower's throw plays no sound",
        CardPlayed{2, false, cards("AS KS")},
        {"show_play 2 A♠ K♠"}},
@@ -433,9 +467,11 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
       {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
       {"the host's reveal",
        CalledCardReveal{"♠", "♠", 1},
-       {"show_call_card 1 7♠ face_up", "set_message [reveal_called_card_message]<♠>.",
-        "set_trump ♠ ♠", "set_hand"}},
-      {"a trick starts", TrickStarted{}, {"clear_tricks", "set_message "}},
+       {"set_calling_buttons off off off off off off", "show_call_card 1 7♠ face_up",
+        "set_message [reveal_called_card_message]<♠>.", "set_trump ♠ ♠", "set_hand"}},
+      {"a trick starts",
+       TrickStarted{},
+       {"set_calling_buttons off off off off off off", "clear_tricks", "set_message "}},
       {"the host's side wins", RoundWinner{true}, {"set_message [protect_host_message_s]"}},
       {"a player joins",
        SeatUpdate{SeatAction::joined, 3, "Di", "d.png", 2, std::nullopt},
@@ -453,6 +489,84 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
     EXPECT_EQ(s.calls, c.calls) << c.name;
     EXPECT_TRUE(cmds.sent.empty()) << c.name;
   }
+}
+
+// The host's call names its suit to the host alone; everyone else sees a card back and a text
+// without the suit until the reveal.
+TEST_F(OnlineTableCoreTest, ACallTellsItsSuitOnlyToTheHost) {
+  const struct {
+    CardCalled call;
+    const char* message;
+  } cases[] = {
+      {{false, "♥", 0, std::nullopt}, "You called <♥> and are the host of this round."},
+      {{true, "♥", 0, std::nullopt},
+       "You are assigned to call <♥> and are the host of this round."},
+      {{false, "♥", 2, "Bo"}, "Bo called a card and is the host of this round."},
+      {{true, "♥", 2, "Bo"}, "Bo called a card and is the host of this round."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    sink.clear();
+    table(DealStarted{});
+    sink.clear();
+    table(c.call);
+    EXPECT_THAT(sink.calls, Contains(std::string("set_message ") + c.message));
+    const bool own = c.call.host_player == 0;
+    const auto names_suit = [](const std::string& call) {
+      return call.find("♥") != std::string::npos;
+    };
+    EXPECT_EQ(std::any_of(sink.calls.begin(), sink.calls.end(), names_suit), own);
+    EXPECT_THAT(sink.calls,
+                Contains(own ? "show_call_card 0 7♥ face_down" : "show_call_card 2 7♠ face_down"));
+  }
+  texts.chinese_ = true;
+  sink.clear();
+  table(CardCalled{true, "♥", 2, "Bo"});
+  EXPECT_THAT(sink.calls, Contains("set_message Bo 亮牌了，是本轮的庄家。"));
+  table(CardCalled{true, "♥", 0, std::nullopt});
+  EXPECT_THAT(sink.calls, Contains("set_message 你被分配亮牌 <♥>，是本轮的庄家。"));
+}
+
+// An anti-call offer lasts until the round moves on: then the buttons go dark and a press
+// sends nothing.
+TEST_F(OnlineTableCoreTest, TheAntiCallButtonsCloseWhenTheRoundMovesOn) {
+  const struct {
+    const char* name;
+    TableRecord next;
+  } cases[] = {
+      {"no anti-call", AntiCallNone{}},
+      {"the reveal", CalledCardReveal{"♠", "♠", 1}},
+      {"the first trick", TrickStarted{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table(CardCalled{false, "♠", 1, "Bo"});
+    presence(AntiCallOffer{{"♥"}});
+    sink.clear();
+    table(c.next);
+    EXPECT_THAT(sink.calls, Contains("set_calling_buttons off off off off off off"));
+    EXPECT_FALSE(core.call_trump("♥"));
+  }
+  EXPECT_TRUE(commands.sent.empty());
+}
+
+TEST_F(OnlineTableCoreTest, AfterTheUsersCallTheDealDoesNotLightTheButtons) {
+  presence(CardDealt{cards("7S"), {1, 0, 0, 0, 0, 0}});
+  ASSERT_TRUE(core.call_trump("♠"));
+  EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
+  sink.clear();
+  presence(CardDealt{cards("7S 7H"), {1, 1, 0, 0, 0, 0}});
+  EXPECT_THAT(sink.calls, ElementsAre("set_hand 7♠ 7♥", "move_bottom 0 deal_card"));
+}
+
+TEST_F(OnlineTableCoreTest, TheOffersQuestionOutlastsTheWaitingNotice) {
+  table(CardCalled{false, "♠", 1, "Bo"});
+  presence(AntiCallOffer{{"♥"}});
+  table(AntiCallWaiting{});
+  EXPECT_THAT(sink.calls, Not(Contains("set_message [wait_anti_call_message]")));
+  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  table(AntiCallWaiting{});
+  EXPECT_EQ(sink.calls.back(), "set_message [wait_anti_call_message]");
 }
 
 TEST_F(OnlineTableCoreTest, TheCallingButtonsFollowTheDealOnlyUntilACall) {

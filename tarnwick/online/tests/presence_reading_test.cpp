@@ -33,7 +33,10 @@ TEST(PresenceReading, MembershipEventsWithTheirDefaults) {
             (TableInvite{"12", "Host", std::nullopt}));
   EXPECT_EQ(presence_record_of<TableInvite>(read_presence(
                 "table.invite", R"({"table_id":"t-1","host_name":"Ann","host_id":7})")),
-            (TableInvite{"t-1", "Ann", "7"}));
+            (TableInvite{"t-1", "Ann", "7", true}));
+  EXPECT_EQ(presence_record_of<TableInvite>(
+                read_presence("table.invite", R"({"table_id":3,"host_id":"u-7"})")),
+            (TableInvite{"3", "Host", "u-7", false}));
   EXPECT_EQ(presence_record_of<InviteDeclined>(
                 read_presence("invite.declined", R"({"user_nickname":"Bo"})")),
             InviteDeclined{"Bo"});
@@ -77,6 +80,21 @@ TEST(PresenceReading, NamesComeWithoutControlsOrDirectionOverrides) {
                               R"({"decision":"reject","host_nickname":)" + eve + "}"))
                 .host_nickname,
             shown);
+}
+
+// A name that is a number is shown as that number's text, not refused with its whole event.
+TEST(PresenceReading, NamesThatAreNumbersBecomeText) {
+  EXPECT_EQ(presence_record_of<TableInvite>(
+                read_presence("table.invite", R"({"table_id":1,"host_name":2024})"))
+                .host_name,
+            "2024");
+  EXPECT_EQ(presence_record_of<JoinRequest>(
+                read_presence("table.join_request", R"({"request_id":4,"requester_nickname":-7})"))
+                .requester_nickname,
+            "-7");
+  EXPECT_EQ(presence_record_of<InviteDeclined>(
+                read_presence("invite.declined", R"({"user_nickname":1.5})")),
+            InviteDeclined{"1.5"});
 }
 
 TEST(PresenceReading, CardEventsFreezeTheirCards) {
@@ -163,7 +181,7 @@ TEST(PresenceReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
       {"table.invite", R"({"table_id":"../x"})", "\"table_id\" is not an id"},
       {"table.invite", R"({"table_id":-3})", "\"table_id\" is not an id"},
       {"table.invite", R"({"table_id":1.5})", "\"table_id\" is not an id"},
-      {"table.invite", R"({"table_id":1,"host_name":7})", "\"host_name\" is not a text"},
+      {"table.invite", R"({"table_id":1,"host_name":[7]})", "\"host_name\" is not a text"},
       {"invite.declined", R"({"user_nickname":["x"]})", "\"user_nickname\" is not a text"},
       {"table.join_request", R"({"request_id":{"a":1}})", "\"request_id\" is not an id"},
       {"table.join_request_result", R"({"decision":"approve","status":"approved"})",

@@ -53,6 +53,7 @@ class RecordingSink : public OnlineTableSink {
     add("show_call_card " + seat(p) + " " + card_text(card) + " " + names[static_cast<int>(how)]);
   }
   void clear_tricks() override { add("clear_tricks"); }
+  void clear_tricks_later() override { add("clear_tricks_later"); }
   void clear_round() override { add("clear_round"); }
   void set_hand(const rulewright::Cards& hand) override { add("set_hand" + held(hand, 33)); }
   void set_bottom(BottomShow show, const rulewright::Cards& cards) override {
@@ -60,7 +61,7 @@ class RecordingSink : public OnlineTableSink {
     add(std::string("set_bottom ") + names[static_cast<int>(show)] + held(cards, 8));
   }
   void move_bottom(PlayerNo p, BottomFlight flight) override {
-    static const char* const names[] = {"deal_card", "pick_up", "put_down"};
+    static const char* const names[] = {"deal_card", "pick_up", "put_down", "deal_pick_up"};
     add("move_bottom " + seat(p) + " " + names[static_cast<int>(flight)]);
   }
   void set_trump(const std::optional<std::string>& called,
@@ -130,7 +131,9 @@ class RecordingSink : public OnlineTableSink {
 class RecordingCommands : public TableCommands {
  public:
   std::vector<std::string> sent;
+  bool reachable_ = true;
 
+  bool reachable() const override { return reachable_; }
   void call_card(const std::string& suit, int seat_no) override {
     sent.push_back("call_card " + suit + " " + std::to_string(seat_no));
   }

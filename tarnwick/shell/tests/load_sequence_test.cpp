@@ -351,7 +351,6 @@ TEST_F(LoadSequenceTest, WithNoNetworkTheLoadStillCreatesThePresenceChannelUnsta
   ASSERT_TRUE(state.ws_mgr);
   EXPECT_FALSE(state.ws_mgr->is_thread_alive());
   EXPECT_EQ(state.ws_mgr->device_id(), state.facts.INSTALL_ID);
-  EXPECT_FALSE(state.table_ws);
   state.stop_services();
   EXPECT_FALSE(state.ws_mgr);
 }

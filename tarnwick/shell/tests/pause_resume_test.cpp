@@ -196,7 +196,6 @@ TEST_F(PauseResumeTest, TheLoadHookCreatesThePresenceChannelUnstarted) {
   EXPECT_EQ(state.ws_mgr->device_id(), "install-1");
   EXPECT_EQ(state.ws_mgr->ws_path(), "/ws/presence/");
   EXPECT_EQ(state.ws_mgr->ping_interval(), 30.0);
-  EXPECT_FALSE(state.table_ws);
   EXPECT_TRUE(channels->handshakes(FakeChannel::presence).empty());
 }
 
@@ -205,6 +204,8 @@ TEST_F(PauseResumeTest, PauseStopsAndResumeStartsThePresenceChannel) {
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 1, 10s));
   EXPECT_TRUE(on_app_pause(state));
   ASSERT_TRUE(until([&] { return !state.ws_mgr->is_thread_alive(); }));
+  // The server records the close after the client's thread has ended.
+  ASSERT_TRUE(channels->wait_for_closes(FakeChannel::presence, 1, 10s));
   EXPECT_EQ(channels->close_codes(FakeChannel::presence), (std::vector<int>{1000}));
   // A resume right after a pause brings the channel back at once.
   EXPECT_TRUE(on_app_resume(state));

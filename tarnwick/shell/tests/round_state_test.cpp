@@ -32,14 +32,14 @@ TEST(RoundState, StartValuesAndLookUpTables) {
 }
 
 TEST(TableSeats, DefaultSeatsAreFreshRecords) {
-  tarnwick::shell::TableState table;
-  const auto& seat = (*table.table_seats)["2"];
+  tarnwick::shell::SeatTable table = tarnwick::shell::table_seats_default();
+  const auto& seat = (*table)["2"];
   EXPECT_TRUE(seat["user_id"].is_null());
   EXPECT_EQ(seat["nickname"], "Player_2");
   EXPECT_EQ(seat["avatar"], "avatar_48.png");
   EXPECT_TRUE(seat["title_level"].is_null());
-  EXPECT_EQ(table.table_seats->begin().key(), "0");
-  (*table.table_seats)["2"]["nickname"] = "Mei";
+  EXPECT_EQ(table->begin().key(), "0");
+  (*table)["2"]["nickname"] = "Mei";
   EXPECT_EQ((*tarnwick::shell::table_seats_default())["2"]["nickname"], "Player_2");
 }
 

@@ -110,13 +110,6 @@ TEST_F(TableInputTest, AnAntiCallCountsOnlyWhileTheWindowIsOpenForIt) {
   EXPECT_EQ(round().trump_suit, "RJ");
 }
 
-TEST_F(TableInputTest, TheOnlineCallNeedsTheTableChannelAndTheSeat) {
-  root->calling_trump_multi(nullptr, 4);
-  EXPECT_EQ(message(), "") << "a joker cannot call";
-  root->calling_trump_multi(nullptr, 0);
-  EXPECT_EQ(message(), "No connection to the table: the call was not sent.");
-}
-
 TEST_F(TableInputTest, ABurialOfEightCardsOneOfThemACalledCardIsTaken) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.called_suit = "♠"; });
   show_hand(cards("2S 3S 4S 5S 6S 7S 7S 7H 7H 8S 9S 10S JS"));
