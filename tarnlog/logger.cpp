@@ -103,7 +103,7 @@ std::mutex& sink_mutex() {
 
 }  // namespace
 
-spdlog::logger& logger() {
+spdlog::logger& detail::create_logger() {
   static const std::shared_ptr<spdlog::logger> instance = [] {
     auto existing = spdlog::get(LOGGER_NAME);
     if (existing) {

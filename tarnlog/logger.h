@@ -25,8 +25,17 @@ namespace tarnlog {
 
 inline constexpr const char* LOGGER_NAME = "tarnwick";
 
-// The process-wide logger; created on first use with no sinks and its level off.
-spdlog::logger& logger();
+namespace detail {
+// Creates (or adopts) the logger; logger() calls it once.
+spdlog::logger& create_logger();
+}  // namespace detail
+
+// The process-wide logger; created on first use with no sinks and its level off. Inline, so a
+// log line whose level is off costs a level test and no call.
+inline spdlog::logger& logger() {
+  static spdlog::logger& instance = detail::create_logger();
+  return instance;
+}
 
 // Adds a sink and lowers the logger's level to `level` if it was higher. Both are safe while
 // other threads log: a line already on its way may still reach a sink just removed.

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace widgetry {
 
@@ -14,8 +15,8 @@ namespace {
 
 class Anchor : public QObject {
  public:
-  Anchor(QWidget* child, QWidget* ancestor, QPointF bottom_left)
-      : QObject(child), child_(child), ancestor_(ancestor), bottom_left_(bottom_left) {
+  Anchor(QWidget* child, QWidget* ancestor, AnchorPoint bottom_left)
+      : QObject(child), child_(child), ancestor_(ancestor), bottom_left_(std::move(bottom_left)) {
     child->installEventFilter(this);
     place();
   }
@@ -59,9 +60,10 @@ class Anchor : public QObject {
     QWidget* parent = child->parentWidget();
     placing_ = true;
     const QRect box = box_geometry_of(child);
+    const QPointF corner = bottom_left_(QSizeF(ancestor->size()), QSizeF(box.size()));
     const QPoint top_left_in_ancestor(
-        static_cast<int>(std::lround(bottom_left_.x())),
-        static_cast<int>(std::lround(ancestor->height() - bottom_left_.y() - box.height())));
+        static_cast<int>(std::lround(corner.x())),
+        static_cast<int>(std::lround(ancestor->height() - corner.y() - box.height())));
     const QPoint in_parent =
         parent == ancestor ? top_left_in_ancestor : parent->mapFrom(ancestor, top_left_in_ancestor);
     set_box_geometry_of(child, QRect(in_parent, box.size()));
@@ -70,7 +72,7 @@ class Anchor : public QObject {
 
   QPointer<QWidget> child_;
   QPointer<QWidget> ancestor_;
-  QPointF bottom_left_;
+  AnchorPoint bottom_left_;
   QSet<QObject*> watched_;
   bool placing_ = false;
 };
@@ -78,8 +80,12 @@ class Anchor : public QObject {
 }  // namespace
 
 void anchor_to(QWidget* child, QWidget* ancestor, QPointF bottom_left) {
+  anchor_to(child, ancestor, [bottom_left](QSizeF, QSizeF) { return bottom_left; });
+}
+
+void anchor_to(QWidget* child, QWidget* ancestor, AnchorPoint bottom_left) {
   Container::set_unmanaged(child, true);
-  new Anchor(child, ancestor, bottom_left);
+  new Anchor(child, ancestor, std::move(bottom_left));
 }
 
 }  // namespace widgetry

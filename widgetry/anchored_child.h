@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QSizeF>
 #include <QWidget>
+
+#include <functional>
 
 namespace widgetry {
 
@@ -12,5 +15,12 @@ namespace widgetry {
 // every move or resize of the child, of its parent and of the ancestors between them. The
 // keeping ends with the child.
 void anchor_to(QWidget* child, QWidget* ancestor, QPointF bottom_left);
+
+// The lower-left corner of the child's box, from the ancestor's current size and the box's own.
+using AnchorPoint = std::function<QPointF(QSizeF ancestor, QSizeF box)>;
+
+// As above, the corner taken afresh from `bottom_left` at every placing, so the child follows a
+// resize of the ancestor by fractions of it.
+void anchor_to(QWidget* child, QWidget* ancestor, AnchorPoint bottom_left);
 
 }  // namespace widgetry

@@ -17,9 +17,9 @@ namespace rulewright {
 
 using namespace cardlist;
 
-void RuleBasedBot::lead(Cards& out) const {
+void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
   const Judge judge{trump_suit, trump_rank};
-  const CardList non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  const CardList non_trumps = non_trumps_of_hand(groups);
 
   // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
   std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
@@ -69,7 +69,9 @@ void RuleBasedBot::lead(Cards& out) const {
   }
 
   // 5. Trump tractor and pair, jokers left out.
-  const CardList non_jokers = filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
+  const CardList non_jokers =
+      groups ? reject(groups->trumps(hand), [](Card c) { return c.is_joker(); })
+             : filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
   if (holds_two_equal(non_jokers)) {
     const CardList sorted = strongest_first(non_jokers, judge);
     if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;

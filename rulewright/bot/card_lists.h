@@ -29,9 +29,16 @@ inline constexpr std::uint8_t RANK_A = 12;
 struct Judge {
   TrumpSuit trump_suit;
   TrumpRank trump_rank;
+  // The card facts of this trump, looked up once for the many cards a decision judges.
+  const detail::TrumpFacts* facts = &detail::facts_under(trump_suit, trump_rank);
 
-  int value(Card card) const { return card_value(card, trump_suit, trump_rank); }
-  bool trump(Card card) const { return is_trump(card, trump_suit, trump_rank); }
+  // card_value and is_trump under this trump.
+  int value(Card card) const {
+    const int v = (*facts)[detail::card_slot(card)].value;
+    if (v == 0) detail::throw_unknown_trump_rank();
+    return v;
+  }
+  bool trump(Card card) const { return (*facts)[detail::card_slot(card)].suit == EFFECTIVE_TRUMP; }
   bool trump_rank_card(Card card) const { return card.rank_index() == trump_rank.code(); }
   // A joker or a card of the trump rank.
   bool high_value(Card card) const { return card.is_joker() || trump_rank_card(card); }

@@ -61,7 +61,8 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   // The matching blocks as listed: only a matched tractor lead reads them after the sort.
   Cards blocks;
   if (f.match.matched_pattern != 0 && f.lead_pattern == PATTERN_TRACTOR) blocks = candidate;
-  sort_strongest_first(candidate, judge);
+  // A single's match is the led suit's run of the groups: strongest first already.
+  if (!(f.groups && f.required_count == 1)) sort_strongest_first(candidate, judge);
 
   if (f.match.matched_pattern == 0) {
     if (f.lead_pattern == PATTERN_TRACTOR) {

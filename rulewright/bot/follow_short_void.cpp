@@ -50,7 +50,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
       set_cards(candidate, last_k(remaining, rc));
       return;
     }
-    const CardList all_trump_cards = filter(hand, [&](Card c) { return judge.trump(c); });
+    const CardList all_trump_cards = trumps_of_hand(f.groups);
     const CardList trump_points = filter(all_trump_cards, carries_points);
     const CardList trump_remaining =
         concat(strongest_first(not_in(trump_cards, trump_points), judge), trump_points);

@@ -57,8 +57,4 @@ void append_repr(std::string& out, const SuitEmptyPlayers& empty) {
   out.push_back('}');
 }
 
-bool PlayerRecord::is_partner(int player) const {
-  return std::find(partner_id.begin(), partner_id.end(), player) != partner_id.end();
-}
-
 }  // namespace rulewright

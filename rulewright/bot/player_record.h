@@ -68,7 +68,12 @@ struct PlayerRecord {
   Cards flush_failed_cards;
   bool is_anti_called = false;
 
-  bool is_partner(int player) const;
+  bool is_partner(int player) const {
+    for (int p : partner_id) {
+      if (p == player) return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace rulewright

@@ -68,9 +68,20 @@ std::optional<Cards> RuleBasedBot::try_play_pattern(std::span<const Card> candid
   return rulewright::try_play_pattern(candidates, pattern_type, trump_suit, trump_rank);
 }
 
-bool RuleBasedBot::has_strong_next_lead() const {
+CardList RuleBasedBot::trumps_of_hand(const HandGroups* groups) const {
+  if (groups) return CardList(groups->trumps(hand));
   const Judge judge{trump_suit, trump_rank};
-  const CardList non_trumps = filter(hand, [&](Card c) { return !judge.trump(c); });
+  return filter(hand, [&](Card c) { return judge.trump(c); });
+}
+
+CardList RuleBasedBot::non_trumps_of_hand(const HandGroups* groups) const {
+  if (groups) return CardList(groups->non_trumps(hand));
+  const Judge judge{trump_suit, trump_rank};
+  return reject(hand, [&](Card c) { return judge.trump(c); });
+}
+
+bool RuleBasedBot::has_strong_next_lead(const HandGroups* groups) const {
+  const CardList non_trumps = non_trumps_of_hand(groups);
   detail::PairList pt;
   detail::pair_list(non_trumps, trump_suit, trump_rank, true, pt);
   const CardList singles = not_in(non_trumps, pt.pairs.span());
@@ -91,7 +102,8 @@ bool RuleBasedBot::has_strong_next_lead() const {
 }
 
 bool RuleBasedBot::lets_trick_go(const FollowFacts& facts) const {
-  return facts.is_last_player && calculate_score(facts.trick) < 10 && !has_strong_next_lead();
+  return facts.is_last_player && calculate_score(facts.trick) < 10 &&
+         !has_strong_next_lead(facts.groups);
 }
 
 Cards RuleBasedBot::play(const Trick& trick) const {
@@ -107,9 +119,10 @@ Cards RuleBasedBot::play(const Trick& trick, const TrickState& state) const {
   return out;
 }
 
-void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out) const {
+void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
+                        const HandGroups* groups) const {
   if (trick.empty()) {
-    lead(out);
+    lead(out, groups);
     return;
   }
 
@@ -126,7 +139,8 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out)
                     .strong_lead = false,
                     .partner_is_strong = false,
                     .partner_is_lead = false,
-                    .current_winner_cards = {}};
+                    .current_winner_cards = {},
+                    .groups = groups};
 
   if (is_flush_pattern(facts.lead_pattern)) {
     out = follow_throw(facts);
@@ -135,7 +149,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out)
 
   facts.match.candidate = std::move(out);  // the match lists its candidates in out's storage
   detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(), trump_suit, trump_rank,
-                                facts.match);
+                                facts.match, groups);
   TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
                  matched_suit_text(facts.match.matched_suit), matched_pattern_text(facts.match),
                  tarnlog::text(facts.match.candidate));

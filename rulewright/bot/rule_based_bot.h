@@ -5,7 +5,9 @@
 
 #include <rulewright/bot/player_record.h>
 #include <rulewright/rules/card.h>
+#include <rulewright/rules/card_list.h>
 #include <rulewright/rules/follow_match.h>
+#include <rulewright/rules/hand_groups.h>
 #include <rulewright/rules/trick.h>
 #include <rulewright/rules/trick_winner.h>
 #include <rulewright/rules/trump.h>
@@ -36,8 +38,11 @@ class RuleBasedBot : public PlayerRecord {
   Cards play(const Trick& trick) const;
   // The same, with the facts of `trick` already worked out (`state` holds its plays).
   Cards play(const Trick& trick, const TrickState& state) const;
-  // The same into `out`, whose storage it reuses (a round keeps one list a seat).
-  void play(const Trick& trick, const TrickState& state, Cards& out) const;
+  // The same into `out`, whose storage it reuses (a round keeps one list a seat). With `groups`,
+  // the groups of `hand` in display order (a round keeps them as cards leave), the suits of the
+  // hand are read from them instead of sorted out of it; the choice is the same.
+  void play(const Trick& trick, const TrickState& state, Cards& out,
+            const HandGroups* groups = nullptr) const;
 
   // The lead's combination search ("tractor" or "pairs") under this player's trump.
   std::optional<Cards> try_play_pattern(std::span<const Card> candidates,
@@ -61,9 +66,14 @@ class RuleBasedBot : public PlayerRecord {
     bool partner_is_lead = false;
     // A view of the winning play's cards in `trick`.
     std::span<const Card> current_winner_cards;
+    const HandGroups* groups = nullptr;
   };
 
-  void lead(Cards& out) const;
+  // The trumps and the non-trumps of the hand, in hand order.
+  CardList trumps_of_hand(const HandGroups* groups) const;
+  CardList non_trumps_of_hand(const HandGroups* groups) const;
+
+  void lead(Cards& out, const HandGroups* groups) const;
   Cards follow_throw(const FollowFacts& facts) const;
   // Each leaves its choice in `candidate`.
   void follow_enough(const FollowFacts& facts, Cards& candidate) const;
@@ -75,7 +85,7 @@ class RuleBasedBot : public PlayerRecord {
   void finish_follow(Cards& candidate, std::size_t required_count) const;
   // Whether the bot, playing last, holds a strong non-trump lead for the next trick. Worked out
   // only where a branch reads it, always behind its own is_last_player test.
-  bool has_strong_next_lead() const;
+  bool has_strong_next_lead(const HandGroups* groups) const;
   // The bot lets a trick go when it plays last, fewer than 10 points lie in it and it holds no
   // strong lead for the next trick.
   bool lets_trick_go(const FollowFacts& facts) const;

@@ -4,9 +4,9 @@
 #include <rulewright/rules/bottom.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/deck.h>
+#include <rulewright/rules/hand_groups.h>
 #include <rulewright/rules/random.h>
 #include <rulewright/rules/scoring.h>
-#include <rulewright/rules/small_vector.h>
 #include <rulewright/rules/trick_winner.h>
 #include <rulewright/rules/trump_choice.h>
 
@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -56,10 +58,10 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     hand.pop_back();
     return;
   }
-  // Each played card takes the first copy the hand still holds, in a copy of the hand that
-  // replaces it only once every card was found.
-  constexpr std::size_t ON_STACK = DISTINCT_CARDS * 2;
-  if (hand.size() > ON_STACK) {
+  // Each played card takes the first copy the hand still holds. The copies are marked first and
+  // the hand closes up over them only once every card was found.
+  constexpr std::size_t MARKABLE = 64;
+  if (hand.size() > MARKABLE) {
     Cards rest = hand;
     for (Card c : played) {
       const auto at = std::find(rest.begin(), rest.end(), c);
@@ -69,18 +71,21 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     hand = std::move(rest);
     return;
   }
-  detail::SmallVector<Card, ON_STACK> left;
-  left.assign(hand);
-  std::size_t size = left.size();
+  Card* const begin = hand.data();
+  Card* const end = begin + hand.size();
+  std::uint64_t taken = 0;
   for (Card c : played) {
-    Card* const begin = left.data();
-    Card* const end = begin + size;
-    Card* const at = begin + (find_card(begin, end, c) - begin);
+    const Card* at = find_card(begin, end, c);
+    while (at != end && (taken >> (at - begin) & 1u) != 0) at = find_card(at + 1, end, c);
     if (at == end) throw refusal();
-    std::copy(at + 1, end, at);
-    --size;
+    taken |= std::uint64_t{1} << (at - begin);
   }
-  hand.assign(left.data(), left.data() + size);
+  if (taken == 0) return;  // nothing played
+  Card* kept = begin + std::countr_zero(taken);
+  for (const Card* c = kept; c != end; ++c) {
+    if ((taken >> (c - begin) & 1u) == 0) *kept++ = *c;
+  }
+  hand.resize(static_cast<std::size_t>(kept - begin));
 }
 
 std::pair<Hands, Cards> split_deal(const Cards& deck) {
@@ -129,6 +134,12 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
 
+  // The groups of each hand kept in display order, taken down as its cards leave; a hand in
+  // another order (a test's) is read by filtering it.
+  std::array<std::optional<HandGroups>, SEATS> groups;
+  for (std::size_t seat = 0; seat < SEATS && seat < bots.size(); ++seat) {
+    groups[seat] = HandGroups::of(bots[seat].hand, trump_suit, trump_rank);
+  }
   TrickState state(trump_suit, trump_rank);
   Trick trick;
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
@@ -144,13 +155,15 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
       Cards cards_played = std::move(play_lists[static_cast<std::size_t>(i)]);
+      std::optional<HandGroups>& hand_groups = groups[static_cast<std::size_t>(player)];
+      const HandGroups* const groups_read = hand_groups ? &*hand_groups : nullptr;
       DecisionTime took;
       if (clock) {
         const DecisionClock::Mark start = clock->start();
-        bot.play(trick, state, cards_played);
+        bot.play(trick, state, cards_played, groups_read);
         took = clock->since(start);
       } else {
-        bot.play(trick, state, cards_played);
+        bot.play(trick, state, cards_played, groups_read);
       }
       if (observer) observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
@@ -159,6 +172,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
         cards_played.resize(*expected_card_count);
       }
       take_cards_out(bot.hand, cards_played, player);
+      if (hand_groups) hand_groups->remove(cards_played, trump_suit, trump_rank);
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
       trick.emplace_back(player, std::move(cards_played));
       state.add(player, trick.back().second);

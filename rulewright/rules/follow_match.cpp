@@ -3,6 +3,7 @@
 #include <rulewright/rules/card_list.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/errors.h>
+#include <rulewright/rules/hand_groups.h>
 #include <rulewright/rules/pairs_tractors.h>
 #include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/tractor_match.h>
@@ -410,12 +411,20 @@ void remove_equal(CardList& from, std::span<const Card> which) {
 
 // The filler pool followed by the hand's cards of the led suit (`lead_suit`).
 void filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::uint8_t lead_suit,
-                 std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank,
-                 Cards& out) {
+                 std::size_t required_count, TrumpSuit trump_suit, TrumpRank trump_rank, Cards& out,
+                 const HandGroups* groups) {
   const std::size_t num_needed = required_count - same_suit_cards.size();
   CardList remaining;
-  remaining.append_if(
-      hand, [&](Card c) { return effective_suit_code(c, trump_suit, trump_rank) != lead_suit; });
+  if (groups) {
+    // The led suit is one run of the hand, `same_suit_cards` itself.
+    const std::span<const Card> all(hand);
+    const auto begin = static_cast<std::size_t>(same_suit_cards.data() - all.data());
+    remaining.append(all.first(begin));
+    remaining.append(all.subspan(begin + same_suit_cards.size()));
+  } else {
+    remaining.append_if(
+        hand, [&](Card c) { return effective_suit_code(c, trump_suit, trump_rank) != lead_suit; });
+  }
   detail::PairList pt;
   detail::pair_list(remaining.span(), trump_suit, trump_rank, true, pt);
   for (const detail::Run& t : pt.runs) {
@@ -435,7 +444,7 @@ void filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::
 // The hand's cards of the led effective suit; for a hand void in a plain led suit, its trumps
 // (the pool a void hand is searched in). Nothing else is listed: the callers read no more.
 struct Split {
-  std::uint8_t lead_suit;
+  std::uint8_t lead_suit = 0;
   CardList same_suit_cards;
   CardList void_trump_cards;
 };
@@ -493,12 +502,19 @@ void filter_into(Cards& out, const Cards& hand, Keep keep) {
 // list: each card of the led suit answers it alone, and a hand void in a plain led suit may
 // trump with any trump. False for a trump lead to a hand without trumps (the filler case).
 bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
-                       TrumpRank trump_rank, FollowMatch& out) {
+                       TrumpRank trump_rank, FollowMatch& out, const HandGroups* groups) {
   const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
   auto suit_of = [&facts](Card c) { return facts[detail::card_slot(c)].suit; };
   const std::uint8_t lead_suit = suit_of(lead_card);
   Cards& candidate = out.candidate;
-  filter_into(candidate, hand, [&](Card c) { return suit_of(c) == lead_suit; });
+  if (groups) {
+    // Room for the whole hand, as the filter takes: the list serves the seat's later plays.
+    candidate.reserve(hand.size());
+    const std::span<const Card> same = groups->suit(hand, lead_suit);
+    candidate.assign(same.begin(), same.end());
+  } else {
+    filter_into(candidate, hand, [&](Card c) { return suit_of(c) == lead_suit; });
+  }
   if (!candidate.empty()) {
     out.matched_suit = MatchedSuit::enough;
     out.matched_pattern = 1;
@@ -506,6 +522,12 @@ bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
   }
   if (lead_suit == EFFECTIVE_TRUMP) return false;
   out.matched_suit = MatchedSuit::none;
+  if (groups) {
+    // Trumps first, then the non-trumps: the hand as it stands; no trump at all says false.
+    candidate.assign(hand.begin(), hand.end());
+    out.matched_pattern = groups->trumps(hand).empty() ? 0 : 1;
+    return true;
+  }
   filter_into(candidate, hand, [&](Card c) { return suit_of(c) == EFFECTIVE_TRUMP; });
   if (candidate.empty()) {
     candidate.assign(hand.begin(), hand.end());
@@ -524,17 +546,29 @@ bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
 
 void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
                                    const LeadShape& lead, TrumpSuit trump_suit,
-                                   TrumpRank trump_rank, FollowMatch& out) {
+                                   TrumpRank trump_rank, FollowMatch& out,
+                                   const HandGroups* groups) {
   if (lead_cards.empty()) throw RulesError("the lead holds no card");
   TARN_LOG_DEBUG("Lead cards: {}, Pattern: {}, lead suit: {}", tarnlog::text(lead_cards),
                  lead.pattern, get_card_suit(lead_cards.front(), trump_suit, trump_rank));
   if (lead_cards.size() == 1 &&
-      match_single_lead(hand, lead_cards.front(), trump_suit, trump_rank, out)) {
+      match_single_lead(hand, lead_cards.front(), trump_suit, trump_rank, out, groups)) {
     return;
   }
-  const Split split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+  // The led suit's cards and a void hand's trumps: runs of the hand with groups, else lists.
+  Split split;
+  std::span<const Card> same;
+  std::span<const Card> void_trumps;
+  if (groups) {
+    split.lead_suit = effective_suit_code(lead_cards.front(), trump_suit, trump_rank);
+    same = groups->suit(hand, split.lead_suit);
+    if (same.empty() && split.lead_suit != EFFECTIVE_TRUMP) void_trumps = groups->trumps(hand);
+  } else {
+    split = split_hand(hand, lead_cards, trump_suit, trump_rank);
+    same = split.same_suit_cards.span();
+    void_trumps = split.void_trump_cards.span();
+  }
   const std::size_t required_count = lead_cards.size();
-  const CardList& same = split.same_suit_cards;
   Cards& candidate = out.candidate;
   auto answer = [&](MatchedSuit matched_suit, int matched_pattern) {
     out.matched_suit = matched_suit;
@@ -542,17 +576,17 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
   };
   // Lists the matching combinations in `candidate` (a one-card lead's are the pool itself);
   // false when there is none.
-  auto search = [&](const CardList& pool) {
+  auto search = [&](std::span<const Card> pool) {
     if (required_count == 1) {
       candidate.assign(pool.begin(), pool.end());
-    } else if (!(lead.pattern == PATTERN_PAIRS && pool_pairs(pool.span(), candidate))) {
-      PoolSearch(pool.span(), lead_cards, lead, trump_suit, trump_rank).all(candidate);
+    } else if (!(lead.pattern == PATTERN_PAIRS && pool_pairs(pool, candidate))) {
+      PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all(candidate);
     }
     return !candidate.empty();
   };
   auto filler = [&] {
-    filler_pool(hand, same.span(), split.lead_suit, required_count, trump_suit, trump_rank,
-                candidate);
+    filler_pool(hand, same, split.lead_suit, required_count, trump_suit, trump_rank, candidate,
+                groups);
   };
   if (split.lead_suit == EFFECTIVE_TRUMP) {
     // The led suit is trumps: `same` holds the hand's trumps.
@@ -566,11 +600,15 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
     return answer(MatchedSuit::enough, 0);
   }
   if (same.empty()) {
-    const CardList& trump_cards = split.void_trump_cards;
-    if (trump_cards.size() >= required_count && search(trump_cards)) {
+    if (void_trumps.size() >= required_count && search(void_trumps)) {
       // Then the hand's non-trumps.
-      for (Card c : hand) {
-        if (!is_trump(c, trump_suit, trump_rank)) candidate.push_back(c);
+      if (groups) {
+        const std::span<const Card> rest = groups->non_trumps(hand);
+        candidate.insert(candidate.end(), rest.begin(), rest.end());
+      } else {
+        for (Card c : hand) {
+          if (!is_trump(c, trump_suit, trump_rank)) candidate.push_back(c);
+        }
       }
       return answer(MatchedSuit::none, 1);
     }

@@ -10,6 +10,8 @@
 
 namespace rulewright {
 
+class HandGroups;
+
 // "enough" / "shorter" / no value (the hand holds no card of the led effective suit).
 enum class MatchedSuit : std::uint8_t { none, enough, shorter };
 
@@ -42,9 +44,11 @@ struct LeadShape;
 // The same with the lead's shape worked out already (`lead` is lead_shape(lead_cards)).
 FollowMatch find_matching_pattern(const Cards& hand, const Cards& lead_cards, const LeadShape& lead,
                                   TrumpSuit trump_suit, TrumpRank trump_rank);
-// The same into `out`, whose candidate list's storage it reuses.
+// The same into `out`, whose candidate list's storage it reuses; with `groups` (the groups of
+// `hand`, kept in display order) the suits are read from them.
 void find_matching_pattern(const Cards& hand, const Cards& lead_cards, const LeadShape& lead,
-                           TrumpSuit trump_suit, TrumpRank trump_rank, FollowMatch& out);
+                           TrumpSuit trump_suit, TrumpRank trump_rank, FollowMatch& out,
+                           const HandGroups* groups = nullptr);
 }  // namespace detail
 
 // Whether some selection allowed to follow has the lead's exact pattern (the true/false of

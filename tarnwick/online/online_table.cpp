@@ -96,7 +96,6 @@ class OnlineTable::Router : public OnlineTableSink {
   void set_message(const std::string& text) override {
     draw([=](OnlineTableSink& s) { s.set_message(text); });
   }
-  void hold_message(double seconds) override { t_.pause(seconds); }
   void set_control(Control control, bool enabled) override {
     draw([=](OnlineTableSink& s) { s.set_control(control, enabled); });
   }

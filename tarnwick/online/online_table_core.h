@@ -72,9 +72,6 @@ struct OnlineTableState {
   bool operator==(const OnlineTableState&) const = default;
 };
 
-// How long another player's anti-call stays on the message line before the table moves on.
-inline constexpr double ANTI_CALL_READING_SECONDS = 2.0;
-
 class OnlineTableCore {
  public:
   OnlineTableCore(OnlineTableSink& sink, TableCommands& commands, const OnlineTexts& texts);

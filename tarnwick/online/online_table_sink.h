@@ -83,8 +83,6 @@ class OnlineTableSink {
   // None: the table's own attacking points.
   virtual void set_attack_score(std::optional<std::int64_t> score) = 0;
   virtual void set_message(const std::string& text) = 0;
-  // The message just shown stays for `seconds` before the table shows what comes next.
-  virtual void hold_message(double /*seconds*/) {}
   virtual void set_control(Control control, bool enabled) = 0;
   // Per calling button, in the order of suit_and_jokers; none leaves the button as it is.
   virtual void set_calling_buttons(const std::array<std::optional<bool>, 6>& enabled) = 0;

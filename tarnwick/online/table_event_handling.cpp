@@ -151,8 +151,6 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.move_bottom(r.player_no, BottomFlight::put_down);
     t.sink_.play_sound(Sound::play_card);
     t.sink_.set_bottom(BottomShow::card_back, {});
-    // A later anti-call, or the next step of the round, would take the message away at once.
-    t.sink_.hold_message(ANTI_CALL_READING_SECONDS);
   }
 
   void operator()(const AntiCallWaiting&) {

@@ -52,6 +52,25 @@ void fit_captions(const std::vector<QWidget*>& top, const QWidget* seat, double 
   widgetry::set_size_hint(spare, left, widgetry::hints_of(spare).size.y);
 }
 
+// On a phone the bands and the top bar's columns depend on the window's size: a window that is
+// given another size after the table was built (a window manager does) takes them afresh.
+void follow_the_window(table::GameScreen& root, const table::TableWidgets& made,
+                       QWidget* table_layout, const std::vector<QWidget*>& top,
+                       const std::vector<std::optional<double>>& widths, const ScreenContext& ctx) {
+  root.set_size_rule([top_bar = made.top_bar, table_layout, calling = made.calling_layout,
+                      message = made.message_bar, seat = made.player_box[2], top, widths,
+                      gap = ctx.gap(), least = ctx.min_button_height](QSize window) {
+    const shell::TableBands bands = shell::table_bands(window.height(), gap, least);
+    widgetry::set_size_hint(top_bar, 1.0, bands.top_bar);
+    widgetry::set_size_hint(table_layout, 1.0, bands.table_layout);
+    widgetry::set_size_hint(calling, 0.6, bands.calling_layout);
+    widgetry::set_pos_hint(message, widgetry::PosHint().with_center_x(0.5).with_y(bands.message_y));
+    for (std::size_t i = 0; i < top.size(); ++i)
+      widgetry::set_size_hint(top[i], widths[i], widgetry::hints_of(top[i]).size.y);
+    fit_captions(top, seat, window.width(), gap);
+  });
+}
+
 }  // namespace
 
 table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::GameScreen* root) {
@@ -76,6 +95,8 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::
   } else {
     top.insert(top.end(), {made.start_box, made.chat_box, made.leave_box});
   }
+  std::vector<std::optional<double>> widths;  // the columns' own, before any fitting
+  for (QWidget* w : top) widths.push_back(widgetry::hints_of(w).size.x);
   if (ctx.min_button_height > 0) fit_captions(top, made.player_box[2], ctx.window.width(), gap);
   made.top_bar = named(new widgetry::GridLayout(single ? 11 : 9), "top_bar");
   made.top_bar->set_padding(widgetry::Padding::all(gap));
@@ -120,6 +141,7 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::
                                  made.start_button,  made.leave_button, made.reselect_button,
                                  made.assign_button, made.play_button};
   }
+  if (ctx.min_button_height > 0) follow_the_window(*root, made, table_layout, top, widths, ctx);
   root->bind(made);
   return root;
 }

@@ -41,12 +41,13 @@ widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, table::TableWi
   const double height = sizes.card_height * table::CARD_DISPLAY_SCALE;
   w.deck_img->set_box_size(QSize(static_cast<int>(width), static_cast<int>(height)));
   w.deck_img->set_fit_mode(widgetry::FitMode::contain);
-  // Screen coordinates: the card's right edge on the vertical centre line, its lower edge 0.32
-  // card heights above the horizontal one, wherever the pile's cell lies.
-  const QPointF bottom_left(0.5 * ctx.window.width() - width,
-                            0.5 * ctx.window.height() + height * table::CARD_DISPLAY_SCALE / 2.0);
   w.bottom_card_box->add_widget(w.deck_img);
-  widgetry::anchor_to(w.deck_img, &root, bottom_left);
+  // By the table's current size: the card's right edge on the vertical centre line, its lower
+  // edge 0.4 of its own height above the horizontal one, wherever the pile's cell lies.
+  widgetry::anchor_to(w.deck_img, &root, [](QSizeF table, QSizeF card) {
+    return QPointF(0.5 * table.width() - card.width(),
+                   0.5 * table.height() + card.height() * table::CARD_DISPLAY_SCALE / 2.0);
+  });
   return w.bottom_card_box;
 }
 

@@ -5,6 +5,7 @@
 #include <tarnwick/table/table_parts.h>
 
 #include <QEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cassert>
@@ -110,6 +111,7 @@ void GameScreen::keep_layers_on_top() {
 }
 
 void GameScreen::resizeEvent(QResizeEvent* e) {
+  if (size_rule_) size_rule_(e->size());
   widgetry::FloatLayout::resizeEvent(e);
   hand_fan->relayout();
   card_layer->relayout();

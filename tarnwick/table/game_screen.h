@@ -27,6 +27,7 @@
 #include <rulewright/rules/trick.h>
 
 #include <QPointer>
+#include <QSize>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -38,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnwick::table {
@@ -55,6 +57,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // Takes the widgets the screens' builders made on this root (once, before it is shown).
   void bind(const TableWidgets& made);
+  // The builders' rule for the hints that depend on the window's size, run with the new size
+  // before each layout of a resize.
+  void set_size_rule(std::function<void(QSize)> rule) { size_rule_ = std::move(rule); }
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
@@ -220,6 +225,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Each overlay's shield and the overlay, bottom first; a shield goes with its overlay.
   std::vector<QPointer<QWidget>> overlays_;
 
+  std::function<void(QSize)> size_rule_;
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::atomic<std::size_t> selection_size_{0};

@@ -187,5 +187,22 @@ TEST(SelfPlay, SeededRoundsKeepEveryInvariant) {
   for (const std::string& f : invariants.faults) ADD_FAILURE() << f;
 }
 
+// The rounds read each hand's suits from the groups they keep; a player given only its hand
+// (filtering it) chooses the same cards at every decision.
+TEST(SelfPlay, DecisionsFromTheKeptGroupsMatchDecisionsFromTheHandAlone) {
+  struct Compare : RoundObserver {
+    int decisions = 0;
+    void on_decision(const RuleBasedBot& bot, const Trick& trick, const Cards& returned,
+                     DecisionTime) override {
+      ++decisions;
+      EXPECT_EQ(notation(bot.play(trick)), notation(returned))
+          << "seat " << bot.player_id << " hand " << notation(bot.hand);
+    }
+  } compare;
+  std::mt19937_64 rng(777);
+  play_game(40, rng, &compare);
+  EXPECT_GT(compare.decisions, 40 * 40);
+}
+
 }  // namespace
 }  // namespace rulewright

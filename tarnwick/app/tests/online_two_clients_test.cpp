@@ -159,17 +159,25 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
 
   std::string message() const { return multi_root() ? multi_root()->model().message : ""; }
 
+  // What the last step posted runs first, on the clock alone.
+  void let_posted_run() {
+    for (int turn = 0; turn < 20; ++turn) {
+      clock.advance(0.05);
+      QCoreApplication::processEvents();
+    }
+  }
+
   // A panel button, clicked as the user clicks it, past its debounce.
   void click(QWidget* button) {
     if (button == nullptr) {
       ADD_FAILURE() << "no such button";
       return;
     }
-    settle_for(std::chrono::milliseconds(20));
+    let_posted_run();
     clock.advance(3);
     const QRect box = widgetry::box_geometry_of(button).translated(-button->pos());
     QTest::mouseClick(button, Qt::LeftButton, {}, box.center());
-    settle_for(std::chrono::milliseconds(20));
+    let_posted_run();
   }
 
   // The user's friends panel, opened from the single-player table's friends button.

@@ -375,12 +375,9 @@ TEST_F(OnlineTableCoreTest, EachAntiCallOfAnotherPlayerIsToldAndMovesTheTrumpBox
   table(AntiCalled{1, "♠", "Bo"});
   std::vector<std::string> told;
   for (const std::string& call : sink.calls)
-    if (call.starts_with("set_message") || call.starts_with("set_trump") ||
-        call.starts_with("hold_message"))
-      told.push_back(call);
+    if (call.starts_with("set_message") || call.starts_with("set_trump")) told.push_back(call);
   EXPECT_THAT(told, ElementsAre("set_message Cy anti-called with <♣>.", "set_trump - ♣",
-                                "hold_message 2000 ms", "set_message Bo anti-called with <♠>.",
-                                "set_trump - ♠", "hold_message 2000 ms"));
+                                "set_message Bo anti-called with <♠>.", "set_trump - ♠"));
   EXPECT_EQ(round().trump_suit, "♠");
 }
 
@@ -463,7 +460,7 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        {"play_sound anti_call", "set_message Cy anti-called with <♥>.", "set_trump - ♥",
         "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
         "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
-        "set_bottom card_back", "hold_message 2000 ms"}},
+        "set_bottom card_back"}},
       {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
       {"the host's reveal",
        CalledCardReveal{"♠", "♠", 1},

@@ -72,9 +72,6 @@ class RecordingSink : public OnlineTableSink {
     add("set_attack_score " + (score ? std::to_string(*score) : std::string("-")));
   }
   void set_message(const std::string& text) override { add("set_message " + text); }
-  void hold_message(double seconds) override {
-    add("hold_message " + std::to_string(static_cast<int>(seconds * 1000)) + " ms");
-  }
   void set_control(Control control, bool enabled) override {
     static const char* const names[] = {"start", "leave", "reselect"};
     add(std::string("set_control ") + names[static_cast<int>(control)] +

@@ -528,3 +528,66 @@ TEST_F(TableScreensTest, OnAPhoneNoButtonIsLowerThan40DpNorAnyTextSmallerThan12S
 }
 
 }  // namespace
+
+namespace {
+
+QRect rect_in(const QWidget* w, const QWidget* host) {
+  return {w->mapTo(host, QPoint(0, 0)), w->size()};
+}
+
+// A window manager builds the window at one size and then gives it another: the table follows
+// the window it has, not the one it was built in. The deck keeps its place by the centre
+// lines, clear of the message line, and the row of calling and action buttons stays below the
+// seats' avatars.
+TEST_F(TableScreensTest, AfterAResizeTheDeckAndTheButtonRowKeepClearOfTheMessageAndTheSeats) {
+  const struct {
+    QSize built, shown;
+    double density;
+  } cases[] = {{{640, 480}, {800, 600}, 1.0},
+               {{1280, 720}, {800, 600}, 1.0},
+               {{640, 480}, {2340, 1080}, 2.75},
+               {{1280, 720}, {1280, 720}, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.built.width() << "x" << c.built.height() << " then " << c.shown.width() << "x"
+                 << c.shown.height() << "@" << c.density);
+    widgetry::set_density(c.density);
+    tarnwick::shell::DeviceInfo device;
+    device.DEVICE_TYPE = c.density > 1 ? "phone" : "desktop";
+    device.IS_MOBILE = c.density > 1;
+    const tarnwick::shell::SizeConstants base = tarnwick::shell::size_constants(device);
+    const auto sizes_for = [&](QSize w) {
+      return *tarnwick::shell::resized_table_sizes(
+          {static_cast<double>(w.width()), static_cast<double>(w.height())},
+          {widgetry::dp(800), widgetry::dp(600)}, base);
+    };
+    tarnwick::table::table_sizes() = sizes_for(c.built);
+    ScreenContext ctx = context(c.built);
+    ctx.min_button_height = base.MIN_BUTTON_HEIGHT;
+    host = std::make_unique<widgetry::FloatLayout>();
+    host->resize(c.built);
+    auto* screen = new MultiPlayerScreen(ctx);
+    host->add_widget(screen);
+    host->show();
+    QCoreApplication::processEvents();
+    host->resize(c.shown);
+    tarnwick::table::table_sizes() = sizes_for(c.shown);
+    screen->root->update_ui(true);
+    QCoreApplication::processEvents();
+
+    GameScreen& root = *screen->root;
+    const QRect deck = rect_in(widgets_of(root).deck_img, host.get());
+    EXPECT_NEAR(deck.right() + 1, c.shown.width() / 2.0, 1.5) << "right edge on the centre line";
+    EXPECT_LT(deck.bottom(), c.shown.height() / 2.0) << "above the horizontal centre line";
+    const QRect message = rect_in(widgets_of(root).message_bar, host.get());
+    EXPECT_FALSE(deck.intersects(message));
+    const QRect row = rect_in(widgets_of(root).calling_layout, host.get());
+    for (int n = 0; n < 4; ++n)
+      EXPECT_FALSE(row.intersects(
+          rect_in(widgets_of(root).player_img[static_cast<std::size_t>(n)], host.get())))
+          << "seat " << n;
+  }
+  widgetry::set_density(1);
+}
+
+}  // namespace
