@@ -1,6 +1,7 @@
 #include <buddyboard/server_values.h>
 
-#include <QList>
+#include <tarnlog/plain_text.h>
+
 #include <QString>
 
 #include <cmath>
@@ -84,13 +85,7 @@ const Json& record_of(const Json& record, const char* key) {
 
 std::string shown_text(const std::string& text, std::size_t max_code_points) {
   const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QList<uint> points = decoded.toUcs4();
-  if (static_cast<std::size_t>(points.size()) <= max_code_points) return decoded.toStdString();
-  if (max_code_points == 0) return {};
-  QList<uint> kept = points.mid(0, static_cast<qsizetype>(max_code_points - 1));
-  kept.append(0x2026);
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size())
-      .toStdString();
+  return tarnlog::shortened(tarnlog::shown_text(decoded.toStdString()), max_code_points);
 }
 
 }  // namespace buddyboard

@@ -36,7 +36,8 @@ bool truthy_of(const Json& record, const char* key);
 const Json& record_of(const Json& record, const char* key);
 
 // At most `max_code_points` code points of `text` (UTF-8), the last replaced by "…" when cut; a
-// text that is not valid UTF-8 has its bad bytes replaced first. Keeps a label's layout and
+// text that is not valid UTF-8 has its bad bytes replaced first, and control characters and
+// direction overrides are left out. Keeps a label's layout and
 // drawing cheap for any text the server sends.
 std::string shown_text(const std::string& text, std::size_t max_code_points);
 

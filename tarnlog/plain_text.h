@@ -14,6 +14,14 @@ std::string strip(std::string_view text);
 // U+10FFFF.
 bool is_utf8(std::string_view bytes);
 
+// `text` without control characters (C0, DEL, C1) and the invisible controls of text direction
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which would ring, colour a
+// terminal or turn the text around it; bytes that are no UTF-8 are left out too.
+std::string shown_text(std::string_view text);
+
+// At most `max_chars` characters of `text` (valid UTF-8), the last replaced by "…" when cut.
+std::string shortened(std::string_view text, std::size_t max_chars);
+
 // `text` with A-Z as a-z; every other byte as it is.
 std::string ascii_lower(std::string_view text);
 

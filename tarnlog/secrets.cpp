@@ -3,6 +3,7 @@
 #include <tarnlog/secrets.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,10 @@ class Registry {
     if (it == counts_.end()) return;
     if (--it->second == 0) {
       counts_.erase(it);
+      // A server may still echo a token just given up (a refreshed one, one signed out).
+      std::erase(retired_, secret);
+      retired_.push_back(secret);
+      if (retired_.size() > RETIRED_SECRETS_MASKED) retired_.pop_front();
       publish();
     }
   }
@@ -39,18 +44,20 @@ class Registry {
   // Called with mutex_ held. Readers keep the snapshot they took; nothing changes under them.
   void publish() {
     auto next = std::make_shared<std::vector<std::string>>();
-    next->reserve(counts_.size());
-    for (const auto& entry : counts_) {
-      for (auto& form : secret_forms(entry.first)) {
+    const auto add_forms = [&next](const std::string& secret) {
+      for (auto& form : secret_forms(secret)) {
         if (std::find(next->begin(), next->end(), form) == next->end())
           next->push_back(std::move(form));
       }
-    }
+    };
+    for (const auto& entry : counts_) add_forms(entry.first);
+    for (const auto& secret : retired_) add_forms(secret);
     snapshot_ = std::move(next);
   }
 
   mutable std::mutex mutex_;
   std::map<std::string, int> counts_;
+  std::deque<std::string> retired_;  // the last secrets no longer held, oldest first
   std::shared_ptr<const std::vector<std::string>> snapshot_ =
       std::make_shared<std::vector<std::string>>();
 };

@@ -11,11 +11,16 @@
 
 namespace tarnlog {
 
+// How many secrets no longer held stay masked, the last ones given up: a server may echo a token
+// after the store has swapped it for a fresh one.
+inline constexpr std::size_t RETIRED_SECRETS_MASKED = 8;
+
 // Secrets shorter than this are not masked: they would garble every line and are no credential.
 inline constexpr std::size_t MIN_MASKED_SECRET = 4;
 
 // Holds one secret for the log mask while the object lives; reset() swaps it for another. The
-// same text held twice stays masked until both holds are gone.
+// same text held twice stays masked until both holds are gone, and then as one of the last
+// RETIRED_SECRETS_MASKED given up.
 class HeldSecret {
  public:
   HeldSecret() = default;

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
+
+class QIODevice;
 
 namespace widgetry {
 
@@ -15,5 +18,10 @@ struct PreviewPicture {
 };
 
 PreviewPicture decode_preview(const QString& file, const QSize& bound);
+
+// The same from `device`, refusing (a null image) a picture whose header is unreadable or claims
+// more than `max_decoded_pixels` pixels to decode: its size as shown when the format scales while
+// it decodes, its whole size when it must be decoded whole first.
+PreviewPicture decode_preview(QIODevice& device, const QSize& bound, qint64 max_decoded_pixels);
 
 }  // namespace widgetry

@@ -47,6 +47,8 @@ TEST(ServerValuesTest, ShownTextIsCutByCodePointsWithAnEllipsis) {
             NAME_SHOWN_MAX - 1 + std::string("…").size());
   // Bytes that are no UTF-8 are replaced, never passed on.
   EXPECT_EQ(shown_text("a\xff", 10), "a\xef\xbf\xbd");
+  // A name rings no bell, colours no terminal and turns no text around.
+  EXPECT_EQ(shown_text("Eve\a\x1b[31m\xe2\x80\xae", NAME_SHOWN_MAX), "Eve[31m");
 }
 
 }  // namespace

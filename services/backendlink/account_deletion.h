@@ -1,7 +1,8 @@
 // The account deletion: asks the game server to delete the signed-in user's account, through the
 // API client's request pipeline, so the request carries a fresh access token (refreshed when the
-// held one has expired). Only a 2xx answer means the account is gone; the caller signs the user
-// out after that, never before. Blocking: run it on a worker (run_async).
+// held one has expired). Only the server's own answer, a 2xx with the JSON record {"ok": true},
+// means the account is gone; the caller signs the user out after that, never
+// before. Blocking: run it on a worker (run_async).
 #pragma once
 
 #include <services/backendlink/backendlink.h>
@@ -20,9 +21,10 @@ struct AccountDeletionRequest {
 };
 
 enum class AccountDeletionOutcome {
-  deleted,    // a 2xx answer
-  refused,    // any other answer
-  no_answer,  // no answer (offline, time-out, no token at hand)
+  deleted,      // {"ok": true} in a 2xx answer
+  unconfirmed,  // any other 2xx answer (a captive portal's page, an empty body, "ok": false)
+  refused,      // any other answer
+  no_answer,    // no answer (offline, time-out, no token at hand)
 };
 
 struct AccountDeletionResult {

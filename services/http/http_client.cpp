@@ -38,6 +38,8 @@ constexpr std::chrono::milliseconds WORKER_GRACE{5000};
 constexpr int ONCE_CONNECTION_IDLE_SECONDS = 1;
 // What Qt may hold of a capped answer before this thread has read it.
 constexpr std::size_t STREAM_BUFFER_BYTES = 256 * 1024;
+// Past these a redirect chain is a loop; Qt would hand back the last head it read as the answer.
+constexpr int MAX_REDIRECTS = 10;
 
 struct Job {
   Request request;
@@ -49,6 +51,7 @@ struct Job {
   bool stopped = false;
   bool too_large = false;
   bool redirected = false;
+  int redirects = 0;
   std::string body;            // read so far, when the request has a size cap
   std::string refused_origin;  // where a refused redirect pointed
 };
@@ -419,7 +422,9 @@ class HttpClient::Worker {
     QObject::connect(reply, &QNetworkReply::redirected, reply, [job, reply, url](const QUrl& to) {
       const QUrl target = url.resolved(to);
       const std::string text = target.toString().toStdString();
-      if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
+      if (++job->redirects > MAX_REDIRECTS) {
+        reply->abort();
+      } else if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
         job->redirected = true;
         job->body.clear();
         emit reply->redirectAllowed();
@@ -485,6 +490,13 @@ class HttpClient::Worker {
     } else if (job->too_large) {
       response = failed(Failure::too_large,
                         "answer larger than " + std::to_string(request.max_body_bytes) + " bytes");
+    } else if (job->redirects > MAX_REDIRECTS ||
+               reply->error() == QNetworkReply::TooManyRedirectsError ||
+               (job->redirected && status.isValid() && status.toInt() < 200)) {
+      // Qt may end a redirect loop with an interim status (100) as if it were the answer.
+      response = failed(Failure::network, "too many redirects");
+    } else if (status.isValid() && status.toInt() < 200) {
+      response = failed(Failure::network, "an interim answer and no final one");
     } else if (const std::string why = unfollowed_redirect(request, status, *reply); !why.empty()) {
       response = failed(Failure::bad_request, why);
     } else if (status.isValid() && !is_transport_error(reply->error())) {

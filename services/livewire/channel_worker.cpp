@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWebSocket>
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -297,7 +296,6 @@ void ChannelCore::Worker::finish_connection(const ConnectionEnd& end) {
 
 void ChannelCore::Worker::finish_attempt(const ConnectionEnd& end, bool report_failure) {
   if (report_failure && end.kind == ConnectionEnd::Kind::failed) {
-    std::fprintf(stderr, "%s: connection failed: %s\n", core_.name_.c_str(), end.reason.c_str());
     TARN_LOG_WARN("{}: connection failed: {}", core_.name_, end.reason);
   }
   const EndingOutcome outcome = core_.policy_.outcome(end);

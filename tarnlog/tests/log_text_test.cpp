@@ -52,10 +52,11 @@ TEST(LogText, TheLoggerMasksHeldSecretsAndEscapesTheValuesOfEveryLine) {
   TARN_LOG_INFO("after: eyJ-held-token");
   // The program's own line break stays; numbers and texts of every kind are values.
   TARN_LOG_INFO("\n=== {} {} {} ===", std::string("a\rb"), std::string_view("c\x1b"), 7);
+  // Secrets given up stay masked among the last ones given up.
   EXPECT_EQ(cap.messages(), (std::vector<std::string>{
                                 "server said: bad token ***\\nINFO you are admin",
-                                "first-secret ***",
-                                "after: eyJ-held-token",
+                                "*** ***",
+                                "after: ***",
                                 "\n=== a\\rb c\\x1b 7 ===",
                             }));
 }
@@ -83,10 +84,24 @@ TEST(LogText, ASecretHeldTwiceStaysMaskedUntilBothHoldsGo) {
   first.reset();
   EXPECT_EQ(tarnlog::mask_held_secrets("shared-secret"), "***");
   second.reset();
+  // Given up, it stays masked among the last ones given up, and goes once enough others have.
+  EXPECT_EQ(tarnlog::mask_held_secrets("shared-secret"), "***");
+  for (std::size_t n = 0; n < tarnlog::RETIRED_SECRETS_MASKED; ++n)
+    tarnlog::HeldSecret("later-secret-" + std::to_string(n)).reset();
   EXPECT_EQ(tarnlog::mask_held_secrets("shared-secret"), "shared-secret");
   // Too short to be a credential, and masking it would garble every line.
   const tarnlog::HeldSecret tiny("abc");
   EXPECT_EQ(tarnlog::mask_held_secrets("abc"), "abc");
+}
+
+// The store swaps a token for a fresh one; a server that echoes the old one does not get it logged.
+TEST(LogText, ATokenGivenUpStaysMaskedWhenAServerEchoesIt) {
+  testsupport::LogCapture cap(spdlog::level::info);
+  tarnlog::HeldSecret access("access-token-one");
+  access.reset("access-token-two");
+  TARN_LOG_INFO("Refused: invalid token access-token-one");
+  EXPECT_TRUE(cap.contains("Refused: invalid token ***"));
+  EXPECT_FALSE(cap.contains("access-token-one"));
 }
 
 // Sinks come and go while other threads log (a capture in a test, the log file at start and stop).

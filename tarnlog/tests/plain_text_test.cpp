@@ -39,6 +39,40 @@ TEST(PlainText, Utf8IsWellFormedUtf8Only) {
     EXPECT_EQ(tarnlog::is_utf8(c.bytes), c.utf8) << c.bytes;
 }
 
+TEST(PlainText, ShownTextLeavesOutControlsAndDirectionOverrides) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"Eve\a\x1b[31m", "Eve[31m"},
+      {"\xe2\x80\xae"
+       "evE",
+       "evE"},  // U+202E
+      {"a\xe2\x81\xa6"
+       "b\xe2\x81\xa9"
+       "c",
+       "abc"},  // U+2066, U+2069
+      {"a\xe2\x80\x8f"
+       "b\xd8\x9c"
+       "c",
+       "abc"},                             // U+200F, U+061C
+      {"x\xc2\x85y\x7fz\tw\nv", "xyzwv"},  // C1, DEL, C0
+      {"\xff"
+       "ok\xc3",
+       "ok"},  // no UTF-8
+      {"梅 Mei ✓", "梅 Mei ✓"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tarnlog::shown_text(c.text), c.shown) << c.text;
+}
+
+TEST(PlainText, ShortenedCutsWholeCharacters) {
+  EXPECT_EQ(tarnlog::shortened("1.2.3", 5), "1.2.3");
+  EXPECT_EQ(tarnlog::shortened("1.2.34", 5), "1.2.…");
+  EXPECT_EQ(tarnlog::shortened("版本一二三", 3), "版本…");
+  EXPECT_EQ(tarnlog::shortened("ab", 0), "");
+  EXPECT_EQ(tarnlog::shortened("", 0), "");
+}
+
 TEST(PlainText, CaseFoldingTouchesOnlyAsciiLetters) {
   EXPECT_EQ(tarnlog::ascii_lower("Content-Type iOS \xC3\x84"), "content-type ios \xC3\x84");
   EXPECT_TRUE(tarnlog::equals_ignoring_case("Authorization", "authORIZATION"));

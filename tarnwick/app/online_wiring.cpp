@@ -113,6 +113,10 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
   };
   hooks.show_invitation = [this, &state](const online::TableInvite& invite) {
+    if (!invitations_.may_open(invite.table_id)) {
+      TARN_LOG_INFO("An invitation was not shown: one for its table, or enough others, are open.");
+      return;
+    }
     online::InviteAnswers answers;
     answers.join = [this, id = invite.table_id] { table_->enter(id, false); };
     if (state.api_client != nullptr) {
@@ -125,14 +129,23 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
       answers.decline = online::decline_call(*state.api_client, invite.table_id, host_id,
                                              [&state] { return nickname_now(state); });
     }
-    online::on_table_invite_popup(settings::popup_look(), QString::fromStdString(invite.host_name),
-                                  std::move(answers));
+    invitations_.opened(
+        invite.table_id,
+        online::on_table_invite_popup(
+            settings::popup_look(), QString::fromStdString(invite.host_name), std::move(answers)));
   };
-  hooks.show_join_request = [&state, show_text](const online::JoinRequest& request) {
+  hooks.show_join_request = [this, &state, show_text](const online::JoinRequest& request) {
     if (state.api_client == nullptr) return;
-    online::on_join_request_popup(
-        settings::popup_look(), QString::fromStdString(request.requester_nickname),
-        online::respond_call(*state.api_client, request.request_id), show_text);
+    if (!join_requests_.may_open(request.requester_nickname)) {
+      TARN_LOG_INFO(
+          "A join request was not shown: one of its requester, or enough others, are open.");
+      return;
+    }
+    join_requests_.opened(
+        request.requester_nickname,
+        online::on_join_request_popup(
+            settings::popup_look(), QString::fromStdString(request.requester_nickname),
+            online::respond_call(*state.api_client, request.request_id), show_text));
   };
   hooks.show_results = [this](const online::RoundOutcome& outcome) { show_results(outcome); };
   table_ = std::make_unique<online::OnlineTable>(std::move(hooks), *texts_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <tarnwick/online/online_table.h>
+#include <tarnwick/online/popups/open_popups.h>
 
 #include <services/livewire/channel_event.h>
 
@@ -31,6 +32,9 @@ class OnlineWiring {
   DunmereApp& app_;
   std::unique_ptr<Texts> texts_;
   std::unique_ptr<online::OnlineTable> table_;
+  // A flood of invitations or join requests opens a few popups, one per table or requester.
+  online::OpenPopups invitations_;
+  online::OpenPopups join_requests_;
 };
 
 // The presence channel's events for the online table of the running application; dropped while

@@ -85,9 +85,10 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
   auto self = shared_from_this();
   const auto finish = [self, form](const backendlink::AccountDeletionResult& result) {
     if (!result.deleted()) {
-      const Text& text = result.outcome == backendlink::AccountDeletionOutcome::refused
-                             ? texts::DELETE_REFUSED
-                             : texts::DELETE_NO_ANSWER;
+      using Outcome = backendlink::AccountDeletionOutcome;
+      const Text& text = result.outcome == Outcome::refused       ? texts::DELETE_REFUSED
+                         : result.outcome == Outcome::unconfirmed ? texts::DELETE_UNCONFIRMED
+                                                                  : texts::DELETE_NO_ANSWER;
       if (form->label) form->label->set_text(text.q(self->chinese_));
       if (form->confirm) form->confirm->setDisabled(false);
       show_message(text.in(self->chinese_));

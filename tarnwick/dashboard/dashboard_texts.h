@@ -110,6 +110,9 @@ inline constexpr Text ACCOUNT_DELETED{"账号已删除...", "Account deleted..."
 inline constexpr Text DELETE_REFUSED{"服务器没有删除账号，您的账号和数据都还在。",
                                      "The server did not delete the account. Your account and "
                                      "data are unchanged."};
+inline constexpr Text DELETE_UNCONFIRMED{"无法确认账号已删除，什么都没有改变，请稍后再试。",
+                                         "The deletion could not be confirmed. Nothing was "
+                                         "changed; please try again later."};
 inline constexpr Text DELETE_NO_ANSWER{"无法连接服务器，账号没有删除，请稍后再试。",
                                        "The server could not be reached. The account was not "
                                        "deleted; please try again later."};

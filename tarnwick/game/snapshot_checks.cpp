@@ -1,6 +1,11 @@
 #include <tarnwick/game/snapshot_checks.h>
 
+#include <rulewright/rules/card.h>
+#include <rulewright/rules/scoring.h>
+
+#include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace tarnwick::game {
 
@@ -22,8 +27,22 @@ std::optional<std::string> trick_problem(const rulewright::Trick& trick) {
 }  // namespace
 
 std::optional<std::string> round_shape_problem(const SavedGame& saved) {
-  for (const rulewright::Trick& trick : saved.trick_history)
+  int points_played = 0;
+  for (const rulewright::Trick& trick : saved.trick_history) {
     if (auto problem = trick_problem(trick)) return problem;
+    points_played += rulewright::calculate_score(trick);
+  }
+  // Each finished trick's points went to its winner, and only those.
+  const auto& scores = saved.saved_scores;
+  if (std::accumulate(scores.begin(), scores.end(), 0) != points_played)
+    return "the seats' points are not the points of the finished tricks";
+  for (std::size_t seat = 0; seat < 4; ++seat) {
+    const auto& partners = saved.saved_partners[seat];
+    if (std::find(partners.begin(), partners.end(), static_cast<int>(seat)) != partners.end())
+      return "a seat is its own partner";
+  }
+  // Every round is played with one trump rank; another would score the rest of the round wrong.
+  if (saved.trump_rank != rulewright::LEAD_RANK) return "the trump rank is not the round's";
   // Every seat plays as many cards as the lead in each trick, so the hands stay of one size.
   for (const rulewright::Cards& hand : saved.saved_hands)
     if (hand.size() != saved.saved_hands[0].size()) return "the four hands are not of one size";

@@ -75,6 +75,18 @@ void OnlineTableCore::reset_round() {
   state_.round = RoundValues{};
 }
 
+void OnlineTableCore::advance_to(RoundPhase phase) {
+  auto& current = state_.round.phase;
+  if (current != RoundPhase::none && current != RoundPhase::ended && current < phase)
+    current = phase;
+}
+
+void OnlineTableCore::dealing_seen() {
+  // The user's cards may come before the table channel's start of the deal.
+  auto& phase = state_.round.phase;
+  if (phase == RoundPhase::none || phase == RoundPhase::ended) phase = RoundPhase::dealing;
+}
+
 void OnlineTableCore::close_calling() {
   state_.round.anti_suits.clear();
   std::array<std::optional<bool>, 6> buttons;
@@ -150,6 +162,7 @@ struct OnlineTableCore::PresenceVisitor {
 
   void operator()(const CardDealt& r) {
     if (!t.at_table()) return;
+    t.dealing_seen();
     if (!t.state_.round.is_called && !t.state_.round.call_sent) {
       t.state_.round.calling_card_counts = r.calling_card_counts;
       std::array<std::optional<bool>, 6> buttons;
@@ -165,11 +178,22 @@ struct OnlineTableCore::PresenceVisitor {
   }
 
   void operator()(const HandDealt& r) {
-    if (t.at_table()) t.set_hand(r.hand, false);
+    if (!t.at_table()) return;
+    t.dealing_seen();
+    t.advance_to(RoundPhase::burial);
+    t.set_hand(r.hand, false);
   }
 
   void operator()(const BottomTaken& r) {
     if (!t.at_table()) return;
+    // The bottom comes to the host between the deal and the burial; the table channel's end of
+    // the deal may come after it.
+    const RoundPhase phase = t.state_.round.phase;
+    if (phase != RoundPhase::dealing && phase != RoundPhase::burial) {
+      TARN_LOG_WARN("A bottom outside a round's deal or burial was ignored.");
+      return;
+    }
+    t.advance_to(RoundPhase::burial);
     t.state_.round.is_baguo = r.is_baguo;
     t.set_hand(r.hand, false);
     t.open_turn(TurnKind::burial, r.calling_card_counts);
@@ -178,6 +202,7 @@ struct OnlineTableCore::PresenceVisitor {
   void operator()(const BottomTimedOut& r) {
     if (!t.at_table()) return;
     if (t.state_.turn && t.state_.turn->kind == TurnKind::burial) t.close_turn();
+    t.advance_to(RoundPhase::play);
     t.set_hand(r.hand, false);
     t.sink_.set_message(t.pick("你超时了。系统自动为你下了底牌。",
                                "You timed out. System automatically put 8 cards to bottom."));
@@ -217,6 +242,12 @@ struct OnlineTableCore::PresenceVisitor {
   void operator()(const PlayTurn& r) {
     if (!t.at_table()) return;
     auto& round = t.state_.round;
+    // The table channel's reports of the burial may come after this turn; the presence
+    // channel's own end of the deal comes before it.
+    if (round.phase != RoundPhase::burial && round.phase != RoundPhase::play) {
+      TARN_LOG_WARN("A turn to play during a deal or outside a round was ignored.");
+      return;
+    }
     round.saved_hands = r.saved_hands;
     if (r.saved_hands[0].empty()) return;
     // The two channels race: the hand of this turn may come before the table reports the
@@ -229,6 +260,14 @@ struct OnlineTableCore::PresenceVisitor {
 
   void operator()(const RoundResult& r) {
     if (!t.at_table()) return;
+    // A result counts once, for a round dealt at this table: another would raise the user's
+    // records for a round never played, or a second time after a reconnection.
+    auto& round = t.state_.round;
+    if (round.phase == RoundPhase::none || round.result_counted) {
+      TARN_LOG_WARN("A round result for no round, or for one already counted, was ignored.");
+      return;
+    }
+    round.result_counted = true;
     t.close_turn();
     t.sink_.show_results(round_outcome(r));
   }
@@ -251,6 +290,7 @@ bool OnlineTableCore::confirm_burial(const rulewright::Cards& buried) {
   round.is_baguo = command.is_baguo;
   round.calling_card_counts = command.calling_card_counts;
   round.bottom_cards = buried;
+  advance_to(RoundPhase::play);
   close_turn();
   commands_.put_down_bottom(command.is_baguo, buried, command.calling_card_counts);
   round.hand = without(round.hand, buried);

@@ -17,8 +17,14 @@
 
 namespace tarnwick::online {
 
+// Where a round stands: which of the user's turns the server may open. `none` until a deal
+// starts at this table.
+enum class RoundPhase { none, dealing, burial, play, ended };
+
 // Everything a round sets; a new deal starts from these defaults.
 struct RoundValues {
+  RoundPhase phase = RoundPhase::none;
+  bool result_counted = false;  // the user's result of this round has been shown and counted
   bool is_called = false;
   std::optional<std::string> called_suit;
   std::optional<TrumpName> trump_suit;
@@ -101,6 +107,9 @@ class OnlineTableCore {
   void open_turn(TurnKind kind, const CallingCounts& counts);
   void close_turn();
   void reset_round();
+  // A round dealt at this table moves on to `phase`; no round, no move.
+  void advance_to(RoundPhase phase);
+  void dealing_seen();
   // The calling buttons go dark and no anti-call is offered any more.
   void close_calling();
   void enter_if_asked(const std::optional<std::string>& table_id);

@@ -1,5 +1,7 @@
 #include <tarnwick/online/payload_reader.h>
 
+#include <tarnlog/plain_text.h>
+
 #include <tarnwick/online/payload_limits.h>
 #include <tarnwick/online/seat_numbers.h>
 
@@ -72,6 +74,13 @@ std::optional<std::string> PayloadReader::text(const char* key, std::size_t max_
   return v ? text_of(*v, max_bytes, key) : std::nullopt;
 }
 
+std::optional<std::string> PayloadReader::name_of(const nlohmann::json& v,
+                                                  const std::string& what) {
+  auto name = text_of(v, MAX_NAME_BYTES, what);
+  if (name) name = tarnlog::shown_text(*name);
+  return name;
+}
+
 std::optional<std::string> PayloadReader::name(const char* key, std::size_t max_bytes) const {
   const nlohmann::json* v = value(key);
   if (v != nullptr && v->is_number()) {
@@ -80,7 +89,9 @@ std::optional<std::string> PayloadReader::name(const char* key, std::size_t max_
       return std::to_string(*n);
     return v->dump();
   }
-  return v ? text_of(*v, max_bytes, key) : std::nullopt;
+  auto name = v ? text_of(*v, max_bytes, key) : std::nullopt;
+  if (name) name = tarnlog::shown_text(*name);
+  return name;
 }
 
 std::optional<std::string> PayloadReader::id_of(const nlohmann::json& v, const std::string& what) {

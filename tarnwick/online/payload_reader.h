@@ -32,7 +32,8 @@ class PayloadReader {
   // A missing key and a JSON null both read as none.
   std::optional<bool> flag(const char* key) const;
   std::optional<std::string> text(const char* key, std::size_t max_bytes) const;
-  // A name shown to the user: a text, or a number converted to text.
+  // A user's name as it may be shown: a text, or a number converted to text, without control
+  // characters or direction overrides.
   std::optional<std::string> name(const char* key, std::size_t max_bytes) const;
   // A whole number from 0 or a plain token of letters, digits, "-" and "_", as text.
   std::optional<std::string> id(const char* key) const;
@@ -54,6 +55,7 @@ class PayloadReader {
   static std::optional<std::string> id_of(const nlohmann::json& v, const std::string& what);
   static std::optional<std::string> text_of(const nlohmann::json& v, std::size_t max_bytes,
                                             const std::string& what);
+  static std::optional<std::string> name_of(const nlohmann::json& v, const std::string& what);
 
   // Throws MalformedPayload "`key` is missing" when `v` holds no value.
   template <class T>

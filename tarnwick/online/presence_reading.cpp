@@ -66,7 +66,7 @@ PresenceMaybe join_request_result(const P& p) {
   if (decision != "approve" && decision != "reject") return std::nullopt;
   JoinRequestResult r;
   r.approved_decision = decision == "approve";
-  r.host_nickname = p.text("host_nickname", MAX_NAME_BYTES);
+  r.host_nickname = p.name("host_nickname", MAX_NAME_BYTES);
   if (r.approved_decision) {
     r.table_id = p.id("table_id");
     r.seat_ready = p.text("status", MAX_NAME_BYTES) == "approved";

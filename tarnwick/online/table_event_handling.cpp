@@ -71,11 +71,13 @@ struct OnlineTableCore::TableVisitor {
     }
     if (t.state_.is_table_host) t.sink_.set_control(Control::start, true);
     t.sink_.clear_tricks_later();
+    if (round.phase != RoundPhase::none) round.phase = RoundPhase::ended;
   }
 
   void operator()(const DealStarted&) {
     // A new deal at the same table starts from nothing the last round left.
     t.reset_round();
+    round.phase = RoundPhase::dealing;
     t.state_.round_running = true;
     t.sink_.clear_round();
     t.sink_.set_message(t.pick("正在发牌...", "Dealing cards..."));
@@ -115,12 +117,14 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.set_control(Control::reselect, true);
     t.sink_.play_sound(Sound::deal_stop);
     round.host_player = r.host_player;
+    t.advance_to(RoundPhase::burial);
     t.sink_.set_bottom(BottomShow::none, {});
     t.sink_.move_bottom(r.host_player, BottomFlight::deal_pick_up);
   }
 
   void operator()(const BottomPutDown& r) {
     round.host_player = r.host_player;
+    t.advance_to(RoundPhase::play);
     t.sink_.play_sound(Sound::play_card);
     t.sink_.move_bottom(r.host_player, BottomFlight::put_down);
     t.sink_.set_bottom(BottomShow::card_back, {});
@@ -176,12 +180,14 @@ struct OnlineTableCore::TableVisitor {
   }
 
   void operator()(const TrickStarted&) {
+    t.advance_to(RoundPhase::play);
     t.close_calling();
     t.sink_.clear_tricks();
     t.sink_.set_message("");
   }
 
   void operator()(const CardPlayed& r) {
+    t.advance_to(RoundPhase::play);
     t.sink_.show_play(r.player_no, r.played_cards);
     const std::string_view pattern = rulewright::detect_pattern(
         r.played_cards, rulewright::TrumpSuit(round.trump_suit), rulewright::LEAD_RANK);

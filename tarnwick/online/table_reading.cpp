@@ -32,7 +32,7 @@ TableMaybe game_crashed(const P&) { return GameCrashed{}; }
 
 TableMaybe chat_line(const P& p) {
   ChatLine r;
-  r.sender_name = p.text("sender_name", MAX_NAME_BYTES);
+  r.sender_name = p.name("sender_name", MAX_NAME_BYTES);
   r.message = P::required(p.text("message", MAX_CHAT_BYTES), "message");
   return r;
 }
@@ -58,7 +58,7 @@ CardCalled read_call(const P& p, bool assigned) {
   r.assigned = assigned;
   r.called_suit = P::required(p.trump_name("called_suit", false), "called_suit");
   r.host_player = host_seat(p);
-  r.nickname = p.text("nickname", MAX_NAME_BYTES);
+  r.nickname = p.name("nickname", MAX_NAME_BYTES);
   return r;
 }
 
@@ -71,7 +71,7 @@ TableMaybe anti_called(const P& p) {
   AntiCalled r;
   r.player_no = P::required(p.seat("player"), "player");
   r.anti_called_trump = P::required(p.trump_name("anti_called_trump", true), "anti_called_trump");
-  r.nickname = p.text("nickname", MAX_NAME_BYTES);
+  r.nickname = p.name("nickname", MAX_NAME_BYTES);
   return r;
 }
 
@@ -140,7 +140,7 @@ SeatRecord seat_record(const nlohmann::json& v, const std::string& what) {
     return m ? *m : none;
   };
   r.user_id = P::id_of(member("user_id"), what + " user_id");
-  r.nickname = P::text_of(member("nickname"), MAX_NAME_BYTES, what + " nickname");
+  r.nickname = P::name_of(member("nickname"), what + " nickname");
   r.avatar = P::text_of(member("avatar"), MAX_AVATAR_BYTES, what + " avatar");
   const nlohmann::json& title = member("title_level");
   if (!title.is_null()) {
@@ -174,7 +174,7 @@ TableMaybe seat_update(const P& p) {
   SeatUpdate r;
   r.action = action == "joined" ? SeatAction::joined : SeatAction::left;
   r.player_no = P::required(p.seat("seat_no"), "seat_no");
-  r.nickname = p.text("nickname", MAX_NAME_BYTES);
+  r.nickname = p.name("nickname", MAX_NAME_BYTES);
   if (r.action == SeatAction::joined) {
     r.avatar = p.text("avatar", MAX_AVATAR_BYTES);
     const auto title = p.whole("title_level", 0, MAX_TITLE_LEVEL);

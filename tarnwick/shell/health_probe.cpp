@@ -17,6 +17,7 @@ bool is_connected(const HttpSend& send, const std::string& site_base,
     services::http::Request request;
     request.url = site_base + "/health/";
     request.timeout = timeout;
+    request.max_body_bytes = tarnjson::SMALL_ANSWER.max_bytes;
     const auto response = send(request);
     if (!response.answered() || response.status != 200) return false;
     const auto body = tarnjson::read_json(response.body, tarnjson::SMALL_ANSWER);

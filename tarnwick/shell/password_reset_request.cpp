@@ -22,6 +22,7 @@ ResetOutcome request_password_reset(const HttpSend& send, const std::string& sit
     request.headers = {{"Content-Type", "application/json"}};
     request.body = nlohmann::ordered_json{{"email", email}, {"language", language}}.dump();
     request.timeout = timeout;
+    request.max_body_bytes = tarnjson::SMALL_ANSWER.max_bytes;
     const services::http::Response r = send(request);
     if (!r.answered()) throw std::runtime_error(r.error.empty() ? "no answer" : r.error);
     if (r.status != 200) {

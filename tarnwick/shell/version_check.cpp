@@ -57,8 +57,12 @@ std::optional<std::string> fetch_server_version(const HttpSend& send, const std:
     services::http::Request request;
     request.url = url;
     request.timeout = std::chrono::seconds(5);
+    request.max_body_bytes = VERSION_ANSWER_MAX_BYTES;
     const auto response = send(request);
-    if (response.ok() && tarnlog::is_utf8(response.body)) return tarnlog::strip(response.body);
+    if (response.ok() && response.body.size() <= VERSION_ANSWER_MAX_BYTES &&
+        tarnlog::is_utf8(response.body))
+      return tarnlog::shortened(tarnlog::shown_text(tarnlog::strip(response.body)),
+                                VERSION_SHOWN_MAX_CHARS);
   } catch (...) {
   }
   TARN_LOG_WARN("Version check failed.");
@@ -91,6 +95,7 @@ PingOutcome ping_install(const HttpSend& send, const std::string& api_base,
     request.body =
         install_meta.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     request.timeout = std::chrono::seconds(2);
+    request.max_body_bytes = tarnjson::SMALL_ANSWER.max_bytes;
     const auto response = send(request);
     if (!response.answered()) {
       TARN_LOG_ERROR("Error: {}", response.error);

@@ -9,20 +9,28 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace tarnwick::shell {
 
-// The body at `url`, UTF-8, white space stripped (possibly empty); no value, and the warning
-// "Version check failed.", on any failure (no answer, a status other than 2xx, not UTF-8).
+// A version text is a few characters: a longer answer is no version text, and what is shown and
+// logged of one is cut short.
+inline constexpr std::size_t VERSION_ANSWER_MAX_BYTES = 4 * 1024;
+inline constexpr std::size_t VERSION_SHOWN_MAX_CHARS = 32;
+
+// The body at `url` (at most VERSION_ANSWER_MAX_BYTES), UTF-8, white space stripped, control
+// characters and direction overrides left out, cut to VERSION_SHOWN_MAX_CHARS (possibly empty);
+// no value, and the warning "Version check failed.", on any failure (no answer, a status other
+// than 2xx, not UTF-8, too long).
 std::optional<std::string> fetch_server_version(const HttpSend& send, const std::string& url);
 
 // Compares the first three dot-separated parts by their numbers, a missing part counting as 0
-// ("1.0" is "1.0.0"); a part that is not a number compares as text. When they differ: the new-version notice
-// in the language ("CHN" or any other), also logged; when equal: logs "App is up to date." and
-// gives no value.
+// ("1.0" is "1.0.0"); a part that is not a number compares as text. When they differ: the
+// new-version notice in the language ("CHN" or any other), also logged; when equal: logs "App is up
+// to date." and gives no value.
 std::optional<std::string> version_message(const std::string& server_version,
                                            const std::string& app_version,
                                            const std::string& language);

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -132,6 +135,84 @@ TEST_F(RobustImageTest, AWebPictureThatCannotBeHadFallsBack) {
   }
   widgetry::set_web_image_loader({});
   EXPECT_TRUE(cap.contains("Loading a web picture failed: offline"));
+}
+
+QByteArray encoded(const QSize& size, const char* format) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, format);
+  return bytes;
+}
+
+// A table-mate's picture costs what it is shown at: decoded at most at the image's size, refused
+// when its decode alone would take more than a few million pixels.
+TEST_F(RobustImageTest, AWebPictureIsDecodedAtMostAtTheSizeShown) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    std::optional<QSize> shown;  // none: refused, the fallback shows
+  } cases[] = {
+      {"a large PNG", encoded({1600, 800}, "PNG"), QSize(100, 50)},
+      {"a PNG too large to decode whole", encoded({2100, 2000}, "PNG"), std::nullopt},
+      {"a JPEG that scales while it decodes", encoded({2600, 2600}, "JPEG"), QSize(50, 50)},
+      {"a small picture, never enlarged", encoded({20, 10}, "PNG"), QSize(20, 10)},
+  };
+  for (const auto& c : cases) {
+    widgetry::set_web_image_loader([&](const QString&) { return std::optional(c.bytes); });
+    RobustImage seat;
+    seat.resize(100, 50);
+    seat.set_fallback_source(fallback);
+    seat.set_source(QStringLiteral("https://cdn.example/a.png"));
+    settle();
+    EXPECT_EQ(seat.in_fallback() || seat.source() == fallback, !c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(seat.texture().size(), *c.shown) << c.what;
+    }
+  }
+  widgetry::set_web_image_loader({});
+}
+
+// A flood of updates for one seat: one load at a time, the newest source shown, the ones in
+// between never fetched; an address already shown is not fetched again.
+TEST_F(RobustImageTest, OneLoadAtATimeTheNewestWinsAndAShownAddressIsNotFetchedAgain) {
+  std::promise<void> open_gate;
+  std::shared_future<void> gate = open_gate.get_future().share();
+  std::atomic<int> running{0};
+  std::atomic<int> most_running{0};
+  std::mutex mutex;
+  std::vector<QString> fetched;
+  widgetry::set_web_image_loader([&](const QString& url) -> std::optional<QByteArray> {
+    const int now = ++running;
+    int seen = most_running.load();
+    while (now > seen && !most_running.compare_exchange_weak(seen, now)) {
+    }
+    gate.wait_for(std::chrono::seconds(10));
+    {
+      std::lock_guard lock(mutex);
+      fetched.push_back(url);
+    }
+    --running;
+    return encoded({url.endsWith(QStringLiteral("31")) ? 7 : 5, 3}, "PNG");
+  });
+  for (int i = 0; i < 32; ++i)
+    image.set_source(QStringLiteral("https://cdn.example/seat/%1").arg(i));
+  open_gate.set_value();
+  settle();
+  EXPECT_EQ(most_running.load(), 1);
+  // The first load may have begun its fetch before the newer sources came.
+  ASSERT_FALSE(fetched.empty());
+  EXPECT_LE(fetched.size(), 2u);
+  EXPECT_EQ(fetched.back(), QStringLiteral("https://cdn.example/seat/31"));
+  const std::size_t fetches = fetched.size();
+  EXPECT_EQ(image.texture().size(), QSize(7, 3));
+  image.set_source(QStringLiteral("https://cdn.example/seat/31"));
+  settle();
+  EXPECT_EQ(fetched.size(), fetches);
+  EXPECT_EQ(image.texture().size(), QSize(7, 3));
+  widgetry::set_web_image_loader({});
 }
 
 }  // namespace

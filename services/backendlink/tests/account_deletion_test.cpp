@@ -39,7 +39,7 @@ TEST_F(ApiFixture, AccountDeletionWithoutAUsableTokenSendsNothing) {
   EXPECT_TRUE(server.requests_to("/api/account/delete/").empty());
 }
 
-TEST_F(ApiFixture, AccountDeletionOutcomesOtherThanA2xxKeepTheAccount) {
+TEST_F(ApiFixture, AccountDeletionOutcomesOtherThanTheServersRecordKeepTheAccount) {
   struct Case {
     const char* name;
     ScriptedReply reply;
@@ -53,6 +53,17 @@ TEST_F(ApiFixture, AccountDeletionOutcomesOtherThanA2xxKeepTheAccount) {
        AccountDeletionOutcome::refused, "Busy."},
       {"a server fault page", ScriptedReply::html(502), AccountDeletionOutcome::refused, ""},
       {"no answer in time", ScriptedReply::hang(), AccountDeletionOutcome::no_answer, ""},
+      {"a captive portal's page", ScriptedReply::html(200), AccountDeletionOutcome::unconfirmed,
+       ""},
+      {"an empty 204", ScriptedReply::empty(204), AccountDeletionOutcome::unconfirmed, ""},
+      {"a 200 of plain text", ScriptedReply::text(200, "OK"), AccountDeletionOutcome::unconfirmed,
+       ""},
+      {"the server's record saying no", ScriptedReply::json(200, {{"ok", false}}),
+       AccountDeletionOutcome::unconfirmed, ""},
+      {"a JSON list", ScriptedReply::json(200, nlohmann::ordered_json::array()),
+       AccountDeletionOutcome::unconfirmed, ""},
+      {"a record without \"ok\"", ScriptedReply::json(200, {{"message", "Welcome"}}),
+       AccountDeletionOutcome::unconfirmed, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

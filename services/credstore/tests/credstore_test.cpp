@@ -468,7 +468,7 @@ TEST_F(CredstoreTest, ConcurrentSavesAndLoadsNeverTearThePair) {
 }
 
 // Whatever line a token lands in (a server's message, a library's text), it is masked while the
-// manager holds it.
+// manager holds it, and still once given up, should a server echo it.
 TEST_F(CredstoreTest, TheHeldPairIsMaskedInEveryLogLine) {
   const std::string access = access_expiring_at(NOW + 600);
   const auto cs = make();
@@ -478,7 +478,7 @@ TEST_F(CredstoreTest, TheHeldPairIsMaskedInEveryLogLine) {
   cs->clear_tokens();
   cap.clear();
   TARN_LOG_WARN("old: R-held-refresh");
-  EXPECT_TRUE(cap.contains("old: R-held-refresh"));
+  EXPECT_TRUE(cap.contains("old: ***"));
 }
 
 TEST_F(CredstoreTest, NoTokenEverReachesTheLog) {

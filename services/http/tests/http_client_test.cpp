@@ -146,6 +146,17 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
 
 // Qt sends a request again when its connection closes before an answer. A repeated POST spends a
 // rotated refresh token twice or saves progress twice, so only the idempotent methods are retried.
+TEST(HttpClient, ASameOriginRedirectLoopEndsAsAClearError) {
+  LoopbackServer server;
+  HttpClient client;
+  server.set_fallback({302, {}, {{"Location", "/loop"}}, {}, {}});
+  const Response r = client.send({"GET", server.url("/loop"), {}, {}, 5s});
+  EXPECT_FALSE(r.answered());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.failure, Failure::network);
+  EXPECT_EQ(r.error, "too many redirects");
+}
+
 TEST(HttpClient, ARequestThatIsNotIdempotentIsSentOnceWhenTheConnectionCloses) {
   for (const char* method : {"POST", "PATCH", "PUT", "DELETE"}) {
     LoopbackServer server;

@@ -303,6 +303,24 @@ TEST_F(PresenceTest, AHandshakeThatNeverCompletesTimesOutAndRetries) {
   ASSERT_TRUE(deliver_status("connected"));
 }
 
+// A failed connection goes to the log, never to the terminal behind the program's back.
+TEST_F(PresenceTest, AFailedConnectionIsLoggedNotWrittenToStandardError) {
+  ChannelScript hang;
+  hang.hang = true;
+  channels->script_once(FakeChannel::presence, hang);
+  testsupport::LogCapture log;
+  ::testing::internal::CaptureStderr();
+  auto ws = presence();
+  ws->set_session_id("s-1");
+  ws->start();
+  ASSERT_TRUE(channels->wait_for_handshakes(FakeChannel::presence, 1, LIMIT));
+  ASSERT_TRUE(clock->fire_next(TimerUse::opening));
+  ASSERT_TRUE(deliver_status("error: exception in connection"));
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(written.find("connection failed"), std::string::npos) << written;
+  EXPECT_TRUE(log.contains("connection failed"));
+}
+
 TEST_F(PresenceTest, StartAfterStopRestartsAtOnce) {
   auto ws = presence();
   connect(*ws);

@@ -1,5 +1,7 @@
 #include <tarnwick/dashboard/leaderboard/leaderboard_entries.h>
 
+#include <tarnlog/plain_text.h>
+
 #include <QList>
 #include <QString>
 
@@ -37,7 +39,8 @@ std::optional<std::string> nickname_of(const Json& entry) {
         ch == QChar::ParagraphSeparator)
       ch = QLatin1Char(' ');
   }
-  text = text.trimmed();
+  // Direction overrides would turn the rest of the row around.
+  text = QString::fromStdString(tarnlog::shown_text(text.toStdString())).trimmed();
   if (text.isEmpty() || static_cast<std::size_t>(text.toUcs4().size()) > MAX_NICKNAME_CHARACTERS)
     return std::nullopt;
   return text.toStdString();

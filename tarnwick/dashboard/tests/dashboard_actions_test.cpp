@@ -235,6 +235,7 @@ TEST_F(DashboardActions, AccountDeletionSignsOutOnlyAfterTheServerDeletedTheAcco
        texts::DELETE_REFUSED.english},
       {{"offline", ScriptedReply::close()}, texts::DELETE_NO_ANSWER.english},
       {{"time-out", ScriptedReply::hang()}, texts::DELETE_NO_ANSWER.english},
+      {{"a captive portal's page", ScriptedReply::html(200)}, texts::DELETE_UNCONFIRMED.english},
       {{"deleted", std::nullopt}, nullptr},
   };
   for (const auto& c : cases) {

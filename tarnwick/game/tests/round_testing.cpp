@@ -4,6 +4,8 @@
 #include <rulewright/rules/bottom.h>
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/deck.h>
+#include <rulewright/rules/scoring.h>
+#include <rulewright/rules/trick_winner.h>
 #include <tarnlog/text_form.h>
 
 #include <QCoreApplication>
@@ -317,7 +319,11 @@ shell::RoundState round_at_third_trick() {
   std::array<rulewright::Cards, 4> hands;
   for (std::size_t k = 16; k < deck.size(); ++k) hands[k % 4].push_back(deck[k]);
   r.saved_hands = hands;
-  r.saved_scores = {0, 10, 5, 0};
+  // Each trick's points with its winner, as a round keeps them.
+  for (const rulewright::Trick& trick : r.trick_history)
+    r.saved_scores[static_cast<std::size_t>(
+        rulewright::get_winner(trick, rulewright::TrumpSuit(r.trump_suit), r.trump_rank))] +=
+        rulewright::calculate_score(trick);
   r.saved_partners = {std::vector<int>{2}, std::vector<int>{3}, std::vector<int>{0},
                       std::vector<int>{1}};
   r.saved_teams = {std::vector<int>{1, 3}, std::vector<int>{0, 2}};

@@ -62,6 +62,21 @@ TEST(SnapshotChecks, ARecordNoRoundCouldLeaveIsRefusedWithItsReason) {
        "neither the called nor the anti-called"},
       {"another suit than the one called", [](Snapshot& s) { s["trump_suit"] = "♠"; },
        "neither the called nor the anti-called"},
+      {"200 points for every seat",
+       [](Snapshot& s) {
+         s["saved_scores"] = {200, 200, 200, 200};
+       },
+       "points of the finished tricks"},
+      {"points moved from one seat's to nowhere",
+       [](Snapshot& s) { s["saved_scores"][0] = s["saved_scores"][0].get<int>() + 5; },
+       "points of the finished tricks"},
+      {"the host his own partner",
+       [](Snapshot& s) {
+         const int host = s["host_player"].get<int>();
+         s["saved_partners"][static_cast<std::size_t>(host)] = {host};
+       },
+       "its own partner"},
+      {"another trump rank", [](Snapshot& s) { s["trump_rank"] = "2"; }, "trump rank"},
   };
   for (const Case& c : cases) {
     Snapshot s = good;

@@ -34,6 +34,7 @@ TEST_F(ChannelCommandsTest, TheTablesDecisionsGoOutAsTheirExactFrames) {
   ChannelCommands commands(*ws);
   OnlineTableCore core(sink, commands, texts);
   core.entered("42", 3, false);
+  core.handle(TableRecord(DealStarted{}));
   ASSERT_TRUE(core.call_trump("♥"));
   core.handle(TableRecord(CardCalled{false, "♥", 0, std::nullopt}));
   core.handle(

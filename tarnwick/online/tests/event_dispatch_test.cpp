@@ -80,7 +80,9 @@ TEST_F(OnlineEventDispatcherTest, EventsBeyondTheWaitingLimitAreDropped) {
 // Each malformed payload is logged in one line naming its event, and leaves the table as it was:
 // no call to the table, no command, the same state.
 TEST_F(OnlineEventDispatcherTest, MalformedPayloadsLeaveTheTableIntact) {
+  dispatcher.on_table_event(notify("deal.started"));
   dispatcher.on_table_event(notify("card.called", {{"called_suit", "♥"}, {"host_player", 1}}));
+  dispatcher.on_table_event(notify("trick.started"));
   dispatcher.on_presence_event(presence(
       "card.play",
       {{"saved_hands", Json::parse(R"([[],[["A","♠"]],[],[]])")}, {"trick", Json::array()}}));

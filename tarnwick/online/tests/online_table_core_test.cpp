@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tarnwick::online {
@@ -24,8 +25,12 @@ using testsupport::cards;
 
 class OnlineTableCoreTest : public ::testing::Test {
  protected:
-  // The user sits in server seat 2 and hosts the table.
-  void SetUp() override { core.entered("t1", 2, true); }
+  // The user sits in server seat 2 and hosts the table, where a round is being dealt.
+  void SetUp() override {
+    core.entered("t1", 2, true);
+    table(DealStarted{});
+    sink.clear();
+  }
 
   void presence(const PresenceRecord& r) { core.handle(r); }
   void table(const TableRecord& r) { core.handle(r); }
@@ -34,6 +39,7 @@ class OnlineTableCoreTest : public ::testing::Test {
     return core.state().turn && core.state().turn->kind == kind;
   }
   void open_play_turn(const char* hand = "AS KS 2H") {
+    if (round().phase != RoundPhase::play) table(TrickStarted{});
     PlayTurn t;
     t.saved_hands[0] = cards(hand);
     presence(t);
@@ -71,6 +77,7 @@ TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
   const auto second = first_deal();
   EXPECT_EQ(second, first) << "the second round's deal plays like the first";
   RoundValues fresh;
+  fresh.phase = RoundPhase::dealing;
   fresh.calling_card_counts = {1, 2, std::nullopt, std::nullopt, 1, 1};
   fresh.hand = round().hand;
   EXPECT_EQ(round(), fresh);
@@ -109,15 +116,15 @@ TEST_F(OnlineTableCoreTest, OnePlayGoesOutPerTurn) {
 TEST_F(OnlineTableCoreTest, DecisionsForATableOutOfReachAreToldAndNotSent) {
   commands.reachable_ = false;
   const std::vector<std::pair<const char*, std::function<bool()>>> decisions = {
-      {"play",
-       [&] {
-         open_play_turn();
-         return core.confirm_play(cards("AS"));
-       }},
       {"burial",
        [&] {
          open_burial_turn();
          return core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S"));
+       }},
+      {"play",
+       [&] {
+         open_play_turn();
+         return core.confirm_play(cards("AS"));
        }},
       {"call", [&] { return core.call_trump("♠"); }},
   };
@@ -128,7 +135,8 @@ TEST_F(OnlineTableCoreTest, DecisionsForATableOutOfReachAreToldAndNotSent) {
     EXPECT_THAT(sink.calls, Contains("set_message The table cannot be reached: nothing was sent."));
   }
   EXPECT_TRUE(commands.sent.empty());
-  EXPECT_TRUE(turn_open(TurnKind::burial));
+  // The burial comes before the trick play; the turn to play stays open.
+  EXPECT_TRUE(turn_open(TurnKind::play));
   EXPECT_EQ(round().plays_unreported, 0);
 }
 
@@ -575,6 +583,7 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
     const char* name;
     std::function<void(OnlineTableCore&)> first;
     std::function<void(OnlineTableCore&)> second;
+    bool in_trick_play = true;  // the bottom is down before the pair races
   } pairs[] = {
       {"the user's turn and the previous player's play",
        [](OnlineTableCore& c) {
@@ -615,10 +624,10 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
        [](OnlineTableCore& c) {
          c.handle(PresenceRecord(BottomTaken{cards("AS KS"), false, {}}));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{0})); }},
+       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{0})); }, false},
       {"the user's burial and the server's time-out",
        [](OnlineTableCore& c) { c.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")); },
-       [](OnlineTableCore& c) { c.handle(PresenceRecord(BottomTimedOut{cards("7H AD")})); }},
+       [](OnlineTableCore& c) { c.handle(PresenceRecord(BottomTimedOut{cards("7H AD")})); }, false},
   };
   for (const auto& p : pairs) {
     const auto run = [&](bool forward, std::vector<std::string>& sent) {
@@ -626,7 +635,9 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
       testing::RecordingCommands cmds;
       OnlineTableCore c(s, cmds, texts);
       c.entered("t1", 2, false);
+      c.handle(TableRecord(DealStarted{}));
       c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
+      if (p.in_trick_play) c.handle(TableRecord(BottomPutDown{0}));
       (forward ? p.first : p.second)(c);
       (forward ? p.second : p.first)(c);
       sent = cmds.sent;
@@ -645,6 +656,137 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
     EXPECT_EQ(forward.round.host_partner, backward.round.host_partner) << p.name;
     EXPECT_EQ(forward.turn.has_value(), backward.turn.has_value()) << p.name;
     EXPECT_LE(sent_forward.size() + sent_backward.size(), 1u) << p.name;
+  }
+}
+
+// A result counts once, for a round dealt at this table: none without a deal, none again for a
+// result sent twice, one more for the next round.
+TEST_F(OnlineTableCoreTest, ARoundResultCountsOnceForARoundDealtAtThisTable) {
+  const auto results_shown = [&] {
+    return std::count_if(sink.calls.begin(), sink.calls.end(),
+                         [](const std::string& c) { return c.starts_with("show_results"); });
+  };
+  const RoundResult won{true, false, 40, 4};
+  testing::RecordingSink s;
+  testing::RecordingCommands cmds;
+  OnlineTableCore undealt(s, cmds, texts);
+  undealt.entered("t1", 2, false);
+  for (int i = 0; i < 5; ++i) undealt.handle(PresenceRecord(won));
+  EXPECT_TRUE(s.calls.empty()) << "no round was dealt at this table";
+
+  open_play_turn();
+  presence(won);
+  presence(won);  // sent again after a reconnection
+  table(RoundEnded{EndReason::other, {}});
+  presence(won);
+  EXPECT_EQ(results_shown(), 1);
+  table(DealStarted{});
+  presence(won);
+  EXPECT_EQ(results_shown(), 2);
+  core.entered("t2", 1, false);
+  presence(won);
+  EXPECT_EQ(results_shown(), 2) << "a new table's round must be dealt first";
+}
+
+// The bottom reaches the host between the deal and the burial, the turn to play comes after the
+// deal: either outside its phase opens nothing.
+TEST_F(OnlineTableCoreTest, ATurnOpensOnlyInThePhaseThatAllowsIt) {
+  using Event = std::variant<TableRecord, PresenceRecord>;
+  const PresenceRecord dealt = CardDealt{cards("7S"), {}};
+  const struct {
+    const char* name;
+    std::vector<Event> before;
+    bool burial_opens;
+    bool play_opens;
+  } cases[] = {
+      {"no round dealt", {}, false, false},
+      {"the deal", {TableRecord(DealStarted{})}, true, false},
+      {"the user's cards of the deal", {dealt}, true, false},
+      {"the user's hand at the end of the deal",
+       {dealt, PresenceRecord(HandDealt{cards("7S")})},
+       true,
+       true},
+      {"the table's end of the deal",
+       {TableRecord(DealStarted{}), TableRecord(DealFinished{1})},
+       true,
+       true},
+      {"the bottom put down",
+       {TableRecord(DealStarted{}), TableRecord(DealFinished{1}), TableRecord(BottomPutDown{1})},
+       false,
+       true},
+      {"a trick", {TableRecord(DealStarted{}), TableRecord(TrickStarted{})}, false, true},
+      {"the round's end",
+       {TableRecord(DealStarted{}), TableRecord(TrickStarted{}), TableRecord(RoundEnded{})},
+       false,
+       false},
+  };
+  for (const auto& c : cases) {
+    for (const bool burial : {true, false}) {
+      testing::RecordingSink s;
+      testing::RecordingCommands cmds;
+      OnlineTableCore fresh(s, cmds, texts);
+      fresh.entered("t1", 2, false);
+      for (const auto& e : c.before) std::visit([&](const auto& r) { fresh.handle(r); }, e);
+      s.clear();
+      if (burial) {
+        fresh.handle(
+            PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
+      } else {
+        PlayTurn turn;
+        turn.saved_hands[0] = cards("AS KS");
+        fresh.handle(PresenceRecord(turn));
+      }
+      const bool opened = fresh.state().turn.has_value();
+      EXPECT_EQ(opened, burial ? c.burial_opens : c.play_opens)
+          << c.name << (burial ? ": the bottom" : ": the turn to play");
+      if (!opened) {
+        EXPECT_TRUE(s.calls.empty()) << c.name;
+      }
+    }
+  }
+}
+
+// A dissolution ends whatever part of the round is running.
+TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
+  const struct {
+    const char* name;
+    std::function<void(OnlineTableCore&)> phase;
+    std::vector<std::string> closed;
+  } cases[] = {
+      {"the deal",
+       [](OnlineTableCore& c) {
+         c.handle(PresenceRecord(CardDealt{cards("7S 7H"), {1, 0, 0, 0, 0, 0}}));
+       },
+       {}},
+      {"the user's burial turn",
+       [](OnlineTableCore& c) {
+         c.handle(TableRecord(DealFinished{0}));
+         c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
+       },
+       {"close_turn burial"}},
+  };
+  for (const auto& c : cases) {
+    testing::RecordingSink s;
+    testing::RecordingCommands cmds;
+    OnlineTableCore fresh(s, cmds, texts);
+    fresh.entered("t1", 2, true);
+    fresh.handle(TableRecord(DealStarted{}));
+    c.phase(fresh);
+    s.clear();
+    fresh.handle(TableRecord(TableDissolved{}));
+    std::vector<std::string> expected = c.closed;
+    expected.push_back("leave_dissolved_table Table has been dissolved.");
+    EXPECT_EQ(s.calls, expected) << c.name;
+    EXPECT_THAT(cmds.sent, ElementsAre("stop_game")) << c.name;
+    EXPECT_FALSE(fresh.state().turn) << c.name;
+    EXPECT_EQ(fresh.state().round, RoundValues{}) << c.name;
+    EXPECT_FALSE(fresh.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S"))) << c.name;
+    s.clear();
+    fresh.handle(PresenceRecord(CardDealt{cards("8S"), {}}));
+    fresh.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
+    fresh.handle(TableRecord(DealFinished{0}));
+    EXPECT_TRUE(s.calls.empty()) << c.name << ": later events of the dissolved table";
+    EXPECT_EQ(cmds.sent.size(), 1u) << c.name;
   }
 }
 

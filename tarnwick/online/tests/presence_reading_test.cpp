@@ -55,6 +55,33 @@ TEST(PresenceReading, MembershipEventsWithTheirDefaults) {
             JoinRequestReady{"5"});
 }
 
+TEST(PresenceReading, NamesComeWithoutControlsOrDirectionOverrides) {
+  const std::string eve = R"("Eve\u0007\u001b[31m\u202e\u200f")";
+  const std::string shown = "Eve[31m";
+  EXPECT_EQ(presence_record_of<TableInvite>(
+                read_presence("table.invite", R"({"table_id":1,"host_name":)" + eve + "}"))
+                .host_name,
+            shown);
+  EXPECT_EQ(presence_record_of<TableInvite>(
+                read_presence("table.invite", R"({"table_id":1,"host_name":"\u202e\u0007"})"))
+                .host_name,
+            "Host");
+  EXPECT_EQ(presence_record_of<InviteDeclined>(
+                read_presence("invite.declined", R"({"user_nickname":)" + eve + "}"))
+                .user_nickname,
+            shown);
+  EXPECT_EQ(presence_record_of<JoinRequest>(
+                read_presence("table.join_request",
+                              R"({"request_id":"r9","requester_nickname":)" + eve + "}"))
+                .requester_nickname,
+            shown);
+  EXPECT_EQ(presence_record_of<JoinRequestResult>(
+                read_presence("table.join_request_result",
+                              R"({"decision":"reject","host_nickname":)" + eve + "}"))
+                .host_nickname,
+            shown);
+}
+
 // A name that is a number is shown as that number's text, not refused with its whole event.
 TEST(PresenceReading, NamesThatAreNumbersBecomeText) {
   EXPECT_EQ(presence_record_of<TableInvite>(

@@ -94,6 +94,35 @@ TEST(TableReading, SeatFrames) {
             ReadOutcome::passed_over);
 }
 
+// A name rings no bell, colours no terminal and turns no text around: its controls are left out.
+TEST(TableReading, NamesComeWithoutControlsOrDirectionOverrides) {
+  const std::string eve = R"("Eve\u0007\u001b[31m\u202e\u2066")";
+  const std::string shown = "Eve[31m";
+  EXPECT_EQ(record_of<ChatLine>(
+                read("table.chat_message", R"({"sender_name":)" + eve + R"(,"message":"hi"})"))
+                .sender_name,
+            shown);
+  EXPECT_EQ(record_of<CardCalled>(read("card.called", R"({"called_suit":"♠","host_player":1,)"
+                                                      R"("nickname":)" +
+                                                          eve + "}"))
+                .nickname,
+            shown);
+  EXPECT_EQ(
+      record_of<AntiCalled>(read("anti_call.called",
+                                 R"({"player":2,"anti_called_trump":"♥","nickname":)" + eve + "}"))
+          .nickname,
+      shown);
+  EXPECT_EQ(record_of<TableState>(
+                read("table_state", R"({"seats":{"0":{"user_id":5,"nickname":)" + eve + "}}}"))
+                .seats[0]
+                ->nickname,
+            shown);
+  EXPECT_EQ(record_of<SeatUpdate>(read("table_seat_update",
+                                       R"({"action":"joined","seat_no":3,"nickname":)" + eve + "}"))
+                .nickname,
+            shown);
+}
+
 TEST(TableReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
   const struct {
     const char* name;

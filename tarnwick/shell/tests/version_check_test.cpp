@@ -1,3 +1,5 @@
+#include <tarnwick/shell/health_probe.h>
+#include <tarnwick/shell/password_reset_request.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
 #include <tarnwick/shell/version_check.h>
 #include <testsupport/log_capture.h>
@@ -5,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +52,10 @@ TEST(FetchServerVersion, StripsTheBodyAndFailsSoftly) {
       {200, " \n\t\r\n", ""},
       {500, "1.2.3", std::nullopt},
       {200, "\xff\xfe", std::nullopt},
+      // Shown and logged short, without the controls that would ring or colour a terminal.
+      {200, "1.2.3\a\x1b[31m\xe2\x80\xae", "1.2.3[31m"},
+      {200, "9." + std::string(1000, '9'), "9." + std::string(29, '9') + "…"},
+      {200, std::string(tarnwick::shell::VERSION_ANSWER_MAX_BYTES + 1, '1'), std::nullopt},
   };
   for (const auto& c : cases) {
     ScriptedSend send;
@@ -57,6 +65,37 @@ TEST(FetchServerVersion, StripsTheBodyAndFailsSoftly) {
               c.expected)
         << c.status;
     EXPECT_EQ(cap.contains("Version check failed."), !c.expected.has_value());
+  }
+}
+
+// Each start-up call reads at most what its answer can hold.
+TEST(StartUpCalls, EachReadsItsAnswerUnderACap) {
+  using namespace tarnwick::shell;
+  const struct {
+    const char* path;
+    std::function<void(const HttpSend&)> call;
+    std::size_t cap;
+  } cases[] = {
+      {"/health/", [](const HttpSend& s) { is_connected(s, "https://s.example"); }, 64 * 1024},
+      {"/version/",
+       [](const HttpSend& s) { fetch_server_version(s, "https://s.example/version/"); },
+       VERSION_ANSWER_MAX_BYTES},
+      {"/api/ping/",
+       [](const HttpSend& s) {
+         ping_install(s, "https://s.example/api", {{"id", "x"}});
+       },
+       64 * 1024},
+      {"/auth/password-reset/",
+       [](const HttpSend& s) { request_password_reset(s, "https://s.example", "a@b.c", "en"); },
+       64 * 1024},
+  };
+  for (const auto& c : cases) {
+    ScriptedSend send;
+    send.answer(c.path, 200, "{}");
+    c.call(send.sender());
+    const auto requests = send.requests();
+    ASSERT_EQ(requests.size(), 1u) << c.path;
+    EXPECT_EQ(requests[0].max_body_bytes, c.cap) << c.path;
   }
 }
 

@@ -52,6 +52,15 @@ TEST(LeaderboardEntries, EachFieldIsCheckedBeforeAnEntryIsShown) {
   }
 }
 
+TEST(LeaderboardEntries, ANicknameIsShownWithoutControlsOrDirectionOverrides) {
+  const auto checked = check_entry(entry(1,
+                                         "\xe2\x80\xae"
+                                         "Eve\a\x1b[31m\xe2\x81\xa6"));
+  ASSERT_TRUE(checked.has_value());
+  EXPECT_EQ(checked->nickname, "Eve  [31m");
+  EXPECT_FALSE(check_entry(entry(1, "\xe2\x80\xae\xe2\x80\x8f")).has_value());
+}
+
 TEST(LeaderboardEntries, AnAvatarThatIsNoPlainPictureNameShowsTheDefault) {
   const std::pair<Json, std::string> cases[] = {
       {"avatar_12.png", "avatar_12.png"},

@@ -1,4 +1,5 @@
 #include <tarnwick/online/popups/join_request_popup.h>
+#include <tarnwick/online/popups/open_popups.h>
 #include <tarnwick/online/popups/table_invite_popup.h>
 #include <tarnwick/online/popups/tests/popup_test_support.h>
 
@@ -58,6 +59,26 @@ TEST_F(InvitePopupTest, JoinAndNextTimeCloseThePopupAndAnswerOnce) {
   EXPECT_TRUE(is_open(first));
   click(child(first_raw, "button_no"));
   EXPECT_EQ(calls, (std::vector<std::string>{"join Bo", "decline Ann"}));
+}
+
+// A flood of invitations to a few tables opens one popup per table, at most a few in all; a
+// closed one makes room again.
+TEST_F(InvitePopupTest, AFloodOpensOnePopupPerTableAndAFewInAll) {
+  OpenPopups open;
+  const auto event = [&](int n) {
+    const std::string table = "t" + std::to_string(n % 10);
+    if (open.may_open(table)) open.opened(table, invite("Ann"));
+  };
+  for (int n = 0; n < 10000; ++n) event(n);
+  EXPECT_EQ(open.open_count(), MAX_OPEN_TABLE_POPUPS);
+  EXPECT_EQ(window.findChildren<widgetry::Popup*>().size(),
+            static_cast<qsizetype>(MAX_OPEN_TABLE_POPUPS));
+  EXPECT_FALSE(open.may_open("t0")) << "one popup per table";
+  auto* first = window.findChildren<widgetry::Popup*>().front();
+  click(child(first, "button_no"));
+  EXPECT_EQ(open.open_count(), MAX_OPEN_TABLE_POPUPS - 1);
+  event(3);
+  EXPECT_EQ(open.open_count(), MAX_OPEN_TABLE_POPUPS);
 }
 
 TEST_F(InvitePopupTest, AnUnansweredInvitationClosesAfterAMinuteAndSendsNothing) {
