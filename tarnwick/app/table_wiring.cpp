@@ -1,4 +1,5 @@
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/app/table_save.h>
 #include <tarnwick/app/table_wiring.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/warning_popup.h>
@@ -32,6 +33,7 @@ void wire_table(DunmereApp& app) {
   hooks.open_warning_popup = [](const QString& title, const QString& message) {
     settings::open_warning_popup(title, message);
   };
+  hooks.save_game = &save_game_on_worker;
 }
 
 void unwire_table() {
@@ -49,6 +51,7 @@ void unwire_table() {
   hooks.stop_sound = nullptr;
   hooks.set_sound_loop = nullptr;
   hooks.open_warning_popup = nullptr;
+  hooks.save_game = nullptr;
 }
 
 }  // namespace tarnwick::shell

@@ -1,8 +1,6 @@
-#include <services/backendlink/run_async.h>
 #include <tarnjson/member.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/game/round_texts.h>
-#include <tarnwick/shell/health_probe.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_commands.h>
 #include <tarnwick/table/table_hooks.h>
@@ -28,35 +26,6 @@ void warn(const std::string& chinese_title, const std::string& english_title,
         if (table_hooks().open_warning_popup) table_hooks().open_warning_popup(title, text);
       },
       0.1);
-}
-
-SaveOutcome save_now(const nlohmann::ordered_json& snapshot, const SaveRecord& record) {
-  shell::AppState& app = shell::app_state();
-  if (!app.send || !shell::is_connected(app.send, app.facts.endpoints.SITE_BASE_URL))
-    return SaveOutcome::no_connection;
-  if (!app.storage || app.api_client == nullptr) return SaveOutcome::not_saved;
-  TARN_LOG_INFO("Saving game state locally");
-  // The new save waits beside the last good one until the server has taken its id.
-  try {
-    app.storage->stage_game_state(snapshot);
-  } catch (const std::exception& e) {
-    TARN_LOG_ERROR("The game cannot be saved: {}", e.what());
-    return SaveOutcome::not_saved;
-  }
-  backendlink::GameStateUpdate update;
-  update.game_state_id = record.game_state_id;
-  update.load_count = record.load_count;
-  update.game_state_total_score = record.game_state_total_score;
-  try {
-    if (app.api_client->update_game_state(update)) {
-      app.storage->commit_staged_game_state();
-      return SaveOutcome::saved;
-    }
-    app.storage->discard_staged_game_state();
-  } catch (const std::exception& e) {
-    TARN_LOG_ERROR("The game cannot be saved: {}", e.what());
-  }
-  return SaveOutcome::not_saved;
 }
 
 }  // namespace
@@ -85,17 +54,16 @@ void save_game_state_local(QObject*, std::function<void(SaveOutcome)> on_done) {
     return;
   }
   const SaveRecord record = save_record(*snapshot, score);
-  const bool started = backendlink::run_async(
-      [snapshot, record] { return save_now(*snapshot, record); },
-      [on_done](SaveOutcome outcome) {
-        if (outcome == SaveOutcome::no_connection)
-          warn("没有连接网络", "No Network Connection", "无法保存游戏状态。",
-               "Unable to save game state.");
-        if (outcome == SaveOutcome::not_saved)
-          warn("保存失败", "Save Failed", "游戏没有保存，上次保存的游戏仍然可用。",
-               "The game was not saved; your last saved game is kept.");
-        if (on_done) on_done(outcome);
-      });
+  const auto told = [on_done](SaveOutcome outcome) {
+    if (outcome == SaveOutcome::no_connection)
+      warn("没有连接网络", "No Network Connection", "无法保存游戏状态。",
+           "Unable to save game state.");
+    if (outcome == SaveOutcome::not_saved)
+      warn("保存失败", "Save Failed", "游戏没有保存，上次保存的游戏仍然可用。",
+           "The game was not saved; your last saved game is kept.");
+    if (on_done) on_done(outcome);
+  };
+  const bool started = table_hooks().save_game && table_hooks().save_game(snapshot, record, told);
   if (!started && on_done) on_done(SaveOutcome::not_saved);
 }
 

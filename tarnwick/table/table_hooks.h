@@ -4,12 +4,14 @@
 #pragma once
 
 #include <tarnwick/shell/sound_slot.h>
+#include <tarnwick/table/table_commands.h>
 
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,11 @@ struct TableHooks {
   std::function<void(shell::SoundSlot slot)> play_sound;
   std::function<void(shell::SoundSlot slot)> stop_sound;
   std::function<void(shell::SoundSlot slot, bool on)> set_sound_loop;
+  // Saves `snapshot` with its server record on a worker and gives the outcome on the GUI thread;
+  // false when the save could not be started.
+  std::function<bool(std::shared_ptr<const nlohmann::ordered_json> snapshot, SaveRecord record,
+                     std::function<void(SaveOutcome)> done)>
+      save_game;
   // The application's notice popup.
   std::function<void(const QString& title, const QString& message)> open_warning_popup;
 };

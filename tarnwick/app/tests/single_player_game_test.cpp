@@ -166,6 +166,24 @@ TEST_F(RoundCommandsTest, ASaveTheServerRefusesKeepsTheLastGoodSave) {
   EXPECT_EQ(server_saved_game()["game_state_load_count"], 0);
 }
 
+TEST_F(RoundCommandsTest, ASaveWithoutAConnectionSaysSoAndKeepsTheLastGoodSave) {
+  load(true);
+  start_app();
+  sign_in();
+  shell::AppState& state = shell::app_state();
+  const Snapshot newer = game::build_game_state(game::testing::round_at_third_trick(), "Mei", 2);
+  state.round.with(
+      [&](shell::RoundState& r) { r.game_state = std::make_shared<const Snapshot>(newer); });
+  const auto send = state.send;
+  state.send = [](const services::http::Request&) { return services::http::Response{}; };
+  std::optional<table::SaveOutcome> outcome;
+  table::save_game_state_local(nullptr, [&](table::SaveOutcome o) { outcome = o; });
+  ASSERT_TRUE(play_until([&] { return outcome.has_value(); }));
+  EXPECT_EQ(*outcome, table::SaveOutcome::no_connection);
+  EXPECT_FALSE(std::filesystem::exists(state.storage->staged_game_state_path()));
+  state.send = send;
+}
+
 TEST_F(RoundCommandsTest, ANewGameOverARunningRoundDealsAfresh) {
   load();
   start_app();

@@ -1,4 +1,5 @@
 #include <tarnwick/table/table_commands.h>
+#include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_round_view.h>
 #include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/game_screen_access.h>
@@ -6,6 +7,7 @@
 #include <tarnwick/table/trick_history.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/log_capture.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/popup.h>
 #include <widgetry/styled_spinner.h>
 
@@ -366,7 +368,13 @@ TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo
     r.game_state = std::make_shared<const nlohmann::ordered_json>(
         nlohmann::ordered_json{{"game_state_id", "g1"}});
   });
-  app.send = [](const services::http::Request&) { return services::http::Response{}; };
+  // The application's save, as it answers without a connection.
+  tarnwick::table::table_hooks().save_game =
+      [](auto, auto, std::function<void(tarnwick::table::SaveOutcome)> tell) {
+        widgetry::clock::schedule_once(
+            [tell] { tell(tarnwick::table::SaveOutcome::no_connection); }, 0.0);
+        return true;
+      };
   std::optional<tarnwick::table::SaveOutcome> outcome;
   tarnwick::table::save_game_state_local(nullptr,
                                          [&](tarnwick::table::SaveOutcome o) { outcome = o; });
@@ -377,7 +385,7 @@ TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo
   ASSERT_EQ(outcome, tarnwick::table::SaveOutcome::no_connection);
   clock.advance(0.15);
   EXPECT_EQ(notices, (std::vector<QString>{"No Network Connection"}));
-  app.send = {};
+  tarnwick::table::table_hooks().save_game = nullptr;
 }
 
 TEST(SaveRecordTest, TheScoreIsCappedAndAnEmptyIdIsLeftOut) {
