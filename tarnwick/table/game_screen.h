@@ -216,9 +216,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void keep_layers_on_top();
   // The labels whose font follows the table's font size (update_ui).
   std::vector<widgetry::Label*> sized_labels(bool is_multi) const;
-  // Loads the fonts and glyphs of the labels from `first` on at the table's font size, a share
-  // `delay` seconds from now and the rest a frame apart.
-  void preload_fonts(std::size_t first, double delay);
+  // The labels whose fonts follow the window's size, on either screen.
+  std::vector<widgetry::Label*> font_labels() const;
+  // Loads the fonts and glyphs of the labels at the table's font size: share `share` of them
+  // `delay` seconds from now and each later share a frame after the one before.
+  void preload_fonts(std::size_t share, double delay);
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
   // The seat's trick box drawn from the model at the places the window's layout gives them now.
