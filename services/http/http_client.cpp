@@ -1,6 +1,7 @@
 #include <services/http/http_client.h>
 #include <services/http/once_body.h>
 #include <services/http/read_ahead_limit.h>
+#include <services/http/redirect_follow.h>
 #include <services/http/url_policy.h>
 #include <tarnlog/logger.h>
 
@@ -448,7 +449,7 @@ class HttpClient::Worker {
       } else if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
         job->redirected = true;
         job->body.clear();
-        emit reply->redirectAllowed();
+        follow_redirect(*reply);
       } else {
         job->refused_origin = origin_text(target);
         reply->abort();

@@ -147,6 +147,22 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
 
 // Qt sends a request again when its connection closes before an answer. A repeated POST spends a
 // rotated refresh token twice or saves progress twice, so only the idempotent methods are retried.
+TEST(HttpClient, AChainOfSameOriginRedirectsIsFollowedHopByHop) {
+  LoopbackServer server;
+  HttpClient client;
+  server.script({{302, "", {{"Location", "/a"}}, {}, {}},
+                 {301, "", {{"Location", server.url("/b")}}, {}, {}},
+                 {307, "", {{"Location", "/c"}}, {}, {}},
+                 {200, "here", {}, {}, {}}});
+  const Response r = client.send({"GET", server.url("/moved"), {}, {}, 5s});
+  EXPECT_EQ(r.status, 200) << r.error;
+  EXPECT_EQ(r.body, "here");
+  EXPECT_TRUE(r.redirected);
+  std::vector<std::string> targets;
+  for (const auto& request : server.requests()) targets.push_back(request.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
+}
+
 TEST(HttpClient, ASameOriginRedirectLoopEndsAsAClearError) {
   LoopbackServer server;
   HttpClient client;
@@ -236,10 +252,10 @@ TEST(HttpClient, AStreamedAnswerWaitsInTheSocketWhileTheClientIsBehind) {
     int redirects;
   };
   LoopbackServer other;
-  for (const Case c : {Case{"GET", 0}, Case{"GET", 1}, Case{"POST", 0}}) {
+  for (const Case c : {Case{"GET", 0}, Case{"GET", 2}, Case{"POST", 0}}) {
     testsupport::EndlessAnswerServer hostile({1024 * CAP, true, "", c.redirects});
     HttpClient client;
-    Request capped{c.method, hostile.url("/health/"), {}, "{}", 60s};
+    Request capped{c.method, hostile.url("/health/"), {}, "{}", 20s};
     capped.max_body_bytes = CAP;
     std::promise<Response> streamed;
     client.send_async(capped, [&](Response r) { streamed.set_value(std::move(r)); });
