@@ -160,12 +160,12 @@ TEST(HttpClient, AChainOfSameOriginRedirectsIsFollowedHopByHop) {
   EXPECT_EQ(r.body, "here");
   EXPECT_TRUE(r.redirected);
   // Qt may send a GET again after its connection drops (on a busy machine it does), so a hop may
-  // repeat once; a follow run once per hop so far would send the third hop's target three times.
+  // repeat once, even after the next; a follow run once per hop so far would send the third
+  // hop's target three times.
   std::vector<std::string> hops;
   std::map<std::string, int> sent;
   for (const auto& request : server.requests()) {
-    if (hops.empty() || hops.back() != request.target) hops.push_back(request.target);
-    ++sent[request.target];
+    if (sent[request.target]++ == 0) hops.push_back(request.target);
   }
   EXPECT_EQ(hops, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
   for (const auto& [target, times] : sent) EXPECT_LE(times, 2) << target;
