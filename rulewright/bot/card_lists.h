@@ -57,6 +57,8 @@ inline constexpr auto carries_points = [](Card card) {
 // that carries points goes to the end (taken first); otherwise kings and tens go to the front
 // (taken last). The other cards keep their order.
 CardList points_taken_order(CardSpan cards, bool feed);
+// last_k(points_taken_order(cards, feed), k), without building the whole order.
+CardList last_k_in_points_taken_order(CardSpan cards, bool feed, std::size_t k);
 
 // Stable sorts by card strength (equal strengths keep their order).
 void sort_strongest_first(Cards& cards, const Judge& judge);

@@ -53,6 +53,27 @@ void remove_point_cards(List& candidate, CardSpan points, std::size_t per_hit,
   }
 }
 
+// remove_point_cards(candidate, points, 1, required_count) and then keep_last_k(candidate,
+// required_count), in one pass: the point cards go from the front, as many as leave
+// `required_count` cards, and the last `required_count` of the rest stay.
+void keep_last_sparing_points(Cards& candidate, CardSpan points, std::size_t required_count) {
+  if (candidate.size() > required_count) {
+    std::array<bool, DISTINCT_CARDS> is_point{};
+    for (Card c : points) is_point[c.ordinal()] = true;
+    std::size_t removable = candidate.size() - required_count;
+    std::size_t kept = 0;
+    for (Card c : candidate) {
+      if (removable != 0 && is_point[c.ordinal()]) {
+        --removable;
+      } else {
+        candidate[kept++] = c;
+      }
+    }
+    candidate.resize(kept);
+  }
+  keep_last_k(candidate, required_count);
+}
+
 }  // namespace
 
 void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
@@ -71,11 +92,11 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
         set_cards(candidate, last_k(possible_pairs, rc));
         return;
       }
-      const CardList remaining =
-          points_taken_order(not_in(candidate, possible_pairs), f.partner_is_strong);
-      set_cards(candidate, concat(possible_pairs, last_k(remaining, rc - possible_pairs.size())));
+      const CardList remaining = last_k_in_points_taken_order(
+          not_in(candidate, possible_pairs), f.partner_is_strong, rc - possible_pairs.size());
+      set_cards(candidate, concat(possible_pairs, remaining));
     } else if (f.lead_pattern == PATTERN_PAIRS) {
-      set_cards(candidate, last_k(points_taken_order(candidate, f.partner_is_strong), rc));
+      set_cards(candidate, last_k_in_points_taken_order(candidate, f.partner_is_strong, rc));
     } else {
       TARN_LOG_ERROR("Something is wrong. The single case pattern should have been matched.");
       keep_last_k(candidate, rc);
@@ -147,8 +168,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   const CardList possible_cards =
       filter(candidate, [&](Card c) { return judge.value(c) > highest; });
   if (possible_cards.size() < rc) {
-    if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
-    keep_last_k(candidate, rc);
+    keep_last_sparing_points(candidate, point_cards, rc);
     return;
   }
   const bool not_to_beat = lets_trick_go(f);
@@ -169,8 +189,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     return;
   }
   if (not_to_beat) {
-    if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
-    keep_last_k(candidate, rc);
+    keep_last_sparing_points(candidate, point_cards, rc);
   } else {
     set_cards(candidate, first_k(possible_cards, rc));
   }

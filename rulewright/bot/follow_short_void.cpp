@@ -26,9 +26,10 @@ void RuleBasedBot::follow_short(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
   const auto held = static_cast<std::size_t>(f.match.matched_pattern);
   const CardList must_played_cards = last_k(candidate, held);
-  const CardList remaining = points_taken_order(
-      strongest_first(first_k(candidate, candidate.size() - held), judge), f.partner_is_strong);
-  set_cards(candidate, concat(last_k(remaining, f.required_count - held), must_played_cards));
+  const CardList remaining = last_k_in_points_taken_order(
+      strongest_first(first_k(candidate, candidate.size() - held), judge), f.partner_is_strong,
+      f.required_count - held);
+  set_cards(candidate, concat(remaining, must_played_cards));
 }
 
 void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidate) const {

@@ -81,9 +81,14 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     taken |= std::uint64_t{1} << (at - begin);
   }
   if (taken == 0) return;  // nothing played
+  // The cards between one taken copy and the next move down as one block: a play's copies
+  // mostly lie side by side in a hand kept in display order.
   Card* kept = begin + std::countr_zero(taken);
-  for (const Card* c = kept; c != end; ++c) {
-    if ((taken >> (c - begin) & 1u) == 0) *kept++ = *c;
+  while (taken != 0) {
+    const auto at = static_cast<std::ptrdiff_t>(std::countr_zero(taken));
+    taken &= taken - 1;
+    Card* const next = taken != 0 ? begin + std::countr_zero(taken) : end;
+    kept = std::copy(begin + at + 1, next, kept);
   }
   hand.resize(static_cast<std::size_t>(kept - begin));
 }

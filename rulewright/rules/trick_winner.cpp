@@ -3,6 +3,7 @@
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/tractor_match.h>
 
 #include <algorithm>
@@ -17,19 +18,26 @@ int highest(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
   return best;
 }
 
-// The strength of a play, always measured by the lead's pattern name.
+// The strength of a play, always measured by the lead's pattern name: against a throw that
+// holds tractors (pairs), its strongest tractor (pair) card, read off the pair list.
 int play_strength(std::string_view lead_pattern, const Cards& cards, TrumpSuit trump_suit,
                   TrumpRank trump_rank) {
   if (is_flush_pattern(lead_pattern)) {
-    if (lead_pattern.find("tractor") != std::string_view::npos) {
+    const bool tractors = lead_pattern.find("tractor") != std::string_view::npos;
+    if (tractors || lead_pattern.find("pairs") != std::string_view::npos) {
+      detail::PairList list;
+      detail::pair_list(cards, trump_suit, trump_rank, tractors, list);
       int best = 0;
-      for (const auto& t : get_pairs_tractors(cards, trump_suit, trump_rank).tractors) {
-        best = std::max(best, highest(t, trump_suit, trump_rank));
+      if (!tractors) {
+        for (Card c : list.pairs) best = std::max(best, card_value(c, trump_suit, trump_rank));
+        return best;
+      }
+      for (const detail::Run& run : list.runs) {
+        for (std::size_t i = run.start; i < std::size_t{run.start} + run.length; ++i) {
+          best = std::max(best, list.values[i]);
+        }
       }
       return best;
-    }
-    if (lead_pattern.find("pairs") != std::string_view::npos) {
-      return highest(get_pairs(cards, trump_suit, trump_rank), trump_suit, trump_rank);
     }
   }
   return highest(cards, trump_suit, trump_rank);
