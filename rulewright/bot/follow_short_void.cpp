@@ -7,6 +7,8 @@
 #include <rulewright/rules/scoring.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace rulewright {
 
@@ -43,6 +45,30 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   };
 
   if (f.partner_is_strong) {
+    if (rc == 1) {
+      // The last card of the order below, found in one pass: the last non-trump that carries
+      // points, else the weakest other non-trump (the last of equals).
+      const Card* pick = nullptr;
+      bool pick_carries_points = false;
+      int pick_value = 0;
+      for (const Card& c : candidate) {
+        if (judge.trump(c)) continue;
+        if (carries_points(c)) {
+          pick = &c;
+          pick_carries_points = true;
+        } else if (!pick_carries_points) {
+          const int value = judge.value(c);
+          if (!pick || value <= pick_value) {
+            pick = &c;
+            pick_value = value;
+          }
+        }
+      }
+      if (pick) {
+        set_cards(candidate, CardSpan(pick, 1));
+        return;
+      }
+    }
     const CardList non_trump_cards = reject(candidate, [&](Card c) { return judge.trump(c); });
     const CardList remaining =
         concat(strongest_first(reject(non_trump_cards, carries_points), judge),
@@ -85,6 +111,28 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
     discard();
     return;
   }
+  if (rc == 1 && !is_possible_opponent_trump) {
+    // The last card of the preference below, found in one pass: the weakest trump that carries
+    // points, else the weakest trump (the last of equals either way).
+    Card pick = possible[0];
+    bool pick_carries_points = false;
+    int pick_value = 0;
+    for (std::size_t i = 0; i < possible.size(); ++i) {
+      const Card c = possible[i];
+      const bool points = carries_points(c);
+      const int value = judge.value(c);
+      if (i == 0 || (points && !pick_carries_points) ||
+          (points == pick_carries_points && value <= pick_value)) {
+        pick = c;
+        pick_carries_points = points;
+        pick_value = value;
+      }
+    }
+    if (contains(hand, pick)) {
+      candidate.assign(1, pick);
+      return;
+    }
+  }
   sort_strongest_first(possible, judge);
   if (is_possible_opponent_trump && rc == 1) {
     const CardList high =
@@ -110,6 +158,33 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
 
 void RuleBasedBot::follow_void_discard(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
+  // The choice is the last cards of: the high cards, the aces, the pairs, then the rest (its
+  // kings and tens, and its other cards strongest first, in the order the partner's standing
+  // asks). Where the rest holds enough cards, only the rest is built.
+  const auto kept_apart = [&](Card c) { return judge.high_value(c) || c.rank_index() == RANK_A; };
+  {
+    std::array<std::uint8_t, DISTINCT_CARDS> copies{};
+    for (Card c : candidate) {
+      if (!kept_apart(c)) ++copies[c.ordinal()];
+    }
+    CardList points;
+    CardList others;
+    for (Card c : candidate) {
+      if (kept_apart(c) || copies[c.ordinal()] != 1) continue;
+      if (is_point_card(c)) {
+        points.push_back(c);
+      } else {
+        others.push_back(c);
+      }
+    }
+    if (points.size() + others.size() >= f.required_count) {
+      sort_strongest_first(others, judge);
+      const bool feed = f.partner_is_lead && f.partner_is_strong;
+      set_cards(candidate,
+                last_k(feed ? concat(others, points) : concat(points, others), f.required_count));
+      return;
+    }
+  }
   const CardList high =
       strongest_first(filter(candidate, [&](Card c) { return judge.high_value(c); }), judge);
   CardList remaining = reject(candidate, [&](Card c) { return judge.high_value(c); });
