@@ -19,7 +19,8 @@ using namespace cardlist;
 
 void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
   const Judge judge{trump_suit, trump_rank};
-  const CardList non_trumps = non_trumps_of_hand(groups);
+  CardList storage;
+  const CardSpan non_trumps = non_trumps_of_hand(groups, storage);
 
   // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
   std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};

@@ -41,6 +41,30 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   // a tractor lead can share pairs, so every pick from them is limited to what the hand holds.
   const CardList trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
   auto discard = [&] {
+    if (rc == 1) {
+      // The last card of points_first: the weakest card that is neither king nor ten (the last
+      // of equals), else the last king or ten; the general search when the hand lacks it.
+      const Card* pick = nullptr;
+      int pick_value = 0;
+      for (const Card& c : candidate) {
+        if (is_point_card(c)) continue;
+        const int value = judge.value(c);
+        if (!pick || value <= pick_value) {
+          pick = &c;
+          pick_value = value;
+        }
+      }
+      if (!pick) {
+        for (const Card& c : candidate) {
+          if (is_point_card(c)) pick = &c;
+        }
+      }
+      if (pick && contains(hand, *pick)) {
+        const Card chosen = *pick;
+        candidate.assign(1, chosen);
+        return;
+      }
+    }
     set_cards(candidate, last_k_supplied(points_first(candidate, judge), rc, hand));
   };
 

@@ -74,14 +74,17 @@ CardList RuleBasedBot::trumps_of_hand(const HandGroups* groups) const {
   return filter(hand, [&](Card c) { return judge.trump(c); });
 }
 
-CardList RuleBasedBot::non_trumps_of_hand(const HandGroups* groups) const {
-  if (groups) return CardList(groups->non_trumps(hand));
+std::span<const Card> RuleBasedBot::non_trumps_of_hand(const HandGroups* groups,
+                                                       CardList& storage) const {
+  if (groups) return groups->non_trumps(hand);
   const Judge judge{trump_suit, trump_rank};
-  return reject(hand, [&](Card c) { return judge.trump(c); });
+  storage = reject(hand, [&](Card c) { return judge.trump(c); });
+  return storage.span();
 }
 
 bool RuleBasedBot::has_strong_next_lead(const HandGroups* groups) const {
-  const CardList non_trumps = non_trumps_of_hand(groups);
+  CardList storage;
+  const CardSpan non_trumps = non_trumps_of_hand(groups, storage);
   detail::PairList pt;
   detail::pair_list(non_trumps, trump_suit, trump_rank, true, pt);
   const CardList singles = not_in(non_trumps, pt.pairs.span());
@@ -197,7 +200,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
         break;
     }
   }
-  finish_follow(candidate, facts.required_count);
+  if (candidate.size() != facts.required_count) finish_follow(candidate, facts.required_count);
 }
 
 void RuleBasedBot::finish_follow(Cards& candidate, std::size_t required_count) const {

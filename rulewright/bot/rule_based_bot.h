@@ -69,14 +69,17 @@ class RuleBasedBot : public PlayerRecord {
     const HandGroups* groups = nullptr;
   };
 
-  // The trumps and the non-trumps of the hand, in hand order.
+  // The trumps and the non-trumps of the hand, in hand order. The non-trumps are a part of the
+  // hand with groups, else filtered into `storage`.
   CardList trumps_of_hand(const HandGroups* groups) const;
-  CardList non_trumps_of_hand(const HandGroups* groups) const;
+  std::span<const Card> non_trumps_of_hand(const HandGroups* groups, CardList& storage) const;
 
   void lead(Cards& out, const HandGroups* groups) const;
   Cards follow_throw(const FollowFacts& facts) const;
   // Each leaves its choice in `candidate`.
   void follow_enough(const FollowFacts& facts, Cards& candidate) const;
+  // follow_enough's answer to a single lead.
+  void follow_single(const FollowFacts& facts, Cards& candidate) const;
   void follow_short(const FollowFacts& facts, Cards& candidate) const;
   void follow_void_trump_match(const FollowFacts& facts, Cards& candidate) const;
   void follow_void_discard(const FollowFacts& facts, Cards& candidate) const;
