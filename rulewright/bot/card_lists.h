@@ -98,8 +98,8 @@ CardList reject(CardSpan cards, Pred pred) {
   return out;
 }
 
-// `out` takes the cards of `list`, keeping its storage.
-inline void set_cards(Cards& out, CardSpan list) { out.assign(list.begin(), list.end()); }
+// `out` takes the cards of `list` (which is not a part of `out`), keeping its storage.
+inline void set_cards(Cards& out, CardSpan list) { refill(out, list); }
 
 // Multisets of cards, counted by Card::ordinal.
 using CardCounts = std::array<int, DISTINCT_CARDS>;

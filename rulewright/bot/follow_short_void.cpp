@@ -89,7 +89,8 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
         }
       }
       if (pick) {
-        set_cards(candidate, CardSpan(pick, 1));
+        const Card chosen = *pick;
+        candidate.assign(1, chosen);
         return;
       }
     }
