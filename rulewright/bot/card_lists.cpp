@@ -127,26 +127,19 @@ CardList points_taken_order(CardSpan cards, bool feed) {
 
 CardList last_k_in_points_taken_order(CardSpan cards, bool feed, std::size_t k) {
   // The order is a front part and a back part, each in list order: its last k entries are the
-  // back part's last ones, then as many of the front part's last ones as are still wanted.
-  std::array<bool, 64> in_back;
-  if (cards.size() > in_back.size()) return last_k(points_taken_order(cards, feed), k);
-  std::size_t back_count = 0;
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    in_back[i] = feed ? carries_points(cards[i]) : !is_point_card(cards[i]);
-    back_count += in_back[i] ? 1 : 0;
+  // back part's last ones, then as many of the front part's last ones as are still wanted, each
+  // found by a scan from the end that stops once it has them.
+  const auto in_back = [feed](Card c) { return feed ? carries_points(c) : !is_point_card(c); };
+  CardList back;
+  for (auto it = cards.rbegin(); it != cards.rend() && back.size() < k; ++it) {
+    if (in_back(*it)) back.push_back(*it);
   }
-  const std::size_t front_count = cards.size() - back_count;
-  const std::size_t from_back = std::min(k, back_count);
-  const std::size_t from_front = std::min(k - from_back, front_count);
   CardList out;
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (!in_back[i] && seen++ >= front_count - from_front) out.push_back(cards[i]);
+  for (auto it = cards.rbegin(); it != cards.rend() && out.size() + back.size() < k; ++it) {
+    if (!in_back(*it)) out.push_back(*it);
   }
-  seen = 0;
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (in_back[i] && seen++ >= back_count - from_back) out.push_back(cards[i]);
-  }
+  std::reverse(out.begin(), out.end());
+  for (auto it = back.end(); it != back.begin();) out.push_back(*--it);
   return out;
 }
 
