@@ -138,6 +138,8 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
                  tarnlog::text(attack_team()));
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
+  RoundObserver* const decision_observer =
+      observer && observer->reads_decisions() ? observer : nullptr;
 
   // The groups of each hand kept in display order, taken down as its cards leave; a hand in
   // another order (a test's) is read by filtering it.
@@ -170,7 +172,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       } else {
         bot.play(trick, state, cards_played, groups_read);
       }
-      if (observer) observer->on_decision(bot, trick, cards_played, took);
+      if (decision_observer) decision_observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
         expected_card_count = cards_played.size();
       } else if (cards_played.size() > *expected_card_count) {
