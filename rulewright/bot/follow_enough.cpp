@@ -183,7 +183,7 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     return;
   }
   const bool not_to_beat = lets_trick_go(f);
-  if (f.lead_suit == TRUMP) {
+  if (f.lead_is_trump()) {
     if (not_to_beat) {
       keep_last_k(candidate, rc);
       return;
@@ -230,7 +230,7 @@ void RuleBasedBot::follow_single(const FollowFacts& f, Cards& candidate) const {
     return;
   }
   const bool not_to_beat = lets_trick_go(f);
-  if (f.lead_suit == TRUMP) {
+  if (f.lead_is_trump()) {
     if (not_to_beat) {
       choose(candidate.back());
       return;

@@ -130,20 +130,21 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
   }
 
   const Play& lead_play = trick.front();
-  FollowFacts facts{.trick = trick,
-                    .lead_player = lead_play.first,
-                    .lead_cards = lead_play.second,
-                    .lead_pattern = state.lead_pattern(),
-                    .lead_suit = get_card_suit(lead_play.second.at(0), trump_suit, trump_rank),
-                    .required_count = lead_play.second.size(),
-                    .is_last_player = trick.size() == 3,
-                    .current_trick_winner = state.winner(),
-                    .match = {},
-                    .strong_lead = false,
-                    .partner_is_strong = false,
-                    .partner_is_lead = false,
-                    .current_winner_cards = {},
-                    .groups = groups};
+  FollowFacts facts{
+      .trick = trick,
+      .lead_player = lead_play.first,
+      .lead_cards = lead_play.second,
+      .lead_pattern = state.lead_pattern(),
+      .lead_suit = effective_suit_code(lead_play.second.at(0), trump_suit, trump_rank),
+      .required_count = lead_play.second.size(),
+      .is_last_player = trick.size() == 3,
+      .current_trick_winner = state.winner(),
+      .match = {},
+      .strong_lead = false,
+      .partner_is_strong = false,
+      .partner_is_lead = false,
+      .current_winner_cards = {},
+      .groups = groups};
 
   if (is_flush_pattern(facts.lead_pattern)) {
     out = follow_throw(facts);

@@ -6,6 +6,7 @@
 #include <rulewright/bot/player_record.h>
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/card_list.h>
+#include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/follow_match.h>
 #include <rulewright/rules/hand_groups.h>
 #include <rulewright/rules/trick.h>
@@ -13,6 +14,7 @@
 #include <rulewright/rules/trump.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -55,7 +57,8 @@ class RuleBasedBot : public PlayerRecord {
     int lead_player = 0;
     const Cards& lead_cards;
     std::string_view lead_pattern;
-    std::string_view lead_suit;
+    std::uint8_t lead_suit = 0;  // the lead's effective suit code
+    bool lead_is_trump() const { return lead_suit == EFFECTIVE_TRUMP; }
     std::size_t required_count = 0;
     bool is_last_player = false;
     int current_trick_winner = 0;

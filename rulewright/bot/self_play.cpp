@@ -154,7 +154,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   // over, so the plays of a round reuse four lists.
   std::array<Cards, 4> play_lists;
   while (every_hand_holds_cards(bots)) {
-    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i] = std::move(trick[i].second);
+    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
     trick.clear();
     state.clear();
     std::optional<std::size_t> expected_card_count;

@@ -53,7 +53,7 @@ void TrickState::clear() {
   best_value_ = 0;
 }
 
-void TrickState::add(int player, const Cards& cards) {
+void TrickState::add_play(int player, const Cards& cards) {
   if (plays_ == 0) {
     if (cards.empty()) throw RulesError("get_winner: the trick has no lead");
     lead_cards_ = &cards;
@@ -71,18 +71,6 @@ void TrickState::add(int player, const Cards& cards) {
   }
   ++plays_;
   if (cards.empty()) return;
-  if (cards.size() == 1 && lead_cards_->size() == 1) {
-    // One card against a single lead (the common trick): it counts in the led suit or in
-    // trumps, by its own strength.
-    const std::uint8_t suit = effective_suit_code(cards.front(), trump_suit_, trump_rank_);
-    if (suit != lead_suit_ && suit != EFFECTIVE_TRUMP) return;
-    const int value = card_value(cards.front(), trump_suit_, trump_rank_);
-    if (value > best_value_) {
-      best_value_ = value;
-      winner_ = player;
-    }
-    return;
-  }
   if (!detail::is_exact_match(lead_, *lead_cards_, cards, trump_suit_, trump_rank_)) return;
   const int value = play_strength(lead_.pattern, cards, trump_suit_, trump_rank_);
   if (value > best_value_) {
