@@ -123,13 +123,24 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
     }
   }
 
-  // 5. Trump tractor and pair, jokers left out.
-  const CardList non_jokers =
-      groups ? reject(groups->trumps(hand), [](Card c) { return c.is_joker(); })
-             : filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
-  if (holds_two_equal(non_jokers)) {
-    const CardList sorted = strongest_first(non_jokers, judge);
-    if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;
+  // 5. Trump tractor and pair, jokers left out. With groups the trumps are a run of the hand,
+  // strongest first, the jokers at its head: the rest of it is the sorted list itself.
+  if (groups) {
+    const CardSpan trumps = groups->trumps(hand);
+    std::size_t jokers = 0;
+    while (jokers < trumps.size() && trumps[jokers].is_joker()) ++jokers;
+    const CardSpan non_jokers = trumps.subspan(jokers);
+    if (holds_two_equal(non_jokers) &&
+        try_tractor_then_pairs(non_jokers, trump_suit, trump_rank, out)) {
+      return;
+    }
+  } else {
+    const CardList non_jokers =
+        filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
+    if (holds_two_equal(non_jokers)) {
+      const CardList sorted = strongest_first(non_jokers, judge);
+      if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;
+    }
   }
 
   // 6. A suit that only this player still holds.
