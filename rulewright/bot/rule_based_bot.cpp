@@ -151,7 +151,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
     return;
   }
 
-  facts.match.candidate = std::move(out);  // the match lists its candidates in out's storage
+  facts.match.candidate.swap(out);  // the match lists its candidates in out's storage
   detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(), trump_suit, trump_rank,
                                 facts.match, groups);
   TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
@@ -183,7 +183,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
 
   // The branches read only the counts of the match, not its list.
   Cards& candidate = out;
-  candidate = std::move(facts.match.candidate);
+  candidate.swap(facts.match.candidate);
   if (candidate.size() > facts.required_count) {
     switch (facts.match.matched_suit) {
       case MatchedSuit::enough:
