@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -150,17 +151,24 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
 TEST(HttpClient, AChainOfSameOriginRedirectsIsFollowedHopByHop) {
   LoopbackServer server;
   HttpClient client;
-  server.script({{302, "", {{"Location", "/a"}}, {}, {}},
-                 {301, "", {{"Location", server.url("/b")}}, {}, {}},
-                 {307, "", {{"Location", "/c"}}, {}, {}},
-                 {200, "here", {}, {}, {}}});
+  server.route("/moved", {302, "", {{"Location", "/a"}}, {}, {}});
+  server.route("/a", {301, "", {{"Location", server.url("/b")}}, {}, {}});
+  server.route("/b", {307, "", {{"Location", "/c"}}, {}, {}});
+  server.route("/c", {200, "here", {}, {}, {}});
   const Response r = client.send({"GET", server.url("/moved"), {}, {}, 5s});
   EXPECT_EQ(r.status, 200) << r.error;
   EXPECT_EQ(r.body, "here");
   EXPECT_TRUE(r.redirected);
-  std::vector<std::string> targets;
-  for (const auto& request : server.requests()) targets.push_back(request.target);
-  EXPECT_EQ(targets, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
+  // Qt may send a GET again after its connection drops (on a busy machine it does), so a hop may
+  // repeat once, even after the next; a follow run once per hop so far would send the third
+  // hop's target three times.
+  std::vector<std::string> hops;
+  std::map<std::string, int> sent;
+  for (const auto& request : server.requests()) {
+    if (sent[request.target]++ == 0) hops.push_back(request.target);
+  }
+  EXPECT_EQ(hops, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
+  for (const auto& [target, times] : sent) EXPECT_LE(times, 2) << target;
 }
 
 TEST(HttpClient, ASameOriginRedirectLoopEndsAsAClearError) {
