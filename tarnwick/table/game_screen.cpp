@@ -2,6 +2,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/gui_thread.h>
 #include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/round_decisions.h>
 #include <tarnwick/table/table_parts.h>
 
 #include <uiclock/schedule_once.h>
@@ -80,6 +81,7 @@ GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
   card_layer = new CardLayer(this);
   widgetry::Container::set_unmanaged(hand_fan, true);
   widgetry::Container::set_unmanaged(card_layer, true);
+  round_decisions_ = std::make_unique<RoundDecisions>(*this);
 }
 
 GameScreen::~GameScreen() = default;
