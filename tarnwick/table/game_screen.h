@@ -46,6 +46,7 @@
 namespace tarnwick::table {
 
 class CardLayer;
+class CardPictures;
 class HandFan;
 class TableDecisions;
 
@@ -65,6 +66,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
+  // The card pictures the table draws from: its owner's cache once handed one (it must outlive
+  // the table; hand it before the table is laid out), else a cache of the table's own, with no
+  // worker. GUI thread.
+  void set_card_pictures(CardPictures& pictures);
+  CardPictures& card_pictures() { return *card_pictures_; }
   // The replay of a finished round's tricks on this table.
   TrickReplay& trick_replay() { return trick_replay_; }
 
@@ -238,6 +244,8 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   std::vector<QPointer<QWidget>> overlays_;
 
   std::function<void(QSize)> size_rule_;
+  std::unique_ptr<CardPictures> own_card_pictures_;
+  CardPictures* card_pictures_ = nullptr;
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::unique_ptr<TableDecisions> round_decisions_;

@@ -118,7 +118,6 @@ TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
 }
 
 TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
   pictures.finish_preparing();
   hand_fan_of(root)->repaint();
@@ -135,7 +134,6 @@ TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
 // The table's layout has every card scaled ahead on the worker: the first drawing of a full
 // hand, a trick and the bottom at that size decodes nothing on the GUI thread.
 TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS"));
   pictures.finish_preparing();
   const std::size_t decoded = pictures.decoded_count();
@@ -166,7 +164,6 @@ TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) 
 // Once its owner has stopped the worker, no thread is left to post to the clock: a new size is
 // scaled on the GUI thread at once, with no stand-in.
 TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   pictures.prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});
   ASSERT_TRUE(pictures.worker_running());
   picture_worker.stop();
@@ -196,7 +193,6 @@ class PaintCount : public QObject {
 // drawn; the worker scales each picture once for the new size, and the fan is drawn again with
 // them.
 TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
   pictures.finish_preparing();
   const auto king = cards("KS").front();
@@ -236,7 +232,6 @@ TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn)
 // The program's start-up defers the scaling until its table takes input: a layout meanwhile is
 // noted, and the resume scales its sizes on the worker, each picture once.
 TEST_F(HandDisplayTest, ADeferredLayoutIsScaledOnlyOnceResumed) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   pictures.finish_preparing();
   const std::size_t decoded = pictures.decoded_count();
   pictures.defer_preparing();
