@@ -2,11 +2,13 @@
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <tarnwick/table/tests/table_fixture.h>
 #include <testsupport/cards/card_notation.h>
+#include <testsupport/clock/eventually.h>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -174,6 +176,20 @@ TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
   ASSERT_NE(drawn.pixmap, nullptr);
   EXPECT_FALSE(drawn.stand_in);
   EXPECT_EQ(drawn.pixmap->size(), drawn.target.size().toSize());
+}
+
+// The owner drops its cache while the worker's hand-over of the scaled pictures waits on the
+// clock: the hand-over, when it runs, touches nothing (the sanitizer tree checks it).
+TEST_F(HandDisplayTest, AWorkersHandOverThatComesAfterItsCacheIsGoneIsDropped) {
+  auto cache = std::make_unique<tarnwick::table::CardPictures>();
+  auto worker = std::make_unique<tarnwick::table::CardPictureWorker>(*cache);
+  const std::size_t waiting = clock.pending();
+  cache->prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});
+  ASSERT_TRUE(testsupport::eventually([&] { return clock.pending() > waiting; }));
+  worker.reset();
+  cache.reset();
+  clock.run_due();
+  EXPECT_EQ(clock.pending(), waiting);
 }
 
 // Counts the paint events a widget gets.
