@@ -1,7 +1,9 @@
 #include <tarnwick/table/card_layer.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/gui_thread.h>
 #include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/round_decisions.h>
 #include <tarnwick/table/table_parts.h>
 
 #include <uiclock/schedule_once.h>
@@ -75,14 +77,24 @@ shell::TableSizes& table_sizes() {
   return sizes;
 }
 
-GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
+GameScreen::GameScreen(QWidget* parent)
+    : widgetry::FloatLayout(parent),
+      own_card_pictures_(std::make_unique<CardPictures>()),
+      card_pictures_(own_card_pictures_.get()) {
   hand_fan = new HandFan(this);
-  card_layer = new CardLayer(this);
+  card_layer = new CardLayer(this, *card_pictures_);
   widgetry::Container::set_unmanaged(hand_fan, true);
   widgetry::Container::set_unmanaged(card_layer, true);
+  round_decisions_ = std::make_unique<RoundDecisions>(*this);
 }
 
 GameScreen::~GameScreen() = default;
+
+void GameScreen::set_card_pictures(CardPictures& pictures) {
+  card_pictures_ = &pictures;
+  card_layer->set_pictures(pictures);
+  own_card_pictures_.reset();
+}
 
 void GameScreen::bind(const TableWidgets& made) { static_cast<TableWidgets&>(*this) = made; }
 
