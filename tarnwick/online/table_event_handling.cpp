@@ -183,7 +183,10 @@ struct OnlineTableCore::TableVisitor {
     t.advance_to(RoundPhase::play);
     t.close_calling();
     t.sink_.clear_tricks();
-    t.sink_.set_message("");
+    // The user's lead may open on the presence channel before its trick starts here: the turn's
+    // notice stays.
+    const bool leading = t.state_.turn && t.state_.turn->kind == TurnKind::play;
+    t.sink_.set_message(leading ? t.play_notice() : "");
   }
 
   void operator()(const CardPlayed& r) {

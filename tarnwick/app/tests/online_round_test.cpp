@@ -13,10 +13,15 @@
 
 #include <testsupport/fakeserver/fake_table.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tarnwick::online::testing {
 namespace {
@@ -59,6 +64,85 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
   EXPECT_EQ(shell::app_state().round.get().human_player, nullptr);
   // The server was told: the table, with nobody left at it, is gone.
   EXPECT_TRUE(pump_until([&] { return tables->table_ids().empty(); }, 20));
+}
+
+// The user lets every turn run out. Each play turn tells the user on the message line that the
+// server plays after a minute, and the server's play for the user takes its cards out of the
+// hand before the next turn opens.
+TEST_F(OnlineRoundTest, APlayTurnTellsTheUserThatTheServerPlaysAfterItsTimeOut) {
+  testsupport::FakeTableOptions options = testsupport::quick_table_options(13);
+  options.bottom_timeout_ms = 100;
+  options.play_timeout_ms = 100;
+  start_online(options);
+  answer_turns = false;
+  ASSERT_TRUE(host_a_table());
+  const std::string notice = "If taking more than one minute, server will play for you.";
+  // Each play turn by its number: whether the notice was on the line while it was open, and the
+  // hand's size when it opened.
+  std::map<std::uint64_t, bool> told;
+  std::vector<std::size_t> hands;
+  const auto look = [&] {
+    const auto& turn = table().state().turn;
+    if (!turn || turn->kind != TurnKind::play) return;
+    const auto& model = multi_root()->model();
+    if (!told.contains(turn->number)) hands.push_back(model.hand.size());
+    told[turn->number] = told[turn->number] || model.message == notice;
+  };
+  const auto ended = [&] {
+    const auto frames = tables->sent_to(account, FakeChannel::table);
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const auto& f) { return f.event() == "round.ended"; });
+  };
+  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  ASSERT_TRUE(pump_until([&] {
+    look();
+    return round_over_for_user() && ended() && table().dispatcher().waiting() == 0 &&
+           !table().dispatcher().held();
+  }));
+  EXPECT_EQ(frames_from_user(),
+            std::vector<std::string>({R"({"type":"get_table_state"})", R"({"type":"start_game"})"}))
+      << "the user decided nothing";
+  EXPECT_GE(told.size(), 8u) << "a play turn in every trick";
+  for (const auto& [number, seen] : told) EXPECT_TRUE(seen) << "play turn " << number;
+  for (std::size_t i = 1; i < hands.size(); ++i)
+    EXPECT_LT(hands[i], hands[i - 1]) << "play turn " << i + 1;
+  EXPECT_TRUE(pump_until([&] { return multi_root()->model().hand.empty(); }, 2));
+}
+
+// A round the server ends at the user's play time-out, with a card raised: the turn closes and
+// the message line says that the round has ended.
+TEST_F(OnlineRoundTest, ARoundEndedAtAPlayTimeOutSaysSo) {
+  testsupport::FakeTableOptions options = testsupport::quick_table_options(13);
+  options.bottom_timeout_ms = 100;
+  options.play_timeout_ms = 300;
+  options.play_timeout_ends_round = true;
+  start_online(options);
+  answer_turns = false;
+  ASSERT_TRUE(host_a_table());
+  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  const auto play_turn = [&] {
+    const auto& turn = table().state().turn;
+    return turn && turn->kind == TurnKind::play && !multi_root()->model().hand.empty();
+  };
+  ASSERT_TRUE(pump_until(play_turn));
+  // The user raises a card and lets the time run out.
+  multi_root()->select_cards({multi_root()->model().hand.front()});
+  const auto& model = multi_root()->model();
+  const auto ended = [&] {
+    const auto frames = tables->sent_to(account, FakeChannel::table);
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const auto& f) { return f.event() == "round.ended"; }) &&
+           user_has_handled(FakeChannel::table) && !table().state().turn;
+  };
+  ASSERT_TRUE(pump_until(ended));
+  const std::string said = "The current round has ended!";
+  EXPECT_TRUE(pump_until([&] { return model.message == said; }, 2)) << model.message;
+  const auto play = model.buttons.find(game::TableButton::play);
+  ASSERT_NE(play, model.buttons.end());
+  EXPECT_EQ(play->second.enabled, false);
+  // Nothing the round's end schedules writes over it.
+  pump_until([] { return false; }, 3);
+  EXPECT_EQ(model.message, said);
 }
 
 // The dealing sound plays over and over while the deal runs and stops when it ends, also after

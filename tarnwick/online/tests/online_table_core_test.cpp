@@ -142,6 +142,33 @@ TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
 
 // The table channel reports the user's play, the presence channel opens the next turn: in either
 // order the next turn stays open and the hand loses the played card once.
+// The user's lead opens on the presence channel, its trick's start comes on the table channel:
+// in either order the message line ends with the turn's notice.
+TEST_F(OnlineTableCoreTest, ALeadsNoticeOutlastsTheStartOfItsTrick) {
+  const std::string notice =
+      "set_message If taking more than one minute, server will play for you.";
+  for (const bool turn_first : {false, true}) {
+    SCOPED_TRACE(turn_first ? "the turn first" : "the trick's start first");
+    open_play_turn();
+    ASSERT_TRUE(core.confirm_play(cards("2H")));
+    table(CardPlayed{0, true, cards("2H")});
+    sink.clear();
+    if (!turn_first) table(TrickStarted{});
+    open_play_turn("AS KS");
+    if (turn_first) table(TrickStarted{});
+    ASSERT_TRUE(turn_open(TurnKind::play));
+    std::vector<std::string> messages;
+    for (const auto& call : sink.calls)
+      if (call.starts_with("set_message") || call.starts_with("open_turn"))
+        messages.push_back(call);
+    if (turn_first) {
+      EXPECT_THAT(messages, ElementsAre("open_turn play 60", notice));
+    } else {
+      EXPECT_THAT(messages, ElementsAre("set_message ", "open_turn play 60"));
+    }
+  }
+}
+
 TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
   open_play_turn("8D 8D KS");
   ASSERT_TRUE(core.confirm_play(cards("8D")));
