@@ -209,7 +209,12 @@ struct OnlineTableCore::TableVisitor {
         return;
       }
     } else if (t.state_.turn && t.state_.turn->kind == TurnKind::play) {
-      // The server played for the user after its time-out: the turn is over.
+      // The server played for the user after its time-out: the turn is over. Unless the report
+      // is of an earlier turn's play, late behind the next turn from the presence channel: that
+      // turn leads or follows otherwise, or its hand already left the cards out.
+      const bool this_turn =
+          r.leads == round.trick_in_progress.empty() && holds_all(round.hand, r.played_cards);
+      if (!this_turn) return;
       t.close_turn();
     }
     round.hand = without(round.hand, r.played_cards);

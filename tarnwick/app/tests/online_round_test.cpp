@@ -142,13 +142,19 @@ TEST_F(OnlineRoundTest, ThePartnerSeesNoCalledSuitBeforeTheReveal) {
   }
 }
 
+// The server's time-out of the user's open play turn falls due now.
+void time_out_the_turn(testsupport::FakeTables& tables, const std::string& table_id) {
+  tables.with_table(table_id, [](testsupport::FakeTable& t) {
+    if (t.pending_delay_ms() == waiting_table_options(0).play_timeout_ms) t.run_pending();
+  });
+}
+
 // The user lets every turn run out. Each play turn tells the user on the message line that the
-// server plays after a minute, and the server's play for the user takes its cards out of the
-// hand before the next turn opens.
+// server plays after a minute; once the user has seen it, the server's time-out falls due, and
+// its play for the user takes the cards out of the hand before the next turn opens.
 TEST_F(OnlineRoundTest, APlayTurnTellsTheUserThatTheServerPlaysAfterItsTimeOut) {
-  testsupport::FakeTableOptions options = testsupport::quick_table_options(13);
+  testsupport::FakeTableOptions options = waiting_table_options(13);
   options.bottom_timeout_ms = 100;
-  options.play_timeout_ms = 100;
   start_online(options);
   answer_turns = false;
   ASSERT_TRUE(host_a_table());
@@ -162,7 +168,9 @@ TEST_F(OnlineRoundTest, APlayTurnTellsTheUserThatTheServerPlaysAfterItsTimeOut) 
     if (!turn || turn->kind != TurnKind::play) return;
     const auto& model = multi_root()->model();
     if (!told.contains(turn->number)) hands.push_back(model.hand.size());
-    told[turn->number] = told[turn->number] || model.message == notice;
+    if (told[turn->number] || model.message != notice) return;
+    told[turn->number] = true;
+    time_out_the_turn(*tables, *table().state().table_id);
   };
   const auto ended = [&] {
     const auto frames = tables->sent_to(account, FakeChannel::table);
@@ -185,32 +193,28 @@ TEST_F(OnlineRoundTest, APlayTurnTellsTheUserThatTheServerPlaysAfterItsTimeOut) 
   EXPECT_TRUE(pump_until([&] { return multi_root()->model().hand.empty(); }, 2));
 }
 
-// A round the server ends at the user's play time-out, with a card raised: the turn closes and
-// the message line says that the round has ended.
+// A round the server ends at the user's play time-out: the turn closes and the message line says
+// that the round has ended.
 TEST_F(OnlineRoundTest, ARoundEndedAtAPlayTimeOutSaysSo) {
-  testsupport::FakeTableOptions options = testsupport::quick_table_options(13);
+  testsupport::FakeTableOptions options = waiting_table_options(13);
   options.bottom_timeout_ms = 100;
-  options.play_timeout_ms = 300;
   options.play_timeout_ends_round = true;
   start_online(options);
   answer_turns = false;
   ASSERT_TRUE(host_a_table());
   screens::table_handlers().start_new_game_multiplayer(nullptr);
-  const auto play_turn = [&] {
-    const auto& turn = table().state().turn;
-    return turn && turn->kind == TurnKind::play && !multi_root()->model().hand.empty();
-  };
-  ASSERT_TRUE(pump_until(play_turn));
-  // The user raises a card and lets the time run out.
-  multi_root()->select_cards({multi_root()->model().hand.front()});
   const auto& model = multi_root()->model();
-  const auto ended = [&] {
+  ASSERT_TRUE(pump_until([&] {
+    const auto& turn = table().state().turn;
+    return turn && turn->kind == TurnKind::play;
+  }));
+  time_out_the_turn(*tables, *table().state().table_id);
+  ASSERT_TRUE(pump_until([&] {
     const auto frames = tables->sent_to(account, FakeChannel::table);
     return std::any_of(frames.begin(), frames.end(),
                        [](const auto& f) { return f.event() == "round.ended"; }) &&
            user_has_handled(FakeChannel::table) && !table().state().turn;
-  };
-  ASSERT_TRUE(pump_until(ended));
+  }));
   const std::string said = "The current round has ended!";
   EXPECT_TRUE(pump_until([&] { return model.message == said; }, 2)) << model.message;
   const auto play = model.buttons.find(game::TableButton::play);

@@ -185,6 +185,35 @@ TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
   EXPECT_TRUE(core.confirm_play(cards("KS")));
 }
 
+// The server played for the user at the time-out, and the table channel reports it after the
+// presence channel has opened the user's next turn: that turn stays open, with its hand.
+TEST_F(OnlineTableCoreTest, TheReportOfTheServersPlayRacesTheNextTurn) {
+  const struct {
+    const char* name;
+    bool leads;                    // the user led the trick the report is of
+    const char* hand;              // the next turn's hand, without the played card
+    std::vector<TrickPlay> trick;  // before the user in the next trick
+  } cases[] = {
+      {"the user led, another leads next", true, "AS KS", {{3, cards("QS")}}},
+      {"another led, the user leads next", false, "AS KS", {}},
+      {"the user led both, the played card gone", true, "AS KS", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_play_turn("AS KS 2H");
+    PlayTurn next;
+    next.saved_hands[0] = cards(c.hand);
+    next.trick = c.trick;
+    presence(next);
+    table(CardPlayed{0, c.leads, cards("2H")});
+    EXPECT_TRUE(turn_open(TurnKind::play));
+    EXPECT_EQ(round().hand, cards(c.hand));
+    EXPECT_TRUE(core.confirm_play(cards("AS")));
+    table(CardPlayed{0, c.trick.empty(), cards("AS")});
+  }
+  EXPECT_THAT(commands.sent, ElementsAre("play_cards A♠", "play_cards A♠", "play_cards A♠"));
+}
+
 TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {
   open_burial_turn();
   presence(BottomTimedOut{cards("7H AD")});
