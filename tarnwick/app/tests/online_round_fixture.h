@@ -34,8 +34,8 @@ class OnlineRoundFixture : public game::testing::TableRoundFixture {
   void settle_for(std::chrono::milliseconds wall);
   // The round's end as the user sees it: the result handled and the table's end.
   bool round_over_for_user() const;
-  // Plays the round started by the start button to its end.
-  bool play_a_round();
+  // Plays the round started by the start button to its end; `watch` looks at every step.
+  bool play_a_round(const std::function<void()>& watch = {});
 
   // The user's frames on the table channel as the server received them, pings left out.
   std::vector<std::string> frames_from_user() const;
