@@ -172,7 +172,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
-      Cards cards_played = std::move(play_lists[static_cast<std::size_t>(i)]);
+      Cards& cards_played = play_lists[static_cast<std::size_t>(i)];
       std::optional<HandGroups>& hand_groups = groups[static_cast<std::size_t>(player)];
       const HandGroups* const groups_read = hand_groups ? &*hand_groups : nullptr;
       DecisionTime took;
