@@ -163,7 +163,10 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
   // Each play of a trick is written into one of these lists, and taken back when the trick is
   // over, so the plays of a round reuse four lists.
+  // Each list is sized at once for the longest candidate list of a decision (a whole hand),
+  // so that no list grows while the round is played.
   std::array<Cards, 4> play_lists;
+  for (Cards& list : play_lists) list.reserve(HAND_SIZE + bottom_cards.size());
   while (every_hand_holds_cards(bots)) {
     for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
     trick.clear();
