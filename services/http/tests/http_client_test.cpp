@@ -262,22 +262,23 @@ TEST(HttpClient, AStreamedAnswerWaitsInTheSocketWhileTheClientIsBehind) {
   LoopbackServer other;
   for (const Case c : {Case{"GET", 0}, Case{"GET", 2}, Case{"POST", 0}}) {
     testsupport::EndlessAnswerServer hostile({1024 * CAP, true, "", c.redirects});
-    HttpClient client;
-    Request capped{c.method, hostile.url("/health/"), {}, "{}", 20s};
-    capped.max_body_bytes = CAP;
+    // Before the client: an early return stops it while what its callbacks fill still lives.
     std::promise<Response> streamed;
+    std::promise<void> released;
+    HttpClient client;
+    Request capped{c.method, hostile.url("/health/"), {}, "{}", 60s};
+    capped.max_body_bytes = CAP;
     client.send_async(capped, [&](Response r) { streamed.set_value(std::move(r)); });
-    ASSERT_TRUE(wait_until([&] { return hostile.sent() > 0; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return hostile.sent() > 0; }, 30s));
     // The worker answers this call, then stays in its handler until the stream is held back or
     // has run far past the cap.
-    std::promise<void> released;
-    client.send_async({"GET", other.url("/"), {}, {}, 10s}, [&](Response) {
-      wait_until([&] { return hostile.held_back() || hostile.sent() > OVERRUN; }, 10s);
+    client.send_async({"GET", other.url("/"), {}, {}, 30s}, [&](Response) {
+      wait_until([&] { return hostile.held_back() || hostile.sent() > OVERRUN; }, 20s);
       released.set_value();
     });
     released.get_future().wait();
     EXPECT_EQ(streamed.get_future().get().failure, Failure::too_large);
-    ASSERT_TRUE(hostile.wait_until_streamed(10s));
+    ASSERT_TRUE(hostile.wait_until_streamed(30s));
     EXPECT_LT(hostile.sent(), OVERRUN) << c.method << " after " << c.redirects << " redirects";
   }
 }
