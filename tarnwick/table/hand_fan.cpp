@@ -69,7 +69,7 @@ void HandFan::relayout() {
   if (band != geometry()) setGeometry(band);
   update_mask();
   // The pictures at a new card size are scaled now, in the background, not at their first frame.
-  CardPictures::instance().prepare_layout(table_card_boxes(table_sizes()));
+  root_->card_pictures().prepare_layout(table_card_boxes(table_sizes()));
 }
 
 QRectF HandFan::widget_rect(int position) const {
@@ -104,7 +104,7 @@ void HandFan::update_mask() {
 void HandFan::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setClipRegion(e->region());
-  CardPictures& pictures = CardPictures::instance();
+  CardPictures& pictures = root_->card_pictures();
   const int count = static_cast<int>(hand().size());
   std::vector<QRect> places;
   places.reserve(hand().size());

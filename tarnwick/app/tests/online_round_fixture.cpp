@@ -167,6 +167,7 @@ void OnlineRoundFixture::act() {
   table::GameScreen* root = multi_root();
   const auto human = root != nullptr ? root->user_seat() : nullptr;
   if (!s.turn || s.turn->number == acted_turn_ || !human || !human->turn_hand() || !root) return;
+  if (s.turn->kind == TurnKind::play && !answer_plays) return;
   acted_turn_ = s.turn->number;
   // The server's event that opened this turn, and what the table has told the user so far.
   testsupport::RoundKnowledge knowledge;

@@ -12,6 +12,7 @@
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 
+#include <testsupport/clock/eventually.h>
 #include <testsupport/fakeserver/fake_table.h>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,26 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
 
 // The dealing sound plays over and over while the deal runs and stops when it ends, also after
 // an offline deal left its looping on.
+TEST_F(OnlineRoundTest, APlayGoesToTheServerAsThePlayButtonIsPressed) {
+  start_online(waiting_table_options(5));
+  ASSERT_TRUE(host_a_table());
+  answer_plays = false;
+  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  ASSERT_TRUE(pump_until([&] {
+    const auto& turn = table().state().turn;
+    return turn && turn->kind == TurnKind::play && multi_root()->user_seat()->awaits_play();
+  }));
+  const std::size_t sent = frames_from_user().size();
+  const double now = clock.now();
+  answer_plays = true;
+  act();
+  // The clock stands still: the play goes out from the press itself.
+  EXPECT_TRUE(testsupport::eventually([&] { return frames_from_user().size() > sent; }));
+  EXPECT_EQ(clock.now(), now);
+  EXPECT_EQ(frames_from_user().back(), expected.back());
+  EXPECT_FALSE(table().state().turn.has_value());
+}
+
 TEST_F(OnlineRoundTest, TheDealingSoundLoopsUntilTheDealEnds) {
   start_online(waiting_table_options(23));
   start_new_game();
