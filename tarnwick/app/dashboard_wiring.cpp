@@ -2,7 +2,6 @@
 #include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/signin/login_popup.h>
 
 namespace tarnwick::shell {
@@ -13,7 +12,6 @@ void wire_dashboard(signin::Signin& signin) {
     signin.on_logout_success(account_deleted, closing_text);
   };
   hooks.open_login_popup = [&signin] { signin::open_login_popup(signin); };
-  dashboard::install_dashboard_commands();
   wire_friends_panel();
 }
 
@@ -22,7 +20,6 @@ void unwire_dashboard() {
   hooks.sign_out = nullptr;
   hooks.open_login_popup = nullptr;
   unwire_friends_panel();
-  screens::table_handlers().initialize_dashboard = nullptr;
 }
 
 }  // namespace tarnwick::shell

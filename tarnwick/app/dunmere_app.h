@@ -7,6 +7,7 @@
 #include <tarnwick/app/sounds.h>
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
+#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/shown_table.h>
@@ -32,6 +33,7 @@ class TableScreen;
 }
 
 namespace tarnwick::shell {
+class DunmereApp;
 class SinglePlayerWiring;
 class OnlineWiring;
 }  // namespace tarnwick::shell
@@ -61,6 +63,14 @@ struct AppHooks {
   std::function<void()> abort_requests;
   // Last, once every thread is joined: the services. Empty: AppState::stop_services.
   std::function<void(AppState&)> stop_services;
+  // The sign-in popup (the login button, the round's reminder).
+  std::function<void()> open_login_popup;
+  // The table's account commands (the dashboard and the friends buttons) set into a screen's
+  // handlers.
+  std::function<void(screens::TableHandlers&)> add_account_commands;
+  // The application, once it is made, and null when it begins to go: what works on its tables
+  // and its online table from outside holds it only in between.
+  std::function<void(DunmereApp*)> attach;
 };
 
 struct AppOptions {
@@ -84,9 +94,6 @@ class DunmereApp : public QObject {
  public:
   explicit DunmereApp(AppState& state, AppHooks hooks = {}, AppOptions options = {});
   ~DunmereApp() override;
-
-  // The application object that is running (null before one is made and after it is gone).
-  static DunmereApp* get_running_app();
 
   // GUI thread, once: the window (not shown yet) with the screen manager on the splash screen,
   // then the start-up worker. Returns the root layout.
@@ -121,6 +128,8 @@ class DunmereApp : public QObject {
   AppState& state() { return state_; }
   // The table screen shown now (GUI thread).
   const table::ShownTable& shown_table() const { return shown_table_; }
+  // `text` on the message line of the table shown now, if one is.
+  void show_table_message(const std::string& text);
   // The single-player table's root: made with the application, since the single-player round is
   // wired to it, and placed in its screen when that is built.
   table::GameScreen& single_player_table() { return *single_player_table_; }
@@ -152,6 +161,9 @@ class DunmereApp : public QObject {
   void unwire_settings();
   void join_within_bounds(const char* what,
                           const std::function<bool(std::chrono::milliseconds)>& join);
+  // What a table root of this application reaches outside it, and a screen's button handlers.
+  table::TableHooks table_hooks();
+  screens::TableHandlers table_handlers(bool multi_player);
 
   AppState& state_;
   AppHooks hooks_;
@@ -179,10 +191,5 @@ class DunmereApp : public QObject {
   bool single_player_switched_ = false;  // load_gui_single has made the table current once
   bool suspended_ = false;
 };
-
-// The root of the table screen the running application shows; null while none is.
-table::GameScreen* shown_table_root();
-// `text` on the message line of the table shown now, if one is.
-void show_table_message(const std::string& text);
 
 }  // namespace tarnwick::shell

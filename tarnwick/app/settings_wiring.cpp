@@ -1,6 +1,5 @@
 #include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/screens/table_screens.h>
-#include <tarnwick/settings/settings_commands.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/table/table_screen.h>
 
@@ -31,7 +30,6 @@ void DunmereApp::wire_settings() {
       hooks_.start_single_player_tour(tour_overlay, single_player_screen.data(), language);
     return true;
   };
-  settings::install_settings_commands();
 }
 
 void DunmereApp::unwire_settings() { settings::settings_hooks() = {}; }

@@ -4,15 +4,13 @@
 #include <tarnwick/dashboard/records_popup.h>
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/game/human_player_seat.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/table/game_screen.h>
-#include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/trick_history.h>
 
 namespace tarnwick::shell {
 
-SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
+SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> open_login) {
   AppState& state = app.state();
   Sounds& sounds = app.sounds();
   game::RoundSounds round_sounds{[&sounds](SoundSlot slot) { return sounds.loaded(slot); },
@@ -41,9 +39,8 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
     settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message),
                                  disable_button);
   };
-  // The reminder's sign-in popup is the login button's own command, filled by sign-in.
-  popups.open_login = [] {
-    if (const auto& open = screens::table_handlers().open_login_popup) open(nullptr);
+  popups.open_login = [open_login = std::move(open_login)] {
+    if (open_login) open_login();
   };
   popups.after_records = [](std::function<void()> then) {
     dashboard::after_records_popup(std::move(then));
@@ -69,21 +66,19 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
                             human->hand.clear();
                         }};
   game_ = std::make_unique<game::SinglePlayerGame>(std::move(setup));
-
-  screens::TableHandlers& h = screens::table_handlers();
-  h.start_new_game = [this](QObject*) { game_->start_new_game(); };
-  h.load_game = [this](QObject*) { game_->load_game(); };
-  table::table_hooks().clear_game_state = [this](std::function<void()> then) {
-    game_->clear_game_state(std::move(then));
-  };
 }
 
-SinglePlayerWiring::~SinglePlayerWiring() {
-  screens::TableHandlers& h = screens::table_handlers();
-  h.start_new_game = nullptr;
-  h.load_game = nullptr;
-  table::table_hooks().clear_game_state = nullptr;
-  game_.reset();
+SinglePlayerWiring::~SinglePlayerWiring() { game_.reset(); }
+
+void SinglePlayerWiring::add_commands(screens::TableHandlers& h) {
+  h.start_new_game = [this](QObject*) { game_->start_new_game(); };
+  h.load_game = [this](QObject*) { game_->load_game(); };
+}
+
+void SinglePlayerWiring::add_hooks(table::TableHooks& hooks) {
+  hooks.clear_game_state = [this](std::function<void()> then) {
+    game_->clear_game_state(std::move(then));
+  };
 }
 
 }  // namespace tarnwick::shell

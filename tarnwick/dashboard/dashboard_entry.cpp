@@ -3,7 +3,6 @@
 #include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/friends_entry.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/health_probe.h>
@@ -102,8 +101,7 @@ void open_dashboard_popup(const std::string& language,
   if (!backendlink::run_async(run_checks, finish)) finish(CheckResult{});
 }
 
-void install_dashboard_commands() {
-  auto& handlers = screens::table_handlers();
+void add_dashboard_commands(screens::TableHandlers& handlers) {
   handlers.initialize_dashboard = initialize_dashboard;
   handlers.initialize_friend_panel = [](QObject* instance) {
     initialize_friend_panel(instance, nullptr);

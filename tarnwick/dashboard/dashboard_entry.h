@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tarnwick/dashboard/dashboard.h>
+#include <tarnwick/screens/table_handlers.h>
 
 #include <QObject>
 
@@ -21,12 +22,12 @@ enum class EntryCheck { opened, offline, signed_out, no_token, no_profile };
 // `instance` is the pressed button (not used).
 void initialize_dashboard(QObject* instance);
 
+// The table's dashboard and friends buttons set into a screen's handlers.
+void add_dashboard_commands(screens::TableHandlers& handlers);
+
 // The checks and, when they pass, the dashboard in `language`. `on_done` (tests) hears the
 // outcome and the dashboard it opened.
 void open_dashboard_popup(const std::string& language = "ENG",
                           std::function<void(EntryCheck, std::shared_ptr<Dashboard>)> on_done = {});
-
-// Binds the table's dashboard and friends buttons to the entries (their table handlers).
-void install_dashboard_commands();
 
 }  // namespace tarnwick::dashboard

@@ -6,8 +6,7 @@
 
 namespace tarnwick::settings {
 
-void install_settings_commands() {
-  auto& handlers = screens::table_handlers();
+void add_settings_commands(screens::TableHandlers& handlers) {
   handlers.open_help_popup = [](QObject* instance) { open_help_popup(instance); };
   handlers.change_gui_language = change_gui_language;
   handlers.open_settings_popup = [](QObject* instance) { open_settings_popup(instance); };

@@ -52,7 +52,7 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
   // Both rounds were answered, each with the user's plays of its tricks.
   EXPECT_GT(expected.size(), 2u + 2u + 2 * 8u);
 
-  screens::table_handlers().on_leave_table(nullptr);
+  table().leave();
   ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
   EXPECT_EQ(table().channel(), nullptr);
   EXPECT_FALSE(table().state().table_id.has_value());
@@ -145,7 +145,7 @@ TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
     auto frames = frames_from_user();
     frames.erase(frames.begin());  // the state request of the new channel
     EXPECT_EQ(frames, expected);
-    screens::table_handlers().on_leave_table(nullptr);
+    table().leave();
     ASSERT_TRUE(
         pump_until([&] { return !table().state().table_id && !table().dispatcher().held(); }));
   }

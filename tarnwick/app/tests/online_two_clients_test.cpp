@@ -299,10 +299,10 @@ TEST_F(OnlineTwoClientsTest, TheHostIsToldOfADeclineAndEachIsToldWhoLeft) {
 }
 
 TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATable) {
+  app_hooks.add_account_commands = dashboard::add_dashboard_commands;
   start_online(waiting_table_options(19));
   start_second_client();
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
-  dashboard::install_dashboard_commands();
   shell::wire_friends_panel();
 
   // Mei asks Bo by e-mail through her panel.

@@ -118,14 +118,19 @@ TEST_F(DashboardTest, OnIosTheBarHasNoDeleteButton) {
 }
 
 TEST_F(DashboardTest, TheTableButtonsReachTheEntries) {
-  install_dashboard_commands();
   sign_in();
-  screens::table_handlers().initialize_dashboard(nullptr);
+  const auto press = [this](const char* name) {
+    auto* button = root().findChild<widgetry::RoundedButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->setEnabled(true);  // as the sign-in's account controls leave it
+    emit button->released();
+  };
+  press("dashboard_button");
   EXPECT_EQ(message(), "Loading dashboard...");
   clock.advance(OPEN_DELAY);
   ASSERT_TRUE(settle_until([&] { return is_open("dashboard_popup"); }));
   for (auto* popup : open_popups()) popup->dismiss();
-  screens::table_handlers().initialize_friend_panel(nullptr);
+  press("friend_button");
   clock.advance(0.1);
   settle();
   EXPECT_EQ(friends_requests.size(), 1u);

@@ -1,4 +1,5 @@
 #include <services/host/service_host.h>
+#include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
 #include <tarnwick/table/tests/game_screen_access.h>
@@ -40,7 +41,10 @@ DashboardTest::DashboardTest() {
     panel->setObjectName(QStringLiteral("friends_panel"));
     return panel;
   };
-  show_table();
+  // The table's buttons as the application binds them.
+  screens::TableHandlers handlers;
+  add_dashboard_commands(handlers);
+  show_table(handlers);
 }
 
 DashboardTest::~DashboardTest() {

@@ -149,7 +149,7 @@ TEST_F(LanguageSwitchTest, TheOtherTableFollowsAndALaterTableIsBuiltInTheNewLang
       << "the user's own title, on every table";
 
   const tarnwick::screens::MultiPlayerScreen later(
-      tarnwick::screens::screen_context(app(), window.size()), "later");
+      tarnwick::screens::screen_context(app(), window.size()), {}, "later");
   EXPECT_EQ(widgets_of(later.root).called_label->text().toStdString(), chn.at("call_label_text"));
   EXPECT_EQ(widgets_of(later.root).play_button->text().toStdString(), chn.at("play_button_text"));
 }

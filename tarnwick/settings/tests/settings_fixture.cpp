@@ -88,7 +88,6 @@ SettingsTest::SettingsTest() {
 
 SettingsTest::~SettingsTest() {
   settings_hooks() = {};
-  screens::table_handlers() = {};
   table::table_sizes() = {};
   widgetry::Popup::set_default_window(nullptr);
   app().storage.reset();
@@ -99,8 +98,8 @@ void SettingsTest::start_in(const std::string& language) {
   app().settings.with([&](shell::Settings& s) { s.params.set_language(s.language); });
 }
 
-void SettingsTest::show_table() {
-  screen = new screens::SinglePlayerScreen(screens::screen_context(app(), window.size()));
+void SettingsTest::show_table(const screens::TableHandlers& handlers) {
+  screen = new screens::SinglePlayerScreen(screens::screen_context(app(), window.size()), handlers);
   auto* manager = new widgetry::ScreenManager();
   manager->set_transition_duration(0);
   manager->add_screen(screen);
