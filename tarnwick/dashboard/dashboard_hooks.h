@@ -11,6 +11,10 @@
 #include <functional>
 #include <string>
 
+namespace tarnwick::table {
+class GameScreen;
+}
+
 namespace tarnwick::dashboard {
 
 // What a friends panel is built with, and the theme the entry gives it.
@@ -34,8 +38,9 @@ struct DashboardHooks {
   std::function<void(bool account_deleted, const std::string& closing_text)> sign_out;
   std::function<void()> open_login_popup;
   // A new friends panel with its own friends service, themed by the request and not yet placed;
-  // the entry places it over the table, which then owns it. Null when it cannot be made.
-  std::function<QWidget*(const FriendsPanelRequest&)> make_friends_panel;
+  // the entry places it over `table`, which then owns it and which its table actions reach.
+  // Null when it cannot be made.
+  std::function<QWidget*(const FriendsPanelRequest&, table::GameScreen& table)> make_friends_panel;
 };
 
 DashboardHooks& dashboard_hooks();

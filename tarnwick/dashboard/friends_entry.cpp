@@ -38,7 +38,7 @@ void on_open_friend_panel() {
   request.least_tap_height = app.facts.sizes.MIN_BUTTON_HEIGHT;
   QWidget* panel = nullptr;
   try {
-    panel = make(request);
+    panel = make(request, *root);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The friends panel could not be built: {}", e.what());
   }

@@ -35,7 +35,8 @@ DashboardTest::DashboardTest() {
     app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
   };
   hooks.open_login_popup = [this] { ++login_popups; };
-  hooks.make_friends_panel = [this](const FriendsPanelRequest& request) -> QWidget* {
+  hooks.make_friends_panel = [this](const FriendsPanelRequest& request,
+                                    table::GameScreen&) -> QWidget* {
     friends_requests.push_back(request);
     auto* panel = new widgetry::Widget();
     panel->setObjectName(QStringLiteral("friends_panel"));
