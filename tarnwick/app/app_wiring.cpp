@@ -1,5 +1,5 @@
 #include <tarnwick/app/app_wiring.h>
-#include <tarnwick/app/dashboard_wiring.h>
+#include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/app/online_wiring.h>
 #include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/online/channel_status_log.h>
@@ -49,7 +49,6 @@ AppWiring::AppWiring(AppState& state, signin::SigninHooks base_hooks,
 
 AppWiring::~AppWiring() {
   if (state_.token_manager != nullptr) state_.token_manager->set_on_refused({});
-  unwire_dashboard();
   signin_.reset();
 }
 
@@ -113,6 +112,18 @@ signin::SigninHooks AppWiring::table_hooks() {
   return hooks;
 }
 
+dashboard::DashboardHooks AppWiring::dashboard_hooks() {
+  dashboard::DashboardHooks hooks;
+  hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
+    if (signin_) signin_->on_logout_success(account_deleted, closing_text);
+  };
+  hooks.open_login_popup = [this] {
+    if (signin_) signin::open_login_popup(*signin_);
+  };
+  hooks.make_friends_panel = make_friends_panel;
+  return hooks;
+}
+
 void AppWiring::after_load() {
   if (signin_) return;
   signin_ = std::make_unique<signin::Signin>(state_, table_hooks(), provider_);
@@ -125,7 +136,6 @@ void AppWiring::after_load() {
         if (!alive.expired() && signin_) signin_->on_session_refused();
       });
     });
-  wire_dashboard(*signin_);
 }
 
 AppHooks AppWiring::app_hooks() {
@@ -143,7 +153,7 @@ AppHooks AppWiring::app_hooks() {
     h.open_login_popup = [this](QObject*) {
       if (signin_) signin::open_login_popup(*signin_);
     };
-    dashboard::add_dashboard_commands(h);
+    dashboard::add_dashboard_commands(h, state_, dashboard_hooks());
   };
   hooks.create_tour_overlay = tour::create_tour_overlay;
   hooks.start_single_player_tour = tour::start_tour_on;

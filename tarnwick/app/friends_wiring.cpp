@@ -1,6 +1,5 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/app/friends_wiring.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 
@@ -46,6 +45,8 @@ class TableHost final : public QObject, public buddyboard::PanelHost {
   QPointer<table::GameScreen> table_;
 };
 
+}  // namespace
+
 QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request,
                             table::GameScreen& table) {
   backendlink::Backendlink* api = app_state().api_client;
@@ -72,12 +73,6 @@ QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request,
   panels().emplace_back(panel);
   return panel;
 }
-
-}  // namespace
-
-void wire_friends_panel() { dashboard::dashboard_hooks().make_friends_panel = make_friends_panel; }
-
-void unwire_friends_panel() { dashboard::dashboard_hooks().make_friends_panel = nullptr; }
 
 std::vector<FriendsPanel*> open_friends_panels() {
   std::vector<QPointer<FriendsPanel>> kept;

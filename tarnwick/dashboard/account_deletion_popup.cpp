@@ -4,7 +4,6 @@
 #include <services/backendlink/account_deletion.h>
 #include <services/backendlink/run_async.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/box_layout.h>
@@ -95,7 +94,7 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
       return;
     }
     if (form->popup) form->popup->dismiss();
-    if (const auto& sign_out = dashboard_hooks().sign_out)
+    if (const auto& sign_out = self->hooks_.sign_out)
       sign_out(true, texts::ACCOUNT_DELETED.in(self->chinese_));
     show_message(texts::ACCOUNT_DELETED.in(self->chinese_));
     self->dismiss();

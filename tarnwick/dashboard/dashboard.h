@@ -5,6 +5,7 @@
 // that it waits, then shows the outcome, which also goes to the table's message line. GUI thread.
 #pragma once
 
+#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/dashboard_model.h>
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/settings/popup_look.h>
@@ -37,13 +38,15 @@ inline constexpr double CONFIRM_DEBOUNCE = 2;
 class Dashboard : public std::enable_shared_from_this<Dashboard> {
  public:
   // Builds the dashboard over the table shown and opens it. `language` "CHN" gives the Chinese
-  // texts; `login_method` is "pass" or "oauth".
+  // texts; `login_method` is "pass" or "oauth". Its sign-outs and its friends tab go through
+  // `hooks`.
   static std::shared_ptr<Dashboard> open(const DashboardProfile& profile,
                                          const std::string& language,
-                                         const std::string& login_method);
+                                         const std::string& login_method,
+                                         const DashboardHooks& hooks = {});
 
   Dashboard(const DashboardProfile& profile, const std::string& language,
-            const std::string& login_method);
+            const std::string& login_method, DashboardHooks hooks);
   Dashboard(const Dashboard&) = delete;
   Dashboard& operator=(const Dashboard&) = delete;
 
@@ -104,6 +107,7 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   std::string language_;
   bool chinese_;
   std::string login_method_;
+  DashboardHooks hooks_;
   settings::PopupLook look_;
   bool phone_ = false;
   double least_tap_ = 0;  // a phone's least button height in pixels; 0 on a desktop

@@ -1,6 +1,8 @@
 // What the dashboard takes from the application that it cannot reach itself: the sign-in (the
-// sign-out, the sign-in popup) and the friends panel, which the application builds. An empty
-// member does nothing (the friends entry then says the panel cannot be opened). GUI thread.
+// sign-out, the sign-in popup) and the friends panel, which the application builds. The
+// application hands them to the dashboard's entry points, which hand them on to the dashboard
+// they open. An empty member does nothing (the friends entry then says the panel cannot be
+// opened). GUI thread.
 #pragma once
 
 #include <widgetry/rgba.h>
@@ -42,7 +44,5 @@ struct DashboardHooks {
   // Null when it cannot be made.
   std::function<QWidget*(const FriendsPanelRequest&, table::GameScreen& table)> make_friends_panel;
 };
-
-DashboardHooks& dashboard_hooks();
 
 }  // namespace tarnwick::dashboard

@@ -58,11 +58,12 @@ void show_message(const std::string& text) {
 }
 
 Dashboard::Dashboard(const DashboardProfile& profile, const std::string& language,
-                     const std::string& login_method)
+                     const std::string& login_method, DashboardHooks hooks)
     : profile_(profile),
       language_(language),
       chinese_(language == "CHN"),
       login_method_(login_method),
+      hooks_(std::move(hooks)),
       look_(settings::popup_look()) {
   look_.chinese = chinese_;
   phone_ = shell::app_state().facts.device.DEVICE_TYPE == "phone";
@@ -71,8 +72,9 @@ Dashboard::Dashboard(const DashboardProfile& profile, const std::string& languag
 
 std::shared_ptr<Dashboard> Dashboard::open(const DashboardProfile& profile,
                                            const std::string& language,
-                                           const std::string& login_method) {
-  auto dashboard = std::make_shared<Dashboard>(profile, language, login_method);
+                                           const std::string& login_method,
+                                           const DashboardHooks& hooks) {
+  auto dashboard = std::make_shared<Dashboard>(profile, language, login_method, hooks);
   dashboard->build();
   keep_alive(dashboard->dashboard_popup_.data(), dashboard);
   dashboard->dashboard_popup_->open();
@@ -233,7 +235,7 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   });
   auto* friends = tab_button(texts::FRIENDS_PANEL, "btn_friends");
   bind(friends, FRIENDS_TAB_DEBOUNCE, [weak] {
-    if (auto self = weak.lock()) initialize_friend_panel(nullptr, self->popup());
+    if (auto self = weak.lock()) initialize_friend_panel(self->hooks_, self->popup());
   });
   friend_box->add_widget(column);
   const double spacing = look_.spacing;

@@ -1,6 +1,5 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
@@ -12,17 +11,17 @@
 
 namespace tarnwick::dashboard {
 
-void initialize_friend_panel(QObject* /*instance*/, widgetry::Popup* popup) {
+void initialize_friend_panel(const DashboardHooks& hooks, widgetry::Popup* popup) {
   if (popup != nullptr) popup->dismiss();
-  widgetry::clock::schedule_once(on_open_friend_panel, FRIENDS_PANEL_DELAY);
+  widgetry::clock::schedule_once([hooks] { on_open_friend_panel(hooks); }, FRIENDS_PANEL_DELAY);
 }
 
-void on_open_friend_panel() {
+void on_open_friend_panel(const DashboardHooks& hooks) {
   shell::AppState& app = shell::app_state();
   const shell::Settings settings = app.settings.get();
   const bool chinese = settings.language == "CHN";
   table::GameScreen* root = settings::shown_root();
-  const auto& make = dashboard_hooks().make_friends_panel;
+  const auto& make = hooks.make_friends_panel;
   if (root == nullptr || !make) {
     TARN_LOG_WARN("The friends panel cannot be opened: {}",
                   root == nullptr ? "no table is shown" : "no panel factory");

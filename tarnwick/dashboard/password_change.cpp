@@ -4,7 +4,6 @@
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
@@ -30,8 +29,8 @@ namespace {
 constexpr widgetry::Rgba ERROR_RED{1, 0, 0, 1};
 
 // The sign-out, whose last word on the message line is `closing_text`.
-void sign_out(const std::string& closing_text) {
-  if (const auto& hook = dashboard_hooks().sign_out) hook(false, closing_text);
+void sign_out(const DashboardHooks& hooks, const std::string& closing_text) {
+  if (hooks.sign_out) hooks.sign_out(false, closing_text);
 }
 
 }  // namespace
@@ -110,7 +109,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
   show(texts::CHANGING_PASSWORD.q(chinese_));
   if (form->confirm_button) form->confirm_button->setDisabled(true);
   const bool chinese = chinese_;
-  const auto finish = [form, chinese, show](const backendlink::ApiResponse& r) {
+  const auto finish = [form, chinese, show, hooks = hooks_](const backendlink::ApiResponse& r) {
     if (form->confirm_button) form->confirm_button->setDisabled(false);
     const PasswordChangeAnswer answer =
         read_password_change(r, texts::PASSWORD_NOT_CHANGED.in(chinese));
@@ -119,7 +118,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
       return;
     }
     if (form->popup) form->popup->dismiss();
-    sign_out(texts::PASSWORD_CHANGED.in(chinese));
+    sign_out(hooks, texts::PASSWORD_CHANGED.in(chinese));
     show_message(texts::PASSWORD_CHANGED.in(chinese));
   };
   const bool started = backendlink::run_async(
@@ -146,7 +145,7 @@ void Dashboard::send_set_password_link() {
     const bool sent = outcome == LinkOutcome::sent;
     if (sent) {
       self->dismiss();
-      sign_out(texts::LINK_SENT.in(self->chinese_));
+      sign_out(self->hooks_, texts::LINK_SENT.in(self->chinese_));
     }
     const Text& message = sent ? texts::LINK_SENT : texts::LINK_NOT_SENT;
     self->report(message.in(self->chinese_));

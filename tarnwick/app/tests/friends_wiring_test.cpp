@@ -47,7 +47,8 @@ class FriendsWiringTest : public dashboard::testing::DashboardTest {
                             {{"id", 4}, {"nickname", "Di"}}}},
                           {"table_available", {{"41", {{"host_id", 2}, {"host_nickname", "Bo"}}}}}};
     });
-    wire_friends_panel();
+    hooks.make_friends_panel = make_friends_panel;
+    show_table_with_hooks();
     table_hooks.on_enter_table = [this](std::optional<std::string> id, bool is_host,
                                         const nlohmann::json& together) {
       entered.push_back({std::move(id), is_host, together});
@@ -128,10 +129,10 @@ TEST_F(FriendsWiringTest, PlayTogetherCreatesATableForTheTickedFriends) {
 TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
   // The online table asks the server and tells the answer on the table's message line.
   EnglishTexts texts;
-  online::OnlineTableHooks hooks;
-  hooks.api = [this] { return app().api_client; };
-  hooks.show_message = [this](const std::string& text) { root().set_message(text); };
-  auto online_table = std::make_unique<online::OnlineTable>(std::move(hooks), texts);
+  online::OnlineTableHooks online_hooks;
+  online_hooks.api = [this] { return app().api_client; };
+  online_hooks.show_message = [this](const std::string& text) { root().set_message(text); };
+  auto online_table = std::make_unique<online::OnlineTable>(std::move(online_hooks), texts);
   table_hooks.on_join_requested = [&](const std::string& id) {
     online_table->ask_to_join(id, "Mei");
   };

@@ -299,11 +299,14 @@ TEST_F(OnlineTwoClientsTest, TheHostIsToldOfADeclineAndEachIsToldWhoLeft) {
 }
 
 TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATable) {
-  app_hooks.add_account_commands = dashboard::add_dashboard_commands;
+  app_hooks.add_account_commands = [](screens::TableHandlers& h) {
+    dashboard::DashboardHooks hooks;
+    hooks.make_friends_panel = shell::make_friends_panel;
+    dashboard::add_dashboard_commands(h, shell::app_state(), hooks);
+  };
   start_online(waiting_table_options(19));
   start_second_client();
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
-  shell::wire_friends_panel();
 
   // Mei asks Bo by e-mail through her panel.
   buddyboard::FriendsPanel* mine = open_user_panel();
@@ -349,7 +352,6 @@ TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATa
   ASSERT_TRUE(bo_joins());
   EXPECT_EQ(bo->table->state().table_seats[0]->nickname, "Mei");
   EXPECT_FALSE(bo->table->state().is_table_host);
-  shell::unwire_friends_panel();
 }
 
 }  // namespace

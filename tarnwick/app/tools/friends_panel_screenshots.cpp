@@ -62,7 +62,9 @@ bool turn_until(const std::function<bool()>& done) {
 
 bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language) {
   const QString lang = table_shots::language_tag(language);
-  dashboard::initialize_friend_panel(nullptr);
+  dashboard::DashboardHooks hooks;
+  hooks.make_friends_panel = shell::make_friends_panel;
+  dashboard::initialize_friend_panel(hooks);
   buddyboard::FriendsPanel* panel = nullptr;
   const bool listed = turn_until([&panel] {
     const auto open = shell::open_friends_panels();
@@ -98,10 +100,8 @@ int main(int argc, char** argv) {
     const auto pair = server.issue_tokens(user);
     if (state.token_manager) state.token_manager->save_tokens(pair.access, pair.refresh);
     state.settings.with([](shell::Settings& s) { s.params.set_nickname("Mei"); });
-    shell::wire_friends_panel();
   };
   shots.shoot = shoot;
   const int code = table_shots::run_table_shots(tool, shots);
-  shell::unwire_friends_panel();
   return code;
 }

@@ -51,7 +51,7 @@ TEST_F(DashboardTest, TheLoadingTextIsReplacedByTheOutcomeOnEveryPath) {
     app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
     app().token_manager->clear_tokens();
     c.arrange();
-    initialize_dashboard(nullptr);
+    initialize_dashboard(app(), hooks);
     EXPECT_EQ(message(), "Loading dashboard...");
     clock.advance(OPEN_DELAY);
     ASSERT_TRUE(settle_until([&] { return message() != "Loading dashboard..."; }));
@@ -149,7 +149,7 @@ TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSig
       settle_until([&] { return server.last_request_to("/api/profile/update/").has_value(); }));
   EXPECT_EQ(server.last_request_to("/api/profile/update/")->json().value("language", ""),
             "zh-hans");
-  initialize_friend_panel(nullptr);
+  initialize_friend_panel(hooks);
   clock.advance(0.1);
   settle();
   ASSERT_FALSE(friends_requests.empty());

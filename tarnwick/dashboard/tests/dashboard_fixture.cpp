@@ -28,7 +28,6 @@ DashboardTest::DashboardTest() {
   state.api_client->set_timeout(std::chrono::milliseconds(1000));
   set_password_timeout() = std::chrono::milliseconds(1000);
 
-  DashboardHooks& hooks = dashboard_hooks();
   hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
     closing_texts.push_back(closing_text);
     sign_outs.push_back(account_deleted);
@@ -42,9 +41,14 @@ DashboardTest::DashboardTest() {
     panel->setObjectName(QStringLiteral("friends_panel"));
     return panel;
   };
+  show_table_with_hooks();
+}
+
+void DashboardTest::show_table_with_hooks() {
   // The table's buttons as the application binds them.
   screens::TableHandlers handlers;
-  add_dashboard_commands(handlers);
+  add_dashboard_commands(handlers, app(), hooks);
+  if (screen != nullptr) delete screen->parentWidget();
   show_table(handlers);
 }
 
@@ -52,7 +56,6 @@ DashboardTest::~DashboardTest() {
   // Popups go before the services their calls use.
   for (auto* popup : open_popups()) popup->dismiss();
   settle();
-  dashboard_hooks() = {};
   set_password_timeout() = SET_PASSWORD_TIMEOUT;
   app().stop_services();
   backendlink::set_job_runner({});
@@ -72,7 +75,7 @@ bool DashboardTest::settle_until(const std::function<bool()>& done) {
 std::shared_ptr<Dashboard> DashboardTest::open_dashboard(const std::string& language) {
   bool done = false;
   std::shared_ptr<Dashboard> opened;
-  open_dashboard_popup(language, [&](EntryCheck check, std::shared_ptr<Dashboard> d) {
+  open_dashboard_popup(app(), hooks, language, [&](EntryCheck check, std::shared_ptr<Dashboard> d) {
     last_check = check;
     opened = std::move(d);
     done = true;

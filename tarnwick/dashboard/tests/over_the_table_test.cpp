@@ -63,7 +63,7 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
   const std::vector<Case> cases = {
       {"friends panel",
        [this]() -> QWidget* {
-         initialize_friend_panel(nullptr);
+         initialize_friend_panel(hooks);
          clock.advance(0.1);
          settle();
          return root().findChild<QWidget*>("friends_panel");
