@@ -149,11 +149,13 @@ AppHooks AppWiring::app_hooks() {
   hooks.open_login_popup = [this] {
     if (signin_) signin::open_login_popup(*signin_);
   };
-  hooks.add_account_commands = [this](screens::TableHandlers& h) {
+  hooks.add_account_commands = [this](screens::TableHandlers& h, const table::ShownTable& shown) {
     h.open_login_popup = [this](QObject*) {
       if (signin_) signin::open_login_popup(*signin_);
     };
-    dashboard::add_dashboard_commands(h, state_, dashboard_hooks());
+    dashboard::DashboardHooks dashboard = dashboard_hooks();
+    dashboard.shown_table = &shown;
+    dashboard::add_dashboard_commands(h, state_, dashboard);
   };
   hooks.create_tour_overlay = tour::create_tour_overlay;
   hooks.start_single_player_tour = tour::start_tour_on;
@@ -182,7 +184,7 @@ void AppWiring::on_ws_kicked(const std::string&, int) {
   // As the leave button does.
   if (app_ != nullptr && app_->online() != nullptr) app_->online()->table().leave();
   if (signin_) signin_->on_logout_success();
-  settings::open_warning_popup(title, message);
+  settings::open_warning_popup(app_ != nullptr ? &app_->shown_table() : nullptr, title, message);
 }
 
 }  // namespace tarnwick::shell

@@ -77,7 +77,6 @@ DunmereApp::~DunmereApp() {
   if (hooks_.attach) hooks_.attach(nullptr);
   online_.reset();
   single_player_.reset();
-  unwire_settings();
   shown_table_.show(nullptr);
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
@@ -97,8 +96,8 @@ screens::TableHandlers DunmereApp::table_handlers(bool multi_player) {
     online_->add_commands(handlers);
     return handlers;
   }
-  settings::add_settings_commands(handlers);
-  if (hooks_.add_account_commands) hooks_.add_account_commands(handlers);
+  settings::add_settings_commands(handlers, settings_hooks());
+  if (hooks_.add_account_commands) hooks_.add_account_commands(handlers, shown_table_);
   single_player_->add_commands(handlers);
   return handlers;
 }
@@ -174,7 +173,6 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (options_.after_first_frame) options_.after_first_frame();
   };
   widgetry::Popup::set_default_window(window_.get());
-  wire_settings();
 
   startup_.start([this](std::stop_token stop) { initialize_game_screen(stop); });
   return root_layout;
@@ -245,7 +243,7 @@ void DunmereApp::load_gui_single() {
   if (state_.facts.NO_AUDIO_DRIVER) {
     const bool english = state_.settings.get().language == "ENG";
     settings::open_warning_popup(
-        english ? QStringLiteral("Sound Device") : QStringLiteral("声音设备"),
+        &shown_table_, english ? QStringLiteral("Sound Device") : QStringLiteral("声音设备"),
         english ? QStringLiteral("No audio device found. Sound effects are disabled.")
                 : QStringLiteral("未找到音频设备。音效已禁用。"));
   }

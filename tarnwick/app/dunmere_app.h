@@ -8,6 +8,7 @@
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
 #include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/shown_table.h>
@@ -66,8 +67,8 @@ struct AppHooks {
   // The sign-in popup (the login button, the round's reminder).
   std::function<void()> open_login_popup;
   // The table's account commands (the dashboard and the friends buttons) set into a screen's
-  // handlers.
-  std::function<void(screens::TableHandlers&)> add_account_commands;
+  // handlers; what they open tells the table `shown` shows.
+  std::function<void(screens::TableHandlers&, const table::ShownTable& shown)> add_account_commands;
   // The application, once it is made, and null when it begins to go: what works on its tables
   // and its online table from outside holds it only in between.
   std::function<void(DunmereApp*)> attach;
@@ -130,6 +131,9 @@ class DunmereApp : public QObject {
   const table::ShownTable& shown_table() const { return shown_table_; }
   // `text` on the message line of the table shown now, if one is.
   void show_table_message(const std::string& text);
+  // What the settings' entry points are handed: the table screens, the window, the sounds, the
+  // tour. Valid while the application lives.
+  settings::SettingsHooks settings_hooks();
   // The single-player table's root: made with the application, since the single-player round is
   // wired to it, and placed in its screen when that is built.
   table::GameScreen& single_player_table() { return *single_player_table_; }
@@ -155,10 +159,6 @@ class DunmereApp : public QObject {
   // Runs `fn` on the GUI thread after `delay`, unless the application is gone by then.
   void post(double delay, std::function<void()> fn);
   void first_run_language();
-  // The settings, help and language switch reach the window, the sounds and the tour through
-  // their hooks, and the table's buttons reach them.
-  void wire_settings();
-  void unwire_settings();
   void join_within_bounds(const char* what,
                           const std::function<bool(std::chrono::milliseconds)>& join);
   // What a table root of this application reaches outside it, and a screen's button handlers.

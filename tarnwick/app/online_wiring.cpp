@@ -98,8 +98,9 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     if (screen == nullptr || screen->root == nullptr) return nullptr;
     return std::make_unique<online::GameScreenSink>(*screen->root, t);
   };
-  hooks.warn = [](const std::string& title, const std::string& message) {
-    settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message));
+  hooks.warn = [&app](const std::string& title, const std::string& message) {
+    settings::open_warning_popup(&app.shown_table(), QString::fromStdString(title),
+                                 QString::fromStdString(message));
   };
   hooks.show_message = [&app](const std::string& text) { app.show_table_message(text); };
   const auto show_text = [&app, &state](const online::TwoLanguageText& text) {
@@ -191,13 +192,20 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   AppState& state = app_.state();
   const bool chinese = state.settings.get().language == "CHN";
   const bool won = outcome.is_in_winning_team;
+  const std::weak_ptr<int> alive = alive_;
+  // The table shown when each step runs, none once this wiring is gone.
+  const auto shown_root = [this, alive]() -> GameScreen* {
+    return alive.lock() ? app_.shown_table().root() : nullptr;
+  };
   widgetry::clock::schedule_once(
-      [&state, won] { dashboard::open_records_popup(won, state.settings.get().language); }, 0.1);
+      [shown_root, &state, won] {
+        dashboard::open_records_popup(shown_root(), won, state.settings.get().language);
+      },
+      0.1);
   if (GameScreen* root = multi_player_root())
     root->play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
   // The records are kept whenever the answer comes; the table is drawn on while this wiring lives.
-  const auto award = [this, alive = std::weak_ptr<int>(alive_), &state, outcome, chinese,
-                      won](std::int64_t score) {
+  const auto award = [this, alive, shown_root, &state, outcome, chinese, won](std::int64_t score) {
     const dashboard::RoundAward a = dashboard::update_player_records(
         state, won, outcome.is_1v3, score, std::clamp(outcome.num_user, 1, online::MAX_USERS));
     if (alive.lock()) {
@@ -209,18 +217,20 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
       }
     }
     widgetry::clock::schedule_once(
-        [this, alive, a] {
-          dashboard::update_records_popup(a.is_level_up, a.is_title_level_up);
+        [this, alive, shown_root, a] {
+          dashboard::update_records_popup(shown_root(), a.is_level_up, a.is_title_level_up);
           if (alive.lock())
             if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
-          if (a.is_level_up) dashboard::show_records_picture(false, true);
-          if (a.is_title_level_up) dashboard::show_records_picture(true, true);
+          if (a.is_level_up) dashboard::show_records_picture(shown_root(), false, true);
+          if (a.is_title_level_up) dashboard::show_records_picture(shown_root(), true, true);
         },
         1.1);
     if (a.is_level_up)
-      widgetry::clock::schedule_once([] { dashboard::show_records_picture(false, false); }, 2.5);
+      widgetry::clock::schedule_once(
+          [shown_root] { dashboard::show_records_picture(shown_root(), false, false); }, 2.5);
     if (a.is_title_level_up)
-      widgetry::clock::schedule_once([] { dashboard::show_records_picture(true, false); }, 3.0);
+      widgetry::clock::schedule_once(
+          [shown_root] { dashboard::show_records_picture(shown_root(), true, false); }, 3.0);
     if (backendlink::Backendlink* api = state.api_client) {
       backendlink::Body records(to_record(a.records));
       backendlink::run_async([api, records] { return api->update_game_progress(records); },

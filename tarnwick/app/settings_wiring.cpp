@@ -5,8 +5,8 @@
 
 namespace tarnwick::shell {
 
-void DunmereApp::wire_settings() {
-  settings::SettingsHooks& hooks = settings::settings_hooks();
+settings::SettingsHooks DunmereApp::settings_hooks() {
+  settings::SettingsHooks hooks;
   hooks.shown_table = &shown_table_;
   hooks.set_window_title = [this](const QString& text) {
     title = text;
@@ -30,8 +30,7 @@ void DunmereApp::wire_settings() {
       hooks_.start_single_player_tour(tour_overlay, single_player_screen.data(), language);
     return true;
   };
+  return hooks;
 }
-
-void DunmereApp::unwire_settings() { settings::settings_hooks() = {}; }
 
 }  // namespace tarnwick::shell

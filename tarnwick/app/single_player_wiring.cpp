@@ -18,8 +18,9 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
                                  [&sounds](SoundSlot slot) { sounds.stop(slot); },
                                  [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
   game::RoundPopups popups;
-  popups.open_records = [&state](bool is_in_winning_team) {
-    dashboard::open_records_popup(is_in_winning_team, state.settings.get().language);
+  popups.open_records = [&app, &state](bool is_in_winning_team) {
+    dashboard::open_records_popup(app.shown_table().root(), is_in_winning_team,
+                                  state.settings.get().language);
   };
   popups.update_records = [&state](const game::RoundRecordsInput& input) {
     const dashboard::RoundAward award = dashboard::update_player_records(
@@ -28,16 +29,17 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
         {award.is_level_up, award.is_title_level_up},
         dashboard::exp_award_message(award.exp_award, state.settings.get().language == "CHN")};
   };
-  popups.update_records_popup = [](game::RecordsUpdate update) {
-    dashboard::update_records_popup(update.is_level_up, update.is_title_level_up);
+  popups.update_records_popup = [&app](game::RecordsUpdate update) {
+    dashboard::update_records_popup(app.shown_table().root(), update.is_level_up,
+                                    update.is_title_level_up);
   };
-  popups.show_records_picture = [](bool title, bool show) {
-    dashboard::show_records_picture(title, show);
+  popups.show_records_picture = [&app](bool title, bool show) {
+    dashboard::show_records_picture(app.shown_table().root(), title, show);
   };
-  popups.open_warning = [](const std::string& title, const std::string& message,
-                           bool disable_button) {
-    settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message),
-                                 disable_button);
+  popups.open_warning = [&app](const std::string& title, const std::string& message,
+                               bool disable_button) {
+    settings::open_warning_popup(&app.shown_table(), QString::fromStdString(title),
+                                 QString::fromStdString(message), disable_button);
   };
   popups.open_login = [open_login = std::move(open_login)] {
     if (open_login) open_login();

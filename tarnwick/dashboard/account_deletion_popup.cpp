@@ -90,13 +90,13 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
                                                                   : texts::DELETE_NO_ANSWER;
       if (form->label) form->label->set_text(text.q(self->chinese_));
       if (form->confirm) form->confirm->setDisabled(false);
-      show_message(text.in(self->chinese_));
+      show_message(self->hooks_, text.in(self->chinese_));
       return;
     }
     if (form->popup) form->popup->dismiss();
     if (const auto& sign_out = self->hooks_.sign_out)
       sign_out(true, texts::ACCOUNT_DELETED.in(self->chinese_));
-    show_message(texts::ACCOUNT_DELETED.in(self->chinese_));
+    show_message(self->hooks_, texts::ACCOUNT_DELETED.in(self->chinese_));
     self->dismiss();
   };
   const bool started = backendlink::run_async(

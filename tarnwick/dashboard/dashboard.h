@@ -120,7 +120,7 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   QPointer<widgetry::RoundedButton> around_me_button_;
 };
 
-// Writes `text` to the message line of the table shown (nothing when none is shown).
-void show_message(const std::string& text);
+// Writes `text` to the message line of the table `hooks` show (nothing when none is shown).
+void show_message(const DashboardHooks& hooks, const std::string& text);
 
 }  // namespace tarnwick::dashboard

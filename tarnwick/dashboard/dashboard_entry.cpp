@@ -48,7 +48,7 @@ CheckResult run_checks(shell::AppState& app) {
 
 void initialize_dashboard(shell::AppState& state, const DashboardHooks& hooks) {
   const std::string language = state.settings.get().language;
-  show_message(texts::LOADING.in(language == "CHN"));
+  show_message(hooks, texts::LOADING.in(language == "CHN"));
   widgetry::clock::schedule_once(
       [&state, hooks] { open_dashboard_popup(state, hooks, state.settings.get().language); },
       OPEN_DELAY);
@@ -62,32 +62,35 @@ void open_dashboard_popup(shell::AppState& state, const DashboardHooks& hooks,
     std::shared_ptr<Dashboard> opened;
     switch (r.check) {
       case EntryCheck::offline: {
-        show_message(texts::NO_NETWORK.in(chinese));
+        show_message(hooks, texts::NO_NETWORK.in(chinese));
         const QString title = texts::NO_NETWORK_TITLE.q(chinese);
         const QString message = texts::NO_NETWORK.q(chinese);
         widgetry::clock::schedule_once(
-            [title, message] { settings::open_warning_popup(title, message); }, 0.1);
+            [shown = hooks.shown_table, title, message] {
+              settings::open_warning_popup(shown, title, message);
+            },
+            0.1);
         break;
       }
       case EntryCheck::signed_out:
-        show_message(texts::LOG_IN_FIRST.in(chinese));
+        show_message(hooks, texts::LOG_IN_FIRST.in(chinese));
         TARN_LOG_WARN("You need to log in first to access the dashboard.");
         if (hooks.open_login_popup) hooks.open_login_popup();
         break;
       case EntryCheck::no_token:
         TARN_LOG_WARN("No access token.");
-        show_message(texts::NO_TOKEN.in(chinese));
+        show_message(hooks, texts::NO_TOKEN.in(chinese));
         break;
       case EntryCheck::no_profile:
         TARN_LOG_WARN("Failed to load user profile for dashboard.");
-        show_message(texts::NO_PROFILE.in(chinese));
+        show_message(hooks, texts::NO_PROFILE.in(chinese));
         break;
       case EntryCheck::opened: {
         const DashboardProfile profile = read_profile(*r.profile);
         const std::string method = login_method_for(profile.has_usable_password_flag);
         state.session.with([&method](shell::SessionState& s) { s.LOGGED_IN_METHOD = method; });
         opened = Dashboard::open(profile, language, method, hooks);
-        show_message("");
+        show_message(hooks, "");
         break;
       }
     }

@@ -15,7 +15,8 @@
 
 namespace tarnwick::table {
 class GameScreen;
-}
+class ShownTable;
+}  // namespace tarnwick::table
 
 namespace tarnwick::dashboard {
 
@@ -43,6 +44,9 @@ struct DashboardHooks {
   // the entry places it over `table`, which then owns it and which its table actions reach.
   // Null when it cannot be made.
   std::function<QWidget*(const FriendsPanelRequest&, table::GameScreen& table)> make_friends_panel;
+  // The application's table screens: the one shown is where the dashboard tells how its calls
+  // went and lays its panels. Null: none.
+  const table::ShownTable* shown_table = nullptr;
 };
 
 }  // namespace tarnwick::dashboard

@@ -53,8 +53,8 @@ widgetry::RoundedButton* bar_button(const settings::PopupLook& look, const QStri
 
 }  // namespace
 
-void show_message(const std::string& text) {
-  if (table::GameScreen* root = settings::shown_root()) root->set_message(text);
+void show_message(const DashboardHooks& hooks, const std::string& text) {
+  if (table::GameScreen* root = settings::shown_root(hooks.shown_table)) root->set_message(text);
 }
 
 Dashboard::Dashboard(const DashboardProfile& profile, const std::string& language,
@@ -302,7 +302,7 @@ Dashboard::ConfirmBar Dashboard::confirm_bar(const Text& no_text, double size_y)
 
 void Dashboard::report(const std::string& text) {
   if (status_label_) status_label_->set_text(QString::fromStdString(text));
-  show_message(text);
+  show_message(hooks_, text);
 }
 
 void Dashboard::dismiss() {

@@ -73,7 +73,7 @@ void Dashboard::on_send(const std::shared_ptr<FeedbackForm>& form) {
   const std::string subject = strip(form->subject->text().toStdString());
   const std::string message = strip(form->message->toPlainText().toStdString());
   if (subject.empty() || message.empty()) {
-    show_message(texts::FEEDBACK_EMPTY.in(chinese_));
+    show_message(hooks_, texts::FEEDBACK_EMPTY.in(chinese_));
     if (form->status) form->status->set_text(texts::FEEDBACK_EMPTY.q(chinese_));
     return;
   }
@@ -83,8 +83,8 @@ void Dashboard::on_send(const std::shared_ptr<FeedbackForm>& form) {
   const std::string language = app.settings.get().preferred_language;
   const std::string version = app.facts.APP_VERSION;
   const std::string platform = app.facts.PLAT_FORM;
-  const auto finish = [form](const backendlink::MessageRecord& r) {
-    show_message(!r.message.empty() ? r.message : r.error);
+  const auto finish = [form, hooks = hooks_](const backendlink::MessageRecord& r) {
+    show_message(hooks, !r.message.empty() ? r.message : r.error);
     if (form->popup) form->popup->dismiss();
   };
   const bool started = backendlink::run_async(

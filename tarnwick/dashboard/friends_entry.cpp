@@ -20,12 +20,12 @@ void on_open_friend_panel(const DashboardHooks& hooks) {
   shell::AppState& app = shell::app_state();
   const shell::Settings settings = app.settings.get();
   const bool chinese = settings.language == "CHN";
-  table::GameScreen* root = settings::shown_root();
+  table::GameScreen* root = settings::shown_root(hooks.shown_table);
   const auto& make = hooks.make_friends_panel;
   if (root == nullptr || !make) {
     TARN_LOG_WARN("The friends panel cannot be opened: {}",
                   root == nullptr ? "no table is shown" : "no panel factory");
-    show_message(texts::FRIENDS_UNAVAILABLE.in(chinese));
+    show_message(hooks, texts::FRIENDS_UNAVAILABLE.in(chinese));
     return;
   }
   FriendsPanelRequest request;
@@ -42,7 +42,7 @@ void on_open_friend_panel(const DashboardHooks& hooks) {
     TARN_LOG_ERROR("The friends panel could not be built: {}", e.what());
   }
   if (panel == nullptr) {
-    show_message(texts::FRIENDS_UNAVAILABLE.in(chinese));
+    show_message(hooks, texts::FRIENDS_UNAVAILABLE.in(chinese));
     return;
   }
   widgetry::set_pos_hint(panel, widgetry::CENTERED);

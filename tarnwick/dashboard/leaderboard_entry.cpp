@@ -42,13 +42,13 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
       },
       [self, num_to_show](backendlink::Json answer) {
         if (has_error(answer)) {
-          show_message(texts::LOAD_FAILED.in(self->chinese_));
+          show_message(self->hooks_, texts::LOAD_FAILED.in(self->chinese_));
           self->dismiss();
           return;
         }
         const auto results = answer.find("results_by_category");
         if (results == answer.end() || !leaderboard_ui::has_results(*results)) {
-          show_message(texts::DATA_EMPTY.in(self->chinese_));
+          show_message(self->hooks_, texts::DATA_EMPTY.in(self->chinese_));
           self->dismiss();
           return;
         }
@@ -67,7 +67,7 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         }
         if (board.empty()) {
           delete panel;
-          show_message(texts::DATA_EMPTY.in(self->chinese_));
+          show_message(self->hooks_, texts::DATA_EMPTY.in(self->chinese_));
           self->dismiss();
           return;
         }
@@ -78,16 +78,16 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE,
                                state.facts.sizes.MIN_BUTTON_HEIGHT);
         self->dismiss();
-        table::GameScreen* root = settings::shown_root();
+        table::GameScreen* root = settings::shown_root(self->hooks_.shown_table);
         if (root == nullptr) {
           delete panel;
           return;
         }
-        show_message("");
+        show_message(self->hooks_, "");
         root->add_widget(panel);
       });
   if (!started) {
-    show_message(texts::LOAD_FAILED.in(chinese_));
+    show_message(hooks_, texts::LOAD_FAILED.in(chinese_));
     dismiss();
   }
 }

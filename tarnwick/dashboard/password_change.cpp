@@ -119,7 +119,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
     }
     if (form->popup) form->popup->dismiss();
     sign_out(hooks, texts::PASSWORD_CHANGED.in(chinese));
-    show_message(texts::PASSWORD_CHANGED.in(chinese));
+    show_message(hooks, texts::PASSWORD_CHANGED.in(chinese));
   };
   const bool started = backendlink::run_async(
       [current, fresh, confirm] {
@@ -151,7 +151,8 @@ void Dashboard::send_set_password_link() {
     self->report(message.in(self->chinese_));
     const QString title = texts::SET_PASSWORD.q(self->chinese_);
     const QString text = message.q(self->chinese_);
-    widgetry::clock::schedule_once([title, text] { settings::open_warning_popup(title, text); },
+    widgetry::clock::schedule_once([shown = self->hooks_.shown_table, title,
+                                    text] { settings::open_warning_popup(shown, title, text); },
                                    0.1);
   };
   const bool started = backendlink::run_async(

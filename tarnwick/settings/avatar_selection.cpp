@@ -33,7 +33,7 @@ QStringList avatar_file_names(const std::filesystem::path& folder) {
   return names;
 }
 
-void select_avatar(const std::filesystem::path& path, int player_id) {
+void select_avatar(const SettingsHooks& hooks, const std::filesystem::path& path, int player_id) {
   if (player_id < 0 || player_id > 3) return;
   const auto seat = static_cast<std::size_t>(player_id);
   shell::app_state().settings.with([&](shell::Settings& s) {
@@ -41,7 +41,7 @@ void select_avatar(const std::filesystem::path& path, int player_id) {
     s.avatar_files[seat] = path.filename().string();
     s.params.set_avatar_files(s.avatar_files);
   });
-  if (table::GameScreen* root = shown_root()) {
+  if (table::GameScreen* root = shown_root(hooks)) {
     table::SeatChange change;
     change.avatar_picture = path.string();
     root->set_seat(player_id, change);
@@ -75,9 +75,10 @@ void select_avatar_popup(const SettingsPopupRef& popup, const QString& player_na
     img_btn->set_fit_mode(widgetry::FitMode::contain);
     widgetry::bind_debounced_once(
         img_btn, "on_press",
-        widgetry::DebouncedHandler0([selected_avatar_path, seat = static_cast<int>(player_id)] {
-          select_avatar(selected_avatar_path, seat);
-        }),
+        widgetry::DebouncedHandler0(
+            [hooks = popup->hooks, selected_avatar_path, seat = static_cast<int>(player_id)] {
+              select_avatar(hooks, selected_avatar_path, seat);
+            }),
         1);
     avatar_grid->add_widget(img_btn);
   }

@@ -19,8 +19,9 @@ void retext_captions(table::GameScreen& root, const nlohmann::json& translations
       [&translations](const std::string& text) { return translated(translations, text); });
 }
 
-void warn_language_files(bool chinese) {
-  open_warning_popup(chinese ? QStringLiteral("语言文件") : QStringLiteral("Language Files"),
+void warn_language_files(const SettingsHooks& hooks, bool chinese) {
+  open_warning_popup(hooks.shown_table,
+                     chinese ? QStringLiteral("语言文件") : QStringLiteral("Language Files"),
                      chinese ? QStringLiteral("语言文件无法读取，界面语言保持不变。")
                              : QStringLiteral("The language files could not be read, so the "
                                               "language stays as it is."));
@@ -85,7 +86,7 @@ std::array<std::optional<std::string>, 4> seat_marker_texts(const MarkerRound& r
   return out;
 }
 
-void change_gui_language(QObject*) {
+void change_gui_language(const SettingsHooks& hooks) {
   shell::AppState& app = shell::app_state();
   const std::string from = app.settings.get().language;
   const std::string to = toggled_language(from);
@@ -99,7 +100,7 @@ void change_gui_language(QObject*) {
     shell::set_gui_language(app, to, true);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The language stays {}: {}", from, e.what());
-    warn_language_files(from == "CHN");
+    warn_language_files(hooks, from == "CHN");
     return;
   }
   const shell::SettingsRecord params = app.settings.with([](shell::Settings& s) {
@@ -108,11 +109,11 @@ void change_gui_language(QObject*) {
   });
   store_params(params);
 
-  const std::vector<table::GameScreen*> roots = table_roots();
+  const std::vector<table::GameScreen*> roots = table_roots(hooks);
   for (table::GameScreen* root : roots) retext_captions(*root, translations);
   const shell::LanguageTexts texts = app.texts.get();
-  if (settings_hooks().set_window_title)
-    settings_hooks().set_window_title(QString::fromStdString(texts.get_text("window_title")));
+  if (hooks.set_window_title)
+    hooks.set_window_title(QString::fromStdString(texts.get_text("window_title")));
   for (table::GameScreen* root : roots) rewrite_own_title(*root, texts);
   if (!roots.empty()) rewrite_composed_texts(*roots.front(), texts);
 }

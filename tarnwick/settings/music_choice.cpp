@@ -50,7 +50,8 @@ bool select_file(const SettingsPopupRef& popup, const QStringList& selection) {
   if (const auto problem = music_file_problem(path)) {
     TARN_LOG_WARN("The music file {} is not taken: {}", path, *problem);
     const bool chinese = shell::app_state().settings.get().language == "CHN";
-    open_warning_popup(chinese ? QStringLiteral("背景音乐") : QStringLiteral("Game Music"),
+    open_warning_popup(popup->hooks.shown_table,
+                       chinese ? QStringLiteral("背景音乐") : QStringLiteral("Game Music"),
                        chinese ? QStringLiteral("无法使用这个音乐文件，请换一个。")
                                : QStringLiteral("This music file cannot be used. Please choose "
                                                 "another one."));

@@ -6,10 +6,10 @@
 
 namespace tarnwick::settings {
 
-void add_settings_commands(screens::TableHandlers& handlers) {
-  handlers.open_help_popup = [](QObject* instance) { open_help_popup(instance); };
-  handlers.change_gui_language = change_gui_language;
-  handlers.open_settings_popup = [](QObject* instance) { open_settings_popup(instance); };
+void add_settings_commands(screens::TableHandlers& handlers, const SettingsHooks& hooks) {
+  handlers.open_help_popup = [hooks](QObject*) { open_help_popup(hooks); };
+  handlers.change_gui_language = [hooks](QObject*) { change_gui_language(hooks); };
+  handlers.open_settings_popup = [hooks](QObject*) { open_settings_popup(hooks); };
 }
 
 }  // namespace tarnwick::settings

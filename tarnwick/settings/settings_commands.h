@@ -2,10 +2,12 @@
 #pragma once
 
 #include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/settings_hooks.h>
 
 namespace tarnwick::settings {
 
-// Sets the three buttons' handlers in a screen's handlers.
-void add_settings_commands(screens::TableHandlers& handlers);
+// Sets the three buttons' handlers in a screen's handlers; they reach the application through
+// `hooks`.
+void add_settings_commands(screens::TableHandlers& handlers, const SettingsHooks& hooks);
 
 }  // namespace tarnwick::settings

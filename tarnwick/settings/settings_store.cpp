@@ -21,9 +21,9 @@ bool store_params(const shell::SettingsRecord& params) {
   }
 }
 
-std::vector<table::GameScreen*> table_roots() {
+std::vector<table::GameScreen*> table_roots(const SettingsHooks& hooks) {
   std::vector<table::GameScreen*> roots;
-  const table::ShownTable* shown = settings_hooks().shown_table;
+  const table::ShownTable* shown = hooks.shown_table;
   table::TableScreen* current = shown != nullptr ? shown->screen() : nullptr;
   if (current == nullptr) return roots;
   if (current->root != nullptr) roots.push_back(current->root);

@@ -40,7 +40,7 @@ std::string theme_text(std::string_view theme_name) {
   return out + "}";
 }
 
-bool apply_theme(const std::string& theme_name) {
+bool apply_theme(const SettingsHooks& hooks, const std::string& theme_name) {
   TARN_LOG_INFO("Theme selected: {}, theme={}", theme_name, theme_text(theme_name));
   const auto theme = theme_named(theme_name);
   if (!theme) return false;
@@ -55,9 +55,9 @@ bool apply_theme(const std::string& theme_name) {
   const widgetry::Rgba button = table::rgba_of(theme->button_bg);
   const widgetry::Rgba button_text = table::rgba_of(theme->bn_text_color);
   const widgetry::Rgba text = table::rgba_of(theme->window_text_color);
-  if (settings_hooks().set_clear_color) settings_hooks().set_clear_color(background);
+  if (hooks.set_clear_color) hooks.set_clear_color(background);
 
-  table::GameScreen* root = shown_root();
+  table::GameScreen* root = shown_root(hooks);
   if (root == nullptr) return true;
   for (QWidget* w : widgetry::walk(root)) {
     if (auto* themed = dynamic_cast<widgetry::Themed*>(w)) {
@@ -69,8 +69,8 @@ bool apply_theme(const std::string& theme_name) {
   return true;
 }
 
-void on_theme_selected(QObject*, const QString& theme_name) {
-  apply_theme(theme_name.toStdString());
+void on_theme_selected(const SettingsHooks& hooks, const QString& theme_name) {
+  apply_theme(hooks, theme_name.toStdString());
 }
 
 }  // namespace tarnwick::settings

@@ -33,9 +33,11 @@ widgetry::Label* card_text(const QString& text, const char* name, unsigned colou
 }  // namespace
 
 VideoCard::VideoCard(const QString& title, const QString& subtitle, std::string url,
-                     widgetry::Popup* parent_popup, const QString& thumb_source, QWidget* parent)
+                     SettingsHooks hooks, widgetry::Popup* parent_popup,
+                     const QString& thumb_source, QWidget* parent)
     : widgetry::BoxLayout(widgetry::Orientation::horizontal, parent),
       url_(std::move(url)),
+      hooks_(std::move(hooks)),
       parent_popup_(parent_popup) {
   const PopupLook look = popup_look();
   radius_ = look.font_size;
@@ -80,7 +82,7 @@ void VideoCard::on_card_release() {
   if (url_.empty()) return;
   if (parent_popup_) parent_popup_->dismiss();
   // The card may be gone when the call runs: it takes the link with it.
-  widgetry::clock::schedule_once([url = url_] { open_link(url); }, 0.1);
+  widgetry::clock::schedule_once([hooks = hooks_, url = url_] { open_link(hooks, url); }, 0.1);
 }
 
 void VideoCard::mousePressEvent(QMouseEvent* e) {

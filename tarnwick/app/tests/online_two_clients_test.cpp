@@ -299,9 +299,10 @@ TEST_F(OnlineTwoClientsTest, TheHostIsToldOfADeclineAndEachIsToldWhoLeft) {
 }
 
 TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATable) {
-  app_hooks.add_account_commands = [](screens::TableHandlers& h) {
+  app_hooks.add_account_commands = [](screens::TableHandlers& h, const table::ShownTable& shown) {
     dashboard::DashboardHooks hooks;
     hooks.make_friends_panel = shell::make_friends_panel;
+    hooks.shown_table = &shown;
     dashboard::add_dashboard_commands(h, shell::app_state(), hooks);
   };
   start_online(waiting_table_options(19));

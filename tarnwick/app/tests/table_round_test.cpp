@@ -303,24 +303,28 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
     clock.advance(seconds);
     QCoreApplication::processEvents();
   };
-  const QPointer<dashboard::RecordsPopup> first(dashboard::open_records_popup(true));
+  const QPointer<dashboard::RecordsPopup> first(
+      dashboard::open_records_popup(app->shown_table().root(), true));
   ASSERT_TRUE(first);
   settle(1);
   ASSERT_TRUE(press_close(first));
   settle(1);
   EXPECT_FALSE(is_open(first));
-  const QPointer<dashboard::RecordsPopup> second(dashboard::open_records_popup(false));
+  const QPointer<dashboard::RecordsPopup> second(
+      dashboard::open_records_popup(app->shown_table().root(), false));
   ASSERT_TRUE(second);
   settle(3.5);  // the first popup's 5 s are over
   EXPECT_TRUE(is_open(second));
-  settings::open_warning_popup(QStringLiteral("Notice"), QStringLiteral("Still here"));
+  settings::open_warning_popup(&app->shown_table(), QStringLiteral("Notice"),
+                               QStringLiteral("Still here"));
   const QPointer<widgetry::RoundedButton> notice_ok(settings::warning_popup_OK());
   ASSERT_TRUE(notice_ok);
   settle(1.6);  // the second popup's own 5 s
   EXPECT_FALSE(is_open(second));
   EXPECT_TRUE(notice_ok) << "the notice stays open";
 
-  const QPointer<dashboard::RecordsPopup> third(dashboard::open_records_popup(true));
+  const QPointer<dashboard::RecordsPopup> third(
+      dashboard::open_records_popup(app->shown_table().root(), true));
   ASSERT_TRUE(third);
   ASSERT_TRUE(press_close(third));
   settle(0.5);

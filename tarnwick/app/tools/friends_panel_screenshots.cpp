@@ -64,6 +64,7 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   const QString lang = table_shots::language_tag(language);
   dashboard::DashboardHooks hooks;
   hooks.make_friends_panel = shell::make_friends_panel;
+  hooks.shown_table = &app.shown_table();
   dashboard::initialize_friend_panel(hooks);
   buddyboard::FriendsPanel* panel = nullptr;
   const bool listed = turn_until([&panel] {

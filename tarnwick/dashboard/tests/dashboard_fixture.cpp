@@ -28,6 +28,7 @@ DashboardTest::DashboardTest() {
   state.api_client->set_timeout(std::chrono::milliseconds(1000));
   set_password_timeout() = std::chrono::milliseconds(1000);
 
+  hooks.shown_table = &shown_table;
   hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
     closing_texts.push_back(closing_text);
     sign_outs.push_back(account_deleted);

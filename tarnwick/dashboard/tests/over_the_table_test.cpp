@@ -75,11 +75,11 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
        }},
       {"settings",
        [this]() -> QWidget* {
-         settings::open_settings_popup();
+         settings::open_settings_popup(settings_hooks);
          settle();
          return top_popup();
        }},
-      {"records", [this]() -> QWidget* { return open_records_popup(); }},
+      {"records", [this]() -> QWidget* { return open_records_popup(&root()); }},
   };
   for (const Case& c : cases) {
     // A click outside a popup's panel closes the popup, which then deletes itself.

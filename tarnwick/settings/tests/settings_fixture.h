@@ -61,6 +61,8 @@ class SettingsTest : public testsupport::GuiTest {
   // The application's tree inside the window, as the program lays it: the screens, then what
   // lies above them (popups attach to the window itself).
   widgetry::FloatLayout* app_root = nullptr;
+  // What the settings' entry points are handed here: they record what they are asked.
+  SettingsHooks settings_hooks;
   screens::SinglePlayerScreen* screen = nullptr;
   table::ShownTable shown_table;
 
