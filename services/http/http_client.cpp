@@ -1,5 +1,7 @@
 #include <services/http/http_client.h>
 #include <services/http/once_body.h>
+#include <services/http/read_ahead_limit.h>
+#include <services/http/redirect_follow.h>
 #include <services/http/url_policy.h>
 #include <tarnlog/logger.h>
 
@@ -416,6 +418,9 @@ class HttpClient::Worker {
       return;
     }
     q.setSslConfiguration(ssl);
+    // HTTP/2 acknowledges an answer's data as it arrives, whoever reads it: a capped answer comes
+    // over HTTP/1.1, which leaves it in the socket until it is read.
+    if (request.max_body_bytes > 0) q.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     QNetworkReply* reply = nullptr;
     if (is_idempotent_method(request.method)) {
@@ -444,7 +449,7 @@ class HttpClient::Worker {
       } else if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
         job->redirected = true;
         job->body.clear();
-        emit reply->redirectAllowed();
+        follow_redirect(*reply);
       } else {
         job->refused_origin = origin_text(target);
         reply->abort();
@@ -453,7 +458,7 @@ class HttpClient::Worker {
     if (request.max_body_bytes > 0) {
       // Read as it arrives, with a small buffer, so Qt stops taking from the socket while this
       // thread is behind and an endless answer is cut at the cap instead of held whole.
-      reply->setReadBufferSize(static_cast<qint64>(STREAM_BUFFER_BYTES));
+      limit_read_ahead(*reply, static_cast<qint64>(STREAM_BUFFER_BYTES));
       const auto over_cap = [job, reply](qint64 bytes) {
         if (bytes <= static_cast<qint64>(job->request.max_body_bytes)) return false;
         job->too_large = true;
