@@ -199,7 +199,7 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   };
   widgetry::clock::schedule_once(
       [shown_root, &state, won] {
-        dashboard::open_records_popup(shown_root(), won, state.settings.get().language);
+        dashboard::open_records_popup(state, shown_root(), won, state.settings.get().language);
       },
       0.1);
   if (GameScreen* root = multi_player_root())
@@ -217,8 +217,8 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
       }
     }
     widgetry::clock::schedule_once(
-        [this, alive, shown_root, a] {
-          dashboard::update_records_popup(shown_root(), a.is_level_up, a.is_title_level_up);
+        [this, alive, shown_root, &state, a] {
+          dashboard::update_records_popup(state, shown_root(), a.is_level_up, a.is_title_level_up);
           if (alive.lock())
             if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
           if (a.is_level_up) dashboard::show_records_picture(shown_root(), false, true);

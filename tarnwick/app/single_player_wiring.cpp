@@ -19,7 +19,7 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
                                  [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
   game::RoundPopups popups;
   popups.open_records = [&app, &state](bool is_in_winning_team) {
-    dashboard::open_records_popup(app.shown_table().root(), is_in_winning_team,
+    dashboard::open_records_popup(state, app.shown_table().root(), is_in_winning_team,
                                   state.settings.get().language);
   };
   popups.update_records = [&state](const game::RoundRecordsInput& input) {
@@ -29,8 +29,8 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
         {award.is_level_up, award.is_title_level_up},
         dashboard::exp_award_message(award.exp_award, state.settings.get().language == "CHN")};
   };
-  popups.update_records_popup = [&app](game::RecordsUpdate update) {
-    dashboard::update_records_popup(app.shown_table().root(), update.is_level_up,
+  popups.update_records_popup = [&app, &state](game::RecordsUpdate update) {
+    dashboard::update_records_popup(state, app.shown_table().root(), update.is_level_up,
                                     update.is_title_level_up);
   };
   popups.show_records_picture = [&app](bool title, bool show) {

@@ -23,7 +23,7 @@ struct DeletionForm {
 void Dashboard::delete_account() {
   auto form = std::make_shared<DeletionForm>();
   const double scale = table::table_sizes().scale;
-  const double spacing_size = shell::app_state().facts.sizes.SPACING_SIZE;
+  const double spacing_size = state_.facts.sizes.SPACING_SIZE;
   auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   content->set_spacing(look_.spacing);
   content->set_padding(widgetry::Padding::all(look_.spacing));
@@ -73,7 +73,7 @@ void Dashboard::delete_account() {
 
 void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
   const std::string label = form->spinner ? form->spinner->text().toStdString() : "";
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   backendlink::AccountDeletionRequest request;
   request.reason_code = reason_code_for(label, chinese_);
   request.platform = app.facts.PLAT_FORM;
@@ -100,8 +100,8 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
     self->dismiss();
   };
   const bool started = backendlink::run_async(
-      [request] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, request] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::AccountDeletionResult{};
         return backendlink::delete_account(*api, request);
       },

@@ -9,6 +9,7 @@
 #include <tarnwick/dashboard/dashboard_model.h>
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/settings/popup_look.h>
+#include <tarnwick/shell/app_state.h>
 #include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/custom_tabbed_panel.h>
@@ -40,12 +41,13 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   // Builds the dashboard over the table shown and opens it. `language` "CHN" gives the Chinese
   // texts; `login_method` is "pass" or "oauth". Its sign-outs and its friends tab go through
   // `hooks`.
-  static std::shared_ptr<Dashboard> open(const DashboardProfile& profile,
+  // `state` outlives the dashboard.
+  static std::shared_ptr<Dashboard> open(shell::AppState& state, const DashboardProfile& profile,
                                          const std::string& language,
                                          const std::string& login_method,
                                          const DashboardHooks& hooks = {});
 
-  Dashboard(const DashboardProfile& profile, const std::string& language,
+  Dashboard(shell::AppState& state, const DashboardProfile& profile, const std::string& language,
             const std::string& login_method, DashboardHooks hooks);
   Dashboard(const Dashboard&) = delete;
   Dashboard& operator=(const Dashboard&) = delete;
@@ -103,6 +105,7 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   void report(const std::string& text);
   void dismiss();
 
+  shell::AppState& state_;
   DashboardProfile profile_;
   std::string language_;
   bool chinese_;

@@ -89,7 +89,7 @@ void open_dashboard_popup(shell::AppState& state, const DashboardHooks& hooks,
         const DashboardProfile profile = read_profile(*r.profile);
         const std::string method = login_method_for(profile.has_usable_password_flag);
         state.session.with([&method](shell::SessionState& s) { s.LOGGED_IN_METHOD = method; });
-        opened = Dashboard::open(profile, language, method, hooks);
+        opened = Dashboard::open(state, profile, language, method, hooks);
         show_message(hooks, "");
         break;
       }
@@ -103,7 +103,9 @@ void open_dashboard_popup(shell::AppState& state, const DashboardHooks& hooks,
 void add_dashboard_commands(screens::TableHandlers& handlers, shell::AppState& state,
                             const DashboardHooks& hooks) {
   handlers.initialize_dashboard = [&state, hooks](QObject*) { initialize_dashboard(state, hooks); };
-  handlers.initialize_friend_panel = [hooks](QObject*) { initialize_friend_panel(hooks); };
+  handlers.initialize_friend_panel = [&state, hooks](QObject*) {
+    initialize_friend_panel(state, hooks);
+  };
 }
 
 }  // namespace tarnwick::dashboard

@@ -79,7 +79,7 @@ void Dashboard::on_send(const std::shared_ptr<FeedbackForm>& form) {
   }
   if (form->status) form->status->set_text(texts::SENDING.q(chinese_));
   if (form->confirm) form->confirm->setDisabled(true);
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const std::string language = app.settings.get().preferred_language;
   const std::string version = app.facts.APP_VERSION;
   const std::string platform = app.facts.PLAT_FORM;
@@ -88,8 +88,8 @@ void Dashboard::on_send(const std::shared_ptr<FeedbackForm>& form) {
     if (form->popup) form->popup->dismiss();
   };
   const bool started = backendlink::run_async(
-      [language, subject, message, version, platform] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, language, subject, message, version, platform] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::failed_result<backendlink::MessageRecord>("en");
         return api->send_feedback(language, subject, message, version, platform);
       },

@@ -11,13 +11,14 @@
 
 namespace tarnwick::dashboard {
 
-void initialize_friend_panel(const DashboardHooks& hooks, widgetry::Popup* popup) {
+void initialize_friend_panel(shell::AppState& state, const DashboardHooks& hooks,
+                             widgetry::Popup* popup) {
   if (popup != nullptr) popup->dismiss();
-  widgetry::clock::schedule_once([hooks] { on_open_friend_panel(hooks); }, FRIENDS_PANEL_DELAY);
+  widgetry::clock::schedule_once([&state, hooks] { on_open_friend_panel(state, hooks); },
+                                 FRIENDS_PANEL_DELAY);
 }
 
-void on_open_friend_panel(const DashboardHooks& hooks) {
-  shell::AppState& app = shell::app_state();
+void on_open_friend_panel(shell::AppState& app, const DashboardHooks& hooks) {
   const shell::Settings settings = app.settings.get();
   const bool chinese = settings.language == "CHN";
   table::GameScreen* root = settings::shown_root(hooks.shown_table);

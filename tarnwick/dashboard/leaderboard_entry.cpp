@@ -27,7 +27,7 @@ bool has_error(const nlohmann::json& answer) {
 }  // namespace
 
 void Dashboard::open_leaderboard_panel(bool is_around_me) {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const int num_to_show = leaderboard_size(*app.game.get().game_params);
   for (auto* button : {leaderboard_button_.data(), around_me_button_.data()}) {
     if (button != nullptr) button->setDisabled(true);
@@ -35,8 +35,8 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
   report(texts::LOADING_LEADERBOARD.in(chinese_));
   auto self = shared_from_this();
   const bool started = backendlink::run_async(
-      [num_to_show, is_around_me] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, num_to_show, is_around_me] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::failure_record("Failed to fetch leaderboard.");
         return api->get_leaderboard(num_to_show, is_around_me);
       },
@@ -52,7 +52,7 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
           self->dismiss();
           return;
         }
-        shell::AppState& state = shell::app_state();
+        shell::AppState& state = self->state_;
         leaderboard_ui::PanelLook look;
         look.button = self->look_.button_color;
         look.text = self->look_.bn_text_color;

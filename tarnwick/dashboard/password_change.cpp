@@ -97,7 +97,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
   const auto show = [form](const QString& text) {
     if (form->error_label) form->error_label->set_text(text);
   };
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const std::string current = strip(form->current->text().toStdString());
   const std::string fresh = strip(form->new_password->text().toStdString());
   const std::string confirm = strip(form->confirm->text().toStdString());
@@ -122,8 +122,8 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
     show_message(hooks, texts::PASSWORD_CHANGED.in(chinese));
   };
   const bool started = backendlink::run_async(
-      [current, fresh, confirm] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, current, fresh, confirm] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::make_offline_response();
         return api->change_password(current, fresh, confirm);
       },
@@ -132,7 +132,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
 }
 
 void Dashboard::send_set_password_link() {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const std::string site = app.facts.endpoints.SITE_BASE_URL;
   const std::string email = profile_.user_email.value_or("");
   const std::string language = app.settings.get().preferred_language;
@@ -156,9 +156,9 @@ void Dashboard::send_set_password_link() {
                                    0.1);
   };
   const bool started = backendlink::run_async(
-      [site, email, language, timeout] {
-        return shell::request_password_reset(shell::app_state().send, site, email, language,
-                                             timeout, SET_PASSWORD_LOG_LINES);
+      [state = &state_, site, email, language, timeout] {
+        return shell::request_password_reset(state->send, site, email, language, timeout,
+                                             SET_PASSWORD_LOG_LINES);
       },
       finish);
   if (!started) finish(LinkOutcome::no_answer);

@@ -37,8 +37,7 @@ struct Look {
   double half_spacing = 0;
 };
 
-Look look() {
-  shell::AppState& app = shell::app_state();
+Look look(shell::AppState& app) {
   const auto& sizes = table::table_sizes();
   Look l;
   l.settings = app.settings.get();
@@ -113,17 +112,16 @@ void after_records_popup(std::function<void()> then) {
       Qt::SingleShotConnection);
 }
 
-RecordsPopup* open_records_popup(table::GameScreen* t, bool is_in_winning_team,
-                                 const std::string& language) {
+RecordsPopup* open_records_popup(shell::AppState& app, table::GameScreen* t,
+                                 bool is_in_winning_team, const std::string& language) {
   if (RecordsPopup* previous = last_popup().data(); previous != nullptr && previous->is_open())
     previous->dismiss();
   if (t == nullptr) return nullptr;
-  shell::AppState& app = shell::app_state();
   const bool chinese = language == "CHN";
   const auto zh_en = [chinese](const char* zh, const char* en) {
     return QString::fromUtf8(chinese ? zh : en);
   };
-  const Look l = look();
+  const Look l = look(app);
   const shell::PlayerRecords records = app.player_records.get();
   const table::RecordsWidgets lent = t->lend_records();
 
@@ -230,9 +228,9 @@ RecordsPopup* open_records_popup(table::GameScreen* t, bool is_in_winning_team,
   return popup;
 }
 
-void update_records_popup(table::GameScreen* t, bool is_level_up, bool is_title_level_up) {
+void update_records_popup(shell::AppState& app, table::GameScreen* t, bool is_level_up,
+                          bool is_title_level_up) {
   if (t == nullptr) return;
-  shell::AppState& app = shell::app_state();
   const shell::PlayerRecords records = app.player_records.get();
   const table::RecordsWidgets lent = t->lend_records();
   lent.exp_progress_bar->set_max(records.next_level_exp);

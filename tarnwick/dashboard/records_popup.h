@@ -4,6 +4,8 @@
 // them back when it closes. GUI thread only.
 #pragma once
 
+#include <tarnwick/shell/app_state.h>
+
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/popup.h>
@@ -32,13 +34,15 @@ class RecordsPopup : public widgetry::Popup {
 // none opens). A popup of an earlier round that is still open is closed first, so the borrowed
 // widgets are free. It closes itself 5 s after it opened; its timer and its Close button close
 // only this popup.
-RecordsPopup* open_records_popup(table::GameScreen* table, bool is_in_winning_team = false,
+RecordsPopup* open_records_popup(shell::AppState& state, table::GameScreen* table,
+                                 bool is_in_winning_team = false,
                                  const std::string& language = "ENG");
 
 // Shows the records of `table` after the round's update: the bar and counters always, the level
 // on a level up (and places the level-up picture), the title and its belt on a title up (and
 // places the title-up picture). Works whether or not a popup is open.
-void update_records_popup(table::GameScreen* table, bool is_level_up, bool is_title_level_up);
+void update_records_popup(shell::AppState& state, table::GameScreen* table, bool is_level_up,
+                          bool is_title_level_up);
 
 // The dismissal of a records popup: gives the borrowed widgets back to their table and empties
 // the popup. `instance` is not used; `popup` may be null.

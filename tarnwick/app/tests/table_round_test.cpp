@@ -304,14 +304,14 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
     QCoreApplication::processEvents();
   };
   const QPointer<dashboard::RecordsPopup> first(
-      dashboard::open_records_popup(app->shown_table().root(), true));
+      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), true));
   ASSERT_TRUE(first);
   settle(1);
   ASSERT_TRUE(press_close(first));
   settle(1);
   EXPECT_FALSE(is_open(first));
   const QPointer<dashboard::RecordsPopup> second(
-      dashboard::open_records_popup(app->shown_table().root(), false));
+      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), false));
   ASSERT_TRUE(second);
   settle(3.5);  // the first popup's 5 s are over
   EXPECT_TRUE(is_open(second));
@@ -324,7 +324,7 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
   EXPECT_TRUE(notice_ok) << "the notice stays open";
 
   const QPointer<dashboard::RecordsPopup> third(
-      dashboard::open_records_popup(app->shown_table().root(), true));
+      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), true));
   ASSERT_TRUE(third);
   ASSERT_TRUE(press_close(third));
   settle(0.5);

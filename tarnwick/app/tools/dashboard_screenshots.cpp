@@ -48,7 +48,7 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
 
   dashboard::DashboardHooks hooks;
   hooks.shown_table = &app.shown_table();
-  auto d = dashboard::Dashboard::open(profile, language, "pass", hooks);
+  auto d = dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks);
   ok = save_checked(app, name("stats")) && ok;
   if (auto* tabs = d->popup()->findChild<widgetry::CustomTabbedPanel*>("custom_tabs"))
     tabs->select_tab(1);
@@ -57,13 +57,15 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   ok = save_checked(app, name("avatar")) && ok;
   close_popups(app);
 
-  dashboard::Dashboard::open(profile, language, "pass", hooks)->send_feedback();
+  dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks)->send_feedback();
   ok = save_checked(app, name("feedback")) && ok;
   close_popups(app);
-  dashboard::Dashboard::open(profile, language, "pass", hooks)->change_password();
+  dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks)
+      ->change_password();
   ok = save_checked(app, name("password")) && ok;
   close_popups(app);
-  dashboard::Dashboard::open(profile, language, "pass", hooks)->delete_account();
+  dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks)
+      ->delete_account();
   ok = save_checked(app, name("delete")) && ok;
   close_popups(app);
 

@@ -65,7 +65,7 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   dashboard::DashboardHooks hooks;
   hooks.make_friends_panel = shell::make_friends_panel;
   hooks.shown_table = &app.shown_table();
-  dashboard::initialize_friend_panel(hooks);
+  dashboard::initialize_friend_panel(shell::app_state(), hooks);
   buddyboard::FriendsPanel* panel = nullptr;
   const bool listed = turn_until([&panel] {
     const auto open = shell::open_friends_panels();

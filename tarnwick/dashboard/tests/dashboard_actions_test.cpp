@@ -481,7 +481,7 @@ TEST_F(DashboardActions, TheFriendsPanelOpensATenthOfASecondAfterTheDashboardClo
 
   // Without a factory the line says so, and nothing is added.
   hooks.make_friends_panel = nullptr;
-  initialize_friend_panel(hooks);
+  initialize_friend_panel(app(), hooks);
   clock.advance(0.1);
   settle();
   EXPECT_EQ(message().toStdString(), "The friends panel cannot be opened now.");

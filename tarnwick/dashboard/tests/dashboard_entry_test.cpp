@@ -149,7 +149,7 @@ TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSig
       settle_until([&] { return server.last_request_to("/api/profile/update/").has_value(); }));
   EXPECT_EQ(server.last_request_to("/api/profile/update/")->json().value("language", ""),
             "zh-hans");
-  initialize_friend_panel(hooks);
+  initialize_friend_panel(app(), hooks);
   clock.advance(0.1);
   settle();
   ASSERT_FALSE(friends_requests.empty());
