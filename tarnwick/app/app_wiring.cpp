@@ -184,7 +184,8 @@ void AppWiring::on_ws_kicked(const std::string&, int) {
   // As the leave button does.
   if (app_ != nullptr && app_->online() != nullptr) app_->online()->table().leave();
   if (signin_) signin_->on_logout_success();
-  settings::open_warning_popup(app_ != nullptr ? &app_->shown_table() : nullptr, title, message);
+  settings::open_warning_popup(state_, app_ != nullptr ? &app_->shown_table() : nullptr, title,
+                               message);
 }
 
 }  // namespace tarnwick::shell

@@ -96,7 +96,7 @@ screens::TableHandlers DunmereApp::table_handlers(bool multi_player) {
     online_->add_commands(handlers);
     return handlers;
   }
-  settings::add_settings_commands(handlers, settings_hooks());
+  settings::add_settings_commands(handlers, state_, settings_hooks());
   if (hooks_.add_account_commands) hooks_.add_account_commands(handlers, shown_table_);
   single_player_->add_commands(handlers);
   return handlers;
@@ -243,7 +243,8 @@ void DunmereApp::load_gui_single() {
   if (state_.facts.NO_AUDIO_DRIVER) {
     const bool english = state_.settings.get().language == "ENG";
     settings::open_warning_popup(
-        &shown_table_, english ? QStringLiteral("Sound Device") : QStringLiteral("声音设备"),
+        state_, &shown_table_,
+        english ? QStringLiteral("Sound Device") : QStringLiteral("声音设备"),
         english ? QStringLiteral("No audio device found. Sound effects are disabled.")
                 : QStringLiteral("未找到音频设备。音效已禁用。"));
   }

@@ -98,8 +98,8 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     if (screen == nullptr || screen->root == nullptr) return nullptr;
     return std::make_unique<online::GameScreenSink>(*screen->root, t);
   };
-  hooks.warn = [&app](const std::string& title, const std::string& message) {
-    settings::open_warning_popup(&app.shown_table(), QString::fromStdString(title),
+  hooks.warn = [&app, &state](const std::string& title, const std::string& message) {
+    settings::open_warning_popup(state, &app.shown_table(), QString::fromStdString(title),
                                  QString::fromStdString(message));
   };
   hooks.show_message = [&app](const std::string& text) { app.show_table_message(text); };
@@ -123,10 +123,10 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
       answers.decline = online::decline_call(*state.api_client, invite.table_id, host_id,
                                              [&state] { return nickname_now(state); });
     }
-    invitations_.opened(
-        invite.table_id,
-        online::on_table_invite_popup(
-            settings::popup_look(), QString::fromStdString(invite.host_name), std::move(answers)));
+    invitations_.opened(invite.table_id,
+                        online::on_table_invite_popup(settings::popup_look(state),
+                                                      QString::fromStdString(invite.host_name),
+                                                      std::move(answers)));
   };
   hooks.show_join_request = [this, &state, show_text](const online::JoinRequest& request) {
     if (state.api_client == nullptr) return;
@@ -138,7 +138,7 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     join_requests_.opened(
         request.requester_nickname,
         online::on_join_request_popup(
-            settings::popup_look(), QString::fromStdString(request.requester_nickname),
+            settings::popup_look(state), QString::fromStdString(request.requester_nickname),
             online::respond_call(*state.api_client, request.request_id), show_text));
   };
   hooks.show_results = [this](const online::RoundOutcome& outcome) { show_results(outcome); };
@@ -160,7 +160,7 @@ void OnlineWiring::add_commands(screens::TableHandlers& h) {
     const auto& id = table_->state().table_id;
     if (!id || state.api_client == nullptr) return;
     online::open_chat_popup(
-        settings::popup_look(),
+        settings::popup_look(state),
         online::chat_call(*state.api_client, *id, [&state] { return nickname_now(state); }),
         [this, &state](const online::TwoLanguageText& text) {
           app_.show_table_message(text.in(state.settings.get().language == "CHN").toStdString());

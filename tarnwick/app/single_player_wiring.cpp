@@ -36,9 +36,9 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
   popups.show_records_picture = [&app](bool title, bool show) {
     dashboard::show_records_picture(app.shown_table().root(), title, show);
   };
-  popups.open_warning = [&app](const std::string& title, const std::string& message,
-                               bool disable_button) {
-    settings::open_warning_popup(&app.shown_table(), QString::fromStdString(title),
+  popups.open_warning = [&app, &state](const std::string& title, const std::string& message,
+                                       bool disable_button) {
+    settings::open_warning_popup(state, &app.shown_table(), QString::fromStdString(title),
                                  QString::fromStdString(message), disable_button);
   };
   popups.open_login = [open_login = std::move(open_login)] {

@@ -30,7 +30,7 @@ table::TableHooks app_table_hooks(DunmereApp& app) {
   hooks.stop_sound = [&app](SoundSlot slot) { app.sounds().stop(slot); };
   hooks.set_sound_loop = [&app](SoundSlot slot, bool on) { app.sounds().set_loop(slot, on); };
   hooks.open_warning_popup = [&app](const QString& title, const QString& message) {
-    settings::open_warning_popup(&app.shown_table(), title, message);
+    settings::open_warning_popup(app.state(), &app.shown_table(), title, message);
   };
   hooks.save_game = &save_game_on_worker;
   return hooks;

@@ -66,8 +66,8 @@ void open_dashboard_popup(shell::AppState& state, const DashboardHooks& hooks,
         const QString title = texts::NO_NETWORK_TITLE.q(chinese);
         const QString message = texts::NO_NETWORK.q(chinese);
         widgetry::clock::schedule_once(
-            [shown = hooks.shown_table, title, message] {
-              settings::open_warning_popup(shown, title, message);
+            [&state, shown = hooks.shown_table, title, message] {
+              settings::open_warning_popup(state, shown, title, message);
             },
             0.1);
         break;

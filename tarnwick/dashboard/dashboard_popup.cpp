@@ -66,7 +66,7 @@ Dashboard::Dashboard(shell::AppState& state, const DashboardProfile& profile,
       chinese_(language == "CHN"),
       login_method_(login_method),
       hooks_(std::move(hooks)),
-      look_(settings::popup_look()) {
+      look_(settings::popup_look(state)) {
   look_.chinese = chinese_;
   phone_ = state_.facts.device.DEVICE_TYPE == "phone";
   least_tap_ = state_.facts.sizes.MIN_BUTTON_HEIGHT;

@@ -46,8 +46,7 @@ void dismiss(const SettingsPopupState& popup) {
 }
 
 // The user's language, own avatar and nickname to the server, on a worker; the answer is logged.
-void send_profile_settings(const shell::Settings& settings) {
-  shell::AppState& app = shell::app_state();
+void send_profile_settings(shell::AppState& app, const shell::Settings& settings) {
   backendlink::ProfileSettings profile;
   profile.language = settings.preferred_language;
   profile.avatar = settings.avatar_files.empty() ? shell::avatar_files_default().front()
@@ -72,7 +71,7 @@ void send_profile_settings(const shell::Settings& settings) {
 
 void default_settings(const SettingsPopupState& popup) {
   const SettingsHooks& h = popup.hooks;
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = *popup.state;
   const QLineEdit* name_input = popup.name_input.data();
   const QString typed = name_input != nullptr ? name_input->text() : QString();
   const std::string music_file = shell::default_music_file(app.facts.bgmusic_path);
@@ -91,12 +90,12 @@ void default_settings(const SettingsPopupState& popup) {
     s.params.set_sound_effect_on(false);
     return s.params;
   });
-  store_params(params);
+  store_params(app, params);
 
   // The music that plays once it is switched on again is the default one.
   if (loaded(h, SoundSlot::bg_music)) stop(h, SoundSlot::bg_music);
   if (!app.facts.NO_AUDIO_DRIVER) load_music(h, music_file);
-  apply_theme(h, std::string(shell::DEFAULT_THEME));
+  apply_theme(app, h, std::string(shell::DEFAULT_THEME));
   if (table::GameScreen* root = shown_root(h)) {
     const auto& defaults = shell::avatar_files_default();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
@@ -112,7 +111,7 @@ void default_settings(const SettingsPopupState& popup) {
 
 void apply_settings(const SettingsPopupState& popup) {
   const SettingsHooks& h = popup.hooks;
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = *popup.state;
   // Without an audio device the switches show off and cannot be used: the stored choices stay.
   const bool audio = !app.facts.NO_AUDIO_DRIVER;
   const shell::Settings before = app.settings.get();
@@ -172,9 +171,9 @@ void apply_settings(const SettingsPopupState& popup) {
     }
     return s;
   });
-  store_params(after.params);
+  store_params(app, after.params);
 
-  if (app.session.get().IS_LOGGED_IN) send_profile_settings(after);
+  if (app.session.get().IS_LOGGED_IN) send_profile_settings(app, after);
   show_own_nickname(h, after.params.nickname().value_or(""));
   dismiss(popup);
 }

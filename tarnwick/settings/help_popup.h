@@ -48,6 +48,6 @@ std::string how_url(const std::string& site_base_url, bool is_zh);
 
 // The help button's handler: empties the table's message
 // line, then builds and opens a new popup, which deletes itself once closed. GUI thread.
-widgetry::Popup* open_help_popup(const SettingsHooks& hooks);
+widgetry::Popup* open_help_popup(shell::AppState& state, const SettingsHooks& hooks);
 
 }  // namespace tarnwick::settings

@@ -6,10 +6,11 @@
 
 namespace tarnwick::settings {
 
-void add_settings_commands(screens::TableHandlers& handlers, const SettingsHooks& hooks) {
-  handlers.open_help_popup = [hooks](QObject*) { open_help_popup(hooks); };
-  handlers.change_gui_language = [hooks](QObject*) { change_gui_language(hooks); };
-  handlers.open_settings_popup = [hooks](QObject*) { open_settings_popup(hooks); };
+void add_settings_commands(screens::TableHandlers& handlers, shell::AppState& state,
+                           const SettingsHooks& hooks) {
+  handlers.open_help_popup = [&state, hooks](QObject*) { open_help_popup(state, hooks); };
+  handlers.change_gui_language = [&state, hooks](QObject*) { change_gui_language(state, hooks); };
+  handlers.open_settings_popup = [&state, hooks](QObject*) { open_settings_popup(state, hooks); };
 }
 
 }  // namespace tarnwick::settings

@@ -8,6 +8,7 @@ namespace tarnwick::settings {
 
 // Sets the three buttons' handlers in a screen's handlers; they reach the application through
 // `hooks`.
-void add_settings_commands(screens::TableHandlers& handlers, const SettingsHooks& hooks);
+void add_settings_commands(screens::TableHandlers& handlers, shell::AppState& state,
+                           const SettingsHooks& hooks);
 
 }  // namespace tarnwick::settings

@@ -9,12 +9,11 @@ table::GameScreen* shown_root(const table::ShownTable* shown) {
   return shown != nullptr ? shown->root() : nullptr;
 }
 
-void open_link(const SettingsHooks& hooks, const std::string& url) {
+void open_link(shell::AppState& app, const SettingsHooks& hooks, const std::string& url) {
   if (hooks.open_url) {
     hooks.open_url(url);
     return;
   }
-  shell::AppState& app = shell::app_state();
   shell::BrowserDeps deps =
       shell::system_browser_deps(app.facts.PLAT_FORM, app.settings.get().language);
   deps.show_status = [shown = hooks.shown_table](const std::string& text) {

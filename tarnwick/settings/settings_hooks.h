@@ -5,6 +5,7 @@
 // opener with its notice in the message line.
 #pragma once
 
+#include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/sound_slot.h>
 #include <tarnwick/table/shown_table.h>
 #include <widgetry/rgba.h>
@@ -46,6 +47,6 @@ inline table::GameScreen* shown_root(const SettingsHooks& hooks) {
 }
 
 // Through the hook, else the shell's opener (http and https addresses only).
-void open_link(const SettingsHooks& hooks, const std::string& url);
+void open_link(shell::AppState& state, const SettingsHooks& hooks, const std::string& url);
 
 }  // namespace tarnwick::settings

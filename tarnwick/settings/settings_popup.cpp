@@ -94,11 +94,11 @@ void on_toggle(QObject* instance) {
   if (auto* sw = qobject_cast<widgetry::ColoredSwitch*>(instance)) sw->set_active(!sw->active());
 }
 
-SettingsPopupRef open_settings_popup(const SettingsHooks& hooks) {
-  shell::AppState& app = shell::app_state();
-  const PopupLook look = popup_look();
+SettingsPopupRef open_settings_popup(shell::AppState& app, const SettingsHooks& hooks) {
+  const PopupLook look = popup_look(app);
   const bool no_audio = app.facts.NO_AUDIO_DRIVER;
   auto st = std::make_shared<SettingsPopupState>();
+  st->state = &app;
   st->hooks = hooks;
 
   auto* content = named(new BoxLayout(Orientation::vertical), "settings_content");
@@ -129,9 +129,9 @@ SettingsPopupRef open_settings_popup(const SettingsHooks& hooks) {
       chooser(look, "theme_spinner", QString::fromStdString(settings.background_theme),
               theme_names(), 0.35);
   widgetry::bind_debounced_once(
-      theme_spinner, "text", widgetry::DebouncedHandlerText([hooks](QObject*, const QString& name) {
-        on_theme_selected(hooks, name);
-      }),
+      theme_spinner, "text",
+      widgetry::DebouncedHandlerText(
+          [&app, hooks](QObject*, const QString& name) { on_theme_selected(app, hooks, name); }),
       2);
   theme_bar->add_widget(row_label(look, "theme_label", look.text("颜色主题", "Color Theme"), 0.55));
   theme_bar->add_widget(spacer("theme_spacer_1"));

@@ -6,8 +6,7 @@
 
 namespace tarnwick::settings {
 
-bool store_params(const shell::SettingsRecord& params) {
-  shell::AppState& app = shell::app_state();
+bool store_params(shell::AppState& app, const shell::SettingsRecord& params) {
   if (!app.storage) {
     TARN_LOG_WARN("No settings file is set up; the settings are kept for this run only.");
     return false;

@@ -12,7 +12,7 @@ namespace tarnwick::settings {
 
 // Stores the whole record; a failure is logged and the settings stay as they are in memory.
 // False when it could not be stored.
-bool store_params(const shell::SettingsRecord& params);
+bool store_params(shell::AppState& state, const shell::SettingsRecord& params);
 
 // The table roots of the table screens that exist, the current one first (as `hooks` show it);
 // empty before the first table screen.

@@ -15,11 +15,12 @@
 namespace tarnwick::settings {
 
 // The theme chooser's handler. GUI thread.
-void on_theme_selected(const SettingsHooks& hooks, const QString& theme_name);
+void on_theme_selected(shell::AppState& state, const SettingsHooks& hooks,
+                       const QString& theme_name);
 
 // Makes the named theme current and paints it; false, changing nothing, for a name that is not
 // a theme. Logs the choice.
-bool apply_theme(const SettingsHooks& hooks, const std::string& theme_name);
+bool apply_theme(shell::AppState& state, const SettingsHooks& hooks, const std::string& theme_name);
 
 // "{'window_bg': [0.4, 0.4, 0.4, 1], ...}" for a theme, "None" for a name that is none.
 std::string theme_text(std::string_view theme_name);

@@ -20,9 +20,9 @@ class VideoCard : public widgetry::BoxLayout {
 
  public:
   // A release opens `url` through `hooks`.
-  VideoCard(const QString& title, const QString& subtitle, std::string url, SettingsHooks hooks,
-            widgetry::Popup* parent_popup = nullptr, const QString& thumb_source = {},
-            QWidget* parent = nullptr);
+  VideoCard(const QString& title, const QString& subtitle, std::string url, shell::AppState& state,
+            SettingsHooks hooks, widgetry::Popup* parent_popup = nullptr,
+            const QString& thumb_source = {}, QWidget* parent = nullptr);
 
   const std::string& url() const { return url_; }
   widgetry::Label* title_lbl() const { return title_lbl_; }
@@ -43,6 +43,7 @@ class VideoCard : public widgetry::BoxLayout {
   void on_card_release();
 
   std::string url_;
+  shell::AppState& state_;
   SettingsHooks hooks_;
   QPointer<widgetry::Popup> parent_popup_;
   double radius_;

@@ -315,7 +315,7 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
   ASSERT_TRUE(second);
   settle(3.5);  // the first popup's 5 s are over
   EXPECT_TRUE(is_open(second));
-  settings::open_warning_popup(&app->shown_table(), QStringLiteral("Notice"),
+  settings::open_warning_popup(shell::app_state(), &app->shown_table(), QStringLiteral("Notice"),
                                QStringLiteral("Still here"));
   const QPointer<widgetry::RoundedButton> notice_ok(settings::warning_popup_OK());
   ASSERT_TRUE(notice_ok);

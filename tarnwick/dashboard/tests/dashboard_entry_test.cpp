@@ -137,7 +137,7 @@ TEST_F(DashboardTest, TheTableButtonsReachTheEntries) {
 }
 
 TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSignIn) {
-  settings::change_gui_language(settings_hooks);
+  settings::change_gui_language(app(), settings_hooks);
   ASSERT_EQ(app().settings.get().language, "CHN");
   sign_in();  // the account's profile on the server says "en"
   ASSERT_NE(open_dashboard(app().settings.get().language), nullptr);
@@ -156,7 +156,7 @@ TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSig
   EXPECT_EQ(friends_requests.back().language, "CHN");
 
   // The next switch turns everything to English together.
-  settings::change_gui_language(settings_hooks);
+  settings::change_gui_language(app(), settings_hooks);
   const table::TableWidgets& w = widgets_of(root());
   const shell::LanguageTexts texts = app().texts.get();
   EXPECT_EQ(app().settings.get().language, "ENG");

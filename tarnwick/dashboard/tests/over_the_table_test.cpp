@@ -75,7 +75,7 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
        }},
       {"settings",
        [this]() -> QWidget* {
-         settings::open_settings_popup(settings_hooks);
+         settings::open_settings_popup(app(), settings_hooks);
          settle();
          return top_popup();
        }},
