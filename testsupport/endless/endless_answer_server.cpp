@@ -57,6 +57,18 @@ std::string chunk_head(std::size_t size) {
   return text;
 }
 
+// A redirect's target is "/N" + the path it came from, N the hops after it; a first request (a
+// path not starting so) has all of them still to go.
+int hops_left(const std::string& path, int all) {
+  const std::size_t end = path.find('/', 1);
+  if (end == std::string::npos || end == 1 || end > 6) return all;
+  const std::string hops = path.substr(1, end - 1);
+  if (!std::all_of(hops.begin(), hops.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return all;
+  }
+  return std::stoi(hops);
+}
+
 }  // namespace
 
 EndlessAnswerServer::EndlessAnswerServer(EndlessAnswer answer) : answer_(std::move(answer)) {
@@ -78,6 +90,7 @@ EndlessAnswerServer::EndlessAnswerServer(EndlessAnswer answer) : answer_(std::mo
 EndlessAnswerServer::~EndlessAnswerServer() {
   stopping_ = true;
   thread_.join();
+  for (std::thread& connection : connections_) connection.join();
   ::close(listen_fd_);
 }
 
@@ -116,20 +129,30 @@ bool EndlessAnswerServer::wait_until_streamed(std::chrono::milliseconds deadline
 }
 
 void EndlessAnswerServer::serve() {
-  while (!streamed_ && wait_for(listen_fd_, POLLIN, stopping_)) {
+  // A connection of its own thread each: Qt may open a connection it sends nothing on, or send a
+  // request again on another one, and neither may keep the next request waiting.
+  while (wait_for(listen_fd_, POLLIN, stopping_)) {
     const int fd = ::accept(listen_fd_, nullptr, nullptr);
     if (fd < 0) continue;
-    streamed_ = serve_one(fd);
-    ::close(fd);
+    connections_.emplace_back([this, fd] {
+      if (serve_one(fd)) streamed_ = true;
+      ::close(fd);
+    });
+  }
+}
+
+void EndlessAnswerServer::count_sent(std::size_t bytes) {
+  std::size_t most = sent_.load();
+  while (bytes > most && !sent_.compare_exchange_weak(most, bytes)) {
   }
 }
 
 bool EndlessAnswerServer::serve_one(int fd) {
   const std::string path = read_head(fd, stopping_);
   if (path.empty()) return false;
-  if (answer_.redirects > 0) {
-    --answer_.redirects;
-    send_all(fd, "HTTP/1.1 302 Found\r\nLocation: /" + std::to_string(answer_.redirects) + path +
+  // The hops still to go come from the path, so a request Qt sends again gets the same answer.
+  if (const int left = hops_left(path, answer_.redirects); left > 0) {
+    send_all(fd, "HTTP/1.1 302 Found\r\nLocation: /" + std::to_string(left - 1) + path +
                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     return false;
   }
@@ -147,7 +170,7 @@ bool EndlessAnswerServer::serve_one(int fd) {
     if (answer_.chunked) data = chunk_head(size) + data + "\r\n";
     if (!send_all(fd, data)) return true;
     at += size;
-    sent_ = at;
+    count_sent(at);
   }
   if (answer_.chunked) send_all(fd, "0\r\n\r\n");
   return true;

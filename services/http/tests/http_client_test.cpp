@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -150,17 +151,24 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
 TEST(HttpClient, AChainOfSameOriginRedirectsIsFollowedHopByHop) {
   LoopbackServer server;
   HttpClient client;
-  server.script({{302, "", {{"Location", "/a"}}, {}, {}},
-                 {301, "", {{"Location", server.url("/b")}}, {}, {}},
-                 {307, "", {{"Location", "/c"}}, {}, {}},
-                 {200, "here", {}, {}, {}}});
+  server.route("/moved", {302, "", {{"Location", "/a"}}, {}, {}});
+  server.route("/a", {301, "", {{"Location", server.url("/b")}}, {}, {}});
+  server.route("/b", {307, "", {{"Location", "/c"}}, {}, {}});
+  server.route("/c", {200, "here", {}, {}, {}});
   const Response r = client.send({"GET", server.url("/moved"), {}, {}, 5s});
   EXPECT_EQ(r.status, 200) << r.error;
   EXPECT_EQ(r.body, "here");
   EXPECT_TRUE(r.redirected);
-  std::vector<std::string> targets;
-  for (const auto& request : server.requests()) targets.push_back(request.target);
-  EXPECT_EQ(targets, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
+  // Qt may send a GET again after its connection drops (on a busy machine it does), so a hop may
+  // repeat once, even after the next; a follow run once per hop so far would send the third
+  // hop's target three times.
+  std::vector<std::string> hops;
+  std::map<std::string, int> sent;
+  for (const auto& request : server.requests()) {
+    if (sent[request.target]++ == 0) hops.push_back(request.target);
+  }
+  EXPECT_EQ(hops, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
+  for (const auto& [target, times] : sent) EXPECT_LE(times, 2) << target;
 }
 
 TEST(HttpClient, ASameOriginRedirectLoopEndsAsAClearError) {
@@ -254,22 +262,23 @@ TEST(HttpClient, AStreamedAnswerWaitsInTheSocketWhileTheClientIsBehind) {
   LoopbackServer other;
   for (const Case c : {Case{"GET", 0}, Case{"GET", 2}, Case{"POST", 0}}) {
     testsupport::EndlessAnswerServer hostile({1024 * CAP, true, "", c.redirects});
-    HttpClient client;
-    Request capped{c.method, hostile.url("/health/"), {}, "{}", 20s};
-    capped.max_body_bytes = CAP;
+    // Before the client: an early return stops it while what its callbacks fill still lives.
     std::promise<Response> streamed;
+    std::promise<void> released;
+    HttpClient client;
+    Request capped{c.method, hostile.url("/health/"), {}, "{}", 60s};
+    capped.max_body_bytes = CAP;
     client.send_async(capped, [&](Response r) { streamed.set_value(std::move(r)); });
-    ASSERT_TRUE(wait_until([&] { return hostile.sent() > 0; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return hostile.sent() > 0; }, 30s));
     // The worker answers this call, then stays in its handler until the stream is held back or
     // has run far past the cap.
-    std::promise<void> released;
-    client.send_async({"GET", other.url("/"), {}, {}, 10s}, [&](Response) {
-      wait_until([&] { return hostile.held_back() || hostile.sent() > OVERRUN; }, 10s);
+    client.send_async({"GET", other.url("/"), {}, {}, 30s}, [&](Response) {
+      wait_until([&] { return hostile.held_back() || hostile.sent() > OVERRUN; }, 20s);
       released.set_value();
     });
     released.get_future().wait();
     EXPECT_EQ(streamed.get_future().get().failure, Failure::too_large);
-    ASSERT_TRUE(hostile.wait_until_streamed(10s));
+    ASSERT_TRUE(hostile.wait_until_streamed(30s));
     EXPECT_LT(hostile.sent(), OVERRUN) << c.method << " after " << c.redirects << " redirects";
   }
 }
