@@ -1,8 +1,8 @@
 #include <tarnwick/app/app_wiring.h>
-#include <tarnwick/app/dashboard_wiring.h>
+#include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/app/online_wiring.h>
+#include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/online/channel_status_log.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/pause_resume.h>
@@ -18,21 +18,9 @@ namespace tarnwick::shell {
 
 namespace {
 
-// The root of the single-player table, where the account buttons are; null before it is built.
-table::GameScreen* single_player_root() {
-  DunmereApp* app = DunmereApp::get_running_app();
-  screens::SinglePlayerScreen* screen = app != nullptr ? app->single_player_screen.data() : nullptr;
-  return screen != nullptr ? screen->root : nullptr;
-}
-
-void set_account_controls(const signin::AccountControls& controls) {
-  if (table::GameScreen* root = single_player_root()) root->set_account_controls(controls);
-}
-
-// The user's seat of the table shown now, from the settings and records of the moment: the
-// nickname, the avatar (the default one unless the entry is a plain file name) and the title.
-void refresh_own_seat(AppState& state) {
-  table::GameScreen* root = shown_table_root();
+// The user's seat of `root`, from the settings and records of the moment: the nickname, the
+// avatar (the default one unless the entry is a plain file name) and the title.
+void refresh_own_seat_on(table::GameScreen* root, AppState& state) {
   if (root == nullptr) return;
   const Settings settings = state.settings.get();
   table::SeatChange seat;
@@ -49,14 +37,6 @@ void refresh_own_seat(AppState& state) {
   root->set_seat(0, seat);
 }
 
-// The online table the user sits at is left; nothing when the user sits at none.
-void leave_online_table() {
-  DunmereApp* app = DunmereApp::get_running_app();
-  if (app == nullptr || app->online() == nullptr) return;
-  online::OnlineTable& table = app->online()->table();
-  if (table.state().table_id || table.channel() != nullptr) table.leave();
-}
-
 void enable_warning_ok() {
   if (auto* ok = settings::warning_popup_OK()) ok->setDisabled(false);
 }
@@ -69,16 +49,31 @@ AppWiring::AppWiring(AppState& state, signin::SigninHooks base_hooks,
 
 AppWiring::~AppWiring() {
   if (state_.token_manager != nullptr) state_.token_manager->set_on_refused({});
-  unwire_dashboard();
-  screens::table_handlers().open_login_popup = nullptr;
   signin_.reset();
+}
+
+void AppWiring::leave_online_table() {
+  if (app_ == nullptr || app_->online() == nullptr) return;
+  online::OnlineTable& table = app_->online()->table();
+  if (table.state().table_id || table.channel() != nullptr) table.leave();
+}
+
+void AppWiring::set_account_controls(const signin::AccountControls& controls) {
+  // The account buttons are the single-player table's; none before it is built.
+  screens::SinglePlayerScreen* screen =
+      app_ != nullptr ? app_->single_player_screen.data() : nullptr;
+  if (screen != nullptr && screen->root != nullptr) screen->root->set_account_controls(controls);
+}
+
+void AppWiring::refresh_own_seat() {
+  if (app_ != nullptr) refresh_own_seat_on(app_->shown_table().root(), state_);
 }
 
 LoadHooks AppWiring::load_hooks() {
   LoadHooks hooks;
-  // The presence events go to the online table; the channel's statuses to the log only.
+  // The presence events go to the online table, which takes them once it is made; the channel's
+  // statuses to the log only.
   PresenceHandlers handlers;
-  handlers.on_ws_event = deliver_presence_event;
   handlers.on_ws_status = [](const std::string& status) {
     online::log_channel_status("presence", status);
   };
@@ -103,13 +98,29 @@ signin::SigninHooks AppWiring::table_hooks() {
   hooks.presence.stop = [&state] {
     if (state.ws_mgr) state.ws_mgr->stop();
   };
-  hooks.show_message = show_table_message;
-  hooks.set_account_controls = set_account_controls;
-  hooks.refresh_own_seat = [&state] { refresh_own_seat(state); };
-  hooks.leave_table = leave_online_table;
+  hooks.show_message = [this](const std::string& text) {
+    if (app_ != nullptr) app_->show_table_message(text);
+  };
+  hooks.set_account_controls = [this](const signin::AccountControls& controls) {
+    set_account_controls(controls);
+  };
+  hooks.refresh_own_seat = [this] { refresh_own_seat(); };
+  hooks.leave_table = [this] { leave_online_table(); };
   hooks.enable_warning_ok = enable_warning_ok;
   hooks.font_size = [] { return table::table_sizes().font_size; };
   hooks.scale = [] { return table::table_sizes().scale; };
+  return hooks;
+}
+
+dashboard::DashboardHooks AppWiring::dashboard_hooks() {
+  dashboard::DashboardHooks hooks;
+  hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
+    if (signin_) signin_->on_logout_success(account_deleted, closing_text);
+  };
+  hooks.open_login_popup = [this] {
+    if (signin_) signin::open_login_popup(*signin_);
+  };
+  hooks.make_friends_panel = make_friends_panel;
   return hooks;
 }
 
@@ -125,10 +136,6 @@ void AppWiring::after_load() {
         if (!alive.expired() && signin_) signin_->on_session_refused();
       });
     });
-  screens::table_handlers().open_login_popup = [this](QObject*) {
-    if (signin_) signin::open_login_popup(*signin_);
-  };
-  wire_dashboard(*signin_);
 }
 
 AppHooks AppWiring::app_hooks() {
@@ -138,15 +145,26 @@ AppHooks AppWiring::app_hooks() {
   };
   hooks.on_pause = [this] { on_app_pause(state_); };
   hooks.on_resume = [this] { on_app_resume(state_); };
+  hooks.attach = [this](DunmereApp* app) { app_ = app; };
+  hooks.open_login_popup = [this] {
+    if (signin_) signin::open_login_popup(*signin_);
+  };
+  hooks.add_account_commands = [this](screens::TableHandlers& h, const table::ShownTable& shown) {
+    h.open_login_popup = [this](QObject*) {
+      if (signin_) signin::open_login_popup(*signin_);
+    };
+    dashboard::DashboardHooks dashboard = dashboard_hooks();
+    dashboard.shown_table = &shown;
+    dashboard::add_dashboard_commands(h, state_, dashboard);
+  };
   hooks.create_tour_overlay = tour::create_tour_overlay;
   hooks.start_single_player_tour = tour::start_tour_on;
   hooks.stop_requests = {
       [this] {
         if (state_.ws_mgr) state_.ws_mgr->stop();
       },
-      [] {
-        if (DunmereApp* app = DunmereApp::get_running_app(); app != nullptr && app->online())
-          app->online()->table().stop_channel();
+      [this] {
+        if (app_ != nullptr && app_->online() != nullptr) app_->online()->table().stop_channel();
       },
       [this] {
         if (signin_) signin_->end_desktop_attempt();
@@ -163,9 +181,11 @@ void AppWiring::on_ws_kicked(const std::string&, int) {
                               : QStringLiteral(
                                     "You have been logged out due to \nlatest login from another "
                                     "device or browser.");
-  if (const auto& leave = screens::table_handlers().on_leave_table) leave(nullptr);
+  // As the leave button does.
+  if (app_ != nullptr && app_->online() != nullptr) app_->online()->table().leave();
   if (signin_) signin_->on_logout_success();
-  settings::open_warning_popup(title, message);
+  settings::open_warning_popup(state_, app_ != nullptr ? &app_->shown_table() : nullptr, title,
+                               message);
 }
 
 }  // namespace tarnwick::shell

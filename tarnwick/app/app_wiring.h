@@ -7,6 +7,7 @@
 #pragma once
 
 #include <tarnwick/app/dunmere_app.h>
+#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/signin/signin.h>
@@ -43,8 +44,17 @@ class AppWiring {
 
  private:
   signin::SigninHooks table_hooks();
+  // What the dashboard signs out through, opens the sign-in with, and makes friends panels with.
+  dashboard::DashboardHooks dashboard_hooks();
+  // The online table the user sits at is left; nothing when the user sits at none.
+  void leave_online_table();
+  // The sign-in's views of the application's tables.
+  void set_account_controls(const signin::AccountControls& controls);
+  void refresh_own_seat();
 
   AppState& state_;
+  // The application while it runs (its attach hook); null before and after.
+  DunmereApp* app_ = nullptr;
   signin::SigninHooks base_hooks_;
   signin::ProviderConfig provider_;
   std::unique_ptr<signin::Signin> signin_;

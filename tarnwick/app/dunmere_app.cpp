@@ -7,6 +7,7 @@
 #include <tarnwick/app/table_wiring.h>
 #include <tarnwick/screens/screen_context.h>
 #include <tarnwick/screens/table_screens.h>
+#include <tarnwick/settings/settings_commands.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/gui_language.h>
 #include <tarnwick/shell/language_detect.h>
@@ -29,11 +30,6 @@ namespace tarnwick::shell {
 
 namespace {
 
-DunmereApp*& running_app() {
-  static DunmereApp* app = nullptr;
-  return app;
-}
-
 // A failing step is logged and the start goes on.
 template <class Step>
 void guarded(const char* what, Step&& step) {
@@ -53,15 +49,14 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       hooks_(std::move(hooks)),
       options_(std::move(options)),
       sounds_(options_.make_sound_output) {
-  running_app() = this;
   // Until the table takes input: no card is shown before then.
   card_pictures_.defer_preparing();
   unplaced_single_player_table_ = std::make_unique<table::GameScreen>();
   unplaced_single_player_table_->set_card_pictures(card_pictures_);
   single_player_table_ = unplaced_single_player_table_.get();
-  wire_table(*this);
-  single_player_ = std::make_unique<SinglePlayerWiring>(*this);
+  single_player_ = std::make_unique<SinglePlayerWiring>(*this, hooks_.open_login_popup);
   online_ = std::make_unique<OnlineWiring>(*this);
+  single_player_table_->set_hooks(table_hooks());
   table::table_sizes() = base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
@@ -75,21 +70,38 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       }
     });
   }
+  if (hooks_.attach) hooks_.attach(this);
 }
 
 DunmereApp::~DunmereApp() {
   shutdown();
+  if (hooks_.attach) hooks_.attach(nullptr);
   online_.reset();
   single_player_.reset();
-  unwire_table();
-  unwire_settings();
   shown_table_.show(nullptr);
   widgetry::Popup::set_default_window(nullptr);
   alive_.reset();
-  if (running_app() == this) running_app() = nullptr;
 }
 
-DunmereApp* DunmereApp::get_running_app() { return running_app(); }
+table::TableHooks DunmereApp::table_hooks() {
+  table::TableHooks hooks = app_table_hooks(*this);
+  single_player_->add_hooks(hooks);
+  online_->add_hooks(hooks);
+  return hooks;
+}
+
+screens::TableHandlers DunmereApp::table_handlers(bool multi_player) {
+  screens::TableHandlers handlers;
+  add_table_commands(handlers);
+  if (multi_player) {
+    online_->add_commands(handlers);
+    return handlers;
+  }
+  settings::add_settings_commands(handlers, state_, settings_hooks());
+  if (hooks_.add_account_commands) hooks_.add_account_commands(handlers, shown_table_);
+  single_player_->add_commands(handlers);
+  return handlers;
+}
 
 void DunmereApp::post(double delay, std::function<void()> fn) {
   std::weak_ptr<int> alive = alive_;
@@ -162,7 +174,6 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (options_.after_first_frame) options_.after_first_frame();
   };
   widgetry::Popup::set_default_window(window_.get());
-  wire_settings();
 
   startup_.start([this](std::stop_token stop) { initialize_game_screen(stop); });
   return root_layout;
@@ -215,7 +226,7 @@ screens::ScreenContext DunmereApp::table_screen_context() {
 void DunmereApp::build_single_player_screen() {
   if (single_player_screen) return;
   TARN_LOG_INFO("load_gui_single: creating SinglePlayerScreen");
-  auto* screen = new screens::SinglePlayerScreen(table_screen_context(),
+  auto* screen = new screens::SinglePlayerScreen(table_screen_context(), table_handlers(false),
                                                  unplaced_single_player_table_.release());
   single_player_screen = screen;
   sm->add_screen(screen);
@@ -238,6 +249,7 @@ void DunmereApp::load_gui_single() {
   if (state_.facts.NO_AUDIO_DRIVER) {
     const bool english = state_.settings.get().language == "ENG";
     settings::open_warning_popup(
+        state_, &shown_table_,
         english ? QStringLiteral("Sound Device") : QStringLiteral("声音设备"),
         english ? QStringLiteral("No audio device found. Sound effects are disabled.")
                 : QStringLiteral("未找到音频设备。音效已禁用。"));
@@ -246,7 +258,8 @@ void DunmereApp::load_gui_single() {
 
 void DunmereApp::show_multi_player() {
   if (!multi_player_screen) {
-    auto* screen = new screens::MultiPlayerScreen(table_screen_context());
+    auto* screen = new screens::MultiPlayerScreen(table_screen_context(), table_handlers(true));
+    screen->root->set_hooks(table_hooks());
     multi_player_screen = screen;
     sm->add_screen(screen);
   }
@@ -354,13 +367,8 @@ int DunmereApp::run() {
   return code;
 }
 
-table::GameScreen* shown_table_root() {
-  DunmereApp* app = DunmereApp::get_running_app();
-  return app != nullptr ? app->shown_table().root() : nullptr;
-}
-
-void show_table_message(const std::string& text) {
-  if (table::GameScreen* root = shown_table_root()) root->set_message(text);
+void DunmereApp::show_table_message(const std::string& text) {
+  if (table::GameScreen* root = shown_table_.root()) root->set_message(text);
 }
 
 }  // namespace tarnwick::shell

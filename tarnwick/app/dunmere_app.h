@@ -8,6 +8,8 @@
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
 #include <tarnwick/screens/screen_context.h>
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/shown_table.h>
@@ -33,6 +35,7 @@ class TableScreen;
 }
 
 namespace tarnwick::shell {
+class DunmereApp;
 class SinglePlayerWiring;
 class OnlineWiring;
 }  // namespace tarnwick::shell
@@ -62,6 +65,14 @@ struct AppHooks {
   std::function<void()> abort_requests;
   // Last, once every thread is joined: the services. Empty: AppState::stop_services.
   std::function<void(AppState&)> stop_services;
+  // The sign-in popup (the login button, the round's reminder).
+  std::function<void()> open_login_popup;
+  // The table's account commands (the dashboard and the friends buttons) set into a screen's
+  // handlers; what they open tells the table `shown` shows.
+  std::function<void(screens::TableHandlers&, const table::ShownTable& shown)> add_account_commands;
+  // The application, once it is made, and null when it begins to go: what works on its tables
+  // and its online table from outside holds it only in between.
+  std::function<void(DunmereApp*)> attach;
 };
 
 struct AppOptions {
@@ -85,9 +96,6 @@ class DunmereApp : public QObject {
  public:
   explicit DunmereApp(AppState& state, AppHooks hooks = {}, AppOptions options = {});
   ~DunmereApp() override;
-
-  // The application object that is running (null before one is made and after it is gone).
-  static DunmereApp* get_running_app();
 
   // GUI thread, once: the window (not shown yet) with the screen manager on the splash screen,
   // then the start-up worker. Returns the root layout.
@@ -124,6 +132,11 @@ class DunmereApp : public QObject {
   const table::ShownTable& shown_table() const { return shown_table_; }
   // The card pictures' cache of the application's tables.
   table::CardPictures& card_pictures() { return card_pictures_; }
+  // `text` on the message line of the table shown now, if one is.
+  void show_table_message(const std::string& text);
+  // What the settings' entry points are handed: the table screens, the window, the sounds, the
+  // tour. Valid while the application lives.
+  settings::SettingsHooks settings_hooks();
   // The single-player table's root: made with the application, since the single-player round is
   // wired to it, and placed in its screen when that is built.
   table::GameScreen& single_player_table() { return *single_player_table_; }
@@ -149,12 +162,11 @@ class DunmereApp : public QObject {
   // Runs `fn` on the GUI thread after `delay`, unless the application is gone by then.
   void post(double delay, std::function<void()> fn);
   void first_run_language();
-  // The settings, help and language switch reach the window, the sounds and the tour through
-  // their hooks, and the table's buttons reach them.
-  void wire_settings();
-  void unwire_settings();
   void join_within_bounds(const char* what,
                           const std::function<bool(std::chrono::milliseconds)>& join);
+  // What a table root of this application reaches outside it, and a screen's button handlers.
+  table::TableHooks table_hooks();
+  screens::TableHandlers table_handlers(bool multi_player);
 
   AppState& state_;
   AppHooks hooks_;
@@ -186,10 +198,5 @@ class DunmereApp : public QObject {
   bool single_player_switched_ = false;  // load_gui_single has made the table current once
   bool suspended_ = false;
 };
-
-// The root of the table screen the running application shows; null while none is.
-table::GameScreen* shown_table_root();
-// `text` on the message line of the table shown now, if one is.
-void show_table_message(const std::string& text);
 
 }  // namespace tarnwick::shell

@@ -1,6 +1,5 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/app/friends_wiring.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 
@@ -19,23 +18,22 @@ std::vector<QPointer<FriendsPanel>>& panels() {
   return open;
 }
 
-// The table that holds a panel, as the panel asks of it: the panel's parent when it acts (the
-// dashboard's entry lays it over the table shown). A child of its panel, so it lasts as long.
+// The table a panel is laid over, as the panel asks of it; nothing once that table is gone. A
+// child of its panel, so it lasts as long.
 class TableHost final : public QObject, public buddyboard::PanelHost {
  public:
-  void attach(FriendsPanel* panel) {
-    panel_ = panel;
-    setParent(panel);
-  }
+  explicit TableHost(table::GameScreen& table) : table_(&table) {}
+
+  void attach(FriendsPanel* panel) { setParent(panel); }
 
   void create_table_for(const buddyboard::Json& together_list) override {
-    if (table::GameScreen* table = holder()) table->create_table_callback(nullptr, together_list);
+    if (table_) table_->create_table_callback(nullptr, together_list);
   }
   void join_table(const std::string& table_id) override {
-    if (table::GameScreen* table = holder()) table->join_table_callback(nullptr, table_id);
+    if (table_) table_->join_table_callback(nullptr, table_id);
   }
   void show_message(const QString& text) override {
-    if (table::GameScreen* table = holder()) table->set_message(text.toStdString());
+    if (table_) table_->set_message(text.toStdString());
   }
   void remove_panel(FriendsPanel& panel) override {
     panel.hide();
@@ -44,15 +42,13 @@ class TableHost final : public QObject, public buddyboard::PanelHost {
   }
 
  private:
-  table::GameScreen* holder() const {
-    QWidget* parent = panel_ != nullptr ? panel_->parentWidget() : nullptr;
-    return dynamic_cast<table::GameScreen*>(parent);
-  }
-
-  FriendsPanel* panel_ = nullptr;  // the host's parent
+  QPointer<table::GameScreen> table_;
 };
 
-QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request) {
+}  // namespace
+
+QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request,
+                            table::GameScreen& table) {
   backendlink::Backendlink* api = app_state().api_client;
   if (api == nullptr) {
     TARN_LOG_WARN("The friends panel needs the API client, which is not running");
@@ -63,7 +59,7 @@ QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request) {
   options.my_nickname = request.my_nickname;
   options.font_name = request.font_name;
   options.least_tap_height = request.least_tap_height;
-  auto host = std::make_unique<TableHost>();
+  auto host = std::make_unique<TableHost>(table);
   auto* panel =
       new FriendsPanel(std::make_shared<buddyline::Buddyline>(*api), *host, std::move(options));
   host.release()->attach(panel);
@@ -77,12 +73,6 @@ QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request) {
   panels().emplace_back(panel);
   return panel;
 }
-
-}  // namespace
-
-void wire_friends_panel() { dashboard::dashboard_hooks().make_friends_panel = make_friends_panel; }
-
-void unwire_friends_panel() { dashboard::dashboard_hooks().make_friends_panel = nullptr; }
 
 std::vector<FriendsPanel*> open_friends_panels() {
   std::vector<QPointer<FriendsPanel>> kept;

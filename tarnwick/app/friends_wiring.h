@@ -4,14 +4,16 @@
 #pragma once
 
 #include <buddyboard/friends_panel.h>
+#include <tarnwick/dashboard/dashboard_hooks.h>
 
 #include <vector>
 
 namespace tarnwick::shell {
 
-// Sets dashboard_hooks().make_friends_panel; unwire_friends_panel empties it again.
-void wire_friends_panel();
-void unwire_friends_panel();
+// The dashboard's factory (DashboardHooks::make_friends_panel): a new panel whose table actions
+// reach `table`; null without the API client.
+QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request,
+                            table::GameScreen& table);
 
 // The panels made by the factory and not closed yet, oldest first.
 std::vector<buddyboard::FriendsPanel*> open_friends_panels();

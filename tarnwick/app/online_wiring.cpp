@@ -30,14 +30,6 @@ namespace {
 
 using table::GameScreen;
 
-// The message line of the table the user sees.
-// The table the online round is drawn on; null before the multiplayer screen is built.
-GameScreen* multi_player_root() {
-  DunmereApp* app = DunmereApp::get_running_app();
-  screens::MultiPlayerScreen* screen = app != nullptr ? app->multi_player_screen.data() : nullptr;
-  return screen != nullptr ? screen->root : nullptr;
-}
-
 std::string nickname_now(AppState& state) {
   return state.settings.get().params.nickname().value_or("Player");
 }
@@ -91,7 +83,8 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
       then();
       return;
     }
-    table::save_game_state_local(nullptr, [then = std::move(then)](table::SaveOutcome) { then(); });
+    table::save_game_state_local(app.single_player_table(),
+                                 [then = std::move(then)](table::SaveOutcome) { then(); });
   };
   hooks.switch_screen = [&app](bool to_multi, std::function<void()> done) {
     // The switch starts from the screen the user sees.
@@ -105,12 +98,13 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     if (screen == nullptr || screen->root == nullptr) return nullptr;
     return std::make_unique<online::GameScreenSink>(*screen->root, t);
   };
-  hooks.warn = [](const std::string& title, const std::string& message) {
-    settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message));
+  hooks.warn = [&app, &state](const std::string& title, const std::string& message) {
+    settings::open_warning_popup(state, &app.shown_table(), QString::fromStdString(title),
+                                 QString::fromStdString(message));
   };
-  hooks.show_message = show_table_message;
-  const auto show_text = [&state](const online::TwoLanguageText& text) {
-    show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
+  hooks.show_message = [&app](const std::string& text) { app.show_table_message(text); };
+  const auto show_text = [&app, &state](const online::TwoLanguageText& text) {
+    app.show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
   };
   hooks.show_invitation = [this, &state](const online::TableInvite& invite) {
     if (!invitations_.may_open(invite.table_id)) {
@@ -129,10 +123,10 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
       answers.decline = online::decline_call(*state.api_client, invite.table_id, host_id,
                                              [&state] { return nickname_now(state); });
     }
-    invitations_.opened(
-        invite.table_id,
-        online::on_table_invite_popup(
-            settings::popup_look(), QString::fromStdString(invite.host_name), std::move(answers)));
+    invitations_.opened(invite.table_id,
+                        online::on_table_invite_popup(settings::popup_look(state),
+                                                      QString::fromStdString(invite.host_name),
+                                                      std::move(answers)));
   };
   hooks.show_join_request = [this, &state, show_text](const online::JoinRequest& request) {
     if (state.api_client == nullptr) return;
@@ -144,82 +138,102 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
     join_requests_.opened(
         request.requester_nickname,
         online::on_join_request_popup(
-            settings::popup_look(), QString::fromStdString(request.requester_nickname),
+            settings::popup_look(state), QString::fromStdString(request.requester_nickname),
             online::respond_call(*state.api_client, request.request_id), show_text));
   };
   hooks.show_results = [this](const online::RoundOutcome& outcome) { show_results(outcome); };
   table_ = std::make_unique<online::OnlineTable>(std::move(hooks), *texts_);
-
-  screens::TableHandlers& h = screens::table_handlers();
-  h.on_leave_table = [this](QObject*) { table_->leave(); };
-  h.calling_trump_multi = [](GameScreen& root, QObject* b, int suit_ind) {
-    root.calling_trump(b, suit_ind);
-  };
-  h.start_new_game_multiplayer = [this, &app](QObject*) {
-    // The round of the single-player table stops only for a start that can go out.
-    if (!table_->can_start()) return;
-    app.single_player().game().start_new_game_multiplayer([this] { table_->start_game(); });
-  };
-  h.open_chat_popup = [this, &state, show_text](QObject*) {
-    const auto& id = table_->state().table_id;
-    if (!id || state.api_client == nullptr) return;
-    online::open_chat_popup(
-        settings::popup_look(),
-        online::chat_call(*state.api_client, *id, [&state] { return nickname_now(state); }),
-        show_text);
-  };
-  table::TableHooks& table_hooks = table::table_hooks();
-  table_hooks.on_enter_table = [this](std::optional<std::string> table_id, bool is_host,
-                                      const nlohmann::json& together_list) {
-    table_->enter(std::move(table_id), is_host, together_list);
-  };
-  table_hooks.on_join_requested = [this, &state](const std::string& table_id) {
-    table_->ask_to_join(table_id, nickname_now(state));
-  };
+  if (state.ws_mgr) state.ws_mgr->set_on_event(presence_events_for(*table_));
 }
 
 OnlineWiring::~OnlineWiring() {
-  screens::TableHandlers& h = screens::table_handlers();
-  h.on_leave_table = nullptr;
-  h.calling_trump_multi = nullptr;
-  h.start_new_game_multiplayer = nullptr;
-  h.open_chat_popup = nullptr;
-  table::table_hooks().on_enter_table = nullptr;
-  table::table_hooks().on_join_requested = nullptr;
+  if (AppState& state = app_.state(); state.ws_mgr) state.ws_mgr->set_on_event({});
   table_.reset();
+}
+
+void OnlineWiring::add_commands(screens::TableHandlers& h) {
+  AppState& state = app_.state();
+  h.on_leave_table = [this](QObject*) { table_->leave(); };
+  // The table's own check of the press comes first; its decisions then reach the online table.
+  h.calling_trump = [](GameScreen& root, QObject* b, int suit_ind) {
+    root.calling_trump(b, suit_ind);
+  };
+  h.start_new_game_multiplayer = [this](QObject*) { start_game(); };
+  h.open_chat_popup = [this, &state](QObject*) {
+    const auto& id = table_->state().table_id;
+    if (!id || state.api_client == nullptr) return;
+    online::open_chat_popup(
+        settings::popup_look(state),
+        online::chat_call(*state.api_client, *id, [&state] { return nickname_now(state); }),
+        [this, &state](const online::TwoLanguageText& text) {
+          app_.show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
+        });
+  };
+}
+
+void OnlineWiring::add_hooks(table::TableHooks& hooks) {
+  hooks.on_enter_table = [this](std::optional<std::string> table_id, bool is_host,
+                                const nlohmann::json& together_list) {
+    table_->enter(std::move(table_id), is_host, together_list);
+  };
+  hooks.on_join_requested = [this](const std::string& table_id) {
+    table_->ask_to_join(table_id, nickname_now(app_.state()));
+  };
+}
+
+void OnlineWiring::start_game() {
+  if (!table_->can_start()) return;
+  app_.single_player().game().start_new_game_multiplayer([this] { table_->start_game(); });
+}
+
+GameScreen* OnlineWiring::multi_player_root() const {
+  screens::MultiPlayerScreen* screen = app_.multi_player_screen.data();
+  return screen != nullptr ? screen->root : nullptr;
 }
 
 void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   AppState& state = app_.state();
   const bool chinese = state.settings.get().language == "CHN";
   const bool won = outcome.is_in_winning_team;
+  const std::weak_ptr<int> alive = alive_;
+  // The table shown when each step runs, none once this wiring is gone.
+  const auto shown_root = [this, alive]() -> GameScreen* {
+    return alive.lock() ? app_.shown_table().root() : nullptr;
+  };
   widgetry::clock::schedule_once(
-      [&state, won] { dashboard::open_records_popup(won, state.settings.get().language); }, 0.1);
+      [shown_root, &state, won] {
+        dashboard::open_records_popup(state, shown_root(), won, state.settings.get().language);
+      },
+      0.1);
   if (GameScreen* root = multi_player_root())
     root->play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
-  const auto award = [&state, outcome, chinese, won](std::int64_t score) {
+  // The records are kept whenever the answer comes; the table is drawn on while this wiring lives.
+  const auto award = [this, alive, shown_root, &state, outcome, chinese, won](std::int64_t score) {
     const dashboard::RoundAward a = dashboard::update_player_records(
         state, won, outcome.is_1v3, score, std::clamp(outcome.num_user, 1, online::MAX_USERS));
-    show_table_message(dashboard::exp_award_message(a.exp_award, chinese));
-    // A level or a title reached takes over from the round's own sound.
-    if (a.is_level_up || a.is_title_level_up) {
-      if (GameScreen* root = multi_player_root()) {
+    if (alive.lock()) {
+      app_.show_table_message(dashboard::exp_award_message(a.exp_award, chinese));
+      // A level or a title reached takes over from the round's own sound.
+      if (GameScreen* root = multi_player_root(); root && (a.is_level_up || a.is_title_level_up)) {
         root->stop_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
         root->play_sound(SoundSlot::sound_level_up);
       }
     }
     widgetry::clock::schedule_once(
-        [a] {
-          dashboard::update_records_popup(a.is_level_up, a.is_title_level_up);
-          if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
-          if (a.is_level_up) dashboard::show_records_picture(false, true);
-          if (a.is_title_level_up) dashboard::show_records_picture(true, true);
+        [this, alive, shown_root, &state, a] {
+          dashboard::update_records_popup(state, shown_root(), a.is_level_up, a.is_title_level_up);
+          if (alive.lock())
+            if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
+          if (a.is_level_up) dashboard::show_records_picture(shown_root(), false, true);
+          if (a.is_title_level_up) dashboard::show_records_picture(shown_root(), true, true);
         },
         1.1);
     if (a.is_level_up)
-      widgetry::clock::schedule_once([] { dashboard::show_records_picture(false, false); }, 2.5);
+      widgetry::clock::schedule_once(
+          [shown_root] { dashboard::show_records_picture(shown_root(), false, false); }, 2.5);
     if (a.is_title_level_up)
-      widgetry::clock::schedule_once([] { dashboard::show_records_picture(true, false); }, 3.0);
+      widgetry::clock::schedule_once(
+          [shown_root] { dashboard::show_records_picture(shown_root(), true, false); }, 3.0);
     if (backendlink::Backendlink* api = state.api_client) {
       backendlink::Body records(to_record(a.records));
       backendlink::run_async([api, records] { return api->update_game_progress(records); },
@@ -248,9 +262,9 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
                          });
 }
 
-void deliver_presence_event(const livewire::PresenceEvent& event) {
-  if (DunmereApp* app = DunmereApp::get_running_app(); app != nullptr && app->online())
-    app->online()->table().on_presence_event(event);
+std::function<void(const livewire::PresenceEvent&)> presence_events_for(
+    online::OnlineTable& table) {
+  return [&table](const livewire::PresenceEvent& event) { table.on_presence_event(event); };
 }
 
 }  // namespace tarnwick::shell

@@ -1,13 +1,12 @@
 #include <tarnwick/app/dunmere_app.h>
 #include <tarnwick/screens/table_screens.h>
-#include <tarnwick/settings/settings_commands.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/table/table_screen.h>
 
 namespace tarnwick::shell {
 
-void DunmereApp::wire_settings() {
-  settings::SettingsHooks& hooks = settings::settings_hooks();
+settings::SettingsHooks DunmereApp::settings_hooks() {
+  settings::SettingsHooks hooks;
   hooks.shown_table = &shown_table_;
   hooks.set_window_title = [this](const QString& text) {
     title = text;
@@ -31,9 +30,7 @@ void DunmereApp::wire_settings() {
       hooks_.start_single_player_tour(tour_overlay, single_player_screen.data(), language);
     return true;
   };
-  settings::install_settings_commands();
+  return hooks;
 }
-
-void DunmereApp::unwire_settings() { settings::settings_hooks() = {}; }
 
 }  // namespace tarnwick::shell

@@ -4,15 +4,13 @@
 #include <tarnwick/dashboard/records_popup.h>
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/game/human_player_seat.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/table/game_screen.h>
-#include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/trick_history.h>
 
 namespace tarnwick::shell {
 
-SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
+SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> open_login) {
   AppState& state = app.state();
   Sounds& sounds = app.sounds();
   game::RoundSounds round_sounds{[&sounds](SoundSlot slot) { return sounds.loaded(slot); },
@@ -20,8 +18,9 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
                                  [&sounds](SoundSlot slot) { sounds.stop(slot); },
                                  [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
   game::RoundPopups popups;
-  popups.open_records = [&state](bool is_in_winning_team) {
-    dashboard::open_records_popup(is_in_winning_team, state.settings.get().language);
+  popups.open_records = [&app, &state](bool is_in_winning_team) {
+    dashboard::open_records_popup(state, app.shown_table().root(), is_in_winning_team,
+                                  state.settings.get().language);
   };
   popups.update_records = [&state](const game::RoundRecordsInput& input) {
     const dashboard::RoundAward award = dashboard::update_player_records(
@@ -30,20 +29,20 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
         {award.is_level_up, award.is_title_level_up},
         dashboard::exp_award_message(award.exp_award, state.settings.get().language == "CHN")};
   };
-  popups.update_records_popup = [](game::RecordsUpdate update) {
-    dashboard::update_records_popup(update.is_level_up, update.is_title_level_up);
+  popups.update_records_popup = [&app, &state](game::RecordsUpdate update) {
+    dashboard::update_records_popup(state, app.shown_table().root(), update.is_level_up,
+                                    update.is_title_level_up);
   };
-  popups.show_records_picture = [](bool title, bool show) {
-    dashboard::show_records_picture(title, show);
+  popups.show_records_picture = [&app](bool title, bool show) {
+    dashboard::show_records_picture(app.shown_table().root(), title, show);
   };
-  popups.open_warning = [](const std::string& title, const std::string& message,
-                           bool disable_button) {
-    settings::open_warning_popup(QString::fromStdString(title), QString::fromStdString(message),
-                                 disable_button);
+  popups.open_warning = [&app, &state](const std::string& title, const std::string& message,
+                                       bool disable_button) {
+    settings::open_warning_popup(state, &app.shown_table(), QString::fromStdString(title),
+                                 QString::fromStdString(message), disable_button);
   };
-  // The reminder's sign-in popup is the login button's own command, filled by sign-in.
-  popups.open_login = [] {
-    if (const auto& open = screens::table_handlers().open_login_popup) open(nullptr);
+  popups.open_login = [open_login = std::move(open_login)] {
+    if (open_login) open_login();
   };
   popups.after_records = [](std::function<void()> then) {
     dashboard::after_records_popup(std::move(then));
@@ -69,21 +68,19 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app) {
                             human->hand.clear();
                         }};
   game_ = std::make_unique<game::SinglePlayerGame>(std::move(setup));
-
-  screens::TableHandlers& h = screens::table_handlers();
-  h.start_new_game = [this](QObject*) { game_->start_new_game(); };
-  h.load_game = [this](QObject*) { game_->load_game(); };
-  table::table_hooks().clear_game_state = [this](std::function<void()> then) {
-    game_->clear_game_state(std::move(then));
-  };
 }
 
-SinglePlayerWiring::~SinglePlayerWiring() {
-  screens::TableHandlers& h = screens::table_handlers();
-  h.start_new_game = nullptr;
-  h.load_game = nullptr;
-  table::table_hooks().clear_game_state = nullptr;
-  game_.reset();
+SinglePlayerWiring::~SinglePlayerWiring() { game_.reset(); }
+
+void SinglePlayerWiring::add_commands(screens::TableHandlers& h) {
+  h.start_new_game = [this](QObject*) { game_->start_new_game(); };
+  h.load_game = [this](QObject*) { game_->load_game(); };
+}
+
+void SinglePlayerWiring::add_hooks(table::TableHooks& hooks) {
+  hooks.clear_game_state = [this](std::function<void()> then) {
+    game_->clear_game_state(std::move(then));
+  };
 }
 
 }  // namespace tarnwick::shell

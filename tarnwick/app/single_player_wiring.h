@@ -5,8 +5,10 @@
 
 #include <tarnwick/app/round_server.h>
 #include <tarnwick/game/single_player_game.h>
+#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/table/table_round_view.h>
 
+#include <functional>
 #include <memory>
 
 namespace tarnwick::shell {
@@ -15,12 +17,17 @@ class DunmereApp;
 
 class SinglePlayerWiring {
  public:
-  explicit SinglePlayerWiring(DunmereApp& app);
-  ~SinglePlayerWiring();  // empties the handlers it filled; the round's thread is joined
+  // `open_login` is the sign-in popup the round's reminder opens.
+  SinglePlayerWiring(DunmereApp& app, std::function<void()> open_login);
+  ~SinglePlayerWiring();  // the round's thread is joined
   SinglePlayerWiring(const SinglePlayerWiring&) = delete;
   SinglePlayerWiring& operator=(const SinglePlayerWiring&) = delete;
 
   game::SinglePlayerGame& game() { return *game_; }
+  // The new-game and load buttons of the single-player screen.
+  void add_commands(screens::TableHandlers& handlers);
+  // The screen switch's reset of the round.
+  void add_hooks(table::TableHooks& hooks);
 
  private:
   std::unique_ptr<RoundServer> server_;  // outlives the game, whose calls it runs

@@ -4,7 +4,6 @@
 #include <services/backendlink/account_deletion.h>
 #include <services/backendlink/run_async.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/box_layout.h>
@@ -24,7 +23,7 @@ struct DeletionForm {
 void Dashboard::delete_account() {
   auto form = std::make_shared<DeletionForm>();
   const double scale = table::table_sizes().scale;
-  const double spacing_size = shell::app_state().facts.sizes.SPACING_SIZE;
+  const double spacing_size = state_.facts.sizes.SPACING_SIZE;
   auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   content->set_spacing(look_.spacing);
   content->set_padding(widgetry::Padding::all(look_.spacing));
@@ -74,7 +73,7 @@ void Dashboard::delete_account() {
 
 void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
   const std::string label = form->spinner ? form->spinner->text().toStdString() : "";
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   backendlink::AccountDeletionRequest request;
   request.reason_code = reason_code_for(label, chinese_);
   request.platform = app.facts.PLAT_FORM;
@@ -91,18 +90,18 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
                                                                   : texts::DELETE_NO_ANSWER;
       if (form->label) form->label->set_text(text.q(self->chinese_));
       if (form->confirm) form->confirm->setDisabled(false);
-      show_message(text.in(self->chinese_));
+      show_message(self->hooks_, text.in(self->chinese_));
       return;
     }
     if (form->popup) form->popup->dismiss();
-    if (const auto& sign_out = dashboard_hooks().sign_out)
+    if (const auto& sign_out = self->hooks_.sign_out)
       sign_out(true, texts::ACCOUNT_DELETED.in(self->chinese_));
-    show_message(texts::ACCOUNT_DELETED.in(self->chinese_));
+    show_message(self->hooks_, texts::ACCOUNT_DELETED.in(self->chinese_));
     self->dismiss();
   };
   const bool started = backendlink::run_async(
-      [request] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, request] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::AccountDeletionResult{};
         return backendlink::delete_account(*api, request);
       },

@@ -57,8 +57,8 @@ void Dashboard::on_avatar_chosen(widgetry::AvatarPicker* picker, const QString& 
   auto self = shared_from_this();
   const std::string file = path.toStdString();
   const bool started = backendlink::run_async(
-      [file] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, file] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::failed_result<backendlink::MessageRecord>("en");
         return api->upload_avatar(file);
       },
@@ -68,7 +68,7 @@ void Dashboard::on_avatar_chosen(widgetry::AvatarPicker* picker, const QString& 
             self->avatar_img_->set_source(path);
             self->avatar_img_->reload();
           }
-          table::GameScreen* root = settings::shown_root();
+          table::GameScreen* root = settings::shown_root(self->hooks_.shown_table);
           if (root != nullptr) root->set_seat(0, {.avatar_picture = path.toStdString()});
           self->report(result.message);
           TARN_LOG_INFO("{}", result.message);

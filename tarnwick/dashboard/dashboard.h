@@ -5,9 +5,11 @@
 // that it waits, then shows the outcome, which also goes to the table's message line. GUI thread.
 #pragma once
 
+#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/dashboard_model.h>
 #include <tarnwick/dashboard/keep_alive.h>
 #include <tarnwick/settings/popup_look.h>
+#include <tarnwick/shell/app_state.h>
 #include <uiclock/debounce.h>
 #include <widgetry/box_layout.h>
 #include <widgetry/custom_tabbed_panel.h>
@@ -37,13 +39,16 @@ inline constexpr double CONFIRM_DEBOUNCE = 2;
 class Dashboard : public std::enable_shared_from_this<Dashboard> {
  public:
   // Builds the dashboard over the table shown and opens it. `language` "CHN" gives the Chinese
-  // texts; `login_method` is "pass" or "oauth".
-  static std::shared_ptr<Dashboard> open(const DashboardProfile& profile,
+  // texts; `login_method` is "pass" or "oauth". Its sign-outs and its friends tab go through
+  // `hooks`.
+  // `state` outlives the dashboard.
+  static std::shared_ptr<Dashboard> open(shell::AppState& state, const DashboardProfile& profile,
                                          const std::string& language,
-                                         const std::string& login_method);
+                                         const std::string& login_method,
+                                         const DashboardHooks& hooks = {});
 
-  Dashboard(const DashboardProfile& profile, const std::string& language,
-            const std::string& login_method);
+  Dashboard(shell::AppState& state, const DashboardProfile& profile, const std::string& language,
+            const std::string& login_method, DashboardHooks hooks);
   Dashboard(const Dashboard&) = delete;
   Dashboard& operator=(const Dashboard&) = delete;
 
@@ -100,10 +105,12 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   void report(const std::string& text);
   void dismiss();
 
+  shell::AppState& state_;
   DashboardProfile profile_;
   std::string language_;
   bool chinese_;
   std::string login_method_;
+  DashboardHooks hooks_;
   settings::PopupLook look_;
   bool phone_ = false;
   double least_tap_ = 0;  // a phone's least button height in pixels; 0 on a desktop
@@ -116,7 +123,7 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
   QPointer<widgetry::RoundedButton> around_me_button_;
 };
 
-// Writes `text` to the message line of the table shown (nothing when none is shown).
-void show_message(const std::string& text);
+// Writes `text` to the message line of the table `hooks` show (nothing when none is shown).
+void show_message(const DashboardHooks& hooks, const std::string& text);
 
 }  // namespace tarnwick::dashboard

@@ -3,7 +3,6 @@
 #include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/friends_entry.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/health_probe.h>
@@ -24,8 +23,7 @@ struct CheckResult {
 };
 
 // On a worker: the checks in their order; the profile also goes into the settings.
-CheckResult run_checks() {
-  shell::AppState& app = shell::app_state();
+CheckResult run_checks(shell::AppState& app) {
   CheckResult r;
   if (!shell::is_connected(app.send, app.facts.endpoints.SITE_BASE_URL)) {
     r.check = EntryCheck::offline;
@@ -48,65 +46,65 @@ CheckResult run_checks() {
 
 }  // namespace
 
-DashboardHooks& dashboard_hooks() {
-  static DashboardHooks hooks;
-  return hooks;
-}
-
-void initialize_dashboard(QObject* /*instance*/) {
-  const std::string language = shell::app_state().settings.get().language;
-  show_message(texts::LOADING.in(language == "CHN"));
+void initialize_dashboard(shell::AppState& state, const DashboardHooks& hooks) {
+  const std::string language = state.settings.get().language;
+  show_message(hooks, texts::LOADING.in(language == "CHN"));
   widgetry::clock::schedule_once(
-      [] { open_dashboard_popup(shell::app_state().settings.get().language); }, OPEN_DELAY);
+      [&state, hooks] { open_dashboard_popup(state, hooks, state.settings.get().language); },
+      OPEN_DELAY);
 }
 
-void open_dashboard_popup(const std::string& language,
+void open_dashboard_popup(shell::AppState& state, const DashboardHooks& hooks,
+                          const std::string& language,
                           std::function<void(EntryCheck, std::shared_ptr<Dashboard>)> on_done) {
   const bool chinese = language == "CHN";
-  const auto finish = [language, chinese, on_done](CheckResult r) {
+  const auto finish = [&state, hooks, language, chinese, on_done](CheckResult r) {
     std::shared_ptr<Dashboard> opened;
     switch (r.check) {
       case EntryCheck::offline: {
-        show_message(texts::NO_NETWORK.in(chinese));
+        show_message(hooks, texts::NO_NETWORK.in(chinese));
         const QString title = texts::NO_NETWORK_TITLE.q(chinese);
         const QString message = texts::NO_NETWORK.q(chinese);
         widgetry::clock::schedule_once(
-            [title, message] { settings::open_warning_popup(title, message); }, 0.1);
+            [&state, shown = hooks.shown_table, title, message] {
+              settings::open_warning_popup(state, shown, title, message);
+            },
+            0.1);
         break;
       }
       case EntryCheck::signed_out:
-        show_message(texts::LOG_IN_FIRST.in(chinese));
+        show_message(hooks, texts::LOG_IN_FIRST.in(chinese));
         TARN_LOG_WARN("You need to log in first to access the dashboard.");
-        if (const auto& open_login = dashboard_hooks().open_login_popup) open_login();
+        if (hooks.open_login_popup) hooks.open_login_popup();
         break;
       case EntryCheck::no_token:
         TARN_LOG_WARN("No access token.");
-        show_message(texts::NO_TOKEN.in(chinese));
+        show_message(hooks, texts::NO_TOKEN.in(chinese));
         break;
       case EntryCheck::no_profile:
         TARN_LOG_WARN("Failed to load user profile for dashboard.");
-        show_message(texts::NO_PROFILE.in(chinese));
+        show_message(hooks, texts::NO_PROFILE.in(chinese));
         break;
       case EntryCheck::opened: {
         const DashboardProfile profile = read_profile(*r.profile);
         const std::string method = login_method_for(profile.has_usable_password_flag);
-        shell::app_state().session.with(
-            [&method](shell::SessionState& s) { s.LOGGED_IN_METHOD = method; });
-        opened = Dashboard::open(profile, language, method);
-        show_message("");
+        state.session.with([&method](shell::SessionState& s) { s.LOGGED_IN_METHOD = method; });
+        opened = Dashboard::open(state, profile, language, method, hooks);
+        show_message(hooks, "");
         break;
       }
     }
     if (on_done) on_done(r.check, opened);
   };
-  if (!backendlink::run_async(run_checks, finish)) finish(CheckResult{});
+  if (!backendlink::run_async([&state] { return run_checks(state); }, finish))
+    finish(CheckResult{});
 }
 
-void install_dashboard_commands() {
-  auto& handlers = screens::table_handlers();
-  handlers.initialize_dashboard = initialize_dashboard;
-  handlers.initialize_friend_panel = [](QObject* instance) {
-    initialize_friend_panel(instance, nullptr);
+void add_dashboard_commands(screens::TableHandlers& handlers, shell::AppState& state,
+                            const DashboardHooks& hooks) {
+  handlers.initialize_dashboard = [&state, hooks](QObject*) { initialize_dashboard(state, hooks); };
+  handlers.initialize_friend_panel = [&state, hooks](QObject*) {
+    initialize_friend_panel(state, hooks);
   };
 }
 

@@ -1,6 +1,8 @@
 // What the dashboard takes from the application that it cannot reach itself: the sign-in (the
-// sign-out, the sign-in popup) and the friends panel, which the application builds. An empty
-// member does nothing (the friends entry then says the panel cannot be opened). GUI thread.
+// sign-out, the sign-in popup) and the friends panel, which the application builds. The
+// application hands them to the dashboard's entry points, which hand them on to the dashboard
+// they open. An empty member does nothing (the friends entry then says the panel cannot be
+// opened). GUI thread.
 #pragma once
 
 #include <widgetry/rgba.h>
@@ -10,6 +12,11 @@
 
 #include <functional>
 #include <string>
+
+namespace tarnwick::table {
+class GameScreen;
+class ShownTable;
+}  // namespace tarnwick::table
 
 namespace tarnwick::dashboard {
 
@@ -34,10 +41,12 @@ struct DashboardHooks {
   std::function<void(bool account_deleted, const std::string& closing_text)> sign_out;
   std::function<void()> open_login_popup;
   // A new friends panel with its own friends service, themed by the request and not yet placed;
-  // the entry places it over the table, which then owns it. Null when it cannot be made.
-  std::function<QWidget*(const FriendsPanelRequest&)> make_friends_panel;
+  // the entry places it over `table`, which then owns it and which its table actions reach.
+  // Null when it cannot be made.
+  std::function<QWidget*(const FriendsPanelRequest&, table::GameScreen& table)> make_friends_panel;
+  // The application's table screens: the one shown is where the dashboard tells how its calls
+  // went and lays its panels. Null: none.
+  const table::ShownTable* shown_table = nullptr;
 };
-
-DashboardHooks& dashboard_hooks();
 
 }  // namespace tarnwick::dashboard

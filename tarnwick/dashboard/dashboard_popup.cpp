@@ -53,26 +53,30 @@ widgetry::RoundedButton* bar_button(const settings::PopupLook& look, const QStri
 
 }  // namespace
 
-void show_message(const std::string& text) {
-  if (table::GameScreen* root = settings::shown_root()) root->set_message(text);
+void show_message(const DashboardHooks& hooks, const std::string& text) {
+  if (table::GameScreen* root = settings::shown_root(hooks.shown_table)) root->set_message(text);
 }
 
-Dashboard::Dashboard(const DashboardProfile& profile, const std::string& language,
-                     const std::string& login_method)
-    : profile_(profile),
+Dashboard::Dashboard(shell::AppState& state, const DashboardProfile& profile,
+                     const std::string& language, const std::string& login_method,
+                     DashboardHooks hooks)
+    : state_(state),
+      profile_(profile),
       language_(language),
       chinese_(language == "CHN"),
       login_method_(login_method),
-      look_(settings::popup_look()) {
+      hooks_(std::move(hooks)),
+      look_(settings::popup_look(state)) {
   look_.chinese = chinese_;
-  phone_ = shell::app_state().facts.device.DEVICE_TYPE == "phone";
-  least_tap_ = shell::app_state().facts.sizes.MIN_BUTTON_HEIGHT;
+  phone_ = state_.facts.device.DEVICE_TYPE == "phone";
+  least_tap_ = state_.facts.sizes.MIN_BUTTON_HEIGHT;
 }
 
-std::shared_ptr<Dashboard> Dashboard::open(const DashboardProfile& profile,
+std::shared_ptr<Dashboard> Dashboard::open(shell::AppState& state, const DashboardProfile& profile,
                                            const std::string& language,
-                                           const std::string& login_method) {
-  auto dashboard = std::make_shared<Dashboard>(profile, language, login_method);
+                                           const std::string& login_method,
+                                           const DashboardHooks& hooks) {
+  auto dashboard = std::make_shared<Dashboard>(state, profile, language, login_method, hooks);
   dashboard->build();
   keep_alive(dashboard->dashboard_popup_.data(), dashboard);
   dashboard->dashboard_popup_->open();
@@ -94,7 +98,7 @@ void Dashboard::build() {
 }
 
 void Dashboard::build_header(widgetry::Container* content) {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const double scale = table::table_sizes().scale;
   auto* welcome = new widgetry::Label();
   welcome->setObjectName(QStringLiteral("welcome_label"));
@@ -169,7 +173,7 @@ void Dashboard::build_header(widgetry::Container* content) {
 }
 
 void Dashboard::build_tabs(widgetry::Container* content) {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   auto* tabs = new widgetry::CustomTabbedPanel(
       {texts::TAB_STATS.q(chinese_), texts::TAB_FRIENDS.q(chinese_)}, look_.font_size,
       std::max(1.5 * look_.font_size, least_tap_));
@@ -233,7 +237,7 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   });
   auto* friends = tab_button(texts::FRIENDS_PANEL, "btn_friends");
   bind(friends, FRIENDS_TAB_DEBOUNCE, [weak] {
-    if (auto self = weak.lock()) initialize_friend_panel(nullptr, self->popup());
+    if (auto self = weak.lock()) initialize_friend_panel(self->state_, self->hooks_, self->popup());
   });
   friend_box->add_widget(column);
   const double spacing = look_.spacing;
@@ -253,7 +257,7 @@ void Dashboard::build_bar(widgetry::Container* content) {
   tap_high(bar, phone_ ? 1.0 : 0.7, 0.1, least_tap_);
   bar->set_spacing(look_.spacing);
   widgetry::set_pos_hint(bar, widgetry::CENTERED);
-  const bool ios = shell::app_state().facts.PLAT_FORM == "ios";
+  const bool ios = state_.facts.PLAT_FORM == "ios";
   std::weak_ptr<Dashboard> weak = weak_from_this();
 
   auto* feedback = bar_button(look_, texts::FEEDBACK.q(chinese_), 0.3, "button_feedback");
@@ -300,7 +304,7 @@ Dashboard::ConfirmBar Dashboard::confirm_bar(const Text& no_text, double size_y)
 
 void Dashboard::report(const std::string& text) {
   if (status_label_) status_label_->set_text(QString::fromStdString(text));
-  show_message(text);
+  show_message(hooks_, text);
 }
 
 void Dashboard::dismiss() {

@@ -73,23 +73,23 @@ void Dashboard::on_send(const std::shared_ptr<FeedbackForm>& form) {
   const std::string subject = strip(form->subject->text().toStdString());
   const std::string message = strip(form->message->toPlainText().toStdString());
   if (subject.empty() || message.empty()) {
-    show_message(texts::FEEDBACK_EMPTY.in(chinese_));
+    show_message(hooks_, texts::FEEDBACK_EMPTY.in(chinese_));
     if (form->status) form->status->set_text(texts::FEEDBACK_EMPTY.q(chinese_));
     return;
   }
   if (form->status) form->status->set_text(texts::SENDING.q(chinese_));
   if (form->confirm) form->confirm->setDisabled(true);
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const std::string language = app.settings.get().preferred_language;
   const std::string version = app.facts.APP_VERSION;
   const std::string platform = app.facts.PLAT_FORM;
-  const auto finish = [form](const backendlink::MessageRecord& r) {
-    show_message(!r.message.empty() ? r.message : r.error);
+  const auto finish = [form, hooks = hooks_](const backendlink::MessageRecord& r) {
+    show_message(hooks, !r.message.empty() ? r.message : r.error);
     if (form->popup) form->popup->dismiss();
   };
   const bool started = backendlink::run_async(
-      [language, subject, message, version, platform] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, language, subject, message, version, platform] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::failed_result<backendlink::MessageRecord>("en");
         return api->send_feedback(language, subject, message, version, platform);
       },

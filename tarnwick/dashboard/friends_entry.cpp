@@ -1,6 +1,5 @@
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/friends_entry.h>
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/shell/app_state.h>
@@ -12,21 +11,22 @@
 
 namespace tarnwick::dashboard {
 
-void initialize_friend_panel(QObject* /*instance*/, widgetry::Popup* popup) {
+void initialize_friend_panel(shell::AppState& state, const DashboardHooks& hooks,
+                             widgetry::Popup* popup) {
   if (popup != nullptr) popup->dismiss();
-  widgetry::clock::schedule_once(on_open_friend_panel, FRIENDS_PANEL_DELAY);
+  widgetry::clock::schedule_once([&state, hooks] { on_open_friend_panel(state, hooks); },
+                                 FRIENDS_PANEL_DELAY);
 }
 
-void on_open_friend_panel() {
-  shell::AppState& app = shell::app_state();
+void on_open_friend_panel(shell::AppState& app, const DashboardHooks& hooks) {
   const shell::Settings settings = app.settings.get();
   const bool chinese = settings.language == "CHN";
-  table::GameScreen* root = settings::shown_root();
-  const auto& make = dashboard_hooks().make_friends_panel;
+  table::GameScreen* root = settings::shown_root(hooks.shown_table);
+  const auto& make = hooks.make_friends_panel;
   if (root == nullptr || !make) {
     TARN_LOG_WARN("The friends panel cannot be opened: {}",
                   root == nullptr ? "no table is shown" : "no panel factory");
-    show_message(texts::FRIENDS_UNAVAILABLE.in(chinese));
+    show_message(hooks, texts::FRIENDS_UNAVAILABLE.in(chinese));
     return;
   }
   FriendsPanelRequest request;
@@ -38,12 +38,12 @@ void on_open_friend_panel() {
   request.least_tap_height = app.facts.sizes.MIN_BUTTON_HEIGHT;
   QWidget* panel = nullptr;
   try {
-    panel = make(request);
+    panel = make(request, *root);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The friends panel could not be built: {}", e.what());
   }
   if (panel == nullptr) {
-    show_message(texts::FRIENDS_UNAVAILABLE.in(chinese));
+    show_message(hooks, texts::FRIENDS_UNAVAILABLE.in(chinese));
     return;
   }
   widgetry::set_pos_hint(panel, widgetry::CENTERED);

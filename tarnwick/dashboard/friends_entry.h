@@ -4,7 +4,8 @@
 // its height. GUI thread.
 #pragma once
 
-#include <QObject>
+#include <tarnwick/dashboard/dashboard_hooks.h>
+#include <tarnwick/shell/app_state.h>
 
 namespace widgetry {
 class Popup;
@@ -14,11 +15,13 @@ namespace tarnwick::dashboard {
 
 inline constexpr double FRIENDS_PANEL_DELAY = 0.1;
 
-// `instance` is the pressed button (not used); `popup`, when given, is closed at once.
-void initialize_friend_panel(QObject* instance, widgetry::Popup* popup = nullptr);
+// The panel from the factory of `hooks`; `popup`, when given, is closed at once. `state`
+// outlives the call.
+void initialize_friend_panel(shell::AppState& state, const DashboardHooks& hooks,
+                             widgetry::Popup* popup = nullptr);
 
 // Builds the panel through the factory and adds it to the table shown; the request is made from
 // the interface language, the settings' nickname and the table's font of this moment.
-void on_open_friend_panel();
+void on_open_friend_panel(shell::AppState& state, const DashboardHooks& hooks);
 
 }  // namespace tarnwick::dashboard

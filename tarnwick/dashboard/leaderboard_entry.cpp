@@ -27,7 +27,7 @@ bool has_error(const nlohmann::json& answer) {
 }  // namespace
 
 void Dashboard::open_leaderboard_panel(bool is_around_me) {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const int num_to_show = leaderboard_size(*app.game.get().game_params);
   for (auto* button : {leaderboard_button_.data(), around_me_button_.data()}) {
     if (button != nullptr) button->setDisabled(true);
@@ -35,24 +35,24 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
   report(texts::LOADING_LEADERBOARD.in(chinese_));
   auto self = shared_from_this();
   const bool started = backendlink::run_async(
-      [num_to_show, is_around_me] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, num_to_show, is_around_me] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::failure_record("Failed to fetch leaderboard.");
         return api->get_leaderboard(num_to_show, is_around_me);
       },
       [self, num_to_show](backendlink::Json answer) {
         if (has_error(answer)) {
-          show_message(texts::LOAD_FAILED.in(self->chinese_));
+          show_message(self->hooks_, texts::LOAD_FAILED.in(self->chinese_));
           self->dismiss();
           return;
         }
         const auto results = answer.find("results_by_category");
         if (results == answer.end() || !leaderboard_ui::has_results(*results)) {
-          show_message(texts::DATA_EMPTY.in(self->chinese_));
+          show_message(self->hooks_, texts::DATA_EMPTY.in(self->chinese_));
           self->dismiss();
           return;
         }
-        shell::AppState& state = shell::app_state();
+        shell::AppState& state = self->state_;
         leaderboard_ui::PanelLook look;
         look.button = self->look_.button_color;
         look.text = self->look_.bn_text_color;
@@ -67,7 +67,7 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         }
         if (board.empty()) {
           delete panel;
-          show_message(texts::DATA_EMPTY.in(self->chinese_));
+          show_message(self->hooks_, texts::DATA_EMPTY.in(self->chinese_));
           self->dismiss();
           return;
         }
@@ -78,16 +78,16 @@ void Dashboard::open_leaderboard_panel(bool is_around_me) {
         panel->set_least_sizes(state.facts.sizes.MIN_FONT_SIZE,
                                state.facts.sizes.MIN_BUTTON_HEIGHT);
         self->dismiss();
-        table::GameScreen* root = settings::shown_root();
+        table::GameScreen* root = settings::shown_root(self->hooks_.shown_table);
         if (root == nullptr) {
           delete panel;
           return;
         }
-        show_message("");
+        show_message(self->hooks_, "");
         root->add_widget(panel);
       });
   if (!started) {
-    show_message(texts::LOAD_FAILED.in(chinese_));
+    show_message(hooks_, texts::LOAD_FAILED.in(chinese_));
     dismiss();
   }
 }

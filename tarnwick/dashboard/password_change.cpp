@@ -4,7 +4,6 @@
 #include <services/backendlink/run_async.h>
 #include <tarnlog/logger.h>
 #include <tarnwick/dashboard/dashboard.h>
-#include <tarnwick/dashboard/dashboard_hooks.h>
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/settings/warning_popup.h>
 #include <tarnwick/shell/app_state.h>
@@ -30,8 +29,8 @@ namespace {
 constexpr widgetry::Rgba ERROR_RED{1, 0, 0, 1};
 
 // The sign-out, whose last word on the message line is `closing_text`.
-void sign_out(const std::string& closing_text) {
-  if (const auto& hook = dashboard_hooks().sign_out) hook(false, closing_text);
+void sign_out(const DashboardHooks& hooks, const std::string& closing_text) {
+  if (hooks.sign_out) hooks.sign_out(false, closing_text);
 }
 
 }  // namespace
@@ -98,7 +97,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
   const auto show = [form](const QString& text) {
     if (form->error_label) form->error_label->set_text(text);
   };
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const std::string current = strip(form->current->text().toStdString());
   const std::string fresh = strip(form->new_password->text().toStdString());
   const std::string confirm = strip(form->confirm->text().toStdString());
@@ -110,7 +109,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
   show(texts::CHANGING_PASSWORD.q(chinese_));
   if (form->confirm_button) form->confirm_button->setDisabled(true);
   const bool chinese = chinese_;
-  const auto finish = [form, chinese, show](const backendlink::ApiResponse& r) {
+  const auto finish = [form, chinese, show, hooks = hooks_](const backendlink::ApiResponse& r) {
     if (form->confirm_button) form->confirm_button->setDisabled(false);
     const PasswordChangeAnswer answer =
         read_password_change(r, texts::PASSWORD_NOT_CHANGED.in(chinese));
@@ -119,12 +118,12 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
       return;
     }
     if (form->popup) form->popup->dismiss();
-    sign_out(texts::PASSWORD_CHANGED.in(chinese));
-    show_message(texts::PASSWORD_CHANGED.in(chinese));
+    sign_out(hooks, texts::PASSWORD_CHANGED.in(chinese));
+    show_message(hooks, texts::PASSWORD_CHANGED.in(chinese));
   };
   const bool started = backendlink::run_async(
-      [current, fresh, confirm] {
-        backendlink::Backendlink* api = shell::app_state().api_client;
+      [state = &state_, current, fresh, confirm] {
+        backendlink::Backendlink* api = state->api_client;
         if (api == nullptr) return backendlink::make_offline_response();
         return api->change_password(current, fresh, confirm);
       },
@@ -133,7 +132,7 @@ void Dashboard::on_pass_change(const std::shared_ptr<PasswordForm>& form) {
 }
 
 void Dashboard::send_set_password_link() {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   const std::string site = app.facts.endpoints.SITE_BASE_URL;
   const std::string email = profile_.user_email.value_or("");
   const std::string language = app.settings.get().preferred_language;
@@ -146,19 +145,22 @@ void Dashboard::send_set_password_link() {
     const bool sent = outcome == LinkOutcome::sent;
     if (sent) {
       self->dismiss();
-      sign_out(texts::LINK_SENT.in(self->chinese_));
+      sign_out(self->hooks_, texts::LINK_SENT.in(self->chinese_));
     }
     const Text& message = sent ? texts::LINK_SENT : texts::LINK_NOT_SENT;
     self->report(message.in(self->chinese_));
     const QString title = texts::SET_PASSWORD.q(self->chinese_);
     const QString text = message.q(self->chinese_);
-    widgetry::clock::schedule_once([title, text] { settings::open_warning_popup(title, text); },
-                                   0.1);
+    widgetry::clock::schedule_once(
+        [state = &self->state_, shown = self->hooks_.shown_table, title, text] {
+          settings::open_warning_popup(*state, shown, title, text);
+        },
+        0.1);
   };
   const bool started = backendlink::run_async(
-      [site, email, language, timeout] {
-        return shell::request_password_reset(shell::app_state().send, site, email, language,
-                                             timeout, SET_PASSWORD_LOG_LINES);
+      [state = &state_, site, email, language, timeout] {
+        return shell::request_password_reset(state->send, site, email, language, timeout,
+                                             SET_PASSWORD_LOG_LINES);
       },
       finish);
   if (!started) finish(LinkOutcome::no_answer);

@@ -37,8 +37,7 @@ struct Look {
   double half_spacing = 0;
 };
 
-Look look() {
-  shell::AppState& app = shell::app_state();
+Look look(shell::AppState& app) {
   const auto& sizes = table::table_sizes();
   Look l;
   l.settings = app.settings.get();
@@ -113,17 +112,16 @@ void after_records_popup(std::function<void()> then) {
       Qt::SingleShotConnection);
 }
 
-RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& language) {
+RecordsPopup* open_records_popup(shell::AppState& app, table::GameScreen* t,
+                                 bool is_in_winning_team, const std::string& language) {
   if (RecordsPopup* previous = last_popup().data(); previous != nullptr && previous->is_open())
     previous->dismiss();
-  table::GameScreen* t = settings::shown_root();
   if (t == nullptr) return nullptr;
-  shell::AppState& app = shell::app_state();
   const bool chinese = language == "CHN";
   const auto zh_en = [chinese](const char* zh, const char* en) {
     return QString::fromUtf8(chinese ? zh : en);
   };
-  const Look l = look();
+  const Look l = look(app);
   const shell::PlayerRecords records = app.player_records.get();
   const table::RecordsWidgets lent = t->lend_records();
 
@@ -230,10 +228,9 @@ RecordsPopup* open_records_popup(bool is_in_winning_team, const std::string& lan
   return popup;
 }
 
-void update_records_popup(bool is_level_up, bool is_title_level_up) {
-  table::GameScreen* t = settings::shown_root();
+void update_records_popup(shell::AppState& app, table::GameScreen* t, bool is_level_up,
+                          bool is_title_level_up) {
   if (t == nullptr) return;
-  shell::AppState& app = shell::app_state();
   const shell::PlayerRecords records = app.player_records.get();
   const table::RecordsWidgets lent = t->lend_records();
   lent.exp_progress_bar->set_max(records.next_level_exp);
@@ -269,10 +266,9 @@ void clear_popup_content(QObject* /*instance*/, RecordsPopup* popup, QWidget* co
   if (auto* box = dynamic_cast<widgetry::Container*>(content)) empty_container(box, lender);
 }
 
-void show_records_picture(bool title_up, bool show) {
+void show_records_picture(table::GameScreen* table, bool title_up, bool show) {
   RecordsPopup* popup = records_popup();
-  table::GameScreen* t =
-      popup != nullptr && popup->lender ? popup->lender.data() : settings::shown_root();
+  table::GameScreen* t = popup != nullptr && popup->lender ? popup->lender.data() : table;
   if (t == nullptr) return;
   const table::RecordsWidgets lent = t->lend_records();
   QWidget* picture = title_up ? static_cast<QWidget*>(lent.title_up_img) : lent.level_up_img;

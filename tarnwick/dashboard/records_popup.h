@@ -4,6 +4,8 @@
 // them back when it closes. GUI thread only.
 #pragma once
 
+#include <tarnwick/shell/app_state.h>
+
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/grid_layout.h>
 #include <widgetry/popup.h>
@@ -28,16 +30,19 @@ class RecordsPopup : public widgetry::Popup {
   QPointer<table::GameScreen> lender;
 };
 
-// Builds and opens the popup from the records as they stand, over the current table. A popup of
-// an earlier round that is still open is closed first, so the borrowed widgets are free. It
-// closes itself 5 s after it opened; its timer and its Close button close only this popup.
-RecordsPopup* open_records_popup(bool is_in_winning_team = false,
+// Builds and opens the popup from the records as they stand, over `table` (the table shown; null:
+// none opens). A popup of an earlier round that is still open is closed first, so the borrowed
+// widgets are free. It closes itself 5 s after it opened; its timer and its Close button close
+// only this popup.
+RecordsPopup* open_records_popup(shell::AppState& state, table::GameScreen* table,
+                                 bool is_in_winning_team = false,
                                  const std::string& language = "ENG");
 
-// Shows the records after the round's update: the bar and counters always, the level on a level
-// up (and places the level-up picture), the title and its belt on a title up (and places the
-// title-up picture). Works whether or not a popup is open.
-void update_records_popup(bool is_level_up, bool is_title_level_up);
+// Shows the records of `table` after the round's update: the bar and counters always, the level
+// on a level up (and places the level-up picture), the title and its belt on a title up (and
+// places the title-up picture). Works whether or not a popup is open.
+void update_records_popup(shell::AppState& state, table::GameScreen* table, bool is_level_up,
+                          bool is_title_level_up);
 
 // The dismissal of a records popup: gives the borrowed widgets back to their table and empties
 // the popup. `instance` is not used; `popup` may be null.
@@ -48,8 +53,8 @@ RecordsPopup* records_popup();
 // Runs `then` when the records popup open now has closed; at once when none is open.
 void after_records_popup(std::function<void()> then);
 
-// Adds the level-up or title-up picture of the current table to the popup opened last, or takes
-// it back from there.
-void show_records_picture(bool title_up, bool show);
+// Adds the level-up or title-up picture of the table the popup opened last borrows from (else of
+// `table`, the table shown) to that popup, or takes it back from there.
+void show_records_picture(table::GameScreen* table, bool title_up, bool show);
 
 }  // namespace tarnwick::dashboard

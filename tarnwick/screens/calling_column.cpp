@@ -7,8 +7,6 @@ namespace tarnwick::screens {
 
 namespace {
 
-using RootCommand = std::function<void(table::GameScreen&, QObject*)> TableHandlers::*;
-
 constexpr double CALLING_DEBOUNCE = 0.5;
 
 widgetry::RoundedButton* action_button(const char* name, const char* text_key, double size_x,
@@ -24,21 +22,11 @@ widgetry::RoundedButton* action_button(const char* name, const char* text_key, d
   return button;
 }
 
-void bind_root_command(widgetry::RoundedButton* button, table::GameScreen& root,
-                       RootCommand member) {
-  QPointer<table::GameScreen> target(&root);
-  widgetry::bind_debounced_once(button, "on_release",
-                                widgetry::DebouncedHandler1([target, member](QObject* instance) {
-                                  const auto& handler = table_handlers().*member;
-                                  if (handler && target) handler(*target, instance);
-                                }),
-                                CALLING_DEBOUNCE);
-}
-
 }  // namespace
 
 widgetry::GridLayout* build_calling_column(table::GameScreen& root, table::TableWidgets& w,
-                                           const ScreenContext& ctx, TableKind kind) {
+                                           const ScreenContext& ctx, TableKind kind,
+                                           const TableHandlers& handlers) {
   const bool single = kind == TableKind::single_player;
   w.calling_layout = named(new widgetry::GridLayout(single ? 10 : 9), "calling_layout");
   w.calling_layout->set_padding(widgetry::Padding::all(ctx.gap()));
@@ -54,26 +42,23 @@ widgetry::GridLayout* build_calling_column(table::GameScreen& root, table::Table
     button->setDisabled(true);
     button->set_source(picture(ctx.card_path, assets::SUIT_ICON_FILES[n], ctx));
     w.calling_buttons[n] = button;
-    const auto member =
-        single ? &TableHandlers::calling_trump : &TableHandlers::calling_trump_multi;
-    QPointer<table::GameScreen> target(&root);
-    widgetry::bind_debounced_once(
-        button, "on_release", widgetry::DebouncedHandler1([target, member, i](QObject* instance) {
-          const auto& handler = table_handlers().*member;
-          if (handler && target) handler(*target, instance, i);
-        }),
+    bind_root_command(
+        button, root,
+        [call = handlers.calling_trump, i](table::GameScreen& target, QObject* instance) {
+          if (call) call(target, instance, i);
+        },
         CALLING_DEBOUNCE);
     w.calling_layout->add_widget(button);
   }
   w.reselect_button = action_button("reselect_button", "reselect_button_text", 0.2, ctx);
-  bind_root_command(w.reselect_button, root, &TableHandlers::reselect_cards);
+  bind_root_command(w.reselect_button, root, handlers.reselect_cards, CALLING_DEBOUNCE);
   w.assign_button = action_button("assign_button", "assign_button_text", 0.2, ctx);
-  bind_root_command(w.assign_button, root, &TableHandlers::confirm_assign);
+  bind_root_command(w.assign_button, root, handlers.confirm_assign, CALLING_DEBOUNCE);
   w.play_button = action_button("play_button", "play_button_text", 0.2, ctx);
-  bind_root_command(w.play_button, root, &TableHandlers::confirm_play);
+  bind_root_command(w.play_button, root, handlers.confirm_play, CALLING_DEBOUNCE);
   if (single) {
     w.auto_play_button = action_button("auto_play_button", "auto_button_text", 0.25, ctx);
-    bind_command(w.auto_play_button, &TableHandlers::auto_play_toggle, CALLING_DEBOUNCE);
+    bind_root_command(w.auto_play_button, root, handlers.auto_play_toggle, CALLING_DEBOUNCE);
   }
   w.calling_layout->add_widget(w.reselect_button);
   w.calling_layout->add_widget(w.assign_button);

@@ -1,11 +1,14 @@
 #include <tarnwick/screens/table_builders.h>
 #include <tarnwick/screens/table_handlers.h>
 
+#include <variant>
+
 namespace tarnwick::screens {
 
 namespace {
 
 using Command = TableHandlers::Command TableHandlers::*;
+using RootCommand = TableHandlers::RootCommand TableHandlers::*;
 using ButtonSlot = widgetry::RoundedButton* table::TableWidgets::*;
 using BoxSlot = widgetry::BoxLayout* table::TableWidgets::*;
 using LabelSlot = widgetry::Label* table::TableWidgets::*;
@@ -21,7 +24,8 @@ struct ButtonPlan {
   ButtonSlot slot;
   const char* text_key;
   TextColour colour;
-  Command handler;
+  // The button's handler: a command, or a command of the table's root.
+  std::variant<Command, RootCommand> handler;
   double debounce;
   Start start;
 };
@@ -37,8 +41,14 @@ struct ColumnPlan {
   LabelSlot blank_slot = nullptr;
 };
 
+// What a table's command buttons are built with: their root and the screen's handlers.
+struct Commands {
+  table::GameScreen& root;
+  const TableHandlers& handlers;
+};
+
 widgetry::RoundedButton* command_button(table::TableWidgets& w, const ButtonPlan& plan,
-                                        const ScreenContext& ctx) {
+                                        const ScreenContext& ctx, const Commands& commands) {
   std::string text = ctx.text(plan.text_key);
   if (plan.slot == &table::TableWidgets::login_button && ctx.is_logged_in)
     text = ctx.text("logout_button_text");
@@ -52,20 +62,25 @@ widgetry::RoundedButton* command_button(table::TableWidgets& w, const ButtonPlan
   button->set_bg_color(ctx.button_color);
   if (plan.start == Start::disabled) button->setDisabled(true);
   if (plan.start == Start::signed_in) button->setDisabled(!ctx.is_logged_in);
-  bind_command(button, plan.handler, plan.debounce);
+  if (const auto* command = std::get_if<Command>(&plan.handler)) {
+    bind_command(button, commands.handlers.**command, plan.debounce);
+  } else {
+    bind_root_command(button, commands.root, commands.handlers.*std::get<RootCommand>(plan.handler),
+                      plan.debounce);
+  }
   w.*plan.slot = button;
   return button;
 }
 
 widgetry::BoxLayout* command_column(table::TableWidgets& w, const ColumnPlan& plan,
-                                    const ScreenContext& ctx) {
+                                    const ScreenContext& ctx, const Commands& commands) {
   auto* box = named(new widgetry::BoxLayout(widgetry::Orientation::vertical), plan.name);
   box->set_spacing(ctx.gap());
   widgetry::set_size_hint(box, plan.size_x, 1.0);
   w.*plan.slot = box;
-  box->add_widget(command_button(w, plan.top, ctx));
+  box->add_widget(command_button(w, plan.top, ctx, commands));
   if (plan.bottom) {
-    box->add_widget(command_button(w, *plan.bottom, ctx));
+    box->add_widget(command_button(w, *plan.bottom, ctx, commands));
   } else {
     auto* blank = named(new widgetry::Label(), plan.blank_name);
     widgetry::set_size_hint(blank, 1.0, 0.45);
@@ -150,15 +165,19 @@ const ColumnPlan MULTI_PLAYER_COLUMNS[] = {
 
 }  // namespace
 
-widgetry::BoxLayout* build_help_box(table::TableWidgets& w, const ScreenContext& ctx) {
-  return command_column(w, HELP_COLUMN, ctx);
+widgetry::BoxLayout* build_help_box(table::GameScreen& root, table::TableWidgets& w,
+                                    const ScreenContext& ctx, const TableHandlers& handlers) {
+  return command_column(w, HELP_COLUMN, ctx, {root, handlers});
 }
 
-void build_command_columns(table::TableWidgets& w, const ScreenContext& ctx, TableKind kind) {
+void build_command_columns(table::GameScreen& root, table::TableWidgets& w,
+                           const ScreenContext& ctx, TableKind kind,
+                           const TableHandlers& handlers) {
+  const Commands commands{root, handlers};
   if (kind == TableKind::single_player) {
-    for (const auto& column : SINGLE_PLAYER_COLUMNS) command_column(w, column, ctx);
+    for (const auto& column : SINGLE_PLAYER_COLUMNS) command_column(w, column, ctx, commands);
   } else {
-    for (const auto& column : MULTI_PLAYER_COLUMNS) command_column(w, column, ctx);
+    for (const auto& column : MULTI_PLAYER_COLUMNS) command_column(w, column, ctx, commands);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tarnwick/screens/screen_context.h>
+#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_widgets.h>
 
@@ -41,8 +42,10 @@ void build_records_widgets(table::GameScreen& root, table::TableWidgets& w,
                            const ScreenContext& ctx);
 // Command columns: the help column, the four right-hand columns (single-player screen) or the
 // start, chat and leave columns (multiplayer screen).
-widgetry::BoxLayout* build_help_box(table::TableWidgets& w, const ScreenContext& ctx);
-void build_command_columns(table::TableWidgets& w, const ScreenContext& ctx, TableKind kind);
+widgetry::BoxLayout* build_help_box(table::GameScreen& root, table::TableWidgets& w,
+                                    const ScreenContext& ctx, const TableHandlers& handlers);
+void build_command_columns(table::GameScreen& root, table::TableWidgets& w,
+                           const ScreenContext& ctx, TableKind kind, const TableHandlers& handlers);
 // Status boxes: called, trump, score.
 void build_status_boxes(table::TableWidgets& w, const ScreenContext& ctx);
 // One seat panel, registered in the per-seat lists under local player number `seat`.
@@ -55,14 +58,15 @@ widgetry::FloatLayout* build_bottom_pile(table::GameScreen& root, table::TableWi
 widgetry::GridLayout* build_message_bar(table::TableWidgets& w, const ScreenContext& ctx);
 // The calling column with the action buttons.
 widgetry::GridLayout* build_calling_column(table::GameScreen& root, table::TableWidgets& w,
-                                           const ScreenContext& ctx, TableKind kind);
+                                           const ScreenContext& ctx, TableKind kind,
+                                           const TableHandlers& handlers);
 // The bottom bar: the hand area, a spacer and the own seat.
 widgetry::GridLayout* build_bottom_bar(table::TableWidgets& w, const ScreenContext& ctx);
 
 // The whole tree on `root` (a new one when null), in the table's order (top bar, top trick box,
 // middle row, own trick box, message bar, calling column, bottom bar), and the language list;
-// the root takes the widgets at the end.
+// the root takes the widgets at the end. The buttons bind to `handlers`.
 table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind,
-                               table::GameScreen* root = nullptr);
+                               const TableHandlers& handlers, table::GameScreen* root = nullptr);
 
 }  // namespace tarnwick::screens

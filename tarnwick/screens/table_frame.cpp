@@ -73,7 +73,8 @@ void follow_the_window(table::GameScreen& root, const table::TableWidgets& made,
 
 }  // namespace
 
-table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::GameScreen* root) {
+table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind,
+                               const TableHandlers& handlers, table::GameScreen* root) {
   const bool single = kind == TableKind::single_player;
   const double gap = ctx.gap();
   const shell::TableBands bands = ctx.bands();
@@ -84,13 +85,13 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::
 
   // The top bar, left to right.
   std::vector<QWidget*> top;
-  if (single) top.push_back(build_help_box(made, ctx));
+  if (single) top.push_back(build_help_box(*root, made, ctx, handlers));
   build_status_boxes(made, ctx);
   top.insert(top.end(), {made.called_box, made.trump_box, made.score_box});
   top.push_back(spacer("top_bar_spacer_1", single ? 0.22 : 0.25, 1.0));
   top.push_back(build_seat_panel(made, ctx, 2));
   top.push_back(spacer("top_bar_spacer_2", std::nullopt, 1.0));
-  build_command_columns(made, ctx, kind);
+  build_command_columns(*root, made, ctx, kind, handlers);
   if (single) {
     top.insert(top.end(), {made.new_box, made.save_box, made.history_box, made.login_box});
   } else {
@@ -127,7 +128,7 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind, table::
 
   root->add_widget(build_trick_box(made, 0));
   root->add_widget(build_message_bar(made, ctx));
-  root->add_widget(build_calling_column(*root, made, ctx, kind));
+  root->add_widget(build_calling_column(*root, made, ctx, kind, handlers));
   root->add_widget(build_bottom_bar(made, ctx));
 
   if (single) {

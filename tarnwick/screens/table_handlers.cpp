@@ -1,20 +1,28 @@
 #include <tarnwick/screens/table_handlers.h>
 #include <uiclock/debounce.h>
 
+#include <QPointer>
+
 namespace tarnwick::screens {
 
-TableHandlers& table_handlers() {
-  static TableHandlers handlers;
-  return handlers;
+void bind_command(QObject* button, TableHandlers::Command handler, double seconds) {
+  widgetry::bind_debounced_once(
+      button, "on_release",
+      widgetry::DebouncedHandler1([handler = std::move(handler)](QObject* instance) {
+        if (handler) handler(instance);
+      }),
+      seconds);
 }
 
-void bind_command(QObject* button, TableHandlers::Command TableHandlers::*member, double seconds) {
-  widgetry::bind_debounced_once(button, "on_release",
-                                widgetry::DebouncedHandler1([member](QObject* instance) {
-                                  const auto& handler = table_handlers().*member;
-                                  if (handler) handler(instance);
-                                }),
-                                seconds);
+void bind_root_command(QObject* button, table::GameScreen& root, TableHandlers::RootCommand handler,
+                       double seconds) {
+  widgetry::bind_debounced_once(
+      button, "on_release",
+      widgetry::DebouncedHandler1([target = QPointer<table::GameScreen>(&root),
+                                   handler = std::move(handler)](QObject* instance) {
+        if (handler && target) handler(*target, instance);
+      }),
+      seconds);
 }
 
 }  // namespace tarnwick::screens

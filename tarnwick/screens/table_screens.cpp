@@ -3,22 +3,24 @@
 
 namespace tarnwick::screens {
 
-SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, const QString& name,
-                                       QWidget* parent)
+SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, const TableHandlers& handlers,
+                                       const QString& name, QWidget* parent)
     : table::TableScreen(name, parent) {
-  root = build_table(ctx, TableKind::single_player);
+  root = build_table(ctx, TableKind::single_player, handlers);
   add_widget(root);
 }
 
-SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, table::GameScreen* made)
+SinglePlayerScreen::SinglePlayerScreen(const ScreenContext& ctx, const TableHandlers& handlers,
+                                       table::GameScreen* made)
     : table::TableScreen("single_player") {
-  root = build_table(ctx, TableKind::single_player, made);
+  root = build_table(ctx, TableKind::single_player, handlers, made);
   add_widget(root);
 }
 
-MultiPlayerScreen::MultiPlayerScreen(const ScreenContext& ctx, const QString& name, QWidget* parent)
+MultiPlayerScreen::MultiPlayerScreen(const ScreenContext& ctx, const TableHandlers& handlers,
+                                     const QString& name, QWidget* parent)
     : table::TableScreen(name, parent) {
-  root = build_table(ctx, TableKind::multi_player);
+  root = build_table(ctx, TableKind::multi_player, handlers);
   add_widget(root);
 }
 

@@ -33,15 +33,16 @@ QStringList avatar_file_names(const std::filesystem::path& folder) {
   return names;
 }
 
-void select_avatar(const std::filesystem::path& path, int player_id) {
+void select_avatar(shell::AppState& state, const SettingsHooks& hooks,
+                   const std::filesystem::path& path, int player_id) {
   if (player_id < 0 || player_id > 3) return;
   const auto seat = static_cast<std::size_t>(player_id);
-  shell::app_state().settings.with([&](shell::Settings& s) {
+  state.settings.with([&](shell::Settings& s) {
     s.avatar_files.resize(shell::avatar_files_default().size());
     s.avatar_files[seat] = path.filename().string();
     s.params.set_avatar_files(s.avatar_files);
   });
-  if (table::GameScreen* root = shown_root()) {
+  if (table::GameScreen* root = shown_root(hooks)) {
     table::SeatChange change;
     change.avatar_picture = path.string();
     root->set_seat(player_id, change);
@@ -56,8 +57,9 @@ void on_avatar_close(const SettingsPopupRef& popup) {
 void select_avatar_popup(const SettingsPopupRef& popup, const QString& player_name) {
   const auto player_id = popup->player_name_list.indexOf(player_name);
   if (player_id < 0) return;
-  const PopupLook look = popup_look();
-  const std::filesystem::path folder = shell::app_state().facts.avatar_path;
+  shell::AppState& state = *popup->state;
+  const PopupLook look = popup_look(state);
+  const std::filesystem::path folder = state.facts.avatar_path;
 
   auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   content->set_spacing(look.spacing);
@@ -75,8 +77,9 @@ void select_avatar_popup(const SettingsPopupRef& popup, const QString& player_na
     img_btn->set_fit_mode(widgetry::FitMode::contain);
     widgetry::bind_debounced_once(
         img_btn, "on_press",
-        widgetry::DebouncedHandler0([selected_avatar_path, seat = static_cast<int>(player_id)] {
-          select_avatar(selected_avatar_path, seat);
+        widgetry::DebouncedHandler0([&state, hooks = popup->hooks, selected_avatar_path,
+                                     seat = static_cast<int>(player_id)] {
+          select_avatar(state, hooks, selected_avatar_path, seat);
         }),
         1);
     avatar_grid->add_widget(img_btn);

@@ -16,25 +16,25 @@ namespace {
 
 using shell::SoundSlot;
 
-bool loaded(SoundSlot slot) {
-  return settings_hooks().sound_loaded && settings_hooks().sound_loaded(slot);
+bool loaded(const SettingsHooks& h, SoundSlot slot) {
+  return h.sound_loaded && h.sound_loaded(slot);
 }
-void play(SoundSlot slot) {
-  if (settings_hooks().play_sound) settings_hooks().play_sound(slot);
+void play(const SettingsHooks& h, SoundSlot slot) {
+  if (h.play_sound) h.play_sound(slot);
 }
-void stop(SoundSlot slot) {
-  if (settings_hooks().stop_sound) settings_hooks().stop_sound(slot);
+void stop(const SettingsHooks& h, SoundSlot slot) {
+  if (h.stop_sound) h.stop_sound(slot);
 }
-void play_music() {
-  if (settings_hooks().set_sound_loop) settings_hooks().set_sound_loop(SoundSlot::bg_music, true);
-  play(SoundSlot::bg_music);
+void play_music(const SettingsHooks& h) {
+  if (h.set_sound_loop) h.set_sound_loop(SoundSlot::bg_music, true);
+  play(h, SoundSlot::bg_music);
 }
-bool load_music(const std::string& file) {
-  return settings_hooks().load_music && settings_hooks().load_music(file);
+bool load_music(const SettingsHooks& h, const std::string& file) {
+  return h.load_music && h.load_music(file);
 }
 
-void show_own_nickname(const std::string& nickname) {
-  if (table::GameScreen* root = shown_root()) {
+void show_own_nickname(const SettingsHooks& h, const std::string& nickname) {
+  if (table::GameScreen* root = shown_root(h)) {
     table::SeatChange change;
     change.nickname = nickname;
     root->set_seat(0, change);
@@ -46,8 +46,7 @@ void dismiss(const SettingsPopupState& popup) {
 }
 
 // The user's language, own avatar and nickname to the server, on a worker; the answer is logged.
-void send_profile_settings(const shell::Settings& settings) {
-  shell::AppState& app = shell::app_state();
+void send_profile_settings(shell::AppState& app, const shell::Settings& settings) {
   backendlink::ProfileSettings profile;
   profile.language = settings.preferred_language;
   profile.avatar = settings.avatar_files.empty() ? shell::avatar_files_default().front()
@@ -71,7 +70,8 @@ void send_profile_settings(const shell::Settings& settings) {
 }  // namespace
 
 void default_settings(const SettingsPopupState& popup) {
-  shell::AppState& app = shell::app_state();
+  const SettingsHooks& h = popup.hooks;
+  shell::AppState& app = *popup.state;
   const QLineEdit* name_input = popup.name_input.data();
   const QString typed = name_input != nullptr ? name_input->text() : QString();
   const std::string music_file = shell::default_music_file(app.facts.bgmusic_path);
@@ -90,13 +90,13 @@ void default_settings(const SettingsPopupState& popup) {
     s.params.set_sound_effect_on(false);
     return s.params;
   });
-  store_params(params);
+  store_params(app, params);
 
   // The music that plays once it is switched on again is the default one.
-  if (loaded(SoundSlot::bg_music)) stop(SoundSlot::bg_music);
-  if (!app.facts.NO_AUDIO_DRIVER) load_music(music_file);
-  apply_theme(std::string(shell::DEFAULT_THEME));
-  if (table::GameScreen* root = shown_root()) {
+  if (loaded(h, SoundSlot::bg_music)) stop(h, SoundSlot::bg_music);
+  if (!app.facts.NO_AUDIO_DRIVER) load_music(h, music_file);
+  apply_theme(app, h, std::string(shell::DEFAULT_THEME));
+  if (table::GameScreen* root = shown_root(h)) {
     const auto& defaults = shell::avatar_files_default();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
       table::SeatChange change;
@@ -105,12 +105,13 @@ void default_settings(const SettingsPopupState& popup) {
       root->set_seat(static_cast<int>(i), change);
     }
   }
-  show_own_nickname(params.nickname().value_or(""));
+  show_own_nickname(h, params.nickname().value_or(""));
   dismiss(popup);
 }
 
 void apply_settings(const SettingsPopupState& popup) {
-  shell::AppState& app = shell::app_state();
+  const SettingsHooks& h = popup.hooks;
+  shell::AppState& app = *popup.state;
   // Without an audio device the switches show off and cannot be used: the stored choices stay.
   const bool audio = !app.facts.NO_AUDIO_DRIVER;
   const shell::Settings before = app.settings.get();
@@ -125,11 +126,11 @@ void apply_settings(const SettingsPopupState& popup) {
   bool sound_effect_on = before.sound_effect_on;
   if (audio && sound_switch != nullptr && sound_effect_on != sound_switch->active()) {
     sound_effect_on = sound_switch->active();
-    if (loaded(SoundSlot::sound_deal_cards)) {
+    if (loaded(h, SoundSlot::sound_deal_cards)) {
       if (sound_effect_on) {
-        play(SoundSlot::sound_deal_cards);
+        play(h, SoundSlot::sound_deal_cards);
       } else {
-        stop(SoundSlot::sound_deal_cards);
+        stop(h, SoundSlot::sound_deal_cards);
       }
     }
   }
@@ -139,19 +140,19 @@ void apply_settings(const SettingsPopupState& popup) {
                                   std::filesystem::path(music_file).filename()) {
     music_file = *popup.selected_music;
     if (audio) {
-      if (loaded(SoundSlot::bg_music)) stop(SoundSlot::bg_music);
+      if (loaded(h, SoundSlot::bg_music)) stop(h, SoundSlot::bg_music);
       // A file that has gone since it was chosen loads no music; Apply goes on.
-      if (load_music(music_file) && before.music_on) play_music();
+      if (load_music(h, music_file) && before.music_on) play_music(h);
     }
   }
 
   bool music_on = before.music_on;
   if (audio && music_switch != nullptr && music_on != music_switch->active()) {
     music_on = music_switch->active();
-    if (music_on && loaded(SoundSlot::bg_music)) {
-      play_music();
-    } else if (loaded(SoundSlot::bg_music)) {
-      stop(SoundSlot::bg_music);
+    if (music_on && loaded(h, SoundSlot::bg_music)) {
+      play_music(h);
+    } else if (loaded(h, SoundSlot::bg_music)) {
+      stop(h, SoundSlot::bg_music);
     }
   }
 
@@ -170,10 +171,10 @@ void apply_settings(const SettingsPopupState& popup) {
     }
     return s;
   });
-  store_params(after.params);
+  store_params(app, after.params);
 
-  if (app.session.get().IS_LOGGED_IN) send_profile_settings(after);
-  show_own_nickname(after.params.nickname().value_or(""));
+  if (app.session.get().IS_LOGGED_IN) send_profile_settings(app, after);
+  show_own_nickname(h, after.params.nickname().value_or(""));
   dismiss(popup);
 }
 

@@ -126,15 +126,14 @@ std::string how_url(const std::string& site_base_url, bool is_zh) {
   return site_base_url + (is_zh ? "/how?lang=zh-hans" : "/how?lang=en");
 }
 
-widgetry::Popup* open_help_popup(QObject*) {
-  shell::AppState& app = shell::app_state();
+widgetry::Popup* open_help_popup(shell::AppState& app, const SettingsHooks& hooks) {
   const bool is_zh = help_in_chinese(app.settings.get().language);
-  if (table::GameScreen* root = shown_root()) root->set_message("");
+  if (table::GameScreen* root = shown_root(hooks)) root->set_message("");
   const HelpTexts txt = help_texts(is_zh);
   const HelpLinks links = help_links(*app.game.get().game_params, is_zh);
   const std::string more_videos_url = links.more;
   const std::string rules_url = how_url(app.facts.endpoints.SITE_BASE_URL, is_zh);
-  const PopupLook look = popup_look();
+  const PopupLook look = popup_look(app);
   const double font = look.font_size;
 
   auto* root = new widgetry::BoxLayout(widgetry::Orientation::vertical);
@@ -160,7 +159,7 @@ widgetry::Popup* open_help_popup(QObject*) {
   cards_box->set_padding(widgetry::Padding::all(look.spacing));
   widgetry::set_size_hint(cards_box, 1.0, 0.9);
   for (const DemoVideo& video : demo_videos(is_zh, links))
-    cards_box->add_widget(new VideoCard(video.title, video.subtitle, video.url, popup));
+    cards_box->add_widget(new VideoCard(video.title, video.subtitle, video.url, app, hooks, popup));
   scroll_content->add_widget(header);
   scroll_content->add_widget(cards_box);
   // Below this height the tiles scroll rather than squeeze their two lines of text.
@@ -194,19 +193,20 @@ widgetry::Popup* open_help_popup(QObject*) {
   const auto close = [guard] {
     if (guard) guard->dismiss();
   };
-  widgetry::bind_debounced_once(tour_btn, "on_release", widgetry::DebouncedHandler0([close] {
+  widgetry::bind_debounced_once(tour_btn, "on_release",
+                                widgetry::DebouncedHandler0([close, &app, hooks] {
                                   close();
                                   // The language of the moment of the press.
-                                  const std::string language =
-                                      shell::app_state().settings.get().language;
-                                  if (settings_hooks().start_single_player_tour)
-                                    settings_hooks().start_single_player_tour(language);
+                                  const std::string language = app.settings.get().language;
+                                  if (hooks.start_single_player_tour)
+                                    hooks.start_single_player_tour(language);
                                 }),
                                 2);
-  const auto open_later = [close](std::string url) {
-    return widgetry::DebouncedHandler0([close, url = std::move(url)] {
+  const auto open_later = [close, &app, hooks](std::string url) {
+    return widgetry::DebouncedHandler0([close, &app, hooks, url = std::move(url)] {
       close();
-      widgetry::clock::schedule_once([url] { open_link(url); }, LINK_DELAY_SECONDS);
+      widgetry::clock::schedule_once([&app, hooks, url] { open_link(app, hooks, url); },
+                                     LINK_DELAY_SECONDS);
     });
   };
   widgetry::bind_debounced_once(how_btn, "on_release", open_later(rules_url), 2);

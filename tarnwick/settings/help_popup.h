@@ -5,6 +5,8 @@
 // is not a web address, is the built-in one, key by key.
 #pragma once
 
+#include <tarnwick/settings/settings_hooks.h>
+
 #include <widgetry/popup.h>
 
 #include <nlohmann/json_fwd.hpp>
@@ -44,8 +46,8 @@ std::vector<DemoVideo> demo_videos(bool is_zh, const HelpLinks& links);
 // The rules page: the site's base address followed by "/how?lang=zh-hans" or "/how?lang=en".
 std::string how_url(const std::string& site_base_url, bool is_zh);
 
-// The help button's handler (`instance` is the button, not used): empties the table's message
+// The help button's handler: empties the table's message
 // line, then builds and opens a new popup, which deletes itself once closed. GUI thread.
-widgetry::Popup* open_help_popup(QObject* instance = nullptr);
+widgetry::Popup* open_help_popup(shell::AppState& state, const SettingsHooks& hooks);
 
 }  // namespace tarnwick::settings

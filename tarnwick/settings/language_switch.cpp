@@ -19,24 +19,25 @@ void retext_captions(table::GameScreen& root, const nlohmann::json& translations
       [&translations](const std::string& text) { return translated(translations, text); });
 }
 
-void warn_language_files(bool chinese) {
-  open_warning_popup(chinese ? QStringLiteral("语言文件") : QStringLiteral("Language Files"),
+void warn_language_files(shell::AppState& app, const SettingsHooks& hooks, bool chinese) {
+  open_warning_popup(app, hooks.shown_table,
+                     chinese ? QStringLiteral("语言文件") : QStringLiteral("Language Files"),
                      chinese ? QStringLiteral("语言文件无法读取，界面语言保持不变。")
                              : QStringLiteral("The language files could not be read, so the "
                                               "language stays as it is."));
 }
 
 // The user's own title, on every table.
-void rewrite_own_title(table::GameScreen& root, const shell::LanguageTexts& texts) {
-  const std::string title =
-      texts.level_title(shell::app_state().player_records.get().current_title_level);
+void rewrite_own_title(shell::AppState& app, table::GameScreen& root,
+                       const shell::LanguageTexts& texts) {
+  const std::string title = texts.level_title(app.player_records.get().current_title_level);
   root.set_seat(0, {.title = title});
   root.set_records_title(title);
 }
 
 // The texts the table composes from the language texts, on the table shown now.
-void rewrite_composed_texts(table::GameScreen& root, const shell::LanguageTexts& texts) {
-  shell::AppState& app = shell::app_state();
+void rewrite_composed_texts(shell::AppState& app, table::GameScreen& root,
+                            const shell::LanguageTexts& texts) {
   root.set_message(std::string());
   for (int i = 1; i < 4; ++i)
     root.set_seat(i, {.nickname = texts.get_text("player_name_text") + std::to_string(i)});
@@ -85,8 +86,7 @@ std::array<std::optional<std::string>, 4> seat_marker_texts(const MarkerRound& r
   return out;
 }
 
-void change_gui_language(QObject*) {
-  shell::AppState& app = shell::app_state();
+void change_gui_language(shell::AppState& app, const SettingsHooks& hooks) {
   const std::string from = app.settings.get().language;
   const std::string to = toggled_language(from);
   TARN_LOG_INFO("Changing GUI language from {} to {}", from, to);
@@ -99,22 +99,22 @@ void change_gui_language(QObject*) {
     shell::set_gui_language(app, to, true);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The language stays {}: {}", from, e.what());
-    warn_language_files(from == "CHN");
+    warn_language_files(app, hooks, from == "CHN");
     return;
   }
   const shell::SettingsRecord params = app.settings.with([](shell::Settings& s) {
     s.params.set_language(s.language);
     return s.params;
   });
-  store_params(params);
+  store_params(app, params);
 
-  const std::vector<table::GameScreen*> roots = table_roots();
+  const std::vector<table::GameScreen*> roots = table_roots(hooks);
   for (table::GameScreen* root : roots) retext_captions(*root, translations);
   const shell::LanguageTexts texts = app.texts.get();
-  if (settings_hooks().set_window_title)
-    settings_hooks().set_window_title(QString::fromStdString(texts.get_text("window_title")));
-  for (table::GameScreen* root : roots) rewrite_own_title(*root, texts);
-  if (!roots.empty()) rewrite_composed_texts(*roots.front(), texts);
+  if (hooks.set_window_title)
+    hooks.set_window_title(QString::fromStdString(texts.get_text("window_title")));
+  for (table::GameScreen* root : roots) rewrite_own_title(app, *root, texts);
+  if (!roots.empty()) rewrite_composed_texts(app, *roots.front(), texts);
 }
 
 }  // namespace tarnwick::settings

@@ -5,6 +5,8 @@
 // title labels, the computer players' names and the host and partner markers are rewritten.
 #pragma once
 
+#include <tarnwick/settings/settings_hooks.h>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <QObject>
@@ -18,7 +20,7 @@ namespace tarnwick::settings {
 
 // The handler of the language button (`instance` is the button, not used). GUI thread. When a
 // file cannot be read or is incomplete, the language stays as it was and a warning says so.
-void change_gui_language(QObject* instance);
+void change_gui_language(shell::AppState& state, const SettingsHooks& hooks);
 
 // "CHN" after "ENG"; "ENG" after anything else.
 std::string toggled_language(const std::string& language);

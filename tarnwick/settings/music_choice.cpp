@@ -49,8 +49,10 @@ bool select_file(const SettingsPopupRef& popup, const QStringList& selection) {
   const std::string path = selection.front().toStdString();
   if (const auto problem = music_file_problem(path)) {
     TARN_LOG_WARN("The music file {} is not taken: {}", path, *problem);
-    const bool chinese = shell::app_state().settings.get().language == "CHN";
-    open_warning_popup(chinese ? QStringLiteral("背景音乐") : QStringLiteral("Game Music"),
+    shell::AppState& state = *popup->state;
+    const bool chinese = state.settings.get().language == "CHN";
+    open_warning_popup(state, popup->hooks.shown_table,
+                       chinese ? QStringLiteral("背景音乐") : QStringLiteral("Game Music"),
                        chinese ? QStringLiteral("无法使用这个音乐文件，请换一个。")
                                : QStringLiteral("This music file cannot be used. Please choose "
                                                 "another one."));
@@ -61,7 +63,7 @@ bool select_file(const SettingsPopupRef& popup, const QStringList& selection) {
 }
 
 void choose_music(const SettingsPopupRef& popup) {
-  const PopupLook look = popup_look();
+  const PopupLook look = popup_look(*popup->state);
   auto* filechooser = new widgetry::FileChooserList(music_filters());
   filechooser->setObjectName(QStringLiteral("music_chooser"));
   const ChooserFolders folders = chooser_folders(

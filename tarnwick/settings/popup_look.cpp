@@ -11,8 +11,7 @@ QString PopupLook::text(const char* chinese_text, const char* english_text) cons
   return QString::fromUtf8(chinese ? chinese_text : english_text);
 }
 
-PopupLook popup_look() {
-  shell::AppState& app = shell::app_state();
+PopupLook popup_look(shell::AppState& app) {
   const shell::Settings settings = app.settings.get();
   const auto& sizes = table::table_sizes();
   PopupLook look;

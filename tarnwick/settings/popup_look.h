@@ -3,6 +3,8 @@
 // and its popup frame.
 #pragma once
 
+#include <tarnwick/shell/app_state.h>
+
 #include <widgetry/popup.h>
 #include <widgetry/rgba.h>
 #include <widgetry/rounded_button.h>
@@ -24,7 +26,7 @@ struct PopupLook {
 };
 
 // The look of this moment; `chinese` when the language is "CHN".
-PopupLook popup_look();
+PopupLook popup_look(shell::AppState& state);
 
 // A rounded button with the theme's fill and text colours, the table's font size and its size
 // hint.

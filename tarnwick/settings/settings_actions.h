@@ -17,7 +17,8 @@ namespace tarnwick::settings {
 // once, on the table and in the settings in memory; closing the grid puts the chooser back to its
 // prompt. GUI thread.
 void select_avatar_popup(const SettingsPopupRef& popup, const QString& player_name);
-void select_avatar(const std::filesystem::path& path, int player_id);
+void select_avatar(shell::AppState& state, const SettingsHooks& hooks,
+                   const std::filesystem::path& path, int player_id);
 void on_avatar_close(const SettingsPopupRef& popup);
 
 // A name the avatar grid shows: "avatar_" then anything, ending in ".png", ".jpg", ".jpeg" or

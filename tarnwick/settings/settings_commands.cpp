@@ -6,11 +6,11 @@
 
 namespace tarnwick::settings {
 
-void install_settings_commands() {
-  auto& handlers = screens::table_handlers();
-  handlers.open_help_popup = [](QObject* instance) { open_help_popup(instance); };
-  handlers.change_gui_language = change_gui_language;
-  handlers.open_settings_popup = [](QObject* instance) { open_settings_popup(instance); };
+void add_settings_commands(screens::TableHandlers& handlers, shell::AppState& state,
+                           const SettingsHooks& hooks) {
+  handlers.open_help_popup = [&state, hooks](QObject*) { open_help_popup(state, hooks); };
+  handlers.change_gui_language = [&state, hooks](QObject*) { change_gui_language(state, hooks); };
+  handlers.open_settings_popup = [&state, hooks](QObject*) { open_settings_popup(state, hooks); };
 }
 
 }  // namespace tarnwick::settings

@@ -1,9 +1,14 @@
-// Binds the table's help, language and settings buttons to their popups and the language switch.
+// The table's help, language and settings buttons: their popups and the language switch.
 #pragma once
+
+#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/settings/settings_hooks.h>
 
 namespace tarnwick::settings {
 
-// Sets the table handlers of the three buttons (GUI thread).
-void install_settings_commands();
+// Sets the three buttons' handlers in a screen's handlers; they reach the application through
+// `hooks`.
+void add_settings_commands(screens::TableHandlers& handlers, shell::AppState& state,
+                           const SettingsHooks& hooks);
 
 }  // namespace tarnwick::settings

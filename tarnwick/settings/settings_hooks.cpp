@@ -5,26 +5,19 @@
 
 namespace tarnwick::settings {
 
-SettingsHooks& settings_hooks() {
-  static SettingsHooks hooks;
-  return hooks;
-}
-
-table::GameScreen* shown_root() {
-  const table::ShownTable* shown = settings_hooks().shown_table;
+table::GameScreen* shown_root(const table::ShownTable* shown) {
   return shown != nullptr ? shown->root() : nullptr;
 }
 
-void open_link(const std::string& url) {
-  if (settings_hooks().open_url) {
-    settings_hooks().open_url(url);
+void open_link(shell::AppState& app, const SettingsHooks& hooks, const std::string& url) {
+  if (hooks.open_url) {
+    hooks.open_url(url);
     return;
   }
-  shell::AppState& app = shell::app_state();
   shell::BrowserDeps deps =
       shell::system_browser_deps(app.facts.PLAT_FORM, app.settings.get().language);
-  deps.show_status = [](const std::string& text) {
-    if (table::GameScreen* root = shown_root()) root->set_message(text);
+  deps.show_status = [shown = hooks.shown_table](const std::string& text) {
+    if (table::GameScreen* root = shown_root(shown)) root->set_message(text);
   };
   shell::open_urls(url, deps);
 }

@@ -1,9 +1,11 @@
 // What the language switch, the theme switch, the settings popup and the help popup need of the
-// running application: its window, its sounds, the guided tour and the browser. The application
-// sets them once it has built its window (GUI thread); an empty member does nothing, except
-// open_url, whose default is the shell's browser opener with its notice in the message line.
+// running application: its table screens, its window, its sounds, the guided tour and the
+// browser. The application hands them to the settings' entry points, which hand them on (GUI
+// thread); an empty member does nothing, except open_url, whose default is the shell's browser
+// opener with its notice in the message line.
 #pragma once
 
+#include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/sound_slot.h>
 #include <tarnwick/table/shown_table.h>
 #include <widgetry/rgba.h>
@@ -38,12 +40,13 @@ struct SettingsHooks {
   std::function<void(const std::string& url)> open_url;
 };
 
-SettingsHooks& settings_hooks();
-
-// The root of the table screen the application shows; null while none is.
-table::GameScreen* shown_root();
+// The root of the table screen `shown` shows; null while none is (or without one).
+table::GameScreen* shown_root(const table::ShownTable* shown);
+inline table::GameScreen* shown_root(const SettingsHooks& hooks) {
+  return shown_root(hooks.shown_table);
+}
 
 // Through the hook, else the shell's opener (http and https addresses only).
-void open_link(const std::string& url);
+void open_link(shell::AppState& state, const SettingsHooks& hooks, const std::string& url);
 
 }  // namespace tarnwick::settings

@@ -94,11 +94,12 @@ void on_toggle(QObject* instance) {
   if (auto* sw = qobject_cast<widgetry::ColoredSwitch*>(instance)) sw->set_active(!sw->active());
 }
 
-SettingsPopupRef open_settings_popup(QObject*) {
-  shell::AppState& app = shell::app_state();
-  const PopupLook look = popup_look();
+SettingsPopupRef open_settings_popup(shell::AppState& app, const SettingsHooks& hooks) {
+  const PopupLook look = popup_look(app);
   const bool no_audio = app.facts.NO_AUDIO_DRIVER;
   auto st = std::make_shared<SettingsPopupState>();
+  st->state = &app;
+  st->hooks = hooks;
 
   auto* content = named(new BoxLayout(Orientation::vertical), "settings_content");
   content->set_spacing(look.spacing);
@@ -127,8 +128,11 @@ SettingsPopupRef open_settings_popup(QObject*) {
   auto* theme_spinner =
       chooser(look, "theme_spinner", QString::fromStdString(settings.background_theme),
               theme_names(), 0.35);
-  widgetry::bind_debounced_once(theme_spinner, "text",
-                                widgetry::DebouncedHandlerText(on_theme_selected), 2);
+  widgetry::bind_debounced_once(
+      theme_spinner, "text",
+      widgetry::DebouncedHandlerText(
+          [&app, hooks](QObject*, const QString& name) { on_theme_selected(app, hooks, name); }),
+      2);
   theme_bar->add_widget(row_label(look, "theme_label", look.text("颜色主题", "Color Theme"), 0.55));
   theme_bar->add_widget(spacer("theme_spacer_1"));
   theme_bar->add_widget(theme_spinner);

@@ -3,6 +3,7 @@
 // on every opening from the stored settings; what it holds and was not applied goes with it.
 #pragma once
 
+#include <tarnwick/settings/settings_hooks.h>
 #include <widgetry/colored_switch.h>
 #include <widgetry/popup.h>
 #include <widgetry/styled_spinner.h>
@@ -30,12 +31,15 @@ struct SettingsPopupState {
   QPointer<widgetry::Popup> settings_popup;
   // The music file chosen in this popup and not yet applied.
   std::optional<std::string> selected_music;
+  // What its handlers reach of the application; `state` is set by the opening.
+  shell::AppState* state = nullptr;
+  SettingsHooks hooks;
 };
 using SettingsPopupRef = std::shared_ptr<SettingsPopupState>;
 
-// The settings button's handler (`instance` is the button, not used): builds and opens a new
-// popup, which deletes itself once closed. GUI thread.
-SettingsPopupRef open_settings_popup(QObject* instance = nullptr);
+// The settings button's handler: builds and opens a new popup, which deletes itself once
+// closed, its handlers reaching the application through `hooks`. GUI thread.
+SettingsPopupRef open_settings_popup(shell::AppState& state, const SettingsHooks& hooks);
 
 // The switches' handler: flips the released switch and nothing else.
 void on_toggle(QObject* instance);

@@ -6,8 +6,7 @@
 
 namespace tarnwick::settings {
 
-bool store_params(const shell::SettingsRecord& params) {
-  shell::AppState& app = shell::app_state();
+bool store_params(shell::AppState& app, const shell::SettingsRecord& params) {
   if (!app.storage) {
     TARN_LOG_WARN("No settings file is set up; the settings are kept for this run only.");
     return false;
@@ -21,9 +20,9 @@ bool store_params(const shell::SettingsRecord& params) {
   }
 }
 
-std::vector<table::GameScreen*> table_roots() {
+std::vector<table::GameScreen*> table_roots(const SettingsHooks& hooks) {
   std::vector<table::GameScreen*> roots;
-  const table::ShownTable* shown = settings_hooks().shown_table;
+  const table::ShownTable* shown = hooks.shown_table;
   table::TableScreen* current = shown != nullptr ? shown->screen() : nullptr;
   if (current == nullptr) return roots;
   if (current->root != nullptr) roots.push_back(current->root);

@@ -40,11 +40,12 @@ std::string theme_text(std::string_view theme_name) {
   return out + "}";
 }
 
-bool apply_theme(const std::string& theme_name) {
+bool apply_theme(shell::AppState& state, const SettingsHooks& hooks,
+                 const std::string& theme_name) {
   TARN_LOG_INFO("Theme selected: {}, theme={}", theme_name, theme_text(theme_name));
   const auto theme = theme_named(theme_name);
   if (!theme) return false;
-  shell::app_state().settings.with([&](shell::Settings& s) {
+  state.settings.with([&](shell::Settings& s) {
     s.background_theme = theme_name;
     s.background_color = theme->window_bg;
     s.button_color = theme->button_bg;
@@ -55,9 +56,9 @@ bool apply_theme(const std::string& theme_name) {
   const widgetry::Rgba button = table::rgba_of(theme->button_bg);
   const widgetry::Rgba button_text = table::rgba_of(theme->bn_text_color);
   const widgetry::Rgba text = table::rgba_of(theme->window_text_color);
-  if (settings_hooks().set_clear_color) settings_hooks().set_clear_color(background);
+  if (hooks.set_clear_color) hooks.set_clear_color(background);
 
-  table::GameScreen* root = shown_root();
+  table::GameScreen* root = shown_root(hooks);
   if (root == nullptr) return true;
   for (QWidget* w : widgetry::walk(root)) {
     if (auto* themed = dynamic_cast<widgetry::Themed*>(w)) {
@@ -69,8 +70,9 @@ bool apply_theme(const std::string& theme_name) {
   return true;
 }
 
-void on_theme_selected(QObject*, const QString& theme_name) {
-  apply_theme(theme_name.toStdString());
+void on_theme_selected(shell::AppState& state, const SettingsHooks& hooks,
+                       const QString& theme_name) {
+  apply_theme(state, hooks, theme_name.toStdString());
 }
 
 }  // namespace tarnwick::settings

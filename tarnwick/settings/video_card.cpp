@@ -33,11 +33,14 @@ widgetry::Label* card_text(const QString& text, const char* name, unsigned colou
 }  // namespace
 
 VideoCard::VideoCard(const QString& title, const QString& subtitle, std::string url,
-                     widgetry::Popup* parent_popup, const QString& thumb_source, QWidget* parent)
+                     shell::AppState& state, SettingsHooks hooks, widgetry::Popup* parent_popup,
+                     const QString& thumb_source, QWidget* parent)
     : widgetry::BoxLayout(widgetry::Orientation::horizontal, parent),
       url_(std::move(url)),
+      state_(state),
+      hooks_(std::move(hooks)),
       parent_popup_(parent_popup) {
-  const PopupLook look = popup_look();
+  const PopupLook look = popup_look(state_);
   radius_ = look.font_size;
   set_spacing(look.spacing);
   // Little room above and below: the two lines of text fill the card's height.
@@ -80,7 +83,8 @@ void VideoCard::on_card_release() {
   if (url_.empty()) return;
   if (parent_popup_) parent_popup_->dismiss();
   // The card may be gone when the call runs: it takes the link with it.
-  widgetry::clock::schedule_once([url = url_] { open_link(url); }, 0.1);
+  widgetry::clock::schedule_once(
+      [state = &state_, hooks = hooks_, url = url_] { open_link(*state, hooks, url); }, 0.1);
 }
 
 void VideoCard::mousePressEvent(QMouseEvent* e) {

@@ -3,6 +3,8 @@
 // second later, opens the card's link in the system browser; a card without a link does nothing.
 #pragma once
 
+#include <tarnwick/settings/settings_hooks.h>
+
 #include <widgetry/box_layout.h>
 #include <widgetry/label.h>
 #include <widgetry/popup.h>
@@ -17,9 +19,10 @@ class VideoCard : public widgetry::BoxLayout {
   Q_OBJECT
 
  public:
-  VideoCard(const QString& title, const QString& subtitle, std::string url,
-            widgetry::Popup* parent_popup = nullptr, const QString& thumb_source = {},
-            QWidget* parent = nullptr);
+  // A release opens `url` through `hooks`.
+  VideoCard(const QString& title, const QString& subtitle, std::string url, shell::AppState& state,
+            SettingsHooks hooks, widgetry::Popup* parent_popup = nullptr,
+            const QString& thumb_source = {}, QWidget* parent = nullptr);
 
   const std::string& url() const { return url_; }
   widgetry::Label* title_lbl() const { return title_lbl_; }
@@ -40,6 +43,8 @@ class VideoCard : public widgetry::BoxLayout {
   void on_card_release();
 
   std::string url_;
+  shell::AppState& state_;
+  SettingsHooks hooks_;
   QPointer<widgetry::Popup> parent_popup_;
   double radius_;
   bool down_ = false;

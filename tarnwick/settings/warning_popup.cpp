@@ -25,9 +25,8 @@ QPointer<widgetry::RoundedButton>& newest_ok() {
 
 widgetry::RoundedButton* warning_popup_OK() { return newest_ok().data(); }
 
-void open_warning_popup(const QString& title, const QString& message, bool disable_button,
-                        double dismiss_timer) {
-  shell::AppState& app = shell::app_state();
+void open_warning_popup(shell::AppState& app, const table::ShownTable* shown, const QString& title,
+                        const QString& message, bool disable_button, double dismiss_timer) {
   const shell::Settings look = app.settings.get();
   const auto& sizes = table::table_sizes();
   const double spacing = widgetry::dp(app.facts.sizes.SPACING_SIZE * sizes.scale);
@@ -80,8 +79,9 @@ void open_warning_popup(const QString& title, const QString& message, bool disab
   warning_popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
   warning_popup->open();
 
-  widgetry::bind_debounced_once(warning_popup, "on_dismiss",
-                                widgetry::DebouncedHandler1(on_warning_close), 1);
+  widgetry::bind_debounced_once(
+      warning_popup, "on_dismiss",
+      widgetry::DebouncedHandler1([&app, shown](QObject*) { on_warning_close(app, shown); }), 1);
   // A closed notice is gone for good; the timer then has nothing left to close.
   QObject::connect(warning_popup, &widgetry::Popup::dismissed, warning_popup,
                    &QObject::deleteLater);
@@ -89,13 +89,12 @@ void open_warning_popup(const QString& title, const QString& message, bool disab
       warning_popup, [warning_popup] { warning_popup->dismiss(); }, dismiss_timer);
 }
 
-void on_warning_close(QObject*) {
+void on_warning_close(shell::AppState& app, const table::ShownTable* shown) {
   // The newest notice may have closed first: the message is still due when an older one closes.
   if (widgetry::RoundedButton* ok = warning_popup_OK()) ok->setDisabled(false);
-  if (table::GameScreen* root = shown_root())
-    root->set_message(shell::app_state().settings.get().language == "CHN"
-                          ? "您现在可以继续了。"
-                          : "Now you can continue.");
+  if (table::GameScreen* root = shown_root(shown))
+    root->set_message(app.settings.get().language == "CHN" ? "您现在可以继续了。"
+                                                           : "Now you can continue.");
 }
 
 }  // namespace tarnwick::settings

@@ -98,12 +98,6 @@ void GameScreen::set_card_pictures(CardPictures& pictures) {
 
 void GameScreen::bind(const TableWidgets& made) { static_cast<TableWidgets&>(*this) = made; }
 
-GameScreen* table_root_of(const QObject* widget) {
-  for (const QObject* o = widget; o != nullptr; o = o->parent())
-    if (auto* root = dynamic_cast<GameScreen*>(const_cast<QObject*>(o))) return root;
-  return nullptr;
-}
-
 void GameScreen::post(std::function<void()> draw) {
   on_gui([alive = std::weak_ptr<int>(alive_), draw = std::move(draw)] {
     if (alive.lock()) draw();

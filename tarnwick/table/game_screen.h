@@ -16,6 +16,7 @@
 #include <tarnwick/shell/account_controls.h>
 #include <tarnwick/shell/gameplay_constants.h>
 #include <tarnwick/shell/sound_slot.h>
+#include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_model.h>
 #include <tarnwick/table/table_sizes.h>
 #include <tarnwick/table/table_widgets.h>
@@ -60,6 +61,9 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // Takes the widgets the screens' builders made on this root (once, before it is shown).
   void bind(const TableWidgets& made);
+  // What this table's operations reach outside it, handed by its owner. GUI thread.
+  void set_hooks(TableHooks hooks) { hooks_ = std::move(hooks); }
+  const TableHooks& hooks() const { return hooks_; }
   // The builders' rule for the hints that depend on the window's size, run with the new size
   // before each layout of a resize.
   void set_size_rule(std::function<void(QSize)> rule) { size_rule_ = std::move(rule); }
@@ -160,7 +164,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // be taken back with null), the round's seat when none is given. GUI thread.
   void set_decisions(TableDecisions* decisions) { decisions_ = decisions; }
 
-  // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
+  // Between the single-player and the multiplayer screen: the round reset (the hooks'), the
   // trick boxes of this screen (the one left), then the other screen with its labels reset;
   // `done` runs once the other screen shows (or none could). GUI thread.
   void screen_switch(bool single_to_multiple = true, std::function<void()> done = {});
@@ -258,6 +262,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   std::function<void(QSize)> size_rule_;
   std::unique_ptr<CardPictures> own_card_pictures_;
   CardPictures* card_pictures_ = nullptr;
+  TableHooks hooks_;
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
   std::unique_ptr<TableDecisions> round_decisions_;
@@ -270,8 +275,5 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   friend struct TableParts;
   friend struct GameScreenTestAccess;
 };
-
-// The table root that holds `widget` (a button of the table, say); null when none does.
-GameScreen* table_root_of(const QObject* widget);
 
 }  // namespace tarnwick::table

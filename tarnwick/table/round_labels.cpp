@@ -182,15 +182,15 @@ void GameScreen::play_looped_sound(shell::SoundSlot slot) {
       shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
   if (!on) return;
   post([this, slot] {
-    if (table_hooks().set_sound_loop) table_hooks().set_sound_loop(slot, true);
-    if (table_hooks().play_sound) table_hooks().play_sound(slot);
+    if (hooks_.set_sound_loop) hooks_.set_sound_loop(slot, true);
+    if (hooks_.play_sound) hooks_.play_sound(slot);
   });
 }
 
 void GameScreen::stop_sound(shell::SoundSlot slot) {
   post([this, slot] {
-    if (table_hooks().set_sound_loop) table_hooks().set_sound_loop(slot, false);
-    if (table_hooks().stop_sound) table_hooks().stop_sound(slot);
+    if (hooks_.set_sound_loop) hooks_.set_sound_loop(slot, false);
+    if (hooks_.stop_sound) hooks_.stop_sound(slot);
   });
 }
 
@@ -199,7 +199,7 @@ void GameScreen::play_sound(shell::SoundSlot slot) {
       shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
   if (!on) return;
   post([this, slot] {
-    if (table_hooks().play_sound) table_hooks().play_sound(slot);
+    if (hooks_.play_sound) hooks_.play_sound(slot);
   });
 }
 

@@ -23,17 +23,16 @@ void tell(GameScreen* root, const std::string& chinese, const std::string& engli
 
 void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> done) {
   trick_replay_.stop();
-  const auto switch_now = [leaving = QPointer<GameScreen>(this), single_to_multiple,
-                           done = std::move(done)] {
+  // A copy of the hook: the leaving screen may be gone once the round has reset.
+  const auto switch_now = [leaving = QPointer<GameScreen>(this), show = hooks_.show_table_screen,
+                           single_to_multiple, done = std::move(done)] {
     if (GameScreen* left = leaving.data()) {
       left->model_.tricks = {};
       left->card_layer->clear_tricks();
       // A card in flight belongs to the screen it flew on.
       left->card_layer->land_all();
     }
-    GameScreen* now = table_hooks().show_table_screen
-                          ? table_hooks().show_table_screen(single_to_multiple)
-                          : leaving.data();
+    GameScreen* now = show ? show(single_to_multiple) : leaving.data();
     if (now == nullptr) {
       if (done) done();
       return;
@@ -54,8 +53,8 @@ void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> do
     if (done) done();
   };
   // The switch goes on once a running round has ended and the round state is reset.
-  if (table_hooks().clear_game_state) {
-    table_hooks().clear_game_state(switch_now);
+  if (hooks_.clear_game_state) {
+    hooks_.clear_game_state(switch_now);
   } else {
     switch_now();
   }
@@ -65,12 +64,12 @@ void GameScreen::create_table_callback(QObject*) {}
 
 void GameScreen::create_table_callback(QObject*, const nlohmann::json& friends) {
   if (!friends.is_object() || friends.empty()) return;
-  if (table_hooks().on_enter_table) table_hooks().on_enter_table(std::nullopt, true, friends);
+  if (hooks_.on_enter_table) hooks_.on_enter_table(std::nullopt, true, friends);
 }
 
 void GameScreen::join_table_callback(QObject*, std::optional<std::string> table_id) {
   // The online table asks the server and enters the table on its answer.
-  if (table_id && table_hooks().on_join_requested) table_hooks().on_join_requested(*table_id);
+  if (table_id && hooks_.on_join_requested) hooks_.on_join_requested(*table_id);
 }
 
 }  // namespace tarnwick::table

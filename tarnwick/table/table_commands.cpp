@@ -3,7 +3,6 @@
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/table_commands.h>
-#include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_parts.h>
 #include <uiclock/schedule_once.h>
 
@@ -17,15 +16,14 @@ namespace {
 
 constexpr long long MAX_SAVED_SCORE = 200;
 
-void warn(const std::string& chinese_title, const std::string& english_title,
+void warn(const std::function<void(const QString&, const QString&)>& open_warning_popup,
+          const std::string& chinese_title, const std::string& english_title,
           const std::string& chinese_text, const std::string& english_text) {
+  if (!open_warning_popup) return;
   const QString title = qtext(game::pick(chinese_title, english_title));
   const QString text = qtext(game::pick(chinese_text, english_text));
   widgetry::clock::schedule_once(
-      [title, text] {
-        if (table_hooks().open_warning_popup) table_hooks().open_warning_popup(title, text);
-      },
-      0.1);
+      [open_warning_popup, title, text] { open_warning_popup(title, text); }, 0.1);
 }
 
 }  // namespace
@@ -39,9 +37,7 @@ SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_
   return record;
 }
 
-void save_game_state_local(QObject* instance) { save_game_state_local(instance, {}); }
-
-void save_game_state_local(QObject*, std::function<void(SaveOutcome)> on_done) {
+void save_game_state_local(GameScreen& root, std::function<void(SaveOutcome)> on_done) {
   const auto taken = TableParts::round().with([](const shell::RoundState& r) {
     // The total of the snapshot's own moment, not one that counts the trick after it.
     return std::pair(r.game_state, r.game_state_total_score);
@@ -54,20 +50,21 @@ void save_game_state_local(QObject*, std::function<void(SaveOutcome)> on_done) {
     return;
   }
   const SaveRecord record = save_record(*snapshot, score);
-  const auto told = [on_done](SaveOutcome outcome) {
+  const auto told = [on_done, warning = root.hooks().open_warning_popup](SaveOutcome outcome) {
     if (outcome == SaveOutcome::no_connection)
-      warn("没有连接网络", "No Network Connection", "无法保存游戏状态。",
+      warn(warning, "没有连接网络", "No Network Connection", "无法保存游戏状态。",
            "Unable to save game state.");
     if (outcome == SaveOutcome::not_saved)
-      warn("保存失败", "Save Failed", "游戏没有保存，上次保存的游戏仍然可用。",
+      warn(warning, "保存失败", "Save Failed", "游戏没有保存，上次保存的游戏仍然可用。",
            "The game was not saved; your last saved game is kept.");
     if (on_done) on_done(outcome);
   };
-  const bool started = table_hooks().save_game && table_hooks().save_game(snapshot, record, told);
+  const auto& save = root.hooks().save_game;
+  const bool started = save && save(snapshot, record, told);
   if (!started && on_done) on_done(SaveOutcome::not_saved);
 }
 
-void auto_play_toggle(QObject* instance) {
+void auto_play_toggle(GameScreen& root, QObject* instance) {
   const bool before =
       TableParts::round().with([](const shell::RoundState& r) { return r.is_auto_play; });
   auto* button = qobject_cast<widgetry::Label*>(instance);
@@ -81,13 +78,12 @@ void auto_play_toggle(QObject* instance) {
     return r.is_auto_play;
   });
   const std::string caption = game::language_text(now ? "manual_button_text" : "auto_button_text");
-  GameScreen* root = table_root_of(instance);
-  if (root != nullptr && button == TableParts::widgets(*root).auto_play_button) {
-    root->set_button_text(game::TableButton::auto_play, caption);
+  if (button == TableParts::widgets(root).auto_play_button) {
+    root.set_button_text(game::TableButton::auto_play, caption);
   } else if (button != nullptr) {
     button->set_text(qtext(caption));
   }
-  if (root != nullptr) root->set_button_disabled(game::TableButton::history, now);
+  root.set_button_disabled(game::TableButton::history, now);
 }
 
 }  // namespace tarnwick::table

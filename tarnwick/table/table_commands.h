@@ -1,14 +1,17 @@
 // The save and auto-play commands of the single-player screen's buttons.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <QObject>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tarnwick::table {
+
+class GameScreen;
 
 // What a save did: stored (the file and the server's record), nothing (no connection), or
 // nothing kept (the last good save is still the saved game).
@@ -25,13 +28,12 @@ SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_
 
 // Saves the round's latest snapshot on a worker: the health check, the new file beside the last
 // good one, the server's record, then the new file in the last good one's place; a failure at any
-// step keeps the last good save. The user hears of every failure. `on_done` (tests) runs on the GUI
-// thread with the outcome.
-void save_game_state_local(QObject* instance);
-void save_game_state_local(QObject* instance, std::function<void(SaveOutcome)> on_done);
+// step keeps the last good save, through the hooks of `root`. The user hears of every failure.
+// `on_done` runs on the GUI thread with the outcome.
+void save_game_state_local(GameScreen& root, std::function<void(SaveOutcome)> on_done = {});
 
-// Flips auto play; the button shows what a press would switch to, and the history button is
-// disabled while auto play is on.
-void auto_play_toggle(QObject* instance);
+// Flips auto play; the button (`instance`) shows what a press would switch to, and the history
+// button of `root` is disabled while auto play is on.
+void auto_play_toggle(GameScreen& root, QObject* instance);
 
 }  // namespace tarnwick::table

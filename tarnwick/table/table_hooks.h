@@ -1,6 +1,6 @@
-// Where the table meets what is built above it. The table's operations call these; the
-// application, the single-player game and the online table fill them (GUI thread, at start-up).
-// Every hook may stay empty: the operation then does without it.
+// Where a table meets what is built above it. Each table root is handed its own hooks by its
+// owner (the application, from its single-player game and online table) and its operations
+// call them (GUI thread). Every hook may stay empty: the operation then does without it.
 #pragma once
 
 #include <tarnwick/shell/sound_slot.h>
@@ -47,7 +47,5 @@ struct TableHooks {
   // The application's notice popup.
   std::function<void(const QString& title, const QString& message)> open_warning_popup;
 };
-
-TableHooks& table_hooks();
 
 }  // namespace tarnwick::table

@@ -38,9 +38,9 @@ std::vector<int> trick_history_choices(int num_tricks) {
   return choices;
 }
 
-widgetry::Popup* show_trick_history(QObject* instance) {
+widgetry::Popup* show_trick_history(GameScreen& table) {
   shell::AppState& app = shell::app_state();
-  const QPointer<GameScreen> root(table_root_of(instance));
+  const QPointer<GameScreen> root(&table);
   const shell::TableSizes& sizes = table_sizes();
   const double font_size = sizes.font_size;
   const double spacing_size = app.facts.sizes.SPACING_SIZE;

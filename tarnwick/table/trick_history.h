@@ -5,8 +5,6 @@
 
 #include <rulewright/rules/trick.h>
 
-#include <QObject>
-
 #include <vector>
 
 namespace widgetry {
@@ -20,7 +18,8 @@ class GameScreen;
 // The counts offered for `num_tricks` tricks: 1, 4, 7, ... up to it, and it last.
 std::vector<int> trick_history_choices(int num_tricks);
 
-// The history button's handler; returns the popup it opened (owned by the window).
-widgetry::Popup* show_trick_history(QObject* instance);
+// The history button's handler for the table `table`, which replays the tricks; returns the
+// popup it opened (owned by the window).
+widgetry::Popup* show_trick_history(GameScreen& table);
 
 }  // namespace tarnwick::table

@@ -34,7 +34,6 @@ TEST_F(AppStartTest, UnreachableServerShowsTheSplashThenTheTableSignedOut) {
   hooks.session_start = [&](AppState&) { ++session_starts; };
   make_app(std::move(hooks));
   start();
-  EXPECT_EQ(DunmereApp::get_running_app(), app.get());
   EXPECT_EQ(app->sm->current(), QStringLiteral("splash"));
   EXPECT_EQ(app->window()->windowTitle(), QStringLiteral("Tarnwick"));
   EXPECT_EQ(app->splash_screen->msg_label->text(),

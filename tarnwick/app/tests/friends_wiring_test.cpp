@@ -47,15 +47,15 @@ class FriendsWiringTest : public dashboard::testing::DashboardTest {
                             {{"id", 4}, {"nickname", "Di"}}}},
                           {"table_available", {{"41", {{"host_id", 2}, {"host_nickname", "Bo"}}}}}};
     });
-    dashboard::install_dashboard_commands();
-    wire_friends_panel();
-    table::table_hooks().on_enter_table = [this](std::optional<std::string> id, bool is_host,
-                                                 const nlohmann::json& together) {
+    hooks.make_friends_panel = make_friends_panel;
+    show_table_with_hooks();
+    table_hooks.on_enter_table = [this](std::optional<std::string> id, bool is_host,
+                                        const nlohmann::json& together) {
       entered.push_back({std::move(id), is_host, together});
     };
+    root().set_hooks(table_hooks);
   }
   ~FriendsWiringTest() override {
-    table::table_hooks().on_enter_table = nullptr;
     for (FriendsPanel* panel : open_friends_panels()) delete panel;
   }
 
@@ -87,6 +87,7 @@ class FriendsWiringTest : public dashboard::testing::DashboardTest {
   }
 
   std::vector<Entered> entered;
+  table::TableHooks table_hooks;
 };
 
 TEST_F(FriendsWiringTest, TheFriendsButtonLaysThePanelOverTheTable) {
@@ -128,13 +129,14 @@ TEST_F(FriendsWiringTest, PlayTogetherCreatesATableForTheTickedFriends) {
 TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
   // The online table asks the server and tells the answer on the table's message line.
   EnglishTexts texts;
-  online::OnlineTableHooks hooks;
-  hooks.api = [this] { return app().api_client; };
-  hooks.show_message = [this](const std::string& text) { root().set_message(text); };
-  auto online_table = std::make_unique<online::OnlineTable>(std::move(hooks), texts);
-  table::table_hooks().on_join_requested = [&](const std::string& id) {
+  online::OnlineTableHooks online_hooks;
+  online_hooks.api = [this] { return app().api_client; };
+  online_hooks.show_message = [this](const std::string& text) { root().set_message(text); };
+  auto online_table = std::make_unique<online::OnlineTable>(std::move(online_hooks), texts);
+  table_hooks.on_join_requested = [&](const std::string& id) {
     online_table->ask_to_join(id, "Mei");
   };
+  root().set_hooks(table_hooks);
   FriendsPanel* panel = open_panel();
   ASSERT_NE(panel, nullptr);
   click(panel->btn_select_table);
@@ -151,7 +153,6 @@ TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
             "Request submitted successfully, waiting for table host to respond ...");
   EXPECT_TRUE(entered.empty());
   EXPECT_TRUE(open_friends_panels().empty());
-  table::table_hooks().on_join_requested = nullptr;
 }
 
 }  // namespace

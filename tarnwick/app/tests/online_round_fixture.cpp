@@ -44,10 +44,8 @@ void OnlineRoundFixture::start_online(testsupport::FakeTableOptions options) {
   channels = std::make_unique<testsupport::FakeChannels>(fake);
   tables = std::make_unique<testsupport::FakeTables>(fake, *channels, options);
   sign_in();
-  // As the program's load makes it: the presence channel with the online table's handler.
-  shell::PresenceHandlers handlers;
-  handlers.on_ws_event = shell::deliver_presence_event;
-  shell::create_presence_manager(shell::app_state(), std::move(handlers));
+  // As the program's load makes it: the presence channel, whose events the online table takes.
+  shell::create_presence_manager(shell::app_state(), {});
   start_app();
   shell::app_state().ws_mgr->start();
   ASSERT_TRUE(
@@ -110,7 +108,7 @@ bool OnlineRoundFixture::play_a_round(const std::function<void()>& watch) {
                          [](const auto& f) { return f.event() == "round.ended"; });
   };
   const auto ends_before = ends();
-  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  app->online()->start_game();
   // The user's result, the table's end sent, and every play the user sent reported back on the
   // table channel and handled: the two channels race, so the result may come before the table
   // reports the user's last play.
@@ -187,9 +185,9 @@ void OnlineRoundFixture::act() {
   root->select_cards(cards);
   expected.push_back(wire_text(*answer));
   if (burial) {
-    screens::table_handlers().confirm_assign(*root, nullptr);
+    root->confirm_assign();
   } else {
-    screens::table_handlers().confirm_play(*root, nullptr);
+    root->confirm_play();
   }
 }
 

@@ -2,6 +2,7 @@
 // table, starts rounds and answers each turn through the table's own handlers; the server's
 // computer players take the other seats.
 #include <tarnwick/app/online_scene.h>
+#include <tarnwick/app/online_wiring.h>
 #include <tarnwick/app/tests/online_round_fixture.h>
 
 #include <tarnwick/app/single_player_wiring.h>
@@ -61,7 +62,7 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
   // Both rounds were answered, each with the user's plays of its tricks.
   EXPECT_GT(expected.size(), 2u + 2u + 2 * 8u);
 
-  screens::table_handlers().on_leave_table(nullptr);
+  table().leave();
   ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
   EXPECT_EQ(table().channel(), nullptr);
   EXPECT_FALSE(table().state().table_id.has_value());
@@ -179,7 +180,7 @@ TEST_F(OnlineRoundTest, APlayTurnTellsTheUserThatTheServerPlaysAfterItsTimeOut) 
     return std::any_of(frames.begin(), frames.end(),
                        [](const auto& f) { return f.event() == "round.ended"; });
   };
-  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  app->online()->start_game();
   ASSERT_TRUE(pump_until([&] {
     look();
     return round_over_for_user() && ended() && table().dispatcher().waiting() == 0 &&
@@ -204,7 +205,7 @@ TEST_F(OnlineRoundTest, ARoundEndedAtAPlayTimeOutSaysSo) {
   start_online(options);
   answer_turns = false;
   ASSERT_TRUE(host_a_table());
-  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  app->online()->start_game();
   const auto& model = multi_root()->model();
   ASSERT_TRUE(pump_until([&] {
     const auto& turn = table().state().turn;
@@ -233,7 +234,7 @@ TEST_F(OnlineRoundTest, APlayGoesToTheServerAsThePlayButtonIsPressed) {
   start_online(waiting_table_options(5));
   ASSERT_TRUE(host_a_table());
   answer_plays = false;
-  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  app->online()->start_game();
   ASSERT_TRUE(pump_until([&] {
     const auto& turn = table().state().turn;
     return turn && turn->kind == TurnKind::play && multi_root()->user_seat()->awaits_play();
@@ -331,7 +332,7 @@ TEST_F(OnlineRoundTest, RacingEventsInEitherOrderLeaveTheRoundWhole) {
     auto frames = frames_from_user();
     frames.erase(frames.begin());  // the state request of the new channel
     EXPECT_EQ(frames, expected);
-    screens::table_handlers().on_leave_table(nullptr);
+    table().leave();
     ASSERT_TRUE(
         pump_until([&] { return !table().state().table_id && !table().dispatcher().held(); }));
   }

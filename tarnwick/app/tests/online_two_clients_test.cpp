@@ -301,11 +301,15 @@ TEST_F(OnlineTwoClientsTest, TheHostIsToldOfADeclineAndEachIsToldWhoLeft) {
 }
 
 TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATable) {
+  app_hooks.add_account_commands = [](screens::TableHandlers& h, const table::ShownTable& shown) {
+    dashboard::DashboardHooks hooks;
+    hooks.make_friends_panel = shell::make_friends_panel;
+    hooks.shown_table = &shown;
+    dashboard::add_dashboard_commands(h, shell::app_state(), hooks);
+  };
   start_online(waiting_table_options(19));
   start_second_client();
   ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
-  dashboard::install_dashboard_commands();
-  shell::wire_friends_panel();
 
   // Mei asks Bo by e-mail through her panel.
   buddyboard::FriendsPanel* mine = open_user_panel();
@@ -351,7 +355,6 @@ TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATa
   ASSERT_TRUE(bo_joins());
   EXPECT_EQ(bo->table->state().table_seats[0]->nickname, "Mei");
   EXPECT_FALSE(bo->table->state().is_table_host);
-  shell::unwire_friends_panel();
 }
 
 // At every table, whichever seats the two take, Bo's seat shows Bo: his own picture, or, where

@@ -1,17 +1,15 @@
 #include <tarnwick/app/dunmere_app.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/tests/settings_fixture.h>
+#include <widgetry/popup.h>
+#include <widgetry/rounded_button.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using tarnwick::settings::settings_hooks;
-
 class SettingsWiringTest : public tarnwick::settings::testing::SettingsTest {};
 
 TEST_F(SettingsWiringTest, TheApplicationHandsTheSettingsItsWindowSoundsAndButtons) {
-  settings_hooks() = {};
   const std::vector<std::string>* calls = nullptr;
   tarnwick::shell::AppOptions options;
   options.make_sound_output = [&calls] {
@@ -23,20 +21,24 @@ TEST_F(SettingsWiringTest, TheApplicationHandsTheSettingsItsWindowSoundsAndButto
   {
     tarnwick::shell::DunmereApp application(app(), {}, options);
     application.build();
-    const auto& handlers = tarnwick::screens::table_handlers();
-    EXPECT_TRUE(handlers.open_help_popup && handlers.change_gui_language &&
-                handlers.open_settings_popup);
+    const tarnwick::settings::SettingsHooks handed = application.settings_hooks();
 
-    settings_hooks().set_window_title(QStringLiteral("岚钩"));
+    handed.set_window_title(QStringLiteral("岚钩"));
     EXPECT_EQ(application.window()->windowTitle(), QStringLiteral("岚钩"));
-    ASSERT_TRUE(
-        settings_hooks().load_music(tarnwick::shell::default_music_file(app().facts.bgmusic_path)));
-    settings_hooks().play_sound(tarnwick::shell::SoundSlot::bg_music);
+    ASSERT_TRUE(handed.load_music(tarnwick::shell::default_music_file(app().facts.bgmusic_path)));
+    handed.play_sound(tarnwick::shell::SoundSlot::bg_music);
     ASSERT_NE(calls, nullptr);
     EXPECT_EQ(*calls, (std::vector<std::string>{"bg_music.ogg volume 0.80", "bg_music.ogg play"}));
-    EXPECT_FALSE(settings_hooks().start_single_player_tour("ENG")) << "no overlay, no table yet";
+    EXPECT_FALSE(handed.start_single_player_tour("ENG")) << "no overlay, no table yet";
+    application.load_gui_single();
+    auto* help = application.single_player_table().findChild<widgetry::RoundedButton*>(
+        QStringLiteral("help_button"));
+    ASSERT_NE(help, nullptr);
+    emit help->released();
+    auto* popup = application.window()->findChild<widgetry::Popup*>(QStringLiteral("help_popup"));
+    ASSERT_NE(popup, nullptr) << "the table's help button opens the help";
+    popup->dismiss();
   }
-  EXPECT_FALSE(settings_hooks().set_window_title) << "the hooks go with the application";
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(RoundCommandsTest, ALoadThatCannotGoAheadSaysWhyAndRaisesNoCount) {
       fake.script("GET", "/api/profile/gamestate/",
                   testsupport::ScriptedReply::json(500, {{"error", "down"}}));
     log.clear();
-    screens::table_handlers().load_game(nullptr);
+    app->single_player().game().load_game();
     // The server's answer comes by the wall clock.
     testsupport::eventually([&] {
       clock.advance(0.05);
@@ -146,7 +146,7 @@ TEST_F(RoundCommandsTest, ASaveTheServerRefusesKeepsTheLastGoodSave) {
   fake.script("PATCH", "/api/profile/gamestate/",
               testsupport::ScriptedReply::json(500, {{"error", "down"}}));
   std::optional<table::SaveOutcome> outcome;
-  table::save_game_state_local(nullptr, [&](table::SaveOutcome o) { outcome = o; });
+  table::save_game_state_local(*table_root(), [&](table::SaveOutcome o) { outcome = o; });
   ASSERT_TRUE(play_until([&] { return outcome.has_value(); }));
   EXPECT_EQ(*outcome, table::SaveOutcome::not_saved);
   EXPECT_EQ(state.storage->load_game_state(), last_good);
@@ -157,7 +157,7 @@ TEST_F(RoundCommandsTest, ASaveTheServerRefusesKeepsTheLastGoodSave) {
 
   fake.clear_scripts();
   outcome.reset();
-  table::save_game_state_local(nullptr, [&](table::SaveOutcome o) { outcome = o; });
+  table::save_game_state_local(*table_root(), [&](table::SaveOutcome o) { outcome = o; });
   ASSERT_TRUE(play_until([&] { return outcome.has_value(); }));
   EXPECT_EQ(*outcome, table::SaveOutcome::saved);
   EXPECT_EQ(state.storage->load_game_state(), newer);
@@ -177,7 +177,7 @@ TEST_F(RoundCommandsTest, ASaveWithoutAConnectionSaysSoAndKeepsTheLastGoodSave) 
   const auto send = state.send;
   state.send = [](const services::http::Request&) { return services::http::Response{}; };
   std::optional<table::SaveOutcome> outcome;
-  table::save_game_state_local(nullptr, [&](table::SaveOutcome o) { outcome = o; });
+  table::save_game_state_local(*table_root(), [&](table::SaveOutcome o) { outcome = o; });
   ASSERT_TRUE(play_until([&] { return outcome.has_value(); }));
   EXPECT_EQ(*outcome, table::SaveOutcome::no_connection);
   EXPECT_FALSE(std::filesystem::exists(state.storage->staged_game_state_path()));

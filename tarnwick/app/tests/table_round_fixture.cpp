@@ -60,7 +60,7 @@ void TableRoundFixture::start_app() {
     return output;
   };
   options.join_bound = std::chrono::milliseconds(2000);
-  app = std::make_unique<shell::DunmereApp>(shell::app_state(), shell::AppHooks{}, options);
+  app = std::make_unique<shell::DunmereApp>(shell::app_state(), app_hooks, options);
   app->build();
   app->window()->resize(1280, 720);
   app->window()->show();
@@ -90,7 +90,7 @@ void TableRoundFixture::sign_in() {
 
 void TableRoundFixture::start_new_game(std::uint64_t seed) {
   app->single_player().game().set_shuffle(shuffle_for(seed));
-  screens::table_handlers().start_new_game(widgets_of(table_root()).new_button);
+  app->single_player().game().start_new_game();
 }
 
 table::GameScreen* TableRoundFixture::table_root() const {

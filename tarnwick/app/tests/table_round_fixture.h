@@ -64,6 +64,8 @@ class TableRoundFixture : public testsupport::GuiTest {
   testsupport::FakeGameServer fake;
   testsupport::VirtualClock clock;
   std::unique_ptr<shell::DunmereApp> app;
+  // What start_app makes the application with.
+  shell::AppHooks app_hooks;
   testsupport::LogCapture log{spdlog::level::info};
   bool serving = false;
   int account = 0;

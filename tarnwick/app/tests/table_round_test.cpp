@@ -76,23 +76,24 @@ INSTANTIATE_TEST_SUITE_P(Hosts, WholeRoundTest, ::testing::Bool());
 // Offline: the records popup opens on this round's records, its experience in whole numbers, and
 // the sign-in reminder and the sign-in popup come only once it has closed.
 TEST_F(TableRoundTest, TheRecordsPopupOpensOnTheRoundsRecordsAndTheReminderWaitsForIt) {
+  // The sign-in popup as the login button opens it, seen here.
+  int signin_opened = 0;
+  bool signin_over_records = false;
+  std::function<bool(const char*)> open_named;
+  app_hooks.open_login_popup = [&] {
+    ++signin_opened;
+    signin_over_records = signin_over_records || open_named("records_popup");
+  };
   load();
   start_app();
   shell::app_state().session.with([](shell::SessionState& s) {
     s.register_reminder_count = shell::REGISTER_REMINDER_ROUNDS - 1;
   });
   table::GameScreen& root = *table_root();
-  const auto open_named = [&root](const char* name) {
+  open_named = [&root](const char* name) {
     for (auto* p : root.window()->findChildren<widgetry::Popup*>())
       if (p->objectName() == QLatin1String(name) && p->is_open()) return true;
     return false;
-  };
-  // The sign-in popup as the login button opens it, seen here.
-  int signin_opened = 0;
-  bool signin_over_records = false;
-  screens::table_handlers().open_login_popup = [&](QObject*) {
-    ++signin_opened;
-    signin_over_records = signin_over_records || open_named("records_popup");
   };
   start_new_game(5);
   std::optional<std::array<QString, 3>> first_seen;
@@ -122,7 +123,6 @@ TEST_F(TableRoundTest, TheRecordsPopupOpensOnTheRoundsRecordsAndTheReminderWaits
   QCoreApplication::processEvents();
   EXPECT_EQ(signin_opened, 1);
   EXPECT_FALSE(signin_over_records);
-  screens::table_handlers().open_login_popup = nullptr;
 }
 
 TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
@@ -135,7 +135,7 @@ TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
     return r.game_state && r.game_state->at("trick_history").size() == 4;
   }));
   std::optional<table::SaveOutcome> saved;
-  table::save_game_state_local(nullptr, [&](table::SaveOutcome o) { saved = o; });
+  table::save_game_state_local(*table_root(), [&](table::SaveOutcome o) { saved = o; });
   ASSERT_TRUE(play_until([&] { return saved.has_value(); }));
   ASSERT_EQ(*saved, table::SaveOutcome::saved);
   const auto snapshot = storage_snapshot();
@@ -148,7 +148,7 @@ TEST_F(TableRoundTest, ASavedRoundIsLoadedAfreshAndFinishedWithTheSameCards) {
   restart();
   sign_in();
   log.clear();
-  screens::table_handlers().load_game(nullptr);
+  app->single_player().game().load_game();
   ASSERT_TRUE(
       play_until([&] { return log.contains("------ Starting from saved game state. ------"); }));
   // The saved points are on the table once it is redrawn, before the next trick.
@@ -303,24 +303,28 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
     clock.advance(seconds);
     QCoreApplication::processEvents();
   };
-  const QPointer<dashboard::RecordsPopup> first(dashboard::open_records_popup(true));
+  const QPointer<dashboard::RecordsPopup> first(
+      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), true));
   ASSERT_TRUE(first);
   settle(1);
   ASSERT_TRUE(press_close(first));
   settle(1);
   EXPECT_FALSE(is_open(first));
-  const QPointer<dashboard::RecordsPopup> second(dashboard::open_records_popup(false));
+  const QPointer<dashboard::RecordsPopup> second(
+      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), false));
   ASSERT_TRUE(second);
   settle(3.5);  // the first popup's 5 s are over
   EXPECT_TRUE(is_open(second));
-  settings::open_warning_popup(QStringLiteral("Notice"), QStringLiteral("Still here"));
+  settings::open_warning_popup(shell::app_state(), &app->shown_table(), QStringLiteral("Notice"),
+                               QStringLiteral("Still here"));
   const QPointer<widgetry::RoundedButton> notice_ok(settings::warning_popup_OK());
   ASSERT_TRUE(notice_ok);
   settle(1.6);  // the second popup's own 5 s
   EXPECT_FALSE(is_open(second));
   EXPECT_TRUE(notice_ok) << "the notice stays open";
 
-  const QPointer<dashboard::RecordsPopup> third(dashboard::open_records_popup(true));
+  const QPointer<dashboard::RecordsPopup> third(
+      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), true));
   ASSERT_TRUE(third);
   ASSERT_TRUE(press_close(third));
   settle(0.5);

@@ -30,7 +30,7 @@ void act_as_the_user(table::GameScreen* root) {
   }
   // The first turn of the user: auto play on, as its button does.
   if (human->awaits_play() && !auto_play)
-    table::auto_play_toggle(widgets_of(root).auto_play_button);
+    table::auto_play_toggle(*root, widgets_of(root).auto_play_button);
 }
 
 }  // namespace tarnwick::game::testing

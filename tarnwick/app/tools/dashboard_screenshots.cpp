@@ -9,7 +9,6 @@
 #include <tarnwick/app/tools/table_shots.h>
 #include <tarnwick/dashboard/dashboard.h>
 #include <tarnwick/dashboard/leaderboard/leaderboard_panel.h>
-#include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/table/game_screen.h>
 #include <widgetry/font_family.h>
 #include <widgetry/hints.h>
@@ -47,7 +46,9 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   profile.nick_name = language == "CHN" ? "小梅" : "Mei";
   bool ok = true;
 
-  auto d = dashboard::Dashboard::open(profile, language, "pass");
+  dashboard::DashboardHooks hooks;
+  hooks.shown_table = &app.shown_table();
+  auto d = dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks);
   ok = save_checked(app, name("stats")) && ok;
   if (auto* tabs = d->popup()->findChild<widgetry::CustomTabbedPanel*>("custom_tabs"))
     tabs->select_tab(1);
@@ -56,17 +57,19 @@ bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& lan
   ok = save_checked(app, name("avatar")) && ok;
   close_popups(app);
 
-  dashboard::Dashboard::open(profile, language, "pass")->send_feedback();
+  dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks)->send_feedback();
   ok = save_checked(app, name("feedback")) && ok;
   close_popups(app);
-  dashboard::Dashboard::open(profile, language, "pass")->change_password();
+  dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks)
+      ->change_password();
   ok = save_checked(app, name("password")) && ok;
   close_popups(app);
-  dashboard::Dashboard::open(profile, language, "pass")->delete_account();
+  dashboard::Dashboard::open(shell::app_state(), profile, language, "pass", hooks)
+      ->delete_account();
   ok = save_checked(app, name("delete")) && ok;
   close_popups(app);
 
-  table::GameScreen* root = settings::shown_root();
+  table::GameScreen* root = app.shown_table().root();
   if (root != nullptr) {
     shell::AppState& state = shell::app_state();
     leaderboard_ui::PanelLook look;

@@ -7,7 +7,7 @@
 #include <tarnwick/app/friends_wiring.h>
 #include <tarnwick/app/tools/table_shots.h>
 #include <tarnwick/dashboard/dashboard_entry.h>
-#include <tarnwick/screens/table_handlers.h>
+#include <tarnwick/dashboard/friends_entry.h>
 #include <testsupport/fakeserver/fake_game_server.h>
 #include <testsupport/fakeserver/fake_world.h>
 
@@ -62,7 +62,10 @@ bool turn_until(const std::function<bool()>& done) {
 
 bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language) {
   const QString lang = table_shots::language_tag(language);
-  screens::table_handlers().initialize_friend_panel(nullptr);
+  dashboard::DashboardHooks hooks;
+  hooks.make_friends_panel = shell::make_friends_panel;
+  hooks.shown_table = &app.shown_table();
+  dashboard::initialize_friend_panel(shell::app_state(), hooks);
   buddyboard::FriendsPanel* panel = nullptr;
   const bool listed = turn_until([&panel] {
     const auto open = shell::open_friends_panels();
@@ -98,11 +101,8 @@ int main(int argc, char** argv) {
     const auto pair = server.issue_tokens(user);
     if (state.token_manager) state.token_manager->save_tokens(pair.access, pair.refresh);
     state.settings.with([](shell::Settings& s) { s.params.set_nickname("Mei"); });
-    dashboard::install_dashboard_commands();
-    shell::wire_friends_panel();
   };
   shots.shoot = shoot;
   const int code = table_shots::run_table_shots(tool, shots);
-  shell::unwire_friends_panel();
   return code;
 }

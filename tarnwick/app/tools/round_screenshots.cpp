@@ -9,7 +9,6 @@
 #include <tarnwick/dashboard/records_popup.h>
 #include <tarnwick/game/tests/round_decks.h>
 #include <tarnwick/game/tests/round_testing.h>
-#include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/shell/load_sequence.h>
 #include <tarnwick/shell/tests/shell_fixtures.h>
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the table did not open\n");
       return 1;
     }
-    screens::table_handlers().start_new_game(root->part("new_button"));
+    app.single_player().game().start_new_game();
     const double start = clock.now();
     ok = play_until([&] { return clock.now() - start > 14.1; }) &&
          shoot(clock, app, out / "round_mid_deal.png") && ok;

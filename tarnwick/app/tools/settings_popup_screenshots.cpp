@@ -22,15 +22,15 @@ using table_shots::save;
 bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language_code) {
   const QString language = table_shots::language_tag(language_code);
   bool ok = true;
-  const auto settings = settings::open_settings_popup();
+  const auto settings = settings::open_settings_popup(app.state(), app.settings_hooks());
   ok = save(app, prefix + "_settings_" + language + ".png") && ok;
   settings::select_avatar_popup(settings, settings->player_name_list.front());
   ok = save(app, prefix + "_avatars_" + language + ".png") && ok;
   for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
-  settings::choose_music(settings::open_settings_popup());
+  settings::choose_music(settings::open_settings_popup(app.state(), app.settings_hooks()));
   ok = save(app, prefix + "_music_" + language + ".png") && ok;
   for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
-  widgetry::Popup* help = settings::open_help_popup();
+  widgetry::Popup* help = settings::open_help_popup(app.state(), app.settings_hooks());
   ok = save(app, prefix + "_help_" + language + ".png") && ok;
   help->dismiss();
   return ok;

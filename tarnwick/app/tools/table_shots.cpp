@@ -96,7 +96,7 @@ int run_table_shots(const testsupport::shots::OffscreenTool& tool, const TableSh
     if (shots.signed_in) state.session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = true; });
     if (shots.on_table) shots.on_table(app);
     bool ok = shots.shoot(app, prefix, "ENG");
-    settings::change_gui_language(nullptr);
+    settings::change_gui_language(app.state(), app.settings_hooks());
     ok = shots.shoot(app, prefix, "CHN") && ok;
     code = ok ? 0 : 1;
   }

@@ -480,8 +480,8 @@ TEST_F(DashboardActions, TheFriendsPanelOpensATenthOfASecondAfterTheDashboardClo
   EXPECT_EQ(widgetry::hints_of(panel).size.x, 0.96);
 
   // Without a factory the line says so, and nothing is added.
-  dashboard_hooks().make_friends_panel = nullptr;
-  initialize_friend_panel(nullptr);
+  hooks.make_friends_panel = nullptr;
+  initialize_friend_panel(app(), hooks);
   clock.advance(0.1);
   settle();
   EXPECT_EQ(message().toStdString(), "The friends panel cannot be opened now.");

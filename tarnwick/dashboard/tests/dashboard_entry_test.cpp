@@ -51,7 +51,7 @@ TEST_F(DashboardTest, TheLoadingTextIsReplacedByTheOutcomeOnEveryPath) {
     app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
     app().token_manager->clear_tokens();
     c.arrange();
-    initialize_dashboard(nullptr);
+    initialize_dashboard(app(), hooks);
     EXPECT_EQ(message(), "Loading dashboard...");
     clock.advance(OPEN_DELAY);
     ASSERT_TRUE(settle_until([&] { return message() != "Loading dashboard..."; }));
@@ -118,21 +118,26 @@ TEST_F(DashboardTest, OnIosTheBarHasNoDeleteButton) {
 }
 
 TEST_F(DashboardTest, TheTableButtonsReachTheEntries) {
-  install_dashboard_commands();
   sign_in();
-  screens::table_handlers().initialize_dashboard(nullptr);
+  const auto press = [this](const char* name) {
+    auto* button = root().findChild<widgetry::RoundedButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->setEnabled(true);  // as the sign-in's account controls leave it
+    emit button->released();
+  };
+  press("dashboard_button");
   EXPECT_EQ(message(), "Loading dashboard...");
   clock.advance(OPEN_DELAY);
   ASSERT_TRUE(settle_until([&] { return is_open("dashboard_popup"); }));
   for (auto* popup : open_popups()) popup->dismiss();
-  screens::table_handlers().initialize_friend_panel(nullptr);
+  press("friend_button");
   clock.advance(0.1);
   settle();
   EXPECT_EQ(friends_requests.size(), 1u);
 }
 
 TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSignIn) {
-  settings::change_gui_language(nullptr);
+  settings::change_gui_language(app(), settings_hooks);
   ASSERT_EQ(app().settings.get().language, "CHN");
   sign_in();  // the account's profile on the server says "en"
   ASSERT_NE(open_dashboard(app().settings.get().language), nullptr);
@@ -144,14 +149,14 @@ TEST_F(DashboardTest, ALanguageSwitchedWhileSignedOutIsTheOneLanguageAfterTheSig
       settle_until([&] { return server.last_request_to("/api/profile/update/").has_value(); }));
   EXPECT_EQ(server.last_request_to("/api/profile/update/")->json().value("language", ""),
             "zh-hans");
-  initialize_friend_panel(nullptr);
+  initialize_friend_panel(app(), hooks);
   clock.advance(0.1);
   settle();
   ASSERT_FALSE(friends_requests.empty());
   EXPECT_EQ(friends_requests.back().language, "CHN");
 
   // The next switch turns everything to English together.
-  settings::change_gui_language(nullptr);
+  settings::change_gui_language(app(), settings_hooks);
   const table::TableWidgets& w = widgets_of(root());
   const shell::LanguageTexts texts = app().texts.get();
   EXPECT_EQ(app().settings.get().language, "ENG");

@@ -1,4 +1,5 @@
 #include <services/host/service_host.h>
+#include <tarnwick/dashboard/dashboard_entry.h>
 #include <tarnwick/dashboard/set_password_link.h>
 #include <tarnwick/dashboard/tests/dashboard_fixture.h>
 #include <tarnwick/table/tests/game_screen_access.h>
@@ -27,27 +28,35 @@ DashboardTest::DashboardTest() {
   state.api_client->set_timeout(std::chrono::milliseconds(1000));
   set_password_timeout() = std::chrono::milliseconds(1000);
 
-  DashboardHooks& hooks = dashboard_hooks();
+  hooks.shown_table = &shown_table;
   hooks.sign_out = [this](bool account_deleted, const std::string& closing_text) {
     closing_texts.push_back(closing_text);
     sign_outs.push_back(account_deleted);
     app().session.with([](shell::SessionState& s) { s.IS_LOGGED_IN = false; });
   };
   hooks.open_login_popup = [this] { ++login_popups; };
-  hooks.make_friends_panel = [this](const FriendsPanelRequest& request) -> QWidget* {
+  hooks.make_friends_panel = [this](const FriendsPanelRequest& request,
+                                    table::GameScreen&) -> QWidget* {
     friends_requests.push_back(request);
     auto* panel = new widgetry::Widget();
     panel->setObjectName(QStringLiteral("friends_panel"));
     return panel;
   };
-  show_table();
+  show_table_with_hooks();
+}
+
+void DashboardTest::show_table_with_hooks() {
+  // The table's buttons as the application binds them.
+  screens::TableHandlers handlers;
+  add_dashboard_commands(handlers, app(), hooks);
+  if (screen != nullptr) delete screen->parentWidget();
+  show_table(handlers);
 }
 
 DashboardTest::~DashboardTest() {
   // Popups go before the services their calls use.
   for (auto* popup : open_popups()) popup->dismiss();
   settle();
-  dashboard_hooks() = {};
   set_password_timeout() = SET_PASSWORD_TIMEOUT;
   app().stop_services();
   backendlink::set_job_runner({});
@@ -67,7 +76,7 @@ bool DashboardTest::settle_until(const std::function<bool()>& done) {
 std::shared_ptr<Dashboard> DashboardTest::open_dashboard(const std::string& language) {
   bool done = false;
   std::shared_ptr<Dashboard> opened;
-  open_dashboard_popup(language, [&](EntryCheck check, std::shared_ptr<Dashboard> d) {
+  open_dashboard_popup(app(), hooks, language, [&](EntryCheck check, std::shared_ptr<Dashboard> d) {
     last_check = check;
     opened = std::move(d);
     done = true;

@@ -32,8 +32,13 @@ class DashboardTest : public settings::testing::SettingsTest {
   // Taps the named widget of the newest popup that has one; fails the test when there is none.
   void tap_named(const char* name);
   bool is_open(const char* popup_name) const;
+  // The table built again, its buttons bound as the application binds them, to `hooks` as they
+  // are now.
+  void show_table_with_hooks();
 
   testsupport::FakeGameServer server;
+  // What the dashboard is handed: they record what they are asked.
+  DashboardHooks hooks;
   int user_id = 0;
   std::vector<bool> sign_outs;             // account_deleted of each sign-out
   std::vector<std::string> closing_texts;  // and the text it was to close with

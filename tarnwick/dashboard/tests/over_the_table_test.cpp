@@ -63,7 +63,7 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
   const std::vector<Case> cases = {
       {"friends panel",
        [this]() -> QWidget* {
-         initialize_friend_panel(nullptr);
+         initialize_friend_panel(app(), hooks);
          clock.advance(0.1);
          settle();
          return root().findChild<QWidget*>("friends_panel");
@@ -75,11 +75,11 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
        }},
       {"settings",
        [this]() -> QWidget* {
-         settings::open_settings_popup();
+         settings::open_settings_popup(app(), settings_hooks);
          settle();
          return top_popup();
        }},
-      {"records", [this]() -> QWidget* { return open_records_popup(); }},
+      {"records", [this]() -> QWidget* { return open_records_popup(app(), &root()); }},
   };
   for (const Case& c : cases) {
     // A click outside a popup's panel closes the popup, which then deletes itself.

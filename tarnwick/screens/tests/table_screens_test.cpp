@@ -29,7 +29,7 @@ namespace {
 using tarnwick::screens::MultiPlayerScreen;
 using tarnwick::screens::ScreenContext;
 using tarnwick::screens::SinglePlayerScreen;
-using tarnwick::screens::table_handlers;
+using tarnwick::screens::TableHandlers;
 using tarnwick::table::GameScreen;
 using tarnwick::table::testing::widgets_of;
 using widgetry::PosHint;
@@ -51,19 +51,17 @@ static_assert(names_play_button<tarnwick::table::TableWidgets>);
 
 class TableScreensTest : public testsupport::GuiTest {
  protected:
-  ~TableScreensTest() override { table_handlers() = {}; }
-
   ScreenContext context(QSize window, const std::string& file = "locales/language_eng.json") {
     return screens_test::screen_context_for(window, file);
   }
   static void size_table_for(QSize window) { screens_test::size_table_for(window); }
 
   template <class ScreenT>
-  ScreenT* show(const ScreenContext& ctx) {
+  ScreenT* show(const ScreenContext& ctx, const TableHandlers& handlers = {}) {
     size_table_for(ctx.window);
     host = std::make_unique<widgetry::FloatLayout>();
     host->resize(ctx.window);
-    auto* screen = new ScreenT(ctx);
+    auto* screen = new ScreenT(ctx, handlers);
     host->add_widget(screen);
     host->show();
     QCoreApplication::processEvents();
@@ -445,16 +443,16 @@ void tap(QWidget* w) {
 
 TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst) {
   std::vector<std::string> calls;
-  auto& h = table_handlers();
+  TableHandlers h;
   h.start_new_game = [&](QObject* b) { calls.push_back("new " + b->objectName().toStdString()); };
-  h.save_game_state_local = [&](QObject*) { calls.push_back("save"); };
+  h.save_game_state_local = [&](GameScreen&, QObject*) { calls.push_back("save"); };
   h.calling_trump = [&](GameScreen&, QObject*, int suit) {
     calls.push_back("call " + std::to_string(suit));
   };
   h.confirm_play = [&](GameScreen& root, QObject*) {
     calls.push_back("play on " + root.objectName().toStdString());
   };
-  GameScreen& root = *show<SinglePlayerScreen>(context({1280, 720}))->root;
+  GameScreen& root = *show<SinglePlayerScreen>(context({1280, 720}), h)->root;
   tap(widgets_of(root).new_button);
   tap(widgets_of(root).save_button);  // disabled at the start
   widgets_of(root).calling_buttons[2]->setDisabled(false);
@@ -468,6 +466,51 @@ TEST_F(TableScreensTest, ButtonsCallTheirHandlersOnlyWhileEnabledAndOncePerBurst
   tap(widgets_of(root).settings_button);  // no handler yet: nothing happens
   EXPECT_EQ(calls,
             (std::vector<std::string>{"new new_button", "call 2", "play on root", "play on root"}));
+}
+
+TEST_F(TableScreensTest, TwoTablesBuiltInEitherOrderEachRunTheirOwnHandlers) {
+  const ScreenContext ctx = context({1280, 720});
+  size_table_for(ctx.window);
+  for (const bool single_first : {true, false}) {
+    std::vector<std::string> calls;
+    const auto handlers = [&calls](const std::string& who) {
+      TableHandlers h;
+      h.calling_trump = [&calls, who](GameScreen&, QObject*, int suit) {
+        calls.push_back(who + " call " + std::to_string(suit));
+      };
+      h.confirm_play = [&calls, who](GameScreen&, QObject*) { calls.push_back(who + " play"); };
+      return h;
+    };
+    host = std::make_unique<widgetry::FloatLayout>();
+    host->resize(ctx.window);
+    SinglePlayerScreen* single = nullptr;
+    MultiPlayerScreen* multi = nullptr;
+    if (single_first) {
+      single = new SinglePlayerScreen(ctx, handlers("single"));
+      multi = new MultiPlayerScreen(ctx, handlers("multi"));
+    } else {
+      multi = new MultiPlayerScreen(ctx, handlers("multi"));
+      single = new SinglePlayerScreen(ctx, handlers("single"));
+    }
+    host->add_widget(single);
+    host->add_widget(multi);
+    host->show();
+    QCoreApplication::processEvents();
+    for (GameScreen* root : {single->root, multi->root}) {
+      widgets_of(*root).calling_buttons[1]->setDisabled(false);
+      widgets_of(*root).play_button->setDisabled(false);
+    }
+    multi->setVisible(false);
+    tap(widgets_of(*single->root).calling_buttons[1]);
+    tap(widgets_of(*single->root).play_button);
+    multi->setVisible(true);
+    single->setVisible(false);
+    tap(widgets_of(*multi->root).calling_buttons[1]);
+    tap(widgets_of(*multi->root).play_button);
+    EXPECT_EQ(calls, (std::vector<std::string>{"single call 1", "single play", "multi call 1",
+                                               "multi play"}))
+        << (single_first ? "single-player screen built first" : "multiplayer screen built first");
+  }
 }
 
 TEST_F(TableScreensTest, AResizeUpdateTakesTheNewSizes) {

@@ -76,7 +76,7 @@ TEST_F(HelpPopupTest, OpensInTheLanguageAndEmptiesTheMessageLine) {
   for (const char* language : {"ENG", "CHN"}) {
     start_in(language);
     widgets_of(root()).message_label->set_text(QStringLiteral("Your turn"));
-    widgetry::Popup* popup = open_help_popup();
+    widgetry::Popup* popup = open_help_popup(app(), settings_hooks);
     const bool zh = std::string(language) == "CHN";
     EXPECT_EQ(popup->title(), zh ? QStringLiteral("帮助 / Help") : QStringLiteral("Help"));
     EXPECT_TRUE(widgets_of(root()).message_label->text().isEmpty());
@@ -103,7 +103,7 @@ TEST_F(HelpPopupTest, ATileClosesThePopupAndOpensItsLinkATenthOfASecondLater) {
   nlohmann::json params = tarnwick::shell::builtin_game_params();
   params["video"]["eng"]["demo_3"] = "https://videos.example/three";
   app().game.with([&](tarnwick::shell::GameParams& g) { g.game_params = params; });
-  open_help_popup();
+  open_help_popup(app(), settings_hooks);
   VideoCard* third = cards()[2];
   tap(third);
   EXPECT_TRUE(open_popups().empty());
@@ -115,16 +115,16 @@ TEST_F(HelpPopupTest, ATileClosesThePopupAndOpensItsLinkATenthOfASecondLater) {
 
 TEST_F(HelpPopupTest, TheButtonsOpenTheRulesAndTheListAndStartTheTour) {
   const nlohmann::json builtin = tarnwick::shell::builtin_game_params();
-  open_help_popup();
+  open_help_popup(app(), settings_hooks);
   tap(find<QWidget>("how_btn"));
   EXPECT_TRUE(open_popups().empty());
   clock.advance(0.2);
-  open_help_popup();
+  open_help_popup(app(), settings_hooks);
   tap(find<QWidget>("more_btn"));
   clock.advance(0.2);
   EXPECT_EQ(opened_urls, (std::vector<std::string>{"https://site.example/how?lang=en",
                                                    builtin["video"]["eng"]["more"]}));
-  open_help_popup();
+  open_help_popup(app(), settings_hooks);
   app().settings.with([](tarnwick::shell::Settings& s) { s.language = "CHN"; });
   tap(find<QWidget>("tour_btn"));
   EXPECT_TRUE(open_popups().empty());
@@ -132,8 +132,9 @@ TEST_F(HelpPopupTest, TheButtonsOpenTheRulesAndTheListAndStartTheTour) {
 }
 
 TEST_F(HelpPopupTest, ACardWithoutALinkDoesNothing) {
-  widgetry::Popup* popup = open_help_popup();
-  auto* card = new VideoCard(QStringLiteral("t"), QStringLiteral("s"), "", popup);
+  widgetry::Popup* popup = open_help_popup(app(), settings_hooks);
+  auto* card =
+      new VideoCard(QStringLiteral("t"), QStringLiteral("s"), "", app(), settings_hooks, popup);
   card->setParent(popup);
   card->resize(200, 80);
   tap(card);
@@ -143,11 +144,11 @@ TEST_F(HelpPopupTest, ACardWithoutALinkDoesNothing) {
 }
 
 TEST_F(HelpPopupTest, ClosesByItselfAfterTenSecondsAndOnlyItself) {
-  widgetry::Popup* first = open_help_popup();
+  widgetry::Popup* first = open_help_popup(app(), settings_hooks);
   clock.advance(6);
   first->dismiss();
   settle();
-  widgetry::Popup* second = open_help_popup();
+  widgetry::Popup* second = open_help_popup(app(), settings_hooks);
   clock.advance(4.5);
   EXPECT_TRUE(second->is_open()) << "the first popup's timer is gone with it";
   clock.advance(5.6);
@@ -155,8 +156,8 @@ TEST_F(HelpPopupTest, ClosesByItselfAfterTenSecondsAndOnlyItself) {
 }
 
 TEST_F(HelpPopupTest, WithoutATableTheHelpStillOpens) {
-  tarnwick::settings::settings_hooks().shown_table = nullptr;
-  EXPECT_NE(open_help_popup(), nullptr);
+  settings_hooks.shown_table = nullptr;
+  EXPECT_NE(open_help_popup(app(), settings_hooks), nullptr);
   EXPECT_EQ(open_popups().size(), 1u);
 }
 

@@ -92,7 +92,7 @@ TEST_F(LanguageSwitchTest, BackAndForthChangesTheListedTextsAndNothingElse) {
   const nlohmann::json chn = file("locales/language_chn.json");
   const nlohmann::json eng = file("locales/language_eng.json");
 
-  change_gui_language(nullptr);
+  change_gui_language(app(), settings_hooks);
   EXPECT_EQ(app().settings.get().language, "CHN");
   EXPECT_EQ(app().settings.get().preferred_language, "zh-hans");
   EXPECT_EQ(stored().at("language"), "CHN");
@@ -120,7 +120,7 @@ TEST_F(LanguageSwitchTest, BackAndForthChangesTheListedTextsAndNothingElse) {
   ASSERT_FALSE(titles.empty());
   EXPECT_EQ(titles.back(), QString::fromStdString(chn.at("window_title")));
 
-  change_gui_language(nullptr);
+  change_gui_language(app(), settings_hooks);
   EXPECT_EQ(app().settings.get().language, "ENG");
   EXPECT_EQ(app().settings.get().preferred_language, "en");
   EXPECT_EQ(stored().at("language"), "ENG");
@@ -136,7 +136,7 @@ TEST_F(LanguageSwitchTest, TheOtherTableFollowsAndALaterTableIsBuiltInTheNewLang
       tarnwick::screens::screen_context(app(), window.size()));
   static_cast<widgetry::ScreenManager*>(screen->parentWidget())->add_screen(online);
   widgets_of(online->root).message_label->set_text(QStringLiteral("Waiting for players"));
-  change_gui_language(nullptr);
+  change_gui_language(app(), settings_hooks);
   const nlohmann::json chn = file("locales/language_chn.json");
   EXPECT_EQ(widgets_of(online->root).start_button->text().toStdString(),
             chn.at("start_button_text"));
@@ -149,7 +149,7 @@ TEST_F(LanguageSwitchTest, TheOtherTableFollowsAndALaterTableIsBuiltInTheNewLang
       << "the user's own title, on every table";
 
   const tarnwick::screens::MultiPlayerScreen later(
-      tarnwick::screens::screen_context(app(), window.size()), "later");
+      tarnwick::screens::screen_context(app(), window.size()), {}, "later");
   EXPECT_EQ(widgets_of(later.root).called_label->text().toStdString(), chn.at("call_label_text"));
   EXPECT_EQ(widgets_of(later.root).play_button->text().toStdString(), chn.at("play_button_text"));
 }
@@ -159,7 +159,7 @@ TEST_F(LanguageSwitchTest, ACaptionTheAccountSetFollowsAndKeepsItsLanguageOnTheN
   tarnwick::shell::AccountControls signed_in;
   signed_in.login_caption = app().texts.get().get_text("logout_button_text");
   root().set_account_controls(signed_in);
-  change_gui_language(nullptr);
+  change_gui_language(app(), settings_hooks);
   const std::string chinese = file("locales/language_chn.json").at("logout_button_text");
   EXPECT_EQ(widgets_of(root()).login_button->text().toStdString(), chinese);
   // The round closes and opens the button: it is drawn again, in the same language.
@@ -171,7 +171,7 @@ TEST_F(LanguageSwitchTest, ACaptionTheAccountSetFollowsAndKeepsItsLanguageOnTheN
 TEST_F(LanguageSwitchTest, AnyLanguageButEnglishSwitchesToEnglish) {
   app().settings.with([](tarnwick::shell::Settings& s) { s.language = "FRA"; });
   show_table();
-  change_gui_language(nullptr);
+  change_gui_language(app(), settings_hooks);
   EXPECT_EQ(app().settings.get().language, "ENG");
   EXPECT_EQ(app().settings.get().preferred_language, "en");
 }
@@ -183,7 +183,7 @@ TEST_F(LanguageSwitchTest, HostAndPartnerMarkersAreWrittenInTheNewLanguage) {
     r.is_partner_revealed = true;
     r.defense_team = {1, 2};
   });
-  change_gui_language(nullptr);
+  change_gui_language(app(), settings_hooks);
   const nlohmann::json chn = file("locales/language_chn.json");
   EXPECT_EQ(widgets_of(root()).player_host_label[1]->text().toStdString(),
             chn.at("player_host_text"));
@@ -213,7 +213,7 @@ TEST_F(LanguageSwitchTest, AMissingOrBrokenFileKeepsTheLanguageAndWarns) {
     const auto before = texts();
     app().facts.language_file_chn = c.chinese;
     app().facts.language_file = c.record;
-    change_gui_language(nullptr);
+    change_gui_language(app(), settings_hooks);
     EXPECT_EQ(app().settings.get().language, "ENG") << c.name;
     EXPECT_EQ(app().settings.get().preferred_language, "en") << c.name;
     EXPECT_EQ(stored(), record_before) << c.name;

@@ -58,10 +58,12 @@ class ProfileUpdateTest : public SettingsTest {
 
 TEST_F(ProfileUpdateTest, ApplySignedInSendsLanguageOwnAvatarAndNickname) {
   sign_in();
-  auto st = tarnwick::settings::open_settings_popup();
+  auto st = tarnwick::settings::open_settings_popup(app(), settings_hooks);
   if (QLineEdit* name = st->name_input.data()) name->setText(QStringLiteral("小梅"));
-  tarnwick::settings::select_avatar(app().facts.avatar_path / "avatar_12.png", 0);
-  tarnwick::settings::select_avatar(app().facts.avatar_path / "avatar_13.png", 1);
+  tarnwick::settings::select_avatar(app(), settings_hooks,
+                                    app().facts.avatar_path / "avatar_12.png", 0);
+  tarnwick::settings::select_avatar(app(), settings_hooks,
+                                    app().facts.avatar_path / "avatar_13.png", 1);
   tarnwick::settings::apply_settings(*st);
   ASSERT_TRUE(settle_until([&] { return log.contains("The server took the profile settings."); }));
   const auto request = server.last_request_to("/api/profile/update/");
@@ -74,7 +76,7 @@ TEST_F(ProfileUpdateTest, ApplySignedInSendsLanguageOwnAvatarAndNickname) {
 
 TEST_F(ProfileUpdateTest, TheLanguageSwitchSignedInTellsTheServer) {
   sign_in();
-  tarnwick::settings::change_gui_language(nullptr);
+  tarnwick::settings::change_gui_language(app(), settings_hooks);
   ASSERT_TRUE(
       settle_until([&] { return server.last_request_to("/api/profile/update/").has_value(); }));
   EXPECT_EQ(server.last_request_to("/api/profile/update/")->json(),
@@ -84,9 +86,9 @@ TEST_F(ProfileUpdateTest, TheLanguageSwitchSignedInTellsTheServer) {
 }
 
 TEST_F(ProfileUpdateTest, SignedOutNothingIsSent) {
-  auto st = tarnwick::settings::open_settings_popup();
+  auto st = tarnwick::settings::open_settings_popup(app(), settings_hooks);
   tarnwick::settings::apply_settings(*st);
-  tarnwick::settings::change_gui_language(nullptr);
+  tarnwick::settings::change_gui_language(app(), settings_hooks);
   for (int turn = 0; turn < 300; ++turn) {
     QCoreApplication::processEvents();
     clock.advance(0.001);

@@ -47,7 +47,7 @@ SettingsTest::SettingsTest() {
                                           shell::default_music_file(state.facts.bgmusic_path)));
   start_in("ENG");
 
-  SettingsHooks& hooks = settings_hooks();
+  SettingsHooks& hooks = settings_hooks;
   hooks.set_window_title = [this](const QString& t) { titles.push_back(t); };
   hooks.set_clear_color = [this](const widgetry::Rgba& c) { clear_colors.push_back(c); };
   hooks.sound_loaded = [this](shell::SoundSlot s) { return loaded_sounds.count(s) > 0; };
@@ -87,8 +87,6 @@ SettingsTest::SettingsTest() {
 }
 
 SettingsTest::~SettingsTest() {
-  settings_hooks() = {};
-  screens::table_handlers() = {};
   table::table_sizes() = {};
   widgetry::Popup::set_default_window(nullptr);
   app().storage.reset();
@@ -99,15 +97,15 @@ void SettingsTest::start_in(const std::string& language) {
   app().settings.with([&](shell::Settings& s) { s.params.set_language(s.language); });
 }
 
-void SettingsTest::show_table() {
-  screen = new screens::SinglePlayerScreen(screens::screen_context(app(), window.size()));
+void SettingsTest::show_table(const screens::TableHandlers& handlers) {
+  screen = new screens::SinglePlayerScreen(screens::screen_context(app(), window.size()), handlers);
   auto* manager = new widgetry::ScreenManager();
   manager->set_transition_duration(0);
   manager->add_screen(screen);
   manager->set_current(screen->name());
   app_root->add_widget(manager);
   shown_table.show(screen);
-  settings_hooks().shown_table = &shown_table;
+  settings_hooks.shown_table = &shown_table;
   settle();
 }
 

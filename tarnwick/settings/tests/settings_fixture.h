@@ -35,8 +35,9 @@ class SettingsTest : public testsupport::GuiTest {
   table::GameScreen& root() const { return *screen->root; }
   // Sets the language as the start-up would (texts, codes and the record), before the table.
   void start_in(const std::string& language);
-  // Builds the single-player table over the current state and shows it.
-  void show_table();
+  // Builds the single-player table over the current state, its buttons bound to `handlers`, and
+  // shows it.
+  void show_table(const screens::TableHandlers& handlers = {});
   std::vector<widgetry::Popup*> open_popups() const;
   widgetry::Popup* top_popup() const;
   // The named widget of the newest open popup that has one, else of the window.
@@ -60,6 +61,8 @@ class SettingsTest : public testsupport::GuiTest {
   // The application's tree inside the window, as the program lays it: the screens, then what
   // lies above them (popups attach to the window itself).
   widgetry::FloatLayout* app_root = nullptr;
+  // What the settings' entry points are handed here: they record what they are asked.
+  SettingsHooks settings_hooks;
   screens::SinglePlayerScreen* screen = nullptr;
   table::ShownTable shown_table;
 

@@ -68,7 +68,7 @@ TEST_F(SettingsPopupTest, OpensOnTheStoredSettingsAtThirtyBySeventyPercent) {
   set_record("nickname", "Mei");
   set_record("music_on", true);
   set_record("sound_effect_on", true);
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   widgetry::Popup* popup = top_popup();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->title(), QStringLiteral("Game Settings"));
@@ -94,7 +94,7 @@ TEST_F(SettingsPopupTest, ARecordWithoutTheSwitchesShowsThemOff) {
     s.params = std::move(record);
     s.sound_effect_on = true;
   });
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   EXPECT_FALSE(live(st->music_toggle_switch).active());
   EXPECT_FALSE(live(st->sound_effect_toggle_switch).active());
   EXPECT_FALSE(app().settings.get().sound_effect_on);
@@ -102,7 +102,7 @@ TEST_F(SettingsPopupTest, ARecordWithoutTheSwitchesShowsThemOff) {
 
 TEST_F(SettingsPopupTest, InChineseEveryTextIsChineseAndTheThemesKeepTheirNames) {
   start_in("CHN");
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   EXPECT_EQ(top_popup()->title(), QStringLiteral("游戏设置"));
   EXPECT_EQ(find<widgetry::RoundedButton>("apply_button")->text(), QStringLiteral("保存设置"));
   EXPECT_EQ(find<widgetry::RoundedButton>("default_button")->text(), QStringLiteral("默认设置"));
@@ -116,7 +116,7 @@ TEST_F(SettingsPopupTest, WithoutAudioTheSwitchesAndMusicAreOffAndApplyKeepsTheS
   app().facts.NO_AUDIO_DRIVER = true;
   set_record("music_on", true);
   set_record("sound_effect_on", true);
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   EXPECT_FALSE(live(st->music_toggle_switch).active());
   EXPECT_FALSE(live(st->music_toggle_switch).isEnabled());
   EXPECT_FALSE(live(st->sound_effect_toggle_switch).isEnabled());
@@ -132,7 +132,7 @@ TEST_F(SettingsPopupTest, WithoutAudioTheSwitchesAndMusicAreOffAndApplyKeepsTheS
 TEST_F(SettingsPopupTest, ASwitchFlipsAndCloseStoresNothing) {
   set_record("nickname", "Mei");
   const auto record = stored();
-  SettingsPopupRef st = open_settings_popup();
+  SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   const bool music = live(st->music_toggle_switch).active();
   press("music_toggle_switch");
   EXPECT_NE(live(st->music_toggle_switch).active(), music);
@@ -143,12 +143,12 @@ TEST_F(SettingsPopupTest, ASwitchFlipsAndCloseStoresNothing) {
   EXPECT_EQ(stored(), record);
   EXPECT_EQ(app().settings.get().music_on, music);
   EXPECT_TRUE(sound_calls.empty());
-  st = open_settings_popup();
+  st = open_settings_popup(app(), settings_hooks);
   EXPECT_EQ(live(st->name_input).text(), QStringLiteral("Mei"));
 }
 
 TEST_F(SettingsPopupTest, AppliedChoicesLastThroughARestart) {
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   live(st->name_input).setText(QStringLiteral("小梅"));
   choose("theme_spinner", QStringLiteral("Night"));
   press("music_toggle_switch");
@@ -176,7 +176,7 @@ TEST_F(SettingsPopupTest, AppliedChoicesLastThroughARestart) {
 
 TEST_F(SettingsPopupTest, ApplyWithAnEmptyNicknameKeepsTheStoredOne) {
   set_record("nickname", "Mei");
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   live(st->name_input).clear();
   press("apply_button");
   EXPECT_EQ(stored().at("nickname"), "Mei");
@@ -189,7 +189,7 @@ TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
     s.music_file = "/elsewhere/tune.ogg";
   });
   loaded_sounds.insert(tarnwick::shell::SoundSlot::bg_music);
-  SettingsPopupRef st = open_settings_popup();
+  SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   choose("theme_spinner", QStringLiteral("Morning"));
   choose("avatar_spinner", QStringLiteral("Player 1"));
   press("avatar_05.png");
@@ -220,7 +220,7 @@ TEST_F(SettingsPopupTest, DefaultRestoresTheDefaults) {
             (app().facts.avatar_path / "avatar_22.png").string());
 
   // An empty field keeps the stored nickname.
-  st = open_settings_popup();
+  st = open_settings_popup(app(), settings_hooks);
   live(st->name_input).clear();
   press("default_button");
   EXPECT_EQ(stored().at("nickname"), "Mei");
@@ -231,7 +231,7 @@ TEST_F(SettingsPopupTest, ANewMusicFileStartsUnderTheOldSwitchAndTheNewSwitchSto
   loaded_sounds.insert(tarnwick::shell::SoundSlot::bg_music);
   const std::string tune = (dir / "tune.ogg").string();
   std::ofstream(tune) << "RIFF";
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   ASSERT_TRUE(tarnwick::settings::select_file(st, {QString::fromStdString(tune)}));
   press("music_toggle_switch");  // off
   press("apply_button");
@@ -246,7 +246,7 @@ TEST_F(SettingsPopupTest, AFileWithTheCurrentNameChangesNothingAndAGoneFileStops
   std::filesystem::create_directories(dir / "other");
   const std::string same = (dir / "other" / "bg_music.ogg").string();
   std::ofstream(same) << "RIFF";
-  SettingsPopupRef st = open_settings_popup();
+  SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   ASSERT_TRUE(tarnwick::settings::select_file(st, {QString::fromStdString(same)}));
   press("apply_button");
   EXPECT_TRUE(sound_calls.empty());
@@ -254,7 +254,7 @@ TEST_F(SettingsPopupTest, AFileWithTheCurrentNameChangesNothingAndAGoneFileStops
 
   const std::string gone = (dir / "gone.ogg").string();
   std::ofstream(gone) << "RIFF";
-  st = open_settings_popup();
+  st = open_settings_popup(app(), settings_hooks);
   ASSERT_TRUE(tarnwick::settings::select_file(st, {QString::fromStdString(gone)}));
   std::filesystem::remove(gone);
   live(st->name_input).setText(QStringLiteral("Mei"));
@@ -268,11 +268,11 @@ TEST_F(SettingsPopupTest, AFileWithTheCurrentNameChangesNothingAndAGoneFileStops
 TEST_F(SettingsPopupTest, TurningSoundEffectsOnPlaysTheSample) {
   set_record("sound_effect_on", false);
   loaded_sounds.insert(tarnwick::shell::SoundSlot::sound_deal_cards);
-  open_settings_popup();
+  open_settings_popup(app(), settings_hooks);
   press("sound_effect_toggle_switch");
   press("apply_button");
   EXPECT_EQ(sound_calls, (std::vector<std::string>{"play sound_deal_cards"}));
-  open_settings_popup();
+  open_settings_popup(app(), settings_hooks);
   press("sound_effect_toggle_switch");
   press("apply_button");
   EXPECT_EQ(sound_calls.back(), "stop sound_deal_cards");
@@ -307,7 +307,7 @@ TEST_F(SettingsPopupTest, TheMusicChooserOpensInTheUsersMusicAndCannotClimbOutOf
   const HomeFolder home_folder(home);
   std::ofstream(home / "Music" / "tune.ogg") << "x";
   std::ofstream(home / "Music" / "tune.flac") << "x";
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   press("music_button");
   auto* chooser = find<widgetry::FileChooserList>("music_chooser");
   ASSERT_NE(chooser, nullptr);
@@ -336,7 +336,7 @@ TEST_F(SettingsPopupTest, TheMusicChooserOpensInTheUsersMusicAndCannotClimbOutOf
 TEST_F(SettingsPopupTest, TheMusicChoosersCancelClosesItWithoutAChoice) {
   for (const std::string language : {"ENG", "CHN"}) {
     app().settings.with([&](Settings& s) { s.language = language; });
-    const SettingsPopupRef st = open_settings_popup();
+    const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
     st->selected_music = "/music/before.ogg";
     press("music_button");
     auto* cancel = find<widgetry::RoundedButton>("music_cancel_button");
@@ -400,7 +400,7 @@ TEST(AvatarFileTest, OnlyAvatarPicturesAreShown) {
 }
 
 TEST_F(SettingsPopupTest, ClosingTheAvatarGridWithoutAPressChangesNothing) {
-  const SettingsPopupRef st = open_settings_popup();
+  const SettingsPopupRef st = open_settings_popup(app(), settings_hooks);
   choose("avatar_spinner", QStringLiteral("Yourself"));
   EXPECT_EQ(top_popup()->title(), QStringLiteral("Select Avatar"));
   EXPECT_EQ(

@@ -70,7 +70,7 @@ TEST_F(ThemeSwitchTest, EachThemeReachesEveryThemedWidgetOfTheTableAndTheOverlay
 
   ASSERT_GT(themed_under(&root()).size(), 20u);
   for (const auto& [name, colours] : tarnwick::shell::THEMES()) {
-    ASSERT_TRUE(apply_theme(std::string(name)));
+    ASSERT_TRUE(apply_theme(app(), settings_hooks, std::string(name)));
     const tarnwick::shell::Settings s = app().settings.get();
     EXPECT_EQ(s.background_theme, name);
     EXPECT_EQ(s.background_color, colours.window_bg);
@@ -93,7 +93,7 @@ TEST_F(ThemeSwitchTest, EachThemeReachesEveryThemedWidgetOfTheTableAndTheOverlay
 
 TEST_F(ThemeSwitchTest, NightPaintsTheNamedColours) {
   show_table();
-  ASSERT_TRUE(apply_theme("Night"));
+  ASSERT_TRUE(apply_theme(app(), settings_hooks, "Night"));
   EXPECT_EQ(clear_colors.back(), (widgetry::Rgba{0.4, 0.4, 0.4, 1}));
   EXPECT_EQ(widgets_of(root()).play_button->bg_color_value(), (widgetry::Rgba{0.4, 0.4, 0.3, 1}));
   EXPECT_EQ(widgets_of(root()).play_button->text_color(), (widgetry::Rgba{1, 1, 1, 1}));
@@ -106,14 +106,14 @@ TEST_F(ThemeSwitchTest, AnUnknownNameOnlyLogs) {
   testsupport::LogCapture log(spdlog::level::info);
   const tarnwick::shell::Settings before = app().settings.get();
   const widgetry::Rgba fill = widgets_of(root()).play_button->bg_color_value();
-  EXPECT_FALSE(apply_theme("Dusk"));
+  EXPECT_FALSE(apply_theme(app(), settings_hooks, "Dusk"));
   EXPECT_TRUE(log.contains("Theme selected: Dusk, theme=None"));
   EXPECT_EQ(app().settings.get().background_theme, before.background_theme);
   EXPECT_EQ(app().settings.get().button_color, before.button_color);
   EXPECT_EQ(widgets_of(root()).play_button->bg_color_value(), fill);
   EXPECT_TRUE(clear_colors.empty());
 
-  EXPECT_TRUE(apply_theme("Night"));
+  EXPECT_TRUE(apply_theme(app(), settings_hooks, "Night"));
   EXPECT_TRUE(
       log.contains("Theme selected: Night, theme={'window_bg': [0.4, 0.4, 0.4, 1], "
                    "'window_text_color': [0.9, 0.9, 0.9, 1], 'button_bg': [0.4, 0.4, 0.3, "
@@ -122,7 +122,7 @@ TEST_F(ThemeSwitchTest, AnUnknownNameOnlyLogs) {
 
 TEST_F(ThemeSwitchTest, TheOpenSettingsPopupKeepsItsColours) {
   show_table();
-  tarnwick::settings::open_settings_popup();
+  tarnwick::settings::open_settings_popup(app(), settings_hooks);
   auto* apply = find<widgetry::RoundedButton>("apply_button");
   ASSERT_NE(apply, nullptr);
   const widgetry::Rgba fill = apply->bg_color_value();

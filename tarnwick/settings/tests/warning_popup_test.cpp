@@ -30,10 +30,7 @@ class WarningPopupTest : public testsupport::GuiTest {
     tarnwick::table::table_sizes().font_size = 20;
     tarnwick::table::table_sizes().scale = 1.0;
   }
-  ~WarningPopupTest() override {
-    tarnwick::settings::settings_hooks().shown_table = nullptr;
-    widgetry::Popup::set_default_window(nullptr);
-  }
+  ~WarningPopupTest() override { widgetry::Popup::set_default_window(nullptr); }
 
   static void set_language(const std::string& language) {
     tarnwick::shell::app_state().settings.with(
@@ -48,7 +45,6 @@ class WarningPopupTest : public testsupport::GuiTest {
     made.message_label = new widgetry::Label(screen->root);
     screen->root->bind(made);
     shown_table.show(screen);
-    tarnwick::settings::settings_hooks().shown_table = &shown_table;
     return made.message_label;
   }
 
@@ -70,7 +66,7 @@ class WarningPopupTest : public testsupport::GuiTest {
 };
 
 TEST_F(WarningPopupTest, WithNoArgumentsItShowsAnEmptyNoticeAndClosesAfterTwentySeconds) {
-  open_warning_popup();
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table);
   ASSERT_EQ(open_popups().size(), 1u);
   widgetry::Popup* popup = open_popups().front();
   EXPECT_TRUE(popup->title().isEmpty());
@@ -99,7 +95,8 @@ TEST_F(WarningPopupTest, ClosingTellsTheTableTheUserMayGoOnInTheLanguage) {
   for (const auto& c : cases) {
     set_language(c.language);
     widgetry::Label* line = show_table();
-    open_warning_popup(QStringLiteral("Sound Device"), QStringLiteral("Two\nlines"));
+    open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("Sound Device"),
+                       QStringLiteral("Two\nlines"));
     EXPECT_EQ(warning_popup_OK()->text(), QString::fromUtf8(c.ok));
     tap(warning_popup_OK());
     EXPECT_TRUE(open_popups().empty()) << c.language;
@@ -109,7 +106,8 @@ TEST_F(WarningPopupTest, ClosingTellsTheTableTheUserMayGoOnInTheLanguage) {
 
 TEST_F(WarningPopupTest, OkClosesAtOnceAndTheLaterTimerChangesNothing) {
   widgetry::Label* line = show_table();
-  open_warning_popup(QStringLiteral("T"), QStringLiteral("M"));
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("T"),
+                     QStringLiteral("M"));
   clock.advance(3);
   tap(warning_popup_OK());
   EXPECT_EQ(line->text(), QStringLiteral("Now you can continue."));
@@ -122,7 +120,8 @@ TEST_F(WarningPopupTest, OkClosesAtOnceAndTheLaterTimerChangesNothing) {
 
 TEST_F(WarningPopupTest, ADisabledButtonIsEnabledAgainWhenTheNoticeClosesByItself) {
   widgetry::Label* line = show_table();
-  open_warning_popup(QStringLiteral("T"), QStringLiteral("M"), true, 0);
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("T"),
+                     QStringLiteral("M"), true, 0);
   widgetry::RoundedButton* ok = warning_popup_OK();
   EXPECT_FALSE(ok->isEnabled());
   clock.run_due();
@@ -132,9 +131,11 @@ TEST_F(WarningPopupTest, ADisabledButtonIsEnabledAgainWhenTheNoticeClosesByItsel
 }
 
 TEST_F(WarningPopupTest, TwoNoticesBothShowAndClosingTheFirstFreesTheSecondsButton) {
-  open_warning_popup(QStringLiteral("first"), QStringLiteral("1"));
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("first"),
+                     QStringLiteral("1"));
   widgetry::Popup* first = open_popups().front();
-  open_warning_popup(QStringLiteral("second"), QStringLiteral("2"), true);
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("second"),
+                     QStringLiteral("2"), true);
   widgetry::RoundedButton* second_ok = warning_popup_OK();
   ASSERT_EQ(open_popups().size(), 2u);
   EXPECT_EQ(window.findChildren<widgetry::Popup*>().last()->title(), QStringLiteral("second"));
@@ -145,9 +146,11 @@ TEST_F(WarningPopupTest, TwoNoticesBothShowAndClosingTheFirstFreesTheSecondsButt
 
 TEST_F(WarningPopupTest, AnOlderNoticeClosingAfterTheNewestStillTellsTheTable) {
   widgetry::Label* line = show_table();
-  open_warning_popup(QStringLiteral("older"), QStringLiteral("1"));
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("older"),
+                     QStringLiteral("1"));
   widgetry::Popup* older = open_popups().front();
-  open_warning_popup(QStringLiteral("newest"), QStringLiteral("2"));
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("newest"),
+                     QStringLiteral("2"));
   tap(warning_popup_OK());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(warning_popup_OK(), nullptr);
@@ -158,7 +161,8 @@ TEST_F(WarningPopupTest, AnOlderNoticeClosingAfterTheNewestStillTellsTheTable) {
 }
 
 TEST_F(WarningPopupTest, WithoutATableClosingOnlyFreesTheButton) {
-  open_warning_popup(QStringLiteral("T"), QStringLiteral("M"), true);
+  open_warning_popup(tarnwick::shell::app_state(), &shown_table, QStringLiteral("T"),
+                     QStringLiteral("M"), true);
   widgetry::RoundedButton* ok = warning_popup_OK();
   QTest::mouseClick(open_popups().front(), Qt::LeftButton, {}, QPoint(5, 5));  // outside
   EXPECT_TRUE(open_popups().empty());

@@ -64,7 +64,6 @@ class TableTest : public testsupport::GuiTest {
   }
   ~TableTest() override {
     root->trick_replay().stop();
-    tarnwick::table::table_hooks() = {};
     tarnwick::shell::app_state().round.set({});
   }
 

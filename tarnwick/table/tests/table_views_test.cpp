@@ -281,14 +281,16 @@ TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
 
 TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFlight) {
   std::vector<std::string> steps;
-  tarnwick::table::table_hooks().clear_game_state = [&](std::function<void()> then) {
+  tarnwick::table::TableHooks hooks;
+  hooks.clear_game_state = [&](std::function<void()> then) {
     steps.push_back("reset");
     then();
   };
-  tarnwick::table::table_hooks().show_table_screen = [&](bool multi) {
+  hooks.show_table_screen = [&](bool multi) {
     steps.push_back(multi ? "multi" : "single");
     return root;
   };
+  root->set_hooks(std::move(hooks));
   root->animate_pickup_bottom(1);
   root->update_trick_display({{1, cards("AS")}}, 1);
   settle();
@@ -305,11 +307,11 @@ TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFligh
 }
 
 TEST_F(TableViewsTest, AutoPlayFlipsTwiceBackAndTheHistoryFollowsIt) {
-  tarnwick::table::auto_play_toggle(widgets_of(root).auto_play_button);
+  tarnwick::table::auto_play_toggle(*root, widgets_of(root).auto_play_button);
   EXPECT_TRUE(round().is_auto_play);
   EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("manual_button_text"));
   EXPECT_FALSE(widgets_of(root).history_button->isEnabled());
-  tarnwick::table::auto_play_toggle(widgets_of(root).auto_play_button);
+  tarnwick::table::auto_play_toggle(*root, widgets_of(root).auto_play_button);
   EXPECT_FALSE(round().is_auto_play);
   EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
   EXPECT_TRUE(widgets_of(root).history_button->isEnabled());
@@ -321,7 +323,7 @@ TEST_F(TableViewsTest, TheHistoryPopupOffersTheFinishedTricksAndSendsTheRequest)
   const rulewright::Trick t = {
       {0, cards("AS")}, {1, cards("3S")}, {2, cards("4S")}, {3, cards("6S")}};
   app.round.with([&](RoundState& r) { r.trick_history.assign(7, t); });
-  widgetry::Popup* popup = tarnwick::table::show_trick_history(nullptr);
+  widgetry::Popup* popup = tarnwick::table::show_trick_history(*root);
   auto* spinner = popup->findChild<widgetry::StyledSpinner*>("num_tricks_spinner");
   ASSERT_NE(spinner, nullptr);
   EXPECT_EQ(spinner->values(), (QStringList{"1", "4", "7"}));
@@ -334,7 +336,7 @@ TEST_F(TableViewsTest, TheHistoryPopupOffersTheFinishedTricksAndSendsTheRequest)
   EXPECT_EQ(app.game.get().tunables.num_tricks_chosen, 4);
 
   app.game.with([](tarnwick::shell::GameParams& g) { g.tunables.NUM_TRICKS_TO_SHOW = 0; });
-  popup = tarnwick::table::show_trick_history(nullptr);
+  popup = tarnwick::table::show_trick_history(*root);
   const auto labels = popup->findChildren<widgetry::Label*>();
   bool sign_in = false;
   for (auto* l : labels) sign_in |= l->text() == "Please activate your account then logging in.";
@@ -387,12 +389,13 @@ TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstT
 
 TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo) {
   std::vector<QString> notices;
-  tarnwick::table::table_hooks().open_warning_popup = [&](const QString& title, const QString&) {
+  tarnwick::table::TableHooks hooks;
+  hooks.open_warning_popup = [&](const QString& title, const QString&) {
     notices.push_back(title);
   };
+  root->set_hooks(hooks);
   bool done = false;
-  tarnwick::table::save_game_state_local(nullptr,
-                                         [&](tarnwick::table::SaveOutcome) { done = true; });
+  tarnwick::table::save_game_state_local(*root, [&](tarnwick::table::SaveOutcome) { done = true; });
   settle();
   EXPECT_FALSE(done);
   auto& app = tarnwick::shell::app_state();
@@ -401,14 +404,14 @@ TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo
         nlohmann::ordered_json{{"game_state_id", "g1"}});
   });
   // The application's save, as it answers without a connection.
-  tarnwick::table::table_hooks().save_game =
-      [](auto, auto, std::function<void(tarnwick::table::SaveOutcome)> tell) {
-        widgetry::clock::schedule_once(
-            [tell] { tell(tarnwick::table::SaveOutcome::no_connection); }, 0.0);
-        return true;
-      };
+  hooks.save_game = [](auto, auto, std::function<void(tarnwick::table::SaveOutcome)> tell) {
+    widgetry::clock::schedule_once([tell] { tell(tarnwick::table::SaveOutcome::no_connection); },
+                                   0.0);
+    return true;
+  };
+  root->set_hooks(hooks);
   std::optional<tarnwick::table::SaveOutcome> outcome;
-  tarnwick::table::save_game_state_local(nullptr,
+  tarnwick::table::save_game_state_local(*root,
                                          [&](tarnwick::table::SaveOutcome o) { outcome = o; });
   for (int i = 0; i < 500 && !outcome; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -417,7 +420,6 @@ TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo
   ASSERT_EQ(outcome, tarnwick::table::SaveOutcome::no_connection);
   clock.advance(0.15);
   EXPECT_EQ(notices, (std::vector<QString>{"No Network Connection"}));
-  tarnwick::table::table_hooks().save_game = nullptr;
 }
 
 TEST(SaveRecordTest, TheScoreIsCappedAndAnEmptyIdIsLeftOut) {
