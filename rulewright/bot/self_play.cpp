@@ -34,7 +34,11 @@ bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
 
 }  // namespace
 
-void take_cards_out(Cards& hand, const Cards& played, int player) {
+namespace {
+
+// Plays of more than one card, and the refusals: out of line, so that the common single is
+// a short call.
+[[gnu::noinline]] void take_cards_out_slow(Cards& hand, const Cards& played, int player) {
   // The refusal names the first played card that the hand holds fewer times than the play.
   auto refusal = [&] {
     Card refused = played.front();
@@ -48,16 +52,7 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
                          " more often than its hand holds it");
   };
   // A refused play leaves the hand as it was.
-  if (played.size() == 1) {
-    // The common single: held or not.
-    Card* const begin = hand.data();
-    Card* const end = begin + hand.size();
-    Card* const at = begin + (find_card(begin, end, played.front()) - begin);
-    if (at == end) throw refusal();
-    std::copy(at + 1, end, at);
-    hand.pop_back();
-    return;
-  }
+  if (played.size() == 1) throw refusal();  // a single the hand does not hold
   // Each played card takes the first copy the hand still holds. The copies are marked first and
   // the hand closes up over them only once every card was found.
   constexpr std::size_t MARKABLE = 64;
@@ -81,11 +76,32 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     taken |= std::uint64_t{1} << (at - begin);
   }
   if (taken == 0) return;  // nothing played
+  // The cards between one taken copy and the next move down as one block: a play's copies
+  // mostly lie side by side in a hand kept in display order.
   Card* kept = begin + std::countr_zero(taken);
-  for (const Card* c = kept; c != end; ++c) {
-    if ((taken >> (c - begin) & 1u) == 0) *kept++ = *c;
+  while (taken != 0) {
+    const auto at = static_cast<std::ptrdiff_t>(std::countr_zero(taken));
+    taken &= taken - 1;
+    Card* const next = taken != 0 ? begin + std::countr_zero(taken) : end;
+    kept = std::copy(begin + at + 1, next, kept);
   }
   hand.resize(static_cast<std::size_t>(kept - begin));
+}
+
+}  // namespace
+
+void take_cards_out(Cards& hand, const Cards& played, int player) {
+  if (played.size() == 1) {
+    Card* const begin = hand.data();
+    Card* const end = begin + hand.size();
+    Card* const at = begin + (find_card(begin, end, played.front()) - begin);
+    if (at != end) {
+      std::copy(at + 1, end, at);
+      hand.pop_back();
+      return;
+    }
+  }
+  take_cards_out_slow(hand, played, player);
 }
 
 std::pair<Hands, Cards> split_deal(const Cards& deck) {
@@ -133,6 +149,8 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
                  tarnlog::text(attack_team()));
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
+  RoundObserver* const decision_observer =
+      observer && observer->reads_decisions() ? observer : nullptr;
 
   // The groups of each hand kept in display order, taken down as its cards leave; a hand in
   // another order (a test's) is read by filtering it.
@@ -145,16 +163,19 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
   // Each play of a trick is written into one of these lists, and taken back when the trick is
   // over, so the plays of a round reuse four lists.
+  // Each list is sized at once for the longest candidate list of a decision (a whole hand),
+  // so that no list grows while the round is played.
   std::array<Cards, 4> play_lists;
+  for (Cards& list : play_lists) list.reserve(HAND_SIZE + bottom_cards.size());
   while (every_hand_holds_cards(bots)) {
-    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i] = std::move(trick[i].second);
+    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
     trick.clear();
     state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
-      Cards cards_played = std::move(play_lists[static_cast<std::size_t>(i)]);
+      Cards& cards_played = play_lists[static_cast<std::size_t>(i)];
       std::optional<HandGroups>& hand_groups = groups[static_cast<std::size_t>(player)];
       const HandGroups* const groups_read = hand_groups ? &*hand_groups : nullptr;
       DecisionTime took;
@@ -165,7 +186,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       } else {
         bot.play(trick, state, cards_played, groups_read);
       }
-      if (observer) observer->on_decision(bot, trick, cards_played, took);
+      if (decision_observer) decision_observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
         expected_card_count = cards_played.size();
       } else if (cards_played.size() > *expected_card_count) {

@@ -183,7 +183,10 @@ struct OnlineTableCore::TableVisitor {
     t.advance_to(RoundPhase::play);
     t.close_calling();
     t.sink_.clear_tricks();
-    t.sink_.set_message("");
+    // The user's lead may open on the presence channel before its trick starts here: the turn's
+    // notice stays.
+    const bool leading = t.state_.turn && t.state_.turn->kind == TurnKind::play;
+    t.sink_.set_message(leading ? t.play_notice() : "");
   }
 
   void operator()(const CardPlayed& r) {
@@ -206,7 +209,12 @@ struct OnlineTableCore::TableVisitor {
         return;
       }
     } else if (t.state_.turn && t.state_.turn->kind == TurnKind::play) {
-      // The server played for the user after its time-out: the turn is over.
+      // The server played for the user after its time-out: the turn is over. Unless the report
+      // is of an earlier turn's play, late behind the next turn from the presence channel: that
+      // turn leads or follows otherwise, or its hand already left the cards out.
+      const bool this_turn =
+          r.leads == round.trick_in_progress.empty() && holds_all(round.hand, r.played_cards);
+      if (!this_turn) return;
       t.close_turn();
     }
     round.hand = without(round.hand, r.played_cards);
@@ -258,11 +266,11 @@ struct OnlineTableCore::TableVisitor {
           SeatRecord{std::nullopt, "Player_" + std::to_string(seat), std::nullopt, std::nullopt});
       SeatView view;
       if (!listed->user_id) {
-        view = {known.nickname, known.avatar, known.title_level};
+        view = {known.nickname, known.avatar, known.title_level, known.user_id.has_value()};
       } else if (seat == t.state_.my_seat_no || listed->user_id == known.user_id) {
         continue;
       } else {
-        view = {listed->nickname, listed->avatar, listed->title_level};
+        view = {listed->nickname, listed->avatar, listed->title_level, true};
       }
       if (const auto player_no = seat_no_to_player_no(seat, t.state_.my_seat_no))
         t.sink_.set_seat(*player_no, view);
@@ -275,7 +283,7 @@ struct OnlineTableCore::TableVisitor {
     const auto seat = player_no_to_seat_no(r.player_no, t.state_.my_seat_no);
     if (r.action == SeatAction::joined) {
       t.sink_.set_message(name + t.pick(" 加入了牌桌。", " joined the table."));
-      t.sink_.set_seat(r.player_no, SeatView{r.nickname, r.avatar, r.title_level});
+      t.sink_.set_seat(r.player_no, SeatView{r.nickname, r.avatar, r.title_level, true});
       return;
     }
     const std::string left = name + t.pick(" 离开了牌桌。", " left the table.");
