@@ -20,12 +20,21 @@ else()
 endif()
 
 # A second clean build costs little where ccache is installed; a launcher given on the command line
-# wins, and CCACHE_DISABLE=1 in the environment turns it off for one build.
+# wins, and CCACHE_DISABLE=1 in the environment turns it off for one build. ccache caches a unit
+# that reads a precompiled header only with these sloppiness settings (the header's own defines
+# and time macros are not hashed), so the build gives them to it rather than each machine's
+# configuration.
 find_program(TARNWICK_CCACHE ccache)
+find_program(TARNWICK_ENV env)
 if(TARNWICK_CCACHE)
+  set(TARNWICK_CCACHE_LAUNCHER ${TARNWICK_CCACHE})
+  if(TARNWICK_ENV)
+    set(TARNWICK_CCACHE_LAUNCHER ${TARNWICK_ENV} CCACHE_SLOPPINESS=pch_defines,time_macros
+                                 ${TARNWICK_CCACHE})
+  endif()
   foreach(lang C CXX)
     if(NOT CMAKE_${lang}_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_${lang}_COMPILER_LAUNCHER})
-      set(CMAKE_${lang}_COMPILER_LAUNCHER ${TARNWICK_CCACHE})
+      set(CMAKE_${lang}_COMPILER_LAUNCHER ${TARNWICK_CCACHE_LAUNCHER})
     endif()
   endforeach()
 endif()
@@ -104,6 +113,7 @@ function(tarnwick_test)
   if(NOT TARNWICK_OPTIMIZE_TESTS)
     target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_TARGETS ${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(env "TARNWICK_TEST=1")
   if(T_GUI)
@@ -150,13 +160,13 @@ option(TARNWICK_PCH "Precompile the common third-party headers of the widget tar
 set(TARNWICK_PCH_STD <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <string>
     <string_view> <utility> <vector>)
 
-# tarnwick_precompile(<target> [LOG] [JSON] [QT] [WIDGETS] [GTEST])
+# tarnwick_precompile(<target> [LOG] [JSON] [CORE] [QT] [WIDGETS] [GTEST])
 # tarnwick_precompile(<target> REUSE_FROM <other>)
-# LOG: spdlog and fmt; JSON: nlohmann::json; QT: Qt Core and Gui; WIDGETS: Qt Widgets too;
-# GTEST: GoogleTest and GoogleMock. REUSE_FROM shares the header of a target compiled with the
-# same flags (the tests of one folder); a mismatch fails the build (-Winvalid-pch is an error).
+# LOG: spdlog and fmt; JSON: nlohmann::json; CORE: Qt Core; QT: Qt Core and Gui; WIDGETS: Qt
+# Widgets too; GTEST: GoogleTest and GoogleMock. REUSE_FROM shares the header of a target compiled
+# with the same flags; a mismatch fails the build (-Winvalid-pch is an error).
 function(tarnwick_precompile target)
-  cmake_parse_arguments(P "LOG;JSON;QT;WIDGETS;GTEST" "REUSE_FROM" "" ${ARGN})
+  cmake_parse_arguments(P "LOG;JSON;CORE;QT;WIDGETS;GTEST" "REUSE_FROM" "" ${ARGN})
   if(NOT TARNWICK_PCH OR NOT TARGET ${target})
     return()
   endif()
@@ -171,8 +181,11 @@ function(tarnwick_precompile target)
   if(P_JSON)
     list(APPEND headers <nlohmann/json.hpp>)
   endif()
+  if(P_CORE OR P_QT OR P_WIDGETS)
+    list(APPEND headers <QByteArray> <QObject> <QString> <QTimer>)
+  endif()
   if(P_QT OR P_WIDGETS)
-    list(APPEND headers <QByteArray> <QImage> <QObject> <QPainter> <QString> <QTimer>)
+    list(APPEND headers <QImage> <QPainter>)
   endif()
   if(P_WIDGETS)
     list(APPEND headers <QMouseEvent> <QWidget>)
@@ -181,6 +194,92 @@ function(tarnwick_precompile target)
     list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# The test programs share three precompiled headers instead of parsing GoogleTest (and Qt and JSON)
+# in each of their files: one for the tests that link Qt Widgets, one for those that link only
+# other Qt libraries, one for the rest, as the Qt headers read the defines of the Qt libraries a
+# target links. Each is compiled once, in a target of its own with the tests' flags; every test
+# compiles position-independent, as the Qt ones must, so that all match their header. GCC only: it
+# checks a shared header against each file's flags and defines (-Winvalid-pch).
+set(TARNWICK_TEST_PCH_KINDS plain qt widgets)
+function(tarnwick_test_pch_hosts)
+  if(NOT TARNWICK_PCH OR NOT TARNWICK_BUILD_TESTS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/test_pch_host.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The host of a precompiled header the test programs share.\n")
+  endif()
+  foreach(kind ${TARNWICK_TEST_PCH_KINDS})
+    set(host tarnwick_test_pch_${kind})
+    add_library(${host} OBJECT ${source})
+    tarnwick_defaults(${host})
+    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+    if(NOT TARNWICK_OPTIMIZE_TESTS)
+      target_compile_options(${host} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
+    endif()
+  endforeach()
+  target_link_libraries(tarnwick_test_pch_qt PRIVATE Qt6::Core)
+  target_link_libraries(tarnwick_test_pch_widgets PRIVATE Qt6::Widgets)
+  tarnwick_precompile(tarnwick_test_pch_plain JSON GTEST)
+  tarnwick_precompile(tarnwick_test_pch_qt JSON CORE GTEST)
+  tarnwick_precompile(tarnwick_test_pch_widgets JSON WIDGETS GTEST)
+endfunction()
+
+# The kind of test header `target` takes, in `out`: widgets when it links Qt Widgets, directly or
+# through the libraries it links, qt when it links another Qt library, plain otherwise.
+function(tarnwick_test_pch_kind target out)
+  set(kind plain)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL "Qt6::Widgets")
+      set(${out} widgets PARENT_SCOPE)
+      return()
+    elseif(t MATCHES "^Qt6::")
+      set(kind qt)
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    get_target_property(imported ${t} IMPORTED)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} LINK_LIBRARIES)
+      if(libs)
+        list(APPEND todo ${libs})
+      endif()
+    endif()
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# Called once every target is defined: each test program takes the shared header of its kind,
+# unless it has one of its own.
+function(tarnwick_test_precompiled_headers)
+  if(NOT TARGET tarnwick_test_pch_plain)
+    return()
+  endif()
+  get_property(tests GLOBAL PROPERTY TARNWICK_TEST_TARGETS)
+  foreach(test ${tests})
+    get_target_property(own ${test} PRECOMPILE_HEADERS)
+    get_target_property(reused ${test} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(own OR reused)
+      continue()
+    endif()
+    tarnwick_test_pch_kind(${test} kind)
+    target_precompile_headers(${test} REUSE_FROM tarnwick_test_pch_${kind})
+    target_compile_options(${test} PRIVATE -fPIC)
+  endforeach()
 endfunction()
 
 # Unity builds (-DCMAKE_UNITY_BUILD=ON) compile a target's files in batches, one unit per batch:

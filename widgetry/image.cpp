@@ -54,13 +54,17 @@ void Image::load_frames(const QString& source) {
 const QImage& Image::frame(int index) {
   QImage& slot = decoded_[static_cast<std::size_t>(index)];
   if (!slot.isNull()) return slot;
+  // Until it is sized the drawn size is not known (a new widget's default size is no box of
+  // the layout's), and an image laid out later, one parked until it is lent out, would hold a
+  // frame at its stored size until then: its first resize or show decodes it.
+  const QRectF b(box());
+  if (b.isEmpty() || !testAttribute(Qt::WA_Resized)) return slot;
   QBuffer bytes(&frames_[static_cast<std::size_t>(index)]);
   QImageReader reader(&bytes);
   // A frame drawn smaller than it is stored is decoded at the drawn size: a splash logo of 512
   // pixels shown at 200 holds a sixth of the memory.
   const QSize stored = reader.size();
-  const QRectF b(box());
-  if (stored.isValid() && !b.isEmpty()) {
+  if (stored.isValid()) {
     const QSizeF drawn = fit_rect(QSizeF(stored), b, fit_mode_).size() * devicePixelRatioF();
     if (drawn.width() < stored.width() && drawn.height() < stored.height())
       reader.setScaledSize(drawn.toSize().expandedTo(QSize(1, 1)));

@@ -6,7 +6,8 @@
 // every anim_delay seconds (0.25 unless set; negative: the first frame stands still), repeated
 // anim_loop times, then the last frame stays (0, the default: repeated forever). It plays while
 // the image is shown, from the first frame each time it is shown, on the GUI clock. Frames
-// drawn smaller than they are stored are decoded at the drawn size.
+// drawn smaller than they are stored are decoded at the drawn size, and none is decoded before
+// the image has a box to draw it in.
 #pragma once
 
 #include <uiclock/schedule_once.h>

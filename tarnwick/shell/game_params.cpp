@@ -15,7 +15,10 @@ namespace {
 using Json = GameParamsRecord;
 
 Json video_links(const char* lang) {
-  const std::string base = std::string(PRODUCTION_WEB_BASE) + "/videos/" + lang + "/";
+  // Appended rather than a chain of +: g++ 12 reports a false -Warray-bounds in libstdc++'s
+  // string concatenation here once the headers are precompiled.
+  std::string base = PRODUCTION_WEB_BASE;
+  base.append("/videos/").append(lang).append("/");
   Json links = Json::object();
   for (const char* key : {"demo_1", "demo_2", "demo_3", "demo_4"}) links[key] = base + key;
   links["more"] = base;

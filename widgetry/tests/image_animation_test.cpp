@@ -35,6 +35,16 @@ class ImageAnimationTest : public testsupport::GuiTest {
     return QString::fromStdString(dir.write(name.toStdString(), bytes.toStdString()).string());
   }
   QColor shown() const { return image.texture().pixelColor(0, 0); }
+  // Frames of 64 x 32 in the three colours.
+  QString large_archive() {
+    std::vector<QImage> frames;
+    for (const QColor& c : COLORS) {
+      QImage f(64, 32, QImage::Format_ARGB32);
+      f.fill(c);
+      frames.push_back(f);
+    }
+    return write(QStringLiteral("large.zip"), assetgen::frame_archive(frames));
+  }
 
   testsupport::VirtualClock clock;
   testsupport::TempDir dir;
@@ -106,14 +116,8 @@ TEST_F(ImageAnimationTest, TheGeneratedAnimationsHaveTheirFrames) {
 
 // Frames larger than their box are decoded at the size they are drawn, and again after a resize.
 TEST_F(ImageAnimationTest, LargeFramesAreDecodedAtTheDrawnSize) {
-  std::vector<QImage> frames;
-  for (const QColor& c : COLORS) {
-    QImage f(64, 32, QImage::Format_ARGB32);
-    f.fill(c);
-    frames.push_back(f);
-  }
   image.resize(20, 20);
-  image.set_source(write(QStringLiteral("large.zip"), assetgen::frame_archive(frames)));
+  image.set_source(large_archive());
   EXPECT_EQ(image.texture().size(), QSize(20, 10)) << "contained in 20 x 20, aspect kept";
   image.show();
   image.resize(100, 100);
@@ -121,6 +125,19 @@ TEST_F(ImageAnimationTest, LargeFramesAreDecodedAtTheDrawnSize) {
   clock.advance(Image::DEFAULT_ANIM_DELAY);
   EXPECT_EQ(shown(), COLORS[1]);
   EXPECT_EQ(image.texture().size(), QSize(64, 32));
+}
+
+// An image laid out later (parked, then lent out) holds no frame at its stored size meanwhile.
+TEST_F(ImageAnimationTest, NoFrameIsDecodedBeforeTheImageHasABox) {
+  Image parked;
+  parked.set_source(large_archive());
+  parked.set_fit_mode(widgetry::FitMode::fill);
+  EXPECT_TRUE(parked.texture().isNull());
+  parked.resize(16, 8);
+  EXPECT_TRUE(parked.texture().isNull()) << "a hidden image is sized when it is shown";
+  parked.show();
+  EXPECT_EQ(parked.texture().size(), QSize(16, 8));
+  EXPECT_EQ(parked.texture().pixelColor(0, 0), COLORS[0]);
 }
 
 }  // namespace
