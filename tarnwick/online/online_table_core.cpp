@@ -22,7 +22,7 @@ namespace tarnwick::online {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> CALLING_ORDER = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
+using rulewright::CALLING_ORDER;
 
 std::size_t calling_index(const TrumpName& name) {
   return static_cast<std::size_t>(std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(), name) -
