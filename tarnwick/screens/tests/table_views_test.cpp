@@ -1,9 +1,9 @@
+#include <tarnwick/screens/tests/table_fixture.h>
 #include <tarnwick/table/table_commands.h>
 #include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_round_view.h>
 #include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/game_screen_access.h>
-#include <tarnwick/table/tests/table_fixture.h>
 #include <tarnwick/table/trick_history.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/log_capture.h>
