@@ -110,7 +110,7 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
   };
   hooks.show_message = show_table_message;
   const auto show_text = [&state](const online::TwoLanguageText& text) {
-    show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
+    show_table_message(text.in(state.settings.get().language == "CHN"));
   };
   hooks.show_invitation = [this, &state](const online::TableInvite& invite) {
     if (!invitations_.may_open(invite.table_id)) {
