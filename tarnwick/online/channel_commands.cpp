@@ -13,8 +13,8 @@ namespace tarnwick::online {
 ChannelCommands::ChannelCommands(livewire::GameTableWebSocketManager& channel)
     : channel_(channel) {}
 
-void ChannelCommands::call_card(const std::string& suit, int seat_no) {
-  channel_.call_card(suit, seat_no);
+void ChannelCommands::call_card(const std::string& suit, ServerSeat seat_no) {
+  channel_.call_card(suit, seat_no.number());
 }
 
 void ChannelCommands::anti_call(const TrumpName& anti_called_trump) {

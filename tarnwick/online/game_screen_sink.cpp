@@ -80,21 +80,21 @@ void GameScreenSink::later(double seconds, std::function<void()> step) {
 void GameScreenSink::set_seat(PlayerNo player_no, const SeatView& seat) {
   std::optional<long long> level;
   if (seat.title_level) level = *seat.title_level;
-  screen_.update_player_local_display(player_no, seat.nickname, seat.avatar, level);
+  screen_.update_player_local_display(player_no.number(), seat.nickname, seat.avatar, level);
 }
 
 void GameScreenSink::set_seat_label(PlayerNo player_no, const std::string& text) {
-  screen_.set_seat_label(player_no, text);
+  screen_.set_seat_label(player_no.number(), text);
 }
 
 void GameScreenSink::show_play(PlayerNo player_no, const rulewright::Cards& cards) {
-  screen_.update_trick_display(rulewright::Trick{{player_no, cards}}, player_no, std::nullopt,
-                               std::nullopt, card_order(screen_));
+  screen_.update_trick_display(rulewright::Trick{{player_no.number(), cards}}, player_no.number(),
+                               std::nullopt, std::nullopt, card_order(screen_));
 }
 
 void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) {
   const int status = how == CallCardShow::face_down ? 0 : how == CallCardShow::face_up ? 1 : 2;
-  screen_.update_trick_display({}, player_no, card, status);
+  screen_.update_trick_display({}, player_no.number(), card, status);
 }
 
 void GameScreenSink::clear_tricks() { screen_.clear_trick_display(); }
@@ -128,16 +128,18 @@ void GameScreenSink::set_bottom(BottomShow show, const rulewright::Cards& cards)
 void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
   switch (flight) {
     case BottomFlight::deal_card:
-      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
+      screen_.animate_pickup_bottom(player_no.number(), shell::DEAL_WAIT_TIME,
+                                    game::Transition::linear);
       break;
     case BottomFlight::pick_up:
-      screen_.animate_pickup_bottom(player_no);
+      screen_.animate_pickup_bottom(player_no.number());
       break;
     case BottomFlight::deal_pick_up:
-      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
+      screen_.animate_pickup_bottom(player_no.number(), shell::DEAL_WAIT_TIME,
+                                    game::Transition::linear);
       break;
     case BottomFlight::put_down:
-      screen_.animate_assign_bottom(player_no);
+      screen_.animate_assign_bottom(player_no.number());
       break;
   }
 }
@@ -182,7 +184,8 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   if (!human) return;
   const auto& round = table_.state().round;
   rulewright::Trick trick;
-  for (const auto& play : round.trick_in_progress) trick.emplace_back(play.player_no, play.cards);
+  for (const auto& play : round.trick_in_progress)
+    trick.emplace_back(play.player_no.number(), play.cards);
   human->take_burial_refusal();
   human->take_flush_notice();
   human->hand = round.hand;

@@ -29,12 +29,12 @@ std::optional<std::string> table_id_of(const Json& answer) {
   return std::nullopt;
 }
 
-std::optional<int> seat_no_of(const Json& answer) {
+std::optional<ServerSeat> seat_no_of(const Json& answer) {
   const auto it = answer.is_object() ? answer.find("seat_no") : answer.end();
   if (it == answer.end() || !it->is_number_integer()) return std::nullopt;
   const long long seat = it->get<long long>();
   if (seat < 0 || seat >= SEAT_COUNT) return std::nullopt;
-  return static_cast<int>(seat);
+  return ServerSeat(static_cast<int>(seat));
 }
 
 std::string error_text(const Json& answer) {
@@ -64,7 +64,7 @@ class OnlineTable::Router : public OnlineTableSink {
     draw([=](OnlineTableSink& s) { s.show_call_card(p, card, how); });
     if (how == CallCardShow::face_down) t_.pause(CALL_PAUSE);
     // Another player's anti-call is watched: its pair, then the bottom's two flights.
-    if (how == CallCardShow::pair && p != 0) t_.pause(FLIGHT_PAUSE);
+    if (how == CallCardShow::pair && p != THE_USER) t_.pause(FLIGHT_PAUSE);
   }
   void clear_tricks() override {
     draw([](OnlineTableSink& s) { s.clear_tricks(); });
@@ -147,7 +147,7 @@ class OnlineTable::Commands : public TableCommands {
  public:
   explicit Commands(OnlineTable& t) : t_(t) {}
 
-  void call_card(const std::string& suit, int seat_no) override {
+  void call_card(const std::string& suit, ServerSeat seat_no) override {
     if (auto c = commands("call_card")) {
       c->call_card(suit, seat_no);
     } else {
@@ -473,7 +473,7 @@ void OnlineTable::answered(std::uint64_t entry, const std::optional<std::string>
   entered(*table_id, *seat, false);
 }
 
-void OnlineTable::entered(const std::string& table_id, int seat_no, bool is_host) {
+void OnlineTable::entered(const std::string& table_id, ServerSeat seat_no, bool is_host) {
   const std::uint64_t epoch = ++epoch_;
   dispatcher_.set_epoch(epoch);
   livewire::TableOptions options;

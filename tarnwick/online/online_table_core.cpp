@@ -94,13 +94,14 @@ void OnlineTableCore::close_calling() {
   sink_.set_calling_buttons(buttons);
 }
 
-void OnlineTableCore::entered(const std::string& table_id, int seat_no, bool is_host) {
+void OnlineTableCore::entered(const std::string& table_id, ServerSeat seat_no, bool is_host) {
   close_turn();
   const auto turns = state_.turns_opened;
   state_ = OnlineTableState{};
   state_.turns_opened = turns;
   state_.table_id = table_id;
-  state_.my_seat_no = seat_no_to_player_no(seat_no, 0) ? std::optional<int>(seat_no) : std::nullopt;
+  state_.my_seat_no =
+      seat_no_to_player_no(seat_no, ServerSeat(0)) ? std::optional(seat_no) : std::nullopt;
   state_.is_table_host = is_host;
 }
 
@@ -174,7 +175,7 @@ struct OnlineTableCore::PresenceVisitor {
       t.sink_.set_calling_buttons(buttons);
     }
     t.set_hand(r.hand, false);
-    t.sink_.move_bottom(0, BottomFlight::deal_card);
+    t.sink_.move_bottom(THE_USER, BottomFlight::deal_card);
   }
 
   void operator()(const HandDealt& r) {
@@ -231,9 +232,9 @@ struct OnlineTableCore::PresenceVisitor {
     const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
     const rulewright::Card card(joker ? r.anti_called_trump : std::string(rulewright::LEAD_RANK),
                                 r.anti_called_trump);
-    t.sink_.show_call_card(0, card, CallCardShow::pair);
+    t.sink_.show_call_card(THE_USER, card, CallCardShow::pair);
     t.sink_.set_bottom(BottomShow::none, {});
-    t.sink_.move_bottom(0, BottomFlight::pick_up);
+    t.sink_.move_bottom(THE_USER, BottomFlight::pick_up);
     t.sink_.play_sound(Sound::play_card);
     t.set_hand(r.hand, false);
     t.open_turn(TurnKind::burial, r.calling_card_counts);
@@ -297,7 +298,7 @@ bool OnlineTableCore::confirm_burial(const rulewright::Cards& buried) {
   sink_.set_message("");
   sink_.play_sound(Sound::play_card);
   // The user buries, also after an anti-call that left the round's host where it was.
-  sink_.move_bottom(0, BottomFlight::put_down);
+  sink_.move_bottom(THE_USER, BottomFlight::put_down);
   sink_.set_hand(round.hand);
   return true;
 }
@@ -323,7 +324,7 @@ bool OnlineTableCore::reachable() {
 bool OnlineTableCore::call_trump(const TrumpName& name) {
   if (!at_table() || !reachable()) return false;
   if (!state_.round.is_called) {
-    const auto seat = player_no_to_seat_no(0, state_.my_seat_no);
+    const auto seat = player_no_to_seat_no(THE_USER, state_.my_seat_no);
     if (rulewright::suit_index_of(name) < 0 || !seat) return false;
     commands_.call_card(name, *seat);
     state_.round.call_sent = true;

@@ -105,7 +105,7 @@ class OnlineTableSink {
 class TableCommands {
  public:
   virtual ~TableCommands() = default;
-  virtual void call_card(const std::string& suit, int seat_no) = 0;
+  virtual void call_card(const std::string& suit, ServerSeat seat_no) = 0;
   virtual void anti_call(const TrumpName& anti_called_trump) = 0;
   virtual void play_cards(const rulewright::Cards& cards_played) = 0;
   virtual void put_down_bottom(bool is_baguo, const rulewright::Cards& bottom_cards,

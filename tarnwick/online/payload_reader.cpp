@@ -41,7 +41,7 @@ std::string quoted(const std::string& what) { return "\"" + what + "\""; }
 
 }  // namespace
 
-PayloadReader::PayloadReader(const nlohmann::json& data, std::optional<int> my_seat_no)
+PayloadReader::PayloadReader(const nlohmann::json& data, std::optional<ServerSeat> my_seat_no)
     : data_(data), my_seat_no_(my_seat_no) {}
 
 void PayloadReader::missing(const char* key) { fail(quoted(key) + " is missing"); }
@@ -132,7 +132,7 @@ PlayerNo PayloadReader::seat_of(const nlohmann::json& v, const std::string& what
     if (s.size() == 1 && s[0] >= '0' && s[0] < '0' + SEAT_COUNT) seat = s[0] - '0';
   }
   if (!seat) fail(quoted(what) + " is not a seat from 0 to 3");
-  const auto player_no = seat_no_to_player_no(static_cast<int>(*seat), my_seat_no_);
+  const auto player_no = seat_no_to_player_no(ServerSeat(static_cast<int>(*seat)), my_seat_no_);
   if (!player_no) fail(quoted(what) + " cannot be placed: the user holds no seat");
   return *player_no;
 }

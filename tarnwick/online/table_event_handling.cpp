@@ -90,7 +90,7 @@ struct OnlineTableCore::TableVisitor {
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
     t.sink_.play_sound(Sound::call);
-    const bool own = r.host_player == 0;
+    const bool own = r.host_player == THE_USER;
     const std::string suit = t.suit_name(r.called_suit);
     // Only the host knows the called suit until it is revealed: the partner must not learn it.
     if (own && r.assigned) {
@@ -132,7 +132,7 @@ struct OnlineTableCore::TableVisitor {
 
   void operator()(const AntiCalled& r) {
     // The anti-caller's own client takes its anti-call from the presence channel.
-    if (r.player_no == 0) return;
+    if (r.player_no == THE_USER) return;
     round.trump_suit = r.anti_called_trump;
     t.sink_.play_sound(Sound::anti_call);
     t.sink_.set_message(game::anti_call_message(t.texts_.chinese(), r.nickname.value_or("Player"),
@@ -170,7 +170,7 @@ struct OnlineTableCore::TableVisitor {
     round.host_player = r.host_player;
     t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
                            CallCardShow::face_up);
-    if (r.host_player != 0)
+    if (r.host_player != THE_USER)
       t.sink_.set_message(game::called_suit_message(t.texts_.chinese(),
                                                     t.texts_.text("reveal_called_card_message"),
                                                     t.suit_name(r.called_suit)));
@@ -196,7 +196,7 @@ struct OnlineTableCore::TableVisitor {
     } else {
       t.sink_.play_sound(pattern == "tractor" ? Sound::tractor : Sound::play_card);
     }
-    if (r.player_no != 0) return;
+    if (r.player_no != THE_USER) return;
     if (round.plays_unreported > 0) {
       // The report of a play the user sent: its turn is closed already, and a turn open now is
       // a later one.
@@ -227,14 +227,13 @@ struct OnlineTableCore::TableVisitor {
   void operator()(const ScoreTotal& r) {
     if (r.total_attack_score) round.total_attack_score = r.total_attack_score;
     t.sink_.set_attack_score(r.total_attack_score);
-    for (PlayerNo p = 0; p < 4; ++p)
+    for (const PlayerNo p : EVERY_PLAYER)
       if (p != round.host_player && p != round.host_partner) t.sink_.set_seat_label(p, "");
   }
 
   void operator()(const ScoreUpdate& r) {
-    for (PlayerNo p = 0; p < 4; ++p)
-      if (p != round.host_player)
-        t.sink_.set_seat_label(p, std::to_string(r.scores[static_cast<std::size_t>(p)]));
+    for (const PlayerNo p : EVERY_PLAYER)
+      if (p != round.host_player) t.sink_.set_seat_label(p, std::to_string(r.scores[p.index()]));
   }
 
   void operator()(const ShowBottom& r) {
@@ -250,12 +249,13 @@ struct OnlineTableCore::TableVisitor {
   void operator()(const TableState& r) {
     auto& seats = t.state_.table_seats;
     if (r.seats == seats) return;
-    for (int seat = 0; seat < 4; ++seat) {
-      const auto& listed = r.seats[static_cast<std::size_t>(seat)];
+    for (int n = 0; n < SEAT_COUNT; ++n) {
+      const ServerSeat seat(n);
+      const auto& listed = r.seats[seat.index()];
       if (!listed) continue;
       // A seat the table has no record of is the empty seat of a new table.
-      const SeatRecord known = seats[static_cast<std::size_t>(seat)].value_or(
-          SeatRecord{std::nullopt, "Player_" + std::to_string(seat), std::nullopt, std::nullopt});
+      const SeatRecord known = seats[seat.index()].value_or(
+          SeatRecord{std::nullopt, "Player_" + std::to_string(n), std::nullopt, std::nullopt});
       SeatView view;
       if (!listed->user_id) {
         view = {known.nickname, known.avatar, known.title_level};
@@ -279,7 +279,7 @@ struct OnlineTableCore::TableVisitor {
       return;
     }
     const std::string left = name + t.pick(" 离开了牌桌。", " left the table.");
-    if (r.new_host == 0) {
+    if (r.new_host == THE_USER) {
       t.state_.is_table_host = true;
       t.sink_.set_message(left + " " +
                           t.pick("你成为了牌桌管理员。", "You become the table manager."));
@@ -288,11 +288,11 @@ struct OnlineTableCore::TableVisitor {
     } else {
       t.sink_.set_message(left);
     }
-    if (r.player_no == 0 || !seat) return;
+    if (r.player_no == THE_USER || !seat) return;
     // The empty seat reads as an empty seat reads in the table's listing: named after its server
     // seat, so no two seats share a name, and a later listing does not bring the leaver back.
-    const std::string empty_name = "Player_" + std::to_string(*seat);
-    t.state_.table_seats[static_cast<std::size_t>(*seat)] =
+    const std::string empty_name = "Player_" + std::to_string(seat->number());
+    t.state_.table_seats[seat->index()] =
         SeatRecord{std::nullopt, empty_name, std::nullopt, std::nullopt};
     t.sink_.set_seat(r.player_no, SeatView{empty_name, std::nullopt, 1});
   }

@@ -33,10 +33,10 @@ TEST_F(ChannelCommandsTest, TheTablesDecisionsGoOutAsTheirExactFrames) {
   testing::NamedTexts texts;
   ChannelCommands commands(*ws);
   OnlineTableCore core(sink, commands, texts);
-  core.entered("42", 3, false);
+  core.entered("42", ServerSeat{3}, false);
   core.handle(TableRecord(DealStarted{}));
   ASSERT_TRUE(core.call_trump("♥"));
-  core.handle(TableRecord(CardCalled{false, "♥", 0, std::nullopt}));
+  core.handle(TableRecord(CardCalled{false, "♥", PlayerNo{0}, std::nullopt}));
   core.handle(
       PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"),
                                  true,

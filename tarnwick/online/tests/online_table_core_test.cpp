@@ -32,10 +32,10 @@ TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
   };
   const auto first = first_deal();
   // A whole round's worth of values.
-  table(CardCalled{false, "♠", 1, "Bo"});
-  table(AntiCalled{3, "BJ", "Cy"});
-  table(CalledCardReveal{"♠", "BJ", 1});
-  table(PartnerRevealed{2, false, std::nullopt});
+  table(CardCalled{false, "♠", PlayerNo{1}, "Bo"});
+  table(AntiCalled{PlayerNo{3}, "BJ", "Cy"});
+  table(CalledCardReveal{"♠", "BJ", PlayerNo{1}});
+  table(PartnerRevealed{PlayerNo{2}, false, std::nullopt});
   presence(AntiCallOffer{{"♥"}});
   open_burial_turn(true);
   open_play_turn();
@@ -57,7 +57,7 @@ TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
 TEST_F(OnlineTableCoreTest, PartnerRevealedNeverTouchesTheUsersTurn) {
   open_play_turn();
   sink.clear();
-  table(PartnerRevealed{1, false, std::nullopt});
+  table(PartnerRevealed{PlayerNo{1}, false, std::nullopt});
   EXPECT_TRUE(turn_open(TurnKind::play));
   EXPECT_THAT(sink.calls, Not(Contains("close_turn play")));
   EXPECT_TRUE(commands.sent.empty());
@@ -67,7 +67,7 @@ TEST_F(OnlineTableCoreTest, PartnerRevealedNeverTouchesTheUsersTurn) {
 }
 
 TEST_F(OnlineTableCoreTest, PartnerRevealedOneAgainstThreeMarksTheHost) {
-  table(PartnerRevealed{std::nullopt, true, 3});
+  table(PartnerRevealed{std::nullopt, true, PlayerNo{3}});
   EXPECT_THAT(sink.calls, Contains("set_seat_label 3 [player_partner_text_2]"));
   EXPECT_EQ(round().host_partner, std::nullopt);
 }
@@ -132,7 +132,7 @@ TEST_F(OnlineTableCoreTest, ANewTurnEndsTheOldOne) {
 
 TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
   open_play_turn("AS KS 2H");
-  table(CardPlayed{0, true, cards("2H")});
+  table(CardPlayed{PlayerNo{0}, true, cards("2H")});
   EXPECT_FALSE(core.state().turn);
   EXPECT_THAT(sink.calls, Contains("close_turn play"));
   EXPECT_EQ(round().hand, cards("AS KS"));
@@ -145,14 +145,14 @@ TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
 TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
   open_play_turn("8D 8D KS");
   ASSERT_TRUE(core.confirm_play(cards("8D")));
-  table(CardPlayed{0, false, cards("8D")});
+  table(CardPlayed{PlayerNo{0}, false, cards("8D")});
   EXPECT_EQ(round().hand, cards("KS 8D"));  // in the hand's order
   open_play_turn("8D KS");
   EXPECT_TRUE(turn_open(TurnKind::play));
 
   ASSERT_TRUE(core.confirm_play(cards("8D")));
   open_play_turn("KS");  // the next turn first
-  table(CardPlayed{0, false, cards("8D")});
+  table(CardPlayed{PlayerNo{0}, false, cards("8D")});
   EXPECT_TRUE(turn_open(TurnKind::play));
   EXPECT_EQ(round().hand, cards("KS"));
   EXPECT_TRUE(core.confirm_play(cards("KS")));
@@ -168,7 +168,7 @@ TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {
 }
 
 TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
-  table(CardCalled{false, "♥", 0, std::nullopt});
+  table(CardCalled{false, "♥", PlayerNo{0}, std::nullopt});
   open_burial_turn(true);
   const auto buried = cards("7H 2S 3S 4S 5S 6S 8S 9S");
   EXPECT_FALSE(core.confirm_burial(cards("2S 3S")));
@@ -182,7 +182,7 @@ TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
 }
 
 TEST_F(OnlineTableCoreTest, AfterTheUsersAntiCallTheBottomLeavesTheUsersSeat) {
-  table(CardCalled{false, "♠", 1, "Bo"});
+  table(CardCalled{false, "♠", PlayerNo{1}, "Bo"});
   presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
   ASSERT_TRUE(turn_open(TurnKind::burial));
   sink.clear();
@@ -195,7 +195,7 @@ TEST_F(OnlineTableCoreTest, AfterTheUsersAntiCallTheBottomLeavesTheUsersSeat) {
 TEST_F(OnlineTableCoreTest, TrumpCallsGoOutWithTheUsersServerSeat) {
   EXPECT_FALSE(core.call_trump("BJ"));
   EXPECT_TRUE(core.call_trump("♠"));
-  table(CardCalled{false, "♠", 1, std::nullopt});
+  table(CardCalled{false, "♠", PlayerNo{1}, std::nullopt});
   EXPECT_FALSE(core.call_trump("♥"));
   presence(AntiCallOffer{{"♥", "RJ"}});
   EXPECT_TRUE(core.call_trump("RJ"));
@@ -214,11 +214,11 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
        [](OnlineTableCore& c) {
          PlayTurn t;
          t.saved_hands[0] = cards("AS KS");
-         t.trick = {{3, cards("QS")}};
+         t.trick = {{PlayerNo{3}, cards("QS")}};
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(CardPlayed{3, true, cards("QS")}));
+         c.handle(TableRecord(CardPlayed{PlayerNo{3}, true, cards("QS")}));
        }},
       {"the user's turn and the reveal of the trump",
        [](OnlineTableCore& c) {
@@ -227,7 +227,7 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(CalledCardReveal{"♥", "♥", 1}));
+         c.handle(TableRecord(CalledCardReveal{"♥", "♥", PlayerNo{1}}));
        }},
       {"the user's turn and the partner's reveal",
        [](OnlineTableCore& c) {
@@ -236,20 +236,20 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(PartnerRevealed{2, false, std::nullopt}));
+         c.handle(TableRecord(PartnerRevealed{PlayerNo{2}, false, std::nullopt}));
        }},
       {"the user's own anti-call on both channels",
        [](OnlineTableCore& c) {
          c.handle(PresenceRecord(AntiCallAccepted{cards("AS KS"), {}, "♣", {"♣"}}));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(AntiCalled{0, "♣", "Me"}));
+         c.handle(TableRecord(AntiCalled{PlayerNo{0}, "♣", "Me"}));
        }},
       {"the bottom for the host and the end of the deal",
        [](OnlineTableCore& c) {
          c.handle(PresenceRecord(BottomTaken{cards("AS KS"), false, {}}));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{0})); }, false},
+       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{PlayerNo{0}})); }, false},
       {"the user's burial and the server's time-out",
        [](OnlineTableCore& c) { c.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")); },
        [](OnlineTableCore& c) { c.handle(PresenceRecord(BottomTimedOut{cards("7H AD")})); }, false},
@@ -259,10 +259,10 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
       testing::RecordingSink s;
       testing::RecordingCommands cmds;
       OnlineTableCore c(s, cmds, texts);
-      c.entered("t1", 2, false);
+      c.entered("t1", ServerSeat{2}, false);
       c.handle(TableRecord(DealStarted{}));
       c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
-      if (p.in_trick_play) c.handle(TableRecord(BottomPutDown{0}));
+      if (p.in_trick_play) c.handle(TableRecord(BottomPutDown{PlayerNo{0}}));
       (forward ? p.first : p.second)(c);
       (forward ? p.second : p.first)(c);
       sent = cmds.sent;
@@ -295,7 +295,7 @@ TEST_F(OnlineTableCoreTest, ARoundResultCountsOnceForARoundDealtAtThisTable) {
   testing::RecordingSink s;
   testing::RecordingCommands cmds;
   OnlineTableCore undealt(s, cmds, texts);
-  undealt.entered("t1", 2, false);
+  undealt.entered("t1", ServerSeat{2}, false);
   for (int i = 0; i < 5; ++i) undealt.handle(PresenceRecord(won));
   EXPECT_TRUE(s.calls.empty()) << "no round was dealt at this table";
 
@@ -308,7 +308,7 @@ TEST_F(OnlineTableCoreTest, ARoundResultCountsOnceForARoundDealtAtThisTable) {
   table(DealStarted{});
   presence(won);
   EXPECT_EQ(results_shown(), 2);
-  core.entered("t2", 1, false);
+  core.entered("t2", ServerSeat{1}, false);
   presence(won);
   EXPECT_EQ(results_shown(), 2) << "a new table's round must be dealt first";
 }
@@ -332,11 +332,12 @@ TEST_F(OnlineTableCoreTest, ATurnOpensOnlyInThePhaseThatAllowsIt) {
        true,
        true},
       {"the table's end of the deal",
-       {TableRecord(DealStarted{}), TableRecord(DealFinished{1})},
+       {TableRecord(DealStarted{}), TableRecord(DealFinished{PlayerNo{1}})},
        true,
        true},
       {"the bottom put down",
-       {TableRecord(DealStarted{}), TableRecord(DealFinished{1}), TableRecord(BottomPutDown{1})},
+       {TableRecord(DealStarted{}), TableRecord(DealFinished{PlayerNo{1}}),
+        TableRecord(BottomPutDown{PlayerNo{1}})},
        false,
        true},
       {"a trick", {TableRecord(DealStarted{}), TableRecord(TrickStarted{})}, false, true},
@@ -350,7 +351,7 @@ TEST_F(OnlineTableCoreTest, ATurnOpensOnlyInThePhaseThatAllowsIt) {
       testing::RecordingSink s;
       testing::RecordingCommands cmds;
       OnlineTableCore fresh(s, cmds, texts);
-      fresh.entered("t1", 2, false);
+      fresh.entered("t1", ServerSeat{2}, false);
       for (const auto& e : c.before) std::visit([&](const auto& r) { fresh.handle(r); }, e);
       s.clear();
       if (burial) {
@@ -385,7 +386,7 @@ TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
        {}},
       {"the user's burial turn",
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(DealFinished{0}));
+         c.handle(TableRecord(DealFinished{PlayerNo{0}}));
          c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
        },
        {"close_turn burial"}},
@@ -394,7 +395,7 @@ TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
     testing::RecordingSink s;
     testing::RecordingCommands cmds;
     OnlineTableCore fresh(s, cmds, texts);
-    fresh.entered("t1", 2, true);
+    fresh.entered("t1", ServerSeat{2}, true);
     fresh.handle(TableRecord(DealStarted{}));
     c.phase(fresh);
     s.clear();
@@ -409,7 +410,7 @@ TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
     s.clear();
     fresh.handle(PresenceRecord(CardDealt{cards("8S"), {}}));
     fresh.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
-    fresh.handle(TableRecord(DealFinished{0}));
+    fresh.handle(TableRecord(DealFinished{PlayerNo{0}}));
     EXPECT_TRUE(s.calls.empty()) << c.name << ": later events of the dissolved table";
     EXPECT_EQ(cmds.sent.size(), 1u) << c.name;
   }
@@ -426,7 +427,7 @@ TEST_F(OnlineTableCoreTest, LeavingClearsTheSeat) {
   EXPECT_EQ(core.state(), none);
   // A late event of the table left changes nothing.
   sink.clear();
-  table(CardPlayed{1, true, cards("AS")});
+  table(CardPlayed{PlayerNo{1}, true, cards("AS")});
   EXPECT_TRUE(sink.calls.empty());
 }
 

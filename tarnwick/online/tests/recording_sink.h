@@ -116,8 +116,8 @@ class RecordingSink : public OnlineTableSink {
  private:
   void add(std::string line) { calls.push_back(std::move(line)); }
   std::string seat(PlayerNo p) {
-    if (p < 0 || p > 3) broken = true;
-    return std::to_string(p);
+    if (p.number() < 0 || p.number() > 3) broken = true;
+    return std::to_string(p.number());
   }
   std::string held(const rulewright::Cards& cards, std::size_t most) {
     if (cards.size() > most) broken = true;
@@ -131,8 +131,8 @@ class RecordingCommands : public TableCommands {
   bool reachable_ = true;
 
   bool reachable() const override { return reachable_; }
-  void call_card(const std::string& suit, int seat_no) override {
-    sent.push_back("call_card " + suit + " " + std::to_string(seat_no));
+  void call_card(const std::string& suit, ServerSeat seat_no) override {
+    sent.push_back("call_card " + suit + " " + std::to_string(seat_no.number()));
   }
   void anti_call(const TrumpName& trump) override { sent.push_back("anti_call " + trump); }
   void play_cards(const rulewright::Cards& cards) override {
