@@ -13,12 +13,12 @@ namespace tarnwick::online {
 ChannelCommands::ChannelCommands(livewire::GameTableWebSocketManager& channel)
     : channel_(channel) {}
 
-void ChannelCommands::call_card(const std::string& suit, ServerSeat seat_no) {
-  channel_.call_card(suit, seat_no.number());
+void ChannelCommands::call_card(const TrumpName& suit, ServerSeat seat_no) {
+  channel_.call_card(suit.str(), seat_no.number());
 }
 
 void ChannelCommands::anti_call(const TrumpName& anti_called_trump) {
-  channel_.anti_call(anti_called_trump);
+  channel_.anti_call(anti_called_trump.str());
 }
 
 void ChannelCommands::play_cards(const rulewright::Cards& cards_played) {

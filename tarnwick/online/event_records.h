@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tarnwick/online/seat_numbers.h>
+#include <tarnwick/online/trump_name.h>
 
 #include <rulewright/rules/card.h>
 
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace tarnwick::online {
-
-// A suit symbol ("♠", "♥", "♣", "♦") or a joker rank ("BJ", "RJ"): what names a trump, an
-// anti-call or a calling button. Held as its text, checked on reading.
-using TrumpName = std::string;
 
 // The number of calling cards held per entry of suit_and_jokers ("♠", "♥", "♣", "♦", "BJ", "RJ"),
 // each 0 to 2; an entry the server left out has no value.
@@ -163,7 +160,7 @@ struct DealStarted {
 // "card.called" and "card.assigned".
 struct CardCalled {
   bool assigned = false;  // "card.assigned": the server chose the caller
-  std::string called_suit;
+  TrumpName called_suit;
   PlayerNo host_player{0};
   std::optional<std::string> nickname;
   bool operator==(const CardCalled&) const = default;
@@ -198,7 +195,7 @@ struct AntiCallNone {
 };
 
 struct CalledCardReveal {
-  std::string called_suit;
+  TrumpName called_suit;
   TrumpName trump_suit;
   PlayerNo host_player{0};
   bool operator==(const CalledCardReveal&) const = default;

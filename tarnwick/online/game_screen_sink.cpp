@@ -144,12 +144,12 @@ void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
   }
 }
 
-void GameScreenSink::set_trump(const std::optional<std::string>& called_suit,
+void GameScreenSink::set_trump(const std::optional<TrumpName>& called_suit,
                                const std::optional<TrumpName>& trump_suit) {
   // The table's handlers (the play check, the hand's order, the calling buttons) read them from
   // the table's model.
-  screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(), called_suit,
-                               trump_suit);
+  screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(),
+                               text_of(called_suit), text_of(trump_suit));
 }
 
 void GameScreenSink::set_attack_score(std::optional<std::int64_t> score) {
@@ -189,7 +189,9 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   human->take_burial_refusal();
   human->take_flush_notice();
   human->hand = round.hand;
-  human->set_anti_suits(round.anti_suits);
+  std::vector<std::string> anti_suits;
+  for (const TrumpName& name : round.anti_suits) anti_suits.push_back(name.str());
+  human->set_anti_suits(std::move(anti_suits));
   human->is_flush_failed = false;
   human->flush_failed_cards.clear();
   // A turn opens with the selection open and empty, whatever the last turn left.

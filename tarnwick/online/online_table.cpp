@@ -86,7 +86,7 @@ class OnlineTable::Router : public OnlineTableSink {
     // A flight of the whole bottom is watched before the table goes on.
     if (flight != BottomFlight::deal_card) t_.pause(FLIGHT_PAUSE);
   }
-  void set_trump(const std::optional<std::string>& called_suit,
+  void set_trump(const std::optional<TrumpName>& called_suit,
                  const std::optional<TrumpName>& trump_suit) override {
     draw([=](OnlineTableSink& s) { s.set_trump(called_suit, trump_suit); });
   }
@@ -147,7 +147,7 @@ class OnlineTable::Commands : public TableCommands {
  public:
   explicit Commands(OnlineTable& t) : t_(t) {}
 
-  void call_card(const std::string& suit, ServerSeat seat_no) override {
+  void call_card(const TrumpName& suit, ServerSeat seat_no) override {
     if (auto c = commands("call_card")) {
       c->call_card(suit, seat_no);
     } else {
@@ -252,8 +252,8 @@ void OnlineTable::table_lost() {
 
 bool OnlineTable::call_trump(int suit_ind) {
   if (suit_ind < 0 || suit_ind > 5) return false;
-  return core_.call_trump(
-      std::string(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]));
+  const auto name = TrumpName::of(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
+  return name && core_.call_trump(*name);
 }
 
 bool OnlineTable::start_game() {

@@ -20,16 +20,7 @@
 
 namespace tarnwick::online {
 
-namespace {
-
-using rulewright::CALLING_ORDER;
-
-std::size_t calling_index(const TrumpName& name) {
-  return static_cast<std::size_t>(std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(), name) -
-                                  CALLING_ORDER.begin());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 OnlineTableCore::OnlineTableCore(OnlineTableSink& sink, TableCommands& commands,
                                  const OnlineTexts& texts)
@@ -45,7 +36,7 @@ std::string OnlineTableCore::suit_name(const std::string& suit) const {
 
 void OnlineTableCore::set_hand(rulewright::Cards hand, bool under_trump) {
   const rulewright::TrumpSuit trump =
-      under_trump ? rulewright::TrumpSuit(state_.round.trump_suit) : rulewright::NO_TRUMP_SUIT;
+      under_trump ? trump_suit_of(state_.round.trump_suit) : rulewright::NO_TRUMP_SUIT;
   state_.round.hand = rulewright::sort_cards(hand, trump, rulewright::LEAD_RANK);
   sink_.set_hand(state_.round.hand);
 }
@@ -215,7 +206,7 @@ struct OnlineTableCore::PresenceVisitor {
                                "Do you want to anti-call? You can think for 30 seconds."));
     t.state_.round.anti_suits = r.anti_suits;
     std::array<std::optional<bool>, 6> buttons;
-    for (const auto& name : r.anti_suits) buttons[calling_index(name)] = true;
+    for (const auto& name : r.anti_suits) buttons[name.index()] = true;
     t.sink_.set_calling_buttons(buttons);
   }
 
@@ -224,14 +215,14 @@ struct OnlineTableCore::PresenceVisitor {
     auto& round = t.state_.round;
     round.trump_suit = r.anti_called_trump;
     t.sink_.set_message(
-        game::anti_call_message(t.texts_.chinese(), "", t.suit_name(r.anti_called_trump)));
+        game::anti_call_message(t.texts_.chinese(), "", t.suit_name(r.anti_called_trump.str())));
     round.has_anti_called = true;
     std::array<std::optional<bool>, 6> buttons;
-    for (const auto& name : r.anti_suits) buttons[calling_index(name)] = false;
+    for (const auto& name : r.anti_suits) buttons[name.index()] = false;
     t.sink_.set_calling_buttons(buttons);
-    const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
-    const rulewright::Card card(joker ? r.anti_called_trump : std::string(rulewright::LEAD_RANK),
-                                r.anti_called_trump);
+    const TrumpName trump = r.anti_called_trump;
+    const rulewright::Card card(trump.is_joker() ? trump.text() : rulewright::LEAD_RANK,
+                                trump.text());
     t.sink_.show_call_card(THE_USER, card, CallCardShow::pair);
     t.sink_.set_bottom(BottomShow::none, {});
     t.sink_.move_bottom(THE_USER, BottomFlight::pick_up);
@@ -325,7 +316,7 @@ bool OnlineTableCore::call_trump(const TrumpName& name) {
   if (!at_table() || !reachable()) return false;
   if (!state_.round.is_called) {
     const auto seat = player_no_to_seat_no(THE_USER, state_.my_seat_no);
-    if (rulewright::suit_index_of(name) < 0 || !seat) return false;
+    if (!name.is_suit() || !seat) return false;
     commands_.call_card(name, *seat);
     state_.round.call_sent = true;
     close_calling();

@@ -26,7 +26,7 @@ struct RoundValues {
   RoundPhase phase = RoundPhase::none;
   bool result_counted = false;  // the user's result of this round has been shown and counted
   bool is_called = false;
-  std::optional<std::string> called_suit;
+  std::optional<TrumpName> called_suit;
   std::optional<TrumpName> trump_suit;
   std::optional<PlayerNo> host_player;
   std::optional<PlayerNo> host_partner;

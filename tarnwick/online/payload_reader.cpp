@@ -178,7 +178,7 @@ std::optional<TrumpName> PayloadReader::trump_name(const char* key, bool jokers)
   const auto names = jokers ? std::span(CALLING_ORDER) : std::span(CALLING_ORDER).first(4);
   if (v->is_string() &&
       std::find(names.begin(), names.end(), v->get_ref<const std::string&>()) != names.end())
-    return v->get<std::string>();
+    return TrumpName::of(v->get_ref<const std::string&>());
   fail(quoted(key) + (jokers ? " is not a suit or a joker" : " is not a suit"));
 }
 
@@ -189,12 +189,11 @@ std::optional<std::vector<TrumpName>> PayloadReader::trump_names(const char* key
     fail(quoted(key) + " is not a list of suits and jokers");
   std::vector<TrumpName> names;
   for (const nlohmann::json& e : *v) {
-    if (!e.is_string() || std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(),
-                                    e.get_ref<const std::string&>()) == CALLING_ORDER.end())
-      fail(quoted(key) + " holds an entry that is no suit or joker");
-    if (std::find(names.begin(), names.end(), e.get_ref<const std::string&>()) != names.end())
+    const auto name = e.is_string() ? TrumpName::of(e.get_ref<const std::string&>()) : std::nullopt;
+    if (!name) fail(quoted(key) + " holds an entry that is no suit or joker");
+    if (std::find(names.begin(), names.end(), *name) != names.end())
       fail(quoted(key) + " names an entry twice");
-    names.push_back(e.get<std::string>());
+    names.push_back(*name);
   }
   return names;
 }

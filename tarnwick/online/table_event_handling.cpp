@@ -91,7 +91,7 @@ struct OnlineTableCore::TableVisitor {
     round.host_player = r.host_player;
     t.sink_.play_sound(Sound::call);
     const bool own = r.host_player == THE_USER;
-    const std::string suit = t.suit_name(r.called_suit);
+    const std::string suit = t.suit_name(r.called_suit.str());
     // Only the host knows the called suit until it is revealed: the partner must not learn it.
     if (own && r.assigned) {
       t.sink_.set_message(t.pick("你被分配亮牌 ", "You are assigned to call ") + suit +
@@ -107,7 +107,7 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.set_seat_label(r.host_player, t.texts_.text("player_host_text"));
     t.sink_.show_call_card(
         r.host_player,
-        own ? rulewright::Card(rulewright::LEAD_RANK, r.called_suit) : CALLING_CARD_BACK,
+        own ? rulewright::Card(rulewright::LEAD_RANK, r.called_suit.text()) : CALLING_CARD_BACK,
         CallCardShow::face_down);
     t.close_calling();
   }
@@ -136,14 +136,13 @@ struct OnlineTableCore::TableVisitor {
     round.trump_suit = r.anti_called_trump;
     t.sink_.play_sound(Sound::anti_call);
     t.sink_.set_message(game::anti_call_message(t.texts_.chinese(), r.nickname.value_or("Player"),
-                                                t.suit_name(r.anti_called_trump)));
+                                                t.suit_name(r.anti_called_trump.str())));
     // The trump box shows the trump the anti-call has made; the called suit stays hidden.
     t.sink_.set_trump(std::nullopt, round.trump_suit);
-    const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
+    const TrumpName trump = r.anti_called_trump;
     t.sink_.show_call_card(
         r.player_no,
-        rulewright::Card(joker ? r.anti_called_trump : std::string(rulewright::LEAD_RANK),
-                         r.anti_called_trump),
+        rulewright::Card(trump.is_joker() ? trump.text() : rulewright::LEAD_RANK, trump.text()),
         CallCardShow::pair);
     t.sink_.set_bottom(BottomShow::none, {});
     t.sink_.move_bottom(r.player_no, BottomFlight::pick_up);
@@ -168,12 +167,13 @@ struct OnlineTableCore::TableVisitor {
     t.close_calling();
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
-    t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
+    t.sink_.show_call_card(r.host_player,
+                           rulewright::Card(rulewright::LEAD_RANK, r.called_suit.text()),
                            CallCardShow::face_up);
     if (r.host_player != THE_USER)
       t.sink_.set_message(game::called_suit_message(t.texts_.chinese(),
                                                     t.texts_.text("reveal_called_card_message"),
-                                                    t.suit_name(r.called_suit)));
+                                                    t.suit_name(r.called_suit.str())));
     round.trump_suit = r.trump_suit;
     t.sink_.set_trump(round.called_suit, round.trump_suit);
     t.set_hand(round.hand, true);
@@ -190,7 +190,7 @@ struct OnlineTableCore::TableVisitor {
     t.advance_to(RoundPhase::play);
     t.sink_.show_play(r.player_no, r.played_cards);
     const std::string_view pattern = rulewright::detect_pattern(
-        r.played_cards, rulewright::TrumpSuit(round.trump_suit), rulewright::LEAD_RANK);
+        r.played_cards, trump_suit_of(round.trump_suit), rulewright::LEAD_RANK);
     if (pattern.starts_with("flush")) {
       if (r.leads) t.sink_.play_sound(Sound::flush);
     } else {

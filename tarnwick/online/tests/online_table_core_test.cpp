@@ -1,4 +1,5 @@
 #include <tarnwick/online/tests/online_table_core_fixture.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <testsupport/cards/card_notation.h>
 
@@ -32,11 +33,11 @@ TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
   };
   const auto first = first_deal();
   // A whole round's worth of values.
-  table(CardCalled{false, "♠", PlayerNo{1}, "Bo"});
-  table(AntiCalled{PlayerNo{3}, "BJ", "Cy"});
-  table(CalledCardReveal{"♠", "BJ", PlayerNo{1}});
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+  table(AntiCalled{PlayerNo{3}, trump_named("BJ"), "Cy"});
+  table(CalledCardReveal{trump_named("♠"), trump_named("BJ"), PlayerNo{1}});
   table(PartnerRevealed{PlayerNo{2}, false, std::nullopt});
-  presence(AntiCallOffer{{"♥"}});
+  presence(AntiCallOffer{{trump_named("♥")}});
   open_burial_turn(true);
   open_play_turn();
   table(ScoreTotal{95});
@@ -95,7 +96,7 @@ TEST_F(OnlineTableCoreTest, DecisionsForATableOutOfReachAreToldAndNotSent) {
          open_play_turn();
          return core.confirm_play(cards("AS"));
        }},
-      {"call", [&] { return core.call_trump("♠"); }},
+      {"call", [&] { return core.call_trump(trump_named("♠")); }},
   };
   for (const auto& [name, decide] : decisions) {
     SCOPED_TRACE(name);
@@ -168,7 +169,7 @@ TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {
 }
 
 TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
-  table(CardCalled{false, "♥", PlayerNo{0}, std::nullopt});
+  table(CardCalled{false, trump_named("♥"), PlayerNo{0}, std::nullopt});
   open_burial_turn(true);
   const auto buried = cards("7H 2S 3S 4S 5S 6S 8S 9S");
   EXPECT_FALSE(core.confirm_burial(cards("2S 3S")));
@@ -182,23 +183,24 @@ TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
 }
 
 TEST_F(OnlineTableCoreTest, AfterTheUsersAntiCallTheBottomLeavesTheUsersSeat) {
-  table(CardCalled{false, "♠", PlayerNo{1}, "Bo"});
-  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+  presence(AntiCallAccepted{
+      cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, trump_named("♥"), {trump_named("♥")}});
   ASSERT_TRUE(turn_open(TurnKind::burial));
   sink.clear();
   EXPECT_TRUE(core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")));
   EXPECT_THAT(sink.calls, Contains("move_bottom 0 put_down"));
   EXPECT_THAT(sink.calls, Not(Contains("move_bottom 1 put_down")));
-  EXPECT_EQ(round().trump_suit, "♥");
+  EXPECT_EQ(round().trump_suit, trump_named("♥"));
 }
 
 TEST_F(OnlineTableCoreTest, TrumpCallsGoOutWithTheUsersServerSeat) {
-  EXPECT_FALSE(core.call_trump("BJ"));
-  EXPECT_TRUE(core.call_trump("♠"));
-  table(CardCalled{false, "♠", PlayerNo{1}, std::nullopt});
-  EXPECT_FALSE(core.call_trump("♥"));
-  presence(AntiCallOffer{{"♥", "RJ"}});
-  EXPECT_TRUE(core.call_trump("RJ"));
+  EXPECT_FALSE(core.call_trump(trump_named("BJ")));
+  EXPECT_TRUE(core.call_trump(trump_named("♠")));
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, std::nullopt});
+  EXPECT_FALSE(core.call_trump(trump_named("♥")));
+  presence(AntiCallOffer{{trump_named("♥"), trump_named("RJ")}});
+  EXPECT_TRUE(core.call_trump(trump_named("RJ")));
   EXPECT_THAT(commands.sent, ElementsAre("call_card ♠ 2", "anti_call RJ"));
 }
 
@@ -227,7 +229,7 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(CalledCardReveal{"♥", "♥", PlayerNo{1}}));
+         c.handle(TableRecord(CalledCardReveal{trump_named("♥"), trump_named("♥"), PlayerNo{1}}));
        }},
       {"the user's turn and the partner's reveal",
        [](OnlineTableCore& c) {
@@ -240,10 +242,11 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
        }},
       {"the user's own anti-call on both channels",
        [](OnlineTableCore& c) {
-         c.handle(PresenceRecord(AntiCallAccepted{cards("AS KS"), {}, "♣", {"♣"}}));
+         c.handle(PresenceRecord(
+             AntiCallAccepted{cards("AS KS"), {}, trump_named("♣"), {trump_named("♣")}}));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(AntiCalled{PlayerNo{0}, "♣", "Me"}));
+         c.handle(TableRecord(AntiCalled{PlayerNo{0}, trump_named("♣"), "Me"}));
        }},
       {"the bottom for the host and the end of the deal",
        [](OnlineTableCore& c) {

@@ -1,4 +1,5 @@
 #include <tarnwick/online/tests/online_table_core_fixture.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <testsupport/cards/card_notation.h>
 
@@ -159,16 +160,16 @@ TEST_F(OnlineTableCoreTest, EverySeatKeepsANameOfItsOwnAfterAPlayerLeaves) {
 }
 
 TEST_F(OnlineTableCoreTest, EachAntiCallOfAnotherPlayerIsToldAndMovesTheTrumpBox) {
-  table(CardCalled{false, "♥", PlayerNo{1}, "Bo"});
+  table(CardCalled{false, trump_named("♥"), PlayerNo{1}, "Bo"});
   sink.clear();
-  table(AntiCalled{PlayerNo{3}, "♣", "Cy"});
-  table(AntiCalled{PlayerNo{1}, "♠", "Bo"});
+  table(AntiCalled{PlayerNo{3}, trump_named("♣"), "Cy"});
+  table(AntiCalled{PlayerNo{1}, trump_named("♠"), "Bo"});
   std::vector<std::string> told;
   for (const std::string& call : sink.calls)
     if (call.starts_with("set_message") || call.starts_with("set_trump")) told.push_back(call);
   EXPECT_THAT(told, ElementsAre("set_message Cy anti-called with <♣>.", "set_trump - ♣",
                                 "set_message Bo anti-called with <♠>.", "set_trump - ♠"));
-  EXPECT_EQ(round().trump_suit, "♠");
+  EXPECT_EQ(round().trump_suit, trump_named("♠"));
 }
 
 TEST_F(OnlineTableCoreTest, ADissolvedTableIsLeftAndItsLaterEventsMeanNothing) {
@@ -199,7 +200,7 @@ TEST_F(OnlineTableCoreTest, TextsFollowTheLanguage) {
   table(ChatLine{"Ann", "hi"});
   texts.chinese_ = false;
   table(ChatLine{"Ann", "hi"});
-  table(CalledCardReveal{"♦", "♦", PlayerNo{1}});
+  table(CalledCardReveal{trump_named("♦"), trump_named("♦"), PlayerNo{1}});
   EXPECT_THAT(sink.calls, Contains("set_message 牌桌还没有准备好..."));
   EXPECT_THAT(sink.calls, Contains("set_message Ann 说: hi"));
   EXPECT_THAT(sink.calls, Contains("set_message Ann says: hi"));
@@ -248,14 +249,16 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        ScoreUpdate{{10, 20, 30, 40}},
        {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
       {"another player's anti-call",
-       AntiCalled{PlayerNo{2}, "♥", "Cy"},
+       AntiCalled{PlayerNo{2}, trump_named("♥"), "Cy"},
        {"play_sound anti_call", "set_message Cy anti-called with <♥>.", "set_trump - ♥",
         "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
         "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
         "set_bottom card_back"}},
-      {"the user's own anti-call on the table channel", AntiCalled{PlayerNo{0}, "♥", "Me"}, {}},
+      {"the user's own anti-call on the table channel",
+       AntiCalled{PlayerNo{0}, trump_named("♥"), "Me"},
+       {}},
       {"the host's reveal",
-       CalledCardReveal{"♠", "♠", PlayerNo{1}},
+       CalledCardReveal{trump_named("♠"), trump_named("♠"), PlayerNo{1}},
        {"set_calling_buttons off off off off off off", "show_call_card 1 7♠ face_up",
         "set_message [reveal_called_card_message]<♠>.", "set_trump ♠ ♠", "set_hand"}},
       {"a trick starts",
@@ -271,7 +274,7 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
     testing::RecordingCommands cmds;
     OnlineTableCore fresh(s, cmds, texts);
     fresh.entered("t1", ServerSeat{2}, true);
-    fresh.handle(TableRecord(CardCalled{false, "♠", PlayerNo{1}, "Bo"}));
+    fresh.handle(TableRecord(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"}));
     fresh.handle(TableRecord(PartnerRevealed{PlayerNo{3}, false, std::nullopt}));
     s.clear();
     fresh.handle(c.record);
@@ -287,11 +290,14 @@ TEST_F(OnlineTableCoreTest, ACallTellsItsSuitOnlyToTheHost) {
     CardCalled call;
     const char* message;
   } cases[] = {
-      {{false, "♥", PlayerNo{0}, std::nullopt}, "You called <♥> and are the host of this round."},
-      {{true, "♥", PlayerNo{0}, std::nullopt},
+      {{false, trump_named("♥"), PlayerNo{0}, std::nullopt},
+       "You called <♥> and are the host of this round."},
+      {{true, trump_named("♥"), PlayerNo{0}, std::nullopt},
        "You are assigned to call <♥> and are the host of this round."},
-      {{false, "♥", PlayerNo{2}, "Bo"}, "Bo called a card and is the host of this round."},
-      {{true, "♥", PlayerNo{2}, "Bo"}, "Bo called a card and is the host of this round."},
+      {{false, trump_named("♥"), PlayerNo{2}, "Bo"},
+       "Bo called a card and is the host of this round."},
+      {{true, trump_named("♥"), PlayerNo{2}, "Bo"},
+       "Bo called a card and is the host of this round."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -310,9 +316,9 @@ TEST_F(OnlineTableCoreTest, ACallTellsItsSuitOnlyToTheHost) {
   }
   texts.chinese_ = true;
   sink.clear();
-  table(CardCalled{true, "♥", PlayerNo{2}, "Bo"});
+  table(CardCalled{true, trump_named("♥"), PlayerNo{2}, "Bo"});
   EXPECT_THAT(sink.calls, Contains("set_message Bo 亮牌了，是本轮的庄家。"));
-  table(CardCalled{true, "♥", PlayerNo{0}, std::nullopt});
+  table(CardCalled{true, trump_named("♥"), PlayerNo{0}, std::nullopt});
   EXPECT_THAT(sink.calls, Contains("set_message 你被分配亮牌 <♥>，是本轮的庄家。"));
 }
 
@@ -324,24 +330,24 @@ TEST_F(OnlineTableCoreTest, TheAntiCallButtonsCloseWhenTheRoundMovesOn) {
     TableRecord next;
   } cases[] = {
       {"no anti-call", AntiCallNone{}},
-      {"the reveal", CalledCardReveal{"♠", "♠", PlayerNo{1}}},
+      {"the reveal", CalledCardReveal{trump_named("♠"), trump_named("♠"), PlayerNo{1}}},
       {"the first trick", TrickStarted{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    table(CardCalled{false, "♠", PlayerNo{1}, "Bo"});
-    presence(AntiCallOffer{{"♥"}});
+    table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+    presence(AntiCallOffer{{trump_named("♥")}});
     sink.clear();
     table(c.next);
     EXPECT_THAT(sink.calls, Contains("set_calling_buttons off off off off off off"));
-    EXPECT_FALSE(core.call_trump("♥"));
+    EXPECT_FALSE(core.call_trump(trump_named("♥")));
   }
   EXPECT_TRUE(commands.sent.empty());
 }
 
 TEST_F(OnlineTableCoreTest, AfterTheUsersCallTheDealDoesNotLightTheButtons) {
   presence(CardDealt{cards("7S"), {1, 0, 0, 0, 0, 0}});
-  ASSERT_TRUE(core.call_trump("♠"));
+  ASSERT_TRUE(core.call_trump(trump_named("♠")));
   EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
   sink.clear();
   presence(CardDealt{cards("7S 7H"), {1, 1, 0, 0, 0, 0}});
@@ -349,11 +355,12 @@ TEST_F(OnlineTableCoreTest, AfterTheUsersCallTheDealDoesNotLightTheButtons) {
 }
 
 TEST_F(OnlineTableCoreTest, TheOffersQuestionOutlastsTheWaitingNotice) {
-  table(CardCalled{false, "♠", PlayerNo{1}, "Bo"});
-  presence(AntiCallOffer{{"♥"}});
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+  presence(AntiCallOffer{{trump_named("♥")}});
   table(AntiCallWaiting{});
   EXPECT_THAT(sink.calls, Not(Contains("set_message [wait_anti_call_message]")));
-  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  presence(AntiCallAccepted{
+      cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, trump_named("♥"), {trump_named("♥")}});
   table(AntiCallWaiting{});
   EXPECT_EQ(sink.calls.back(), "set_message [wait_anti_call_message]");
 }
@@ -361,7 +368,7 @@ TEST_F(OnlineTableCoreTest, TheOffersQuestionOutlastsTheWaitingNotice) {
 TEST_F(OnlineTableCoreTest, TheCallingButtonsFollowTheDealOnlyUntilACall) {
   presence(CardDealt{cards("7S"), {1, 2, 0, 1, 1, 2}});
   EXPECT_EQ(sink.calls.front(), "set_calling_buttons on off - on - -");
-  table(CardCalled{false, "♦", PlayerNo{2}, "Cy"});
+  table(CardCalled{false, trump_named("♦"), PlayerNo{2}, "Cy"});
   EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
   sink.clear();
   presence(CardDealt{cards("7S 7H"), {2, 2, 2, 2, 2, 2}});

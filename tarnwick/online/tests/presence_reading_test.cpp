@@ -1,4 +1,5 @@
 #include <tarnwick/online/event_reading.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <services/livewire/channel_event.h>
 #include <testsupport/cards/card_notation.h>
@@ -117,10 +118,10 @@ TEST(PresenceReading, CardEventsFreezeTheirCards) {
   EXPECT_EQ(presence_record_of<AntiCallOffer>(
                 read_presence("anti_call.calling", R"({"anti_suits":["♥","BJ"]})"))
                 .anti_suits,
-            (std::vector<TrumpName>{"♥", "BJ"}));
+            (std::vector<TrumpName>{trump_named("♥"), trump_named("BJ")}));
   const auto accepted = presence_record_of<AntiCallAccepted>(
       read_presence("anti_call.called", R"({"hand":[["A","♥"]],"anti_called_trump":"RJ"})"));
-  EXPECT_EQ(accepted.anti_called_trump, "RJ");
+  EXPECT_EQ(accepted.anti_called_trump, trump_named("RJ"));
   EXPECT_TRUE(accepted.anti_suits.empty());
 }
 

@@ -64,9 +64,9 @@ class RecordingSink : public OnlineTableSink {
     static const char* const names[] = {"deal_card", "pick_up", "put_down", "deal_pick_up"};
     add("move_bottom " + seat(p) + " " + names[static_cast<int>(flight)]);
   }
-  void set_trump(const std::optional<std::string>& called,
+  void set_trump(const std::optional<TrumpName>& called,
                  const std::optional<TrumpName>& trump) override {
-    add("set_trump " + called.value_or("-") + " " + trump.value_or("-"));
+    add("set_trump " + text_of(called).value_or("-") + " " + text_of(trump).value_or("-"));
   }
   void set_attack_score(std::optional<std::int64_t> score) override {
     add("set_attack_score " + (score ? std::to_string(*score) : std::string("-")));
@@ -131,10 +131,10 @@ class RecordingCommands : public TableCommands {
   bool reachable_ = true;
 
   bool reachable() const override { return reachable_; }
-  void call_card(const std::string& suit, ServerSeat seat_no) override {
-    sent.push_back("call_card " + suit + " " + std::to_string(seat_no.number()));
+  void call_card(const TrumpName& suit, ServerSeat seat_no) override {
+    sent.push_back("call_card " + suit.str() + " " + std::to_string(seat_no.number()));
   }
-  void anti_call(const TrumpName& trump) override { sent.push_back("anti_call " + trump); }
+  void anti_call(const TrumpName& trump) override { sent.push_back("anti_call " + trump.str()); }
   void play_cards(const rulewright::Cards& cards) override {
     sent.push_back("play_cards" + cards_text(cards));
   }

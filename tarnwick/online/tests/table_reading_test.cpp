@@ -1,4 +1,5 @@
 #include <tarnwick/online/event_reading.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <services/livewire/channel_event.h>
 #include <testsupport/cards/card_notation.h>
@@ -40,19 +41,19 @@ TEST(TableReading, RoundEventsWithSeatsAsLocalNumbers) {
             (RoundEnded{EndReason::baguo, cards("KS 5H")}));
   EXPECT_EQ(record_of<CardCalled>(
                 read("card.called", R"({"called_suit":"♥","host_player":"3","nickname":"Cy"})")),
-            (CardCalled{false, "♥", PlayerNo{2}, "Cy"}));
+            (CardCalled{false, trump_named("♥"), PlayerNo{2}, "Cy"}));
   EXPECT_EQ(record_of<CardCalled>(read("card.assigned", R"({"called_suit":"♣","host_player":1})")),
-            (CardCalled{true, "♣", PlayerNo{0}, std::nullopt}));
+            (CardCalled{true, trump_named("♣"), PlayerNo{0}, std::nullopt}));
   EXPECT_EQ(record_of<DealFinished>(read("deal.finished", R"({"host_player":0})")).host_player,
             PlayerNo{3});
   EXPECT_EQ(record_of<BottomPutDown>(read("card.bottom", R"({"host_player":2})")).host_player,
             PlayerNo{1});
   EXPECT_EQ(record_of<AntiCalled>(read("anti_call.called",
                                        R"({"player":3,"anti_called_trump":"BJ","nickname":"D"})")),
-            (AntiCalled{PlayerNo{2}, "BJ", "D"}));
+            (AntiCalled{PlayerNo{2}, trump_named("BJ"), "D"}));
   EXPECT_EQ(record_of<CalledCardReveal>(read(
                 "called_card.reveal", R"({"called_suit":"♦","trump_suit":"RJ","host_player":1})")),
-            (CalledCardReveal{"♦", "RJ", PlayerNo{0}}));
+            (CalledCardReveal{trump_named("♦"), trump_named("RJ"), PlayerNo{0}}));
   EXPECT_EQ(
       record_of<CardPlayed>(read(
           "card.played", R"({"player":2,"trick_leader":2,"played_cards":[["A","♠"],["A","♠"]]})")),
