@@ -6,6 +6,7 @@
 // peak resident memory and how much of it came after the first panel was opened. A run that has not
 // shown its list after the time limit counts as not finishing.
 //   bench_friends [runs] [entries...]   (default 5 runs of 1000, 4000 and 0)
+#include <bench/peak_memory.h>
 #include <bench/run_figures.h>
 #include <buddyboard/friends_panel.h>
 #include <testsupport/fakeserver/fake_game_server.h>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,14 +68,6 @@ nlohmann::ordered_json friends_of(std::size_t count) {
   return list;
 }
 
-long peak_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
 // One size in this process: prints "<entries> <peak KiB before> <ms per run...> <peak KiB>", ms
 // -1 when a run did not finish.
 int child(int runs, std::size_t count) {
@@ -98,7 +90,7 @@ int child(int runs, std::size_t count) {
   window.resize(1280, 720);
   window.show();
   // The server's own copy of the list is there before any panel.
-  std::printf("%zu %ld", friends.size(), peak_kib());
+  std::printf("%zu %ld", friends.size(), bench::peak_resident_kib());
   std::fflush(stdout);
   for (int run = 0; run < runs; ++run) {
     QElapsedTimer timer;
@@ -120,7 +112,7 @@ int child(int runs, std::size_t count) {
     QCoreApplication::processEvents();
     if (!shown) break;
   }
-  std::printf(" %ld\n", peak_kib());
+  std::printf(" %ld\n", bench::peak_resident_kib());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <rulewright/bot/try_play_pattern.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/small_vector.h>
 
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
@@ -17,9 +18,60 @@ namespace rulewright {
 
 using namespace cardlist;
 
+namespace {
+
+enum class PlainPick : std::uint8_t { found, none, unsure };
+
+// The lead's tractor-then-pairs search over the non-trumps sorted strongest first, read off
+// the non-trumps of a hand in display order instead (one run a suit, each strongest first,
+// so a card's copies lie side by side). In the sorted list the first combination by position
+// is the one whose strongest pair is the strongest, equal strengths going to the earlier suit;
+// a tractor of three pairs comes before one of two, and either before a lone pair. Unsure
+// (for the sorting search) where a card is held more than twice.
+PlainPick plain_tractor_or_pair(CardSpan non_trumps, const Judge& judge, Cards& out) {
+  struct Pair {
+    Card card;
+    int value;
+  };
+  detail::SmallVector<Pair, DISTINCT_CARDS> pairs;
+  for (std::size_t i = 1; i < non_trumps.size(); ++i) {
+    if (non_trumps[i] != non_trumps[i - 1]) continue;
+    if (i + 1 < non_trumps.size() && non_trumps[i + 1] == non_trumps[i]) return PlainPick::unsure;
+    pairs.push_back({non_trumps[i], judge.value(non_trumps[i])});
+  }
+  if (pairs.empty()) return PlainPick::none;
+  // Pairs of one suit are listed strongest first, so a tractor is a run of entries of one suit
+  // whose strengths step down by one.
+  auto steps_down = [&](std::size_t i) {
+    return pairs[i + 1].card.suit_index() == pairs[i].card.suit_index() &&
+           pairs[i + 1].value == pairs[i].value - 1;
+  };
+  for (std::size_t length : {std::size_t{3}, std::size_t{2}}) {
+    std::size_t best = pairs.size();
+    for (std::size_t i = 0; i + length <= pairs.size(); ++i) {
+      if (!steps_down(i) || (length == 3 && !steps_down(i + 1))) continue;
+      if (best == pairs.size() || pairs[i].value > pairs[best].value) best = i;
+    }
+    if (best != pairs.size()) {
+      out.clear();
+      for (std::size_t i = best; i < best + length; ++i) out.insert(out.end(), 2, pairs[i].card);
+      return PlainPick::found;
+    }
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < pairs.size(); ++i) {
+    if (pairs[i].value > pairs[best].value) best = i;
+  }
+  out.assign(2, pairs[best].card);
+  return PlainPick::found;
+}
+
+}  // namespace
+
 void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
   const Judge judge{trump_suit, trump_rank};
-  const CardList non_trumps = non_trumps_of_hand(groups);
+  CardList storage;
+  const CardSpan non_trumps = non_trumps_of_hand(groups, storage);
 
   // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
   std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
@@ -55,7 +107,10 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
 
   // 2-3. Plain tractor, then plain pair, strongest first. (Without two equal cards neither
   // search finds anything, whatever the order, so there is nothing to sort.)
-  if (holds_two_equal(non_trumps)) {
+  const PlainPick plain =
+      groups ? plain_tractor_or_pair(non_trumps, judge, out) : PlainPick::unsure;
+  if (plain == PlainPick::found) return;
+  if (plain == PlainPick::unsure && holds_two_equal(non_trumps)) {
     const CardList plain_sorted = strongest_first(non_trumps, judge);
     if (try_tractor_then_pairs(plain_sorted, trump_suit, trump_rank, out)) return;
   }
@@ -68,13 +123,24 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
     }
   }
 
-  // 5. Trump tractor and pair, jokers left out.
-  const CardList non_jokers =
-      groups ? reject(groups->trumps(hand), [](Card c) { return c.is_joker(); })
-             : filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
-  if (holds_two_equal(non_jokers)) {
-    const CardList sorted = strongest_first(non_jokers, judge);
-    if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;
+  // 5. Trump tractor and pair, jokers left out. With groups the trumps are a run of the hand,
+  // strongest first, the jokers at its head: the rest of it is the sorted list itself.
+  if (groups) {
+    const CardSpan trumps = groups->trumps(hand);
+    std::size_t jokers = 0;
+    while (jokers < trumps.size() && trumps[jokers].is_joker()) ++jokers;
+    const CardSpan non_jokers = trumps.subspan(jokers);
+    if (holds_two_equal(non_jokers) &&
+        try_tractor_then_pairs(non_jokers, trump_suit, trump_rank, out)) {
+      return;
+    }
+  } else {
+    const CardList non_jokers =
+        filter(hand, [&](Card c) { return judge.trump(c) && !c.is_joker(); });
+    if (holds_two_equal(non_jokers)) {
+      const CardList sorted = strongest_first(non_jokers, judge);
+      if (try_tractor_then_pairs(sorted, trump_suit, trump_rank, out)) return;
+    }
   }
 
   // 6. A suit that only this player still holds.

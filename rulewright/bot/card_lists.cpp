@@ -125,6 +125,24 @@ CardList points_taken_order(CardSpan cards, bool feed) {
   return concat(filter(cards, is_point_card), reject(cards, is_point_card));
 }
 
+CardList last_k_in_points_taken_order(CardSpan cards, bool feed, std::size_t k) {
+  // The order is a front part and a back part, each in list order: its last k entries are the
+  // back part's last ones, then as many of the front part's last ones as are still wanted, each
+  // found by a scan from the end that stops once it has them.
+  const auto in_back = [feed](Card c) { return feed ? carries_points(c) : !is_point_card(c); };
+  CardList back;
+  for (auto it = cards.rbegin(); it != cards.rend() && back.size() < k; ++it) {
+    if (in_back(*it)) back.push_back(*it);
+  }
+  CardList out;
+  for (auto it = cards.rbegin(); it != cards.rend() && out.size() + back.size() < k; ++it) {
+    if (!in_back(*it)) out.push_back(*it);
+  }
+  std::reverse(out.begin(), out.end());
+  for (auto it = back.end(); it != back.begin();) out.push_back(*--it);
+  return out;
+}
+
 CardList doubled(CardSpan pair_cards) { return concat(pair_cards, pair_cards); }
 
 CardCounts count_cards(CardSpan cards) {

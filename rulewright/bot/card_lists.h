@@ -57,6 +57,8 @@ inline constexpr auto carries_points = [](Card card) {
 // that carries points goes to the end (taken first); otherwise kings and tens go to the front
 // (taken last). The other cards keep their order.
 CardList points_taken_order(CardSpan cards, bool feed);
+// last_k(points_taken_order(cards, feed), k), without building the whole order.
+CardList last_k_in_points_taken_order(CardSpan cards, bool feed, std::size_t k);
 
 // Stable sorts by card strength (equal strengths keep their order).
 void sort_strongest_first(Cards& cards, const Judge& judge);
@@ -96,8 +98,8 @@ CardList reject(CardSpan cards, Pred pred) {
   return out;
 }
 
-// `out` takes the cards of `list`, keeping its storage.
-inline void set_cards(Cards& out, CardSpan list) { out.assign(list.begin(), list.end()); }
+// `out` takes the cards of `list` (which is not a part of `out`), keeping its storage.
+inline void set_cards(Cards& out, CardSpan list) { refill(out, list); }
 
 // Multisets of cards, counted by Card::ordinal.
 using CardCounts = std::array<int, DISTINCT_CARDS>;

@@ -53,6 +53,34 @@ void remove_point_cards(List& candidate, CardSpan points, std::size_t per_hit,
   }
 }
 
+// remove_point_cards(candidate, filter(candidate, is_point_card), 1, required_count) and then
+// keep_last_k(candidate, required_count), in one pass: the kings and tens go from the front, as
+// many as leave `required_count` cards, and the last `required_count` of the rest stay.
+void keep_last_sparing_points(Cards& candidate, std::size_t required_count) {
+  if (candidate.size() > required_count) {
+    std::size_t removable = candidate.size() - required_count;
+    std::size_t kept = 0;
+    for (Card c : candidate) {
+      if (removable != 0 && is_point_card(c)) {
+        --removable;
+      } else {
+        candidate[kept++] = c;
+      }
+    }
+    candidate.resize(kept);
+  }
+  keep_last_k(candidate, required_count);
+}
+
+// The last card of `cards` that `keep` accepts, or none.
+template <class Keep>
+const Card* last_of(const Cards& cards, Keep keep) {
+  for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+    if (keep(*it)) return &*it;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
@@ -71,11 +99,11 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
         set_cards(candidate, last_k(possible_pairs, rc));
         return;
       }
-      const CardList remaining =
-          points_taken_order(not_in(candidate, possible_pairs), f.partner_is_strong);
-      set_cards(candidate, concat(possible_pairs, last_k(remaining, rc - possible_pairs.size())));
+      const CardList remaining = last_k_in_points_taken_order(
+          not_in(candidate, possible_pairs), f.partner_is_strong, rc - possible_pairs.size());
+      set_cards(candidate, concat(possible_pairs, remaining));
     } else if (f.lead_pattern == PATTERN_PAIRS) {
-      set_cards(candidate, last_k(points_taken_order(candidate, f.partner_is_strong), rc));
+      set_cards(candidate, last_k_in_points_taken_order(candidate, f.partner_is_strong, rc));
     } else {
       TARN_LOG_ERROR("Something is wrong. The single case pattern should have been matched.");
       keep_last_k(candidate, rc);
@@ -132,6 +160,10 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   }
 
   // A single.
+  if (rc == 1) {
+    follow_single(f, candidate);
+    return;
+  }
   const CardList point_cards = filter(candidate, is_point_card);
   if (f.partner_is_strong) {
     if (point_cards.empty()) {
@@ -147,12 +179,11 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
   const CardList possible_cards =
       filter(candidate, [&](Card c) { return judge.value(c) > highest; });
   if (possible_cards.size() < rc) {
-    if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
-    keep_last_k(candidate, rc);
+    keep_last_sparing_points(candidate, rc);
     return;
   }
   const bool not_to_beat = lets_trick_go(f);
-  if (f.lead_suit == TRUMP) {
+  if (f.lead_is_trump()) {
     if (not_to_beat) {
       keep_last_k(candidate, rc);
       return;
@@ -169,10 +200,51 @@ void RuleBasedBot::follow_enough(const FollowFacts& f, Cards& candidate) const {
     return;
   }
   if (not_to_beat) {
-    if (!point_cards.empty()) remove_point_cards(candidate, point_cards, 1, rc);
-    keep_last_k(candidate, rc);
+    keep_last_sparing_points(candidate, rc);
   } else {
     set_cards(candidate, first_k(possible_cards, rc));
+  }
+}
+
+void RuleBasedBot::follow_single(const FollowFacts& f, Cards& candidate) const {
+  // The single case of follow_enough with one card to play: each choice there is the first or
+  // the last card of a filter of `candidate`, found here by a scan instead of a list.
+  const Judge judge{trump_suit, trump_rank};
+  const auto choose = [&](Card c) { candidate.assign(1, c); };
+  if (f.partner_is_strong) {
+    const Card* point = last_of(candidate, is_point_card);
+    choose(point ? *point : candidate.back());
+    return;
+  }
+  // Without a card that beats the winner, or letting the trick go: the last card that is neither
+  // king nor ten, else the last card.
+  const auto spare_points = [&] {
+    const Card* plain = last_of(candidate, [](Card c) { return !is_point_card(c); });
+    choose(plain ? *plain : candidate.back());
+  };
+  const int highest = highest_value(f.current_winner_cards, judge);
+  const auto beats = [&](Card c) { return judge.value(c) > highest; };
+  const auto first_beating = std::find_if(candidate.begin(), candidate.end(), beats);
+  if (first_beating == candidate.end()) {
+    spare_points();
+    return;
+  }
+  const bool not_to_beat = lets_trick_go(f);
+  if (f.lead_is_trump()) {
+    if (not_to_beat) {
+      choose(candidate.back());
+      return;
+    }
+    const Card* rank_card = f.is_last_player ? nullptr : last_of(candidate, [&](Card c) {
+      return beats(c) && judge.trump_rank_card(c);
+    });
+    choose(rank_card ? *rank_card : *last_of(candidate, beats));
+    return;
+  }
+  if (not_to_beat) {
+    spare_points();
+  } else {
+    choose(*first_beating);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <rulewright/rules/scoring.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace rulewright {
 
@@ -26,9 +28,10 @@ void RuleBasedBot::follow_short(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
   const auto held = static_cast<std::size_t>(f.match.matched_pattern);
   const CardList must_played_cards = last_k(candidate, held);
-  const CardList remaining = points_taken_order(
-      strongest_first(first_k(candidate, candidate.size() - held), judge), f.partner_is_strong);
-  set_cards(candidate, concat(last_k(remaining, f.required_count - held), must_played_cards));
+  const CardList remaining = last_k_in_points_taken_order(
+      strongest_first(first_k(candidate, candidate.size() - held), judge), f.partner_is_strong,
+      f.required_count - held);
+  set_cards(candidate, concat(remaining, must_played_cards));
 }
 
 void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidate) const {
@@ -38,10 +41,59 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
   // a tractor lead can share pairs, so every pick from them is limited to what the hand holds.
   const CardList trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
   auto discard = [&] {
+    if (rc == 1) {
+      // The last card of points_first: the weakest card that is neither king nor ten (the last
+      // of equals), else the last king or ten; the general search when the hand lacks it.
+      const Card* pick = nullptr;
+      int pick_value = 0;
+      for (const Card& c : candidate) {
+        if (is_point_card(c)) continue;
+        const int value = judge.value(c);
+        if (!pick || value <= pick_value) {
+          pick = &c;
+          pick_value = value;
+        }
+      }
+      if (!pick) {
+        for (const Card& c : candidate) {
+          if (is_point_card(c)) pick = &c;
+        }
+      }
+      if (pick && contains(hand, *pick)) {
+        const Card chosen = *pick;
+        candidate.assign(1, chosen);
+        return;
+      }
+    }
     set_cards(candidate, last_k_supplied(points_first(candidate, judge), rc, hand));
   };
 
   if (f.partner_is_strong) {
+    if (rc == 1) {
+      // The last card of the order below, found in one pass: the last non-trump that carries
+      // points, else the weakest other non-trump (the last of equals).
+      const Card* pick = nullptr;
+      bool pick_carries_points = false;
+      int pick_value = 0;
+      for (const Card& c : candidate) {
+        if (judge.trump(c)) continue;
+        if (carries_points(c)) {
+          pick = &c;
+          pick_carries_points = true;
+        } else if (!pick_carries_points) {
+          const int value = judge.value(c);
+          if (!pick || value <= pick_value) {
+            pick = &c;
+            pick_value = value;
+          }
+        }
+      }
+      if (pick) {
+        const Card chosen = *pick;
+        candidate.assign(1, chosen);
+        return;
+      }
+    }
     const CardList non_trump_cards = reject(candidate, [&](Card c) { return judge.trump(c); });
     const CardList remaining =
         concat(strongest_first(reject(non_trump_cards, carries_points), judge),
@@ -84,6 +136,28 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
     discard();
     return;
   }
+  if (rc == 1 && !is_possible_opponent_trump) {
+    // The last card of the preference below, found in one pass: the weakest trump that carries
+    // points, else the weakest trump (the last of equals either way).
+    Card pick = possible[0];
+    bool pick_carries_points = false;
+    int pick_value = 0;
+    for (std::size_t i = 0; i < possible.size(); ++i) {
+      const Card c = possible[i];
+      const bool points = carries_points(c);
+      const int value = judge.value(c);
+      if (i == 0 || (points && !pick_carries_points) ||
+          (points == pick_carries_points && value <= pick_value)) {
+        pick = c;
+        pick_carries_points = points;
+        pick_value = value;
+      }
+    }
+    if (contains(hand, pick)) {
+      candidate.assign(1, pick);
+      return;
+    }
+  }
   sort_strongest_first(possible, judge);
   if (is_possible_opponent_trump && rc == 1) {
     const CardList high =
@@ -109,6 +183,33 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
 
 void RuleBasedBot::follow_void_discard(const FollowFacts& f, Cards& candidate) const {
   const Judge judge{trump_suit, trump_rank};
+  // The choice is the last cards of: the high cards, the aces, the pairs, then the rest (its
+  // kings and tens, and its other cards strongest first, in the order the partner's standing
+  // asks). Where the rest holds enough cards, only the rest is built.
+  const auto kept_apart = [&](Card c) { return judge.high_value(c) || c.rank_index() == RANK_A; };
+  {
+    std::array<std::uint8_t, DISTINCT_CARDS> copies{};
+    for (Card c : candidate) {
+      if (!kept_apart(c)) ++copies[c.ordinal()];
+    }
+    CardList points;
+    CardList others;
+    for (Card c : candidate) {
+      if (kept_apart(c) || copies[c.ordinal()] != 1) continue;
+      if (is_point_card(c)) {
+        points.push_back(c);
+      } else {
+        others.push_back(c);
+      }
+    }
+    if (points.size() + others.size() >= f.required_count) {
+      sort_strongest_first(others, judge);
+      const bool feed = f.partner_is_lead && f.partner_is_strong;
+      set_cards(candidate,
+                last_k(feed ? concat(others, points) : concat(points, others), f.required_count));
+      return;
+    }
+  }
   const CardList high =
       strongest_first(filter(candidate, [&](Card c) { return judge.high_value(c); }), judge);
   CardList remaining = reject(candidate, [&](Card c) { return judge.high_value(c); });

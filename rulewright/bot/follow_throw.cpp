@@ -82,8 +82,14 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
   const PairsTractors lead = get_pairs_tractors(f.lead_cards, trump_suit, trump_rank);
   TARN_LOG_DEBUG("leads flush pattern: {}, pairs: {}, tractors: {}", f.lead_pattern,
                  tarnlog::text(lead.pairs), tarnlog::text(lead.tractors));
+  // With groups the led suit is a run of the hand, in display order: strongest first already.
   const CardList same_suit_cards =
-      strongest_first(get_cards_of_suit(hand, f.lead_suit, trump_suit, trump_rank), judge);
+      f.groups
+          ? CardList(f.groups->suit(hand, f.lead_suit))
+          : strongest_first(
+                get_cards_of_suit(hand, get_card_suit(f.lead_cards.front(), trump_suit, trump_rank),
+                                  trump_suit, trump_rank),
+                judge);
   const std::size_t n = same_suit_cards.size();
   const bool partner_wins = is_partner(f.current_trick_winner);
 
@@ -137,7 +143,7 @@ Cards RuleBasedBot::follow_throw(const FollowFacts& f) const {
       bool able_to_beat_with_trump = false;
       CardList trump_candidate;
       CardList trump_cards;
-      if (f.lead_suit != TRUMP) {
+      if (!f.lead_is_trump()) {
         trump_cards = filter(candidate, [&](Card c) { return judge.trump(c); });
         if (trump_cards.size() >= rc) {
           const PairsTractors trump_pt = get_pairs_tractors(trump_cards, trump_suit, trump_rank);

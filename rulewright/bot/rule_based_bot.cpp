@@ -74,14 +74,17 @@ CardList RuleBasedBot::trumps_of_hand(const HandGroups* groups) const {
   return filter(hand, [&](Card c) { return judge.trump(c); });
 }
 
-CardList RuleBasedBot::non_trumps_of_hand(const HandGroups* groups) const {
-  if (groups) return CardList(groups->non_trumps(hand));
+std::span<const Card> RuleBasedBot::non_trumps_of_hand(const HandGroups* groups,
+                                                       CardList& storage) const {
+  if (groups) return groups->non_trumps(hand);
   const Judge judge{trump_suit, trump_rank};
-  return reject(hand, [&](Card c) { return judge.trump(c); });
+  storage = reject(hand, [&](Card c) { return judge.trump(c); });
+  return storage.span();
 }
 
 bool RuleBasedBot::has_strong_next_lead(const HandGroups* groups) const {
-  const CardList non_trumps = non_trumps_of_hand(groups);
+  CardList storage;
+  const CardSpan non_trumps = non_trumps_of_hand(groups, storage);
   detail::PairList pt;
   detail::pair_list(non_trumps, trump_suit, trump_rank, true, pt);
   const CardList singles = not_in(non_trumps, pt.pairs.span());
@@ -127,27 +130,28 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
   }
 
   const Play& lead_play = trick.front();
-  FollowFacts facts{.trick = trick,
-                    .lead_player = lead_play.first,
-                    .lead_cards = lead_play.second,
-                    .lead_pattern = state.lead_pattern(),
-                    .lead_suit = get_card_suit(lead_play.second.at(0), trump_suit, trump_rank),
-                    .required_count = lead_play.second.size(),
-                    .is_last_player = trick.size() == 3,
-                    .current_trick_winner = state.winner(),
-                    .match = {},
-                    .strong_lead = false,
-                    .partner_is_strong = false,
-                    .partner_is_lead = false,
-                    .current_winner_cards = {},
-                    .groups = groups};
+  FollowFacts facts{
+      .trick = trick,
+      .lead_player = lead_play.first,
+      .lead_cards = lead_play.second,
+      .lead_pattern = state.lead_pattern(),
+      .lead_suit = effective_suit_code(lead_play.second.at(0), trump_suit, trump_rank),
+      .required_count = lead_play.second.size(),
+      .is_last_player = trick.size() == 3,
+      .current_trick_winner = state.winner(),
+      .match = {},
+      .strong_lead = false,
+      .partner_is_strong = false,
+      .partner_is_lead = false,
+      .current_winner_cards = {},
+      .groups = groups};
 
   if (is_flush_pattern(facts.lead_pattern)) {
     out = follow_throw(facts);
     return;
   }
 
-  facts.match.candidate = std::move(out);  // the match lists its candidates in out's storage
+  facts.match.candidate.swap(out);  // the match lists its candidates in out's storage
   detail::find_matching_pattern(hand, facts.lead_cards, state.lead_shape(), trump_suit, trump_rank,
                                 facts.match, groups);
   TARN_LOG_DEBUG("Player {} matched suit: {}, pattern: {}, candidate: {}", player_id,
@@ -179,7 +183,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
 
   // The branches read only the counts of the match, not its list.
   Cards& candidate = out;
-  candidate = std::move(facts.match.candidate);
+  candidate.swap(facts.match.candidate);
   if (candidate.size() > facts.required_count) {
     switch (facts.match.matched_suit) {
       case MatchedSuit::enough:
@@ -197,7 +201,7 @@ void RuleBasedBot::play(const Trick& trick, const TrickState& state, Cards& out,
         break;
     }
   }
-  finish_follow(candidate, facts.required_count);
+  if (candidate.size() != facts.required_count) finish_follow(candidate, facts.required_count);
 }
 
 void RuleBasedBot::finish_follow(Cards& candidate, std::size_t required_count) const {

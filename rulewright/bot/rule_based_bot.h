@@ -6,6 +6,7 @@
 #include <rulewright/bot/player_record.h>
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/card_list.h>
+#include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/follow_match.h>
 #include <rulewright/rules/hand_groups.h>
 #include <rulewright/rules/trick.h>
@@ -13,6 +14,7 @@
 #include <rulewright/rules/trump.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -55,7 +57,8 @@ class RuleBasedBot : public PlayerRecord {
     int lead_player = 0;
     const Cards& lead_cards;
     std::string_view lead_pattern;
-    std::string_view lead_suit;
+    std::uint8_t lead_suit = 0;  // the lead's effective suit code
+    bool lead_is_trump() const { return lead_suit == EFFECTIVE_TRUMP; }
     std::size_t required_count = 0;
     bool is_last_player = false;
     int current_trick_winner = 0;
@@ -69,14 +72,17 @@ class RuleBasedBot : public PlayerRecord {
     const HandGroups* groups = nullptr;
   };
 
-  // The trumps and the non-trumps of the hand, in hand order.
+  // The trumps and the non-trumps of the hand, in hand order. The non-trumps are a part of the
+  // hand with groups, else filtered into `storage`.
   CardList trumps_of_hand(const HandGroups* groups) const;
-  CardList non_trumps_of_hand(const HandGroups* groups) const;
+  std::span<const Card> non_trumps_of_hand(const HandGroups* groups, CardList& storage) const;
 
   void lead(Cards& out, const HandGroups* groups) const;
   Cards follow_throw(const FollowFacts& facts) const;
   // Each leaves its choice in `candidate`.
   void follow_enough(const FollowFacts& facts, Cards& candidate) const;
+  // follow_enough's answer to a single lead.
+  void follow_single(const FollowFacts& facts, Cards& candidate) const;
   void follow_short(const FollowFacts& facts, Cards& candidate) const;
   void follow_void_trump_match(const FollowFacts& facts, Cards& candidate) const;
   void follow_void_discard(const FollowFacts& facts, Cards& candidate) const;

@@ -81,9 +81,14 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     taken |= std::uint64_t{1} << (at - begin);
   }
   if (taken == 0) return;  // nothing played
+  // The cards between one taken copy and the next move down as one block: a play's copies
+  // mostly lie side by side in a hand kept in display order.
   Card* kept = begin + std::countr_zero(taken);
-  for (const Card* c = kept; c != end; ++c) {
-    if ((taken >> (c - begin) & 1u) == 0) *kept++ = *c;
+  while (taken != 0) {
+    const auto at = static_cast<std::ptrdiff_t>(std::countr_zero(taken));
+    taken &= taken - 1;
+    Card* const next = taken != 0 ? begin + std::countr_zero(taken) : end;
+    kept = std::copy(begin + at + 1, next, kept);
   }
   hand.resize(static_cast<std::size_t>(kept - begin));
 }
@@ -133,6 +138,8 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
                  tarnlog::text(attack_team()));
   if (observer) observer->on_round_start(bots, discards);
   const DecisionClock* clock = observer ? observer->decision_clock() : nullptr;
+  RoundObserver* const decision_observer =
+      observer && observer->reads_decisions() ? observer : nullptr;
 
   // The groups of each hand kept in display order, taken down as its cards leave; a hand in
   // another order (a test's) is read by filtering it.
@@ -147,7 +154,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   // over, so the plays of a round reuse four lists.
   std::array<Cards, 4> play_lists;
   while (every_hand_holds_cards(bots)) {
-    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i] = std::move(trick[i].second);
+    for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
     trick.clear();
     state.clear();
     std::optional<std::size_t> expected_card_count;
@@ -165,7 +172,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       } else {
         bot.play(trick, state, cards_played, groups_read);
       }
-      if (observer) observer->on_decision(bot, trick, cards_played, took);
+      if (decision_observer) decision_observer->on_decision(bot, trick, cards_played, took);
       if (!expected_card_count) {
         expected_card_count = cards_played.size();
       } else if (cards_played.size() > *expected_card_count) {

@@ -38,6 +38,8 @@ class RoundObserver {
   // `play` returned (before any cut) and, with a decision clock, how long it took (else zero).
   virtual void on_decision(const RuleBasedBot& /*bot*/, const Trick& /*trick*/,
                            const Cards& /*returned*/, DecisionTime /*took*/) {}
+  // Whether on_decision reads anything; an observer that says no is not called for decisions.
+  virtual bool reads_decisions() const { return true; }
   // After each trick, the played cards taken out of the hands.
   virtual void on_trick(const std::vector<RuleBasedBot>& /*bots*/, const Trick& /*trick*/,
                         int /*winner*/, int /*score*/) {}

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <span>
 
 namespace rulewright {
 
@@ -41,27 +42,51 @@ int burial_bonus(Card c, const Standings& standing) {
   return 0;
 }
 
+// discard_scores written into `scores` (room for every candidate).
+void fill_discard_scores(std::span<const Card> candidates, TrumpSuit trump_suit,
+                         TrumpRank trump_rank, int* scores) {
+  detail::PairList pt;
+  detail::pair_list(candidates, trump_suit, trump_rank, true, pt);
+  Standings standing{};
+  for (Card c : pt.pairs) standing[c.ordinal()] = Standing::pair;
+  for (const detail::Run& run : pt.runs) {
+    for (std::size_t i = run.start; i < std::size_t{run.start} + run.length; ++i) {
+      standing[pt.pairs[i].ordinal()] = Standing::tractor;
+    }
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    scores[i] =
+        card_value(candidates[i], trump_suit, trump_rank) + burial_bonus(candidates[i], standing);
+  }
+}
+
+// Positions 0..n-1 of candidates with these scores, lowest score first, ties in position
+// order: each score with its position below it makes the keys distinct, so an insertion sort
+// of them is the stable sort. At most BURIAL_ON_STACK candidates.
+constexpr std::size_t BURIAL_ON_STACK = 64;
+void burial_order(const int* scores, std::size_t n, std::uint8_t* order) {
+  std::uint32_t keyed[BURIAL_ON_STACK];
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto key = static_cast<std::uint32_t>(scores[i]) << 8 | static_cast<std::uint32_t>(i);
+    std::size_t j = i;
+    while (j > 0 && key < keyed[j - 1]) {
+      keyed[j] = keyed[j - 1];
+      --j;
+    }
+    keyed[j] = key;
+  }
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint8_t>(keyed[i] & 0xff);
+}
+
 // The candidates ordered by burial score, lowest first, ties in hand order.
 Cards by_burial_score(const Cards& candidates, TrumpSuit trump_suit, TrumpRank trump_rank) {
   const std::vector<int> scores = discard_scores(candidates, trump_suit, trump_rank);
   Cards sorted;
   sorted.reserve(candidates.size());
-  constexpr std::size_t ON_STACK = 64;
-  if (candidates.size() <= ON_STACK) {
-    // Each score with its position below it: keys are distinct, so an insertion sort of them
-    // is the stable sort by score, with no buffer to allocate.
-    std::uint32_t keyed[ON_STACK];
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      const auto key = static_cast<std::uint32_t>(scores[i]) << 8 | static_cast<std::uint32_t>(i);
-      std::size_t j = i;
-      while (j > 0 && key < keyed[j - 1]) {
-        keyed[j] = keyed[j - 1];
-        --j;
-      }
-      keyed[j] = key;
-    }
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-      sorted.push_back(candidates[keyed[i] & 0xff]);
+  if (candidates.size() <= BURIAL_ON_STACK) {
+    std::uint8_t order[BURIAL_ON_STACK];
+    burial_order(scores.data(), candidates.size(), order);
+    for (std::size_t i = 0; i < candidates.size(); ++i) sorted.push_back(candidates[order[i]]);
     return sorted;
   }
   std::vector<std::size_t> order(candidates.size());
@@ -109,20 +134,8 @@ Cards sole_caller_burial(const Cards& hand, const Cards& scored_candidates, Card
 
 std::vector<int> discard_scores(const Cards& bottom_candidates, TrumpSuit trump_suit,
                                 TrumpRank trump_rank) {
-  detail::PairList pt;
-  detail::pair_list(bottom_candidates, trump_suit, trump_rank, true, pt);
-  Standings standing{};
-  for (Card c : pt.pairs) standing[c.ordinal()] = Standing::pair;
-  for (const detail::Run& run : pt.runs) {
-    for (std::size_t i = run.start; i < std::size_t{run.start} + run.length; ++i) {
-      standing[pt.pairs[i].ordinal()] = Standing::tractor;
-    }
-  }
-  std::vector<int> scores;
-  scores.reserve(bottom_candidates.size());
-  for (Card c : bottom_candidates) {
-    scores.push_back(card_value(c, trump_suit, trump_rank) + burial_bonus(c, standing));
-  }
+  std::vector<int> scores(bottom_candidates.size());
+  fill_discard_scores(bottom_candidates, trump_suit, trump_rank, scores.data());
   return scores;
 }
 
@@ -143,7 +156,25 @@ std::pair<Cards, Cards> discard_bottom(const Cards& hand, TrumpSuit trump_suit,
     throw RulesError("called_suit must be provided when is_baguo is True");
   }
   const std::size_t head = std::min(PROTECTED_HEAD, hand.size());
-  const Cards candidates(hand.begin() + static_cast<std::ptrdiff_t>(head), hand.end());
+  const std::span<const Card> tail = std::span<const Card>(hand).subspan(head);
+  if (!is_baguo && tail.size() <= BURIAL_ON_STACK) {
+    // The ordinary burial of a hand-sized list, read in place: the lowest scores are buried,
+    // the rest follow the protected head.
+    int scores[BURIAL_ON_STACK];
+    std::uint8_t order[BURIAL_ON_STACK];
+    fill_discard_scores(tail, trump_suit, trump_rank, scores);
+    burial_order(scores, tail.size(), order);
+    const std::size_t buried = std::min(BOTTOM_SIZE, tail.size());
+    Cards discarded(buried);
+    for (std::size_t i = 0; i < buried; ++i) discarded[i] = tail[order[i]];
+    Cards saved_hand(hand.size() - buried);
+    std::copy(hand.begin(), hand.begin() + static_cast<std::ptrdiff_t>(head), saved_hand.begin());
+    for (std::size_t i = buried; i < tail.size(); ++i)
+      saved_hand[head + i - buried] = tail[order[i]];
+    detail::sort_by_sort_key(saved_hand.data(), saved_hand.size(), trump_suit, trump_rank);
+    return {std::move(saved_hand), std::move(discarded)};
+  }
+  const Cards candidates(tail.begin(), tail.end());
   const Cards scored = by_burial_score(candidates, trump_suit, trump_rank);
   Cards saved_hand;
   Cards discarded;

@@ -49,6 +49,13 @@ inline const Card* find_card(const Card* begin, const Card* end, Card card) {
   return end;
 }
 
+// `out` takes the cards of `cards` (which are not a part of `out`), keeping its storage: emptied
+// and refilled in one copy, where assigning a longer list copies it in two parts.
+inline void refill(Cards& out, std::span<const Card> cards) {
+  out.clear();
+  out.insert(out.end(), cards.begin(), cards.end());
+}
+
 // The list itself, for any plain value type: up to N entries inside the object, then the heap.
 template <class T, std::size_t N>
 class InlineList {

@@ -118,7 +118,7 @@ void filler_pool(const Cards& hand, std::span<const Card> same_suit_cards, std::
   if (remaining.size() > num_needed) {
     remove_if(remaining, [&](Card c) { return is_trump(c, trump_suit, trump_rank); });
   }
-  out.assign(remaining.begin(), remaining.end());
+  refill(out, remaining.span());
   out.insert(out.end(), same_suit_cards.begin(), same_suit_cards.end());
 }
 
@@ -165,7 +165,7 @@ namespace {
 // `out` becomes the cards of `hand` that `keep` accepts, in order, in its own storage.
 template <class Keep>
 void filter_into(Cards& out, const Cards& hand, Keep keep) {
-  out.assign(hand.begin(), hand.end());
+  refill(out, hand);
   // Kept in place, through plain pointers: a card written through the list could alias its
   // own bounds.
   Card* const begin = out.data();
@@ -192,7 +192,7 @@ bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
     // Room for the whole hand, as the filter takes: the list serves the seat's later plays.
     candidate.reserve(hand.size());
     const std::span<const Card> same = groups->suit(hand, lead_suit);
-    candidate.assign(same.begin(), same.end());
+    refill(candidate, same);
   } else {
     filter_into(candidate, hand, [&](Card c) { return suit_of(c) == lead_suit; });
   }
@@ -205,13 +205,13 @@ bool match_single_lead(const Cards& hand, Card lead_card, TrumpSuit trump_suit,
   out.matched_suit = MatchedSuit::none;
   if (groups) {
     // Trumps first, then the non-trumps: the hand as it stands; no trump at all says false.
-    candidate.assign(hand.begin(), hand.end());
+    refill(candidate, hand);
     out.matched_pattern = groups->trumps(hand).empty() ? 0 : 1;
     return true;
   }
   filter_into(candidate, hand, [&](Card c) { return suit_of(c) == EFFECTIVE_TRUMP; });
   if (candidate.empty()) {
-    candidate.assign(hand.begin(), hand.end());
+    refill(candidate, hand);
     out.matched_pattern = 0;
     return true;
   }
@@ -259,7 +259,7 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
   // false when there is none.
   auto search = [&](std::span<const Card> pool) {
     if (required_count == 1) {
-      candidate.assign(pool.begin(), pool.end());
+      refill(candidate, pool);
     } else if (!(lead.pattern == PATTERN_PAIRS && pool_pairs(pool, candidate))) {
       PoolSearch(pool, lead_cards, lead, trump_suit, trump_rank).all(candidate);
     }
@@ -277,7 +277,7 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
       return answer(MatchedSuit::shorter, static_cast<int>(same.size()));
     }
     if (search(same)) return answer(MatchedSuit::enough, 1);
-    candidate.assign(same.begin(), same.end());
+    refill(candidate, same);
     return answer(MatchedSuit::enough, 0);
   }
   if (same.empty()) {
@@ -293,7 +293,7 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
       }
       return answer(MatchedSuit::none, 1);
     }
-    candidate.assign(hand.begin(), hand.end());
+    refill(candidate, hand);
     return answer(MatchedSuit::none, 0);
   }
   if (same.size() < required_count) {
@@ -301,7 +301,7 @@ void detail::find_matching_pattern(const Cards& hand, const Cards& lead_cards,
     return answer(MatchedSuit::shorter, static_cast<int>(same.size()));
   }
   if (search(same)) return answer(MatchedSuit::enough, 1);
-  candidate.assign(same.begin(), same.end());
+  refill(candidate, same);
   return answer(MatchedSuit::enough, 0);
 }
 

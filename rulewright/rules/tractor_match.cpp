@@ -190,6 +190,13 @@ bool exact_match(std::string_view lead_pattern, std::uint8_t lead_suit, const Ca
   if (lead_pattern == PATTERN_FLUSH_SINGLES_ONLY) return true;
   // One card against a single lead: the same names, no throw.
   if (response_cards.size() == 1 && lead_pattern == PATTERN_SINGLE) return true;
+  // Two cards against a pair lead: a pair answers it, two singles do not. (The pair's strength
+  // is read as the pattern naming reads it, so an unknown trump rank fails the same way.)
+  if (response_cards.size() == 2 && lead_pattern == PATTERN_PAIRS) {
+    if (response_cards[0] != response_cards[1]) return false;
+    static_cast<void>(card_value(response_cards[0], trump_suit, trump_rank));
+    return true;
+  }
   const std::string_view response_pattern = detect_pattern(response_cards, trump_suit, trump_rank);
   // Pairs and tractors are read only where the match needs them (both names are throws, or the
   // same names).

@@ -3,6 +3,7 @@
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/pairs_tractors.h>
+#include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/tractor_match.h>
 
 #include <algorithm>
@@ -17,19 +18,26 @@ int highest(const Cards& cards, TrumpSuit trump_suit, TrumpRank trump_rank) {
   return best;
 }
 
-// The strength of a play, always measured by the lead's pattern name.
+// The strength of a play, always measured by the lead's pattern name: against a throw that
+// holds tractors (pairs), its strongest tractor (pair) card, read off the pair list.
 int play_strength(std::string_view lead_pattern, const Cards& cards, TrumpSuit trump_suit,
                   TrumpRank trump_rank) {
   if (is_flush_pattern(lead_pattern)) {
-    if (lead_pattern.find("tractor") != std::string_view::npos) {
+    const bool tractors = lead_pattern.find("tractor") != std::string_view::npos;
+    if (tractors || lead_pattern.find("pairs") != std::string_view::npos) {
+      detail::PairList list;
+      detail::pair_list(cards, trump_suit, trump_rank, tractors, list);
       int best = 0;
-      for (const auto& t : get_pairs_tractors(cards, trump_suit, trump_rank).tractors) {
-        best = std::max(best, highest(t, trump_suit, trump_rank));
+      if (!tractors) {
+        for (Card c : list.pairs) best = std::max(best, card_value(c, trump_suit, trump_rank));
+        return best;
+      }
+      for (const detail::Run& run : list.runs) {
+        for (std::size_t i = run.start; i < std::size_t{run.start} + run.length; ++i) {
+          best = std::max(best, list.values[i]);
+        }
       }
       return best;
-    }
-    if (lead_pattern.find("pairs") != std::string_view::npos) {
-      return highest(get_pairs(cards, trump_suit, trump_rank), trump_suit, trump_rank);
     }
   }
   return highest(cards, trump_suit, trump_rank);
@@ -45,7 +53,7 @@ void TrickState::clear() {
   best_value_ = 0;
 }
 
-void TrickState::add(int player, const Cards& cards) {
+void TrickState::add_play(int player, const Cards& cards) {
   if (plays_ == 0) {
     if (cards.empty()) throw RulesError("get_winner: the trick has no lead");
     lead_cards_ = &cards;
@@ -63,18 +71,6 @@ void TrickState::add(int player, const Cards& cards) {
   }
   ++plays_;
   if (cards.empty()) return;
-  if (cards.size() == 1 && lead_cards_->size() == 1) {
-    // One card against a single lead (the common trick): it counts in the led suit or in
-    // trumps, by its own strength.
-    const std::uint8_t suit = effective_suit_code(cards.front(), trump_suit_, trump_rank_);
-    if (suit != lead_suit_ && suit != EFFECTIVE_TRUMP) return;
-    const int value = card_value(cards.front(), trump_suit_, trump_rank_);
-    if (value > best_value_) {
-      best_value_ = value;
-      winner_ = player;
-    }
-    return;
-  }
   if (!detail::is_exact_match(lead_, *lead_cards_, cards, trump_suit_, trump_rank_)) return;
   const int value = play_strength(lead_.pattern, cards, trump_suit_, trump_rank_);
   if (value > best_value_) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <rulewright/rules/card.h>
+#include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/pattern_shape.h>
 #include <rulewright/rules/trick.h>
 #include <rulewright/rules/trump.h>
@@ -25,7 +26,23 @@ class TrickState {
   // The next play of the trick. `cards` must stay alive and unchanged while the trick lasts
   // (the lead is read again by every later play). The first play is the lead: it throws
   // RulesError when it holds no card. A later play without cards never wins.
-  void add(int player, const Cards& cards);
+  void add(int player, const Cards& cards) {
+    if (plays_ != 0 && cards.size() == 1 && lead_cards_->size() == 1) {
+      // One card against a single lead (the common trick): it counts in the led suit or in
+      // trumps, by its own strength.
+      ++plays_;
+      const detail::CardFacts& f =
+          detail::facts_under(trump_suit_, trump_rank_)[detail::card_slot(cards.front())];
+      if (f.suit != lead_suit_ && f.suit != EFFECTIVE_TRUMP) return;
+      if (f.value == 0) detail::throw_unknown_trump_rank();
+      if (f.value > best_value_) {
+        best_value_ = f.value;
+        winner_ = player;
+      }
+      return;
+    }
+    add_play(player, cards);
+  }
 
   std::size_t plays() const { return plays_; }
   // The lead's pattern name (detect_pattern of the lead); only after the lead.
@@ -36,6 +53,9 @@ class TrickState {
   int winner() const { return winner_; }
 
  private:
+  // add for every other play.
+  void add_play(int player, const Cards& cards);
+
   TrumpSuit trump_suit_;
   TrumpRank trump_rank_;
   std::size_t plays_ = 0;

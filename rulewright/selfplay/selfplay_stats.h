@@ -23,6 +23,8 @@ class SelfPlayStats : public RoundObserver {
   const DecisionClock* decision_clock() const override { return clock_.get(); }
   void on_decision(const RuleBasedBot& bot, const Trick& trick, const Cards& returned,
                    DecisionTime took) override;
+  // Only timed decisions are recorded.
+  bool reads_decisions() const override { return clock_ != nullptr; }
   void on_round_end(int attack_score) override;
 
   std::int64_t rounds() const { return rounds_; }

@@ -1,5 +1,7 @@
 #include <services/http/http_client.h>
 #include <services/http/once_body.h>
+#include <services/http/read_ahead_limit.h>
+#include <services/http/redirect_follow.h>
 #include <services/http/url_policy.h>
 #include <tarnlog/logger.h>
 
@@ -24,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace services::http {
 
@@ -40,6 +43,11 @@ constexpr int ONCE_CONNECTION_IDLE_SECONDS = 1;
 constexpr std::size_t STREAM_BUFFER_BYTES = 256 * 1024;
 // Past these a redirect chain is a loop; Qt would hand back the last head it read as the answer.
 constexpr int MAX_REDIRECTS = 10;
+// Qt's network thread deletes the objects of a finished call through events it posts to itself, and
+// following a redirect drops the net that deletes them when the thread ends: a manager deleted
+// right after such a call would take its thread down with those events still queued. This is
+// ample time for the thread to run them.
+constexpr std::chrono::milliseconds REDIRECT_SETTLE{300};
 
 struct Job {
   Request request;
@@ -332,12 +340,22 @@ class HttpClient::Worker {
         context_,
         [this] {
           abort_all();
+          settle_after_redirect();
           delete manager_;
           manager_ = nullptr;
           delete once_manager_;
           once_manager_ = nullptr;
         },
         Qt::BlockingQueuedConnection);
+  }
+
+  // Worker thread. Waits, when a call of this manager followed a redirect, until Qt's network
+  // thread has had the time to delete that call's objects.
+  void settle_after_redirect() {
+    if (!redirect_finished_) return;
+    const auto left = *redirect_finished_ + REDIRECT_SETTLE - Clock::now();
+    if (left > Clock::duration::zero()) std::this_thread::sleep_for(left);
+    redirect_finished_.reset();
   }
 
   // Worker thread. False (with the reason) when the configured CA bundle holds no certificate:
@@ -358,6 +376,7 @@ class HttpClient::Worker {
     if (path != active_ca_path_) {
       // Qt keeps connections per host whatever their TLS settings were, so a new bundle must not
       // ride on a connection verified under the old one.
+      settle_after_redirect();  // the cache's clearing ends Qt's network thread too
       manager_->clearConnectionCache();
       once_manager_->clearConnectionCache();
       ca_certificates_ =
@@ -399,6 +418,9 @@ class HttpClient::Worker {
       return;
     }
     q.setSslConfiguration(ssl);
+    // HTTP/2 acknowledges an answer's data as it arrives, whoever reads it: a capped answer comes
+    // over HTTP/1.1, which leaves it in the socket until it is read.
+    if (request.max_body_bytes > 0) q.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     QNetworkReply* reply = nullptr;
     if (is_idempotent_method(request.method)) {
@@ -427,7 +449,7 @@ class HttpClient::Worker {
       } else if (same_origin(job->request.url, text) && url_refusal(text).empty()) {
         job->redirected = true;
         job->body.clear();
-        emit reply->redirectAllowed();
+        follow_redirect(*reply);
       } else {
         job->refused_origin = origin_text(target);
         reply->abort();
@@ -436,7 +458,7 @@ class HttpClient::Worker {
     if (request.max_body_bytes > 0) {
       // Read as it arrives, with a small buffer, so Qt stops taking from the socket while this
       // thread is behind and an endless answer is cut at the cap instead of held whole.
-      reply->setReadBufferSize(static_cast<qint64>(STREAM_BUFFER_BYTES));
+      limit_read_ahead(*reply, static_cast<qint64>(STREAM_BUFFER_BYTES));
       const auto over_cap = [job, reply](qint64 bytes) {
         if (bytes <= static_cast<qint64>(job->request.max_body_bytes)) return false;
         job->too_large = true;
@@ -476,6 +498,8 @@ class HttpClient::Worker {
     const std::shared_ptr<Job> job = it->second;
     pending_.erase(it);
     reply->deleteLater();
+    // A redirect followed while other calls were in flight dropped their objects' net too.
+    if (job->redirected || redirect_finished_) redirect_finished_ = Clock::now();
 
     const Request& request = job->request;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -552,6 +576,7 @@ class HttpClient::Worker {
   QNetworkAccessManager* once_manager_ = nullptr;           // once-only requests; child too
   std::map<QNetworkReply*, std::shared_ptr<Job>> pending_;  // worker thread only
   std::string active_ca_path_;                              // worker thread only
+  std::optional<Clock::time_point> redirect_finished_;      // worker thread only
   QList<QSslCertificate> ca_certificates_;                  // worker thread only
 
   static inline std::mutex registry_mutex_;

@@ -19,8 +19,7 @@ struct ScriptedEvent {
 // The events of the staged trick, for a user in seat 0 who hosts the table.
 std::vector<ScriptedEvent> online_trick_events();
 
-// Seats the user at a table of its own and hands it the events; the channel of that table finds
-// no server and stays quiet.
+// Seats the user at a staged table of its own, one with no channel, and hands it the events.
 void stage_online_trick(online::OnlineTable& table);
 
 }  // namespace tarnwick::shell

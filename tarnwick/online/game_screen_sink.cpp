@@ -80,7 +80,11 @@ void GameScreenSink::later(double seconds, std::function<void()> step) {
 void GameScreenSink::set_seat(PlayerNo player_no, const SeatView& seat) {
   std::optional<long long> level;
   if (seat.title_level) level = *seat.title_level;
-  screen_.update_player_local_display(player_no.number(), seat.nickname, seat.avatar, level);
+  if (seat.person) {
+    screen_.update_person_display(player_no.number(), seat.nickname, seat.avatar, level);
+  } else {
+    screen_.update_player_local_display(player_no.number(), seat.nickname, seat.avatar, level);
+  }
 }
 
 void GameScreenSink::set_seat_label(PlayerNo player_no, const std::string& text) {

@@ -474,6 +474,15 @@ void OnlineTable::answered(std::uint64_t entry, const std::optional<std::string>
 }
 
 void OnlineTable::entered(const std::string& table_id, ServerSeat seat_no, bool is_host) {
+  sit_down(table_id, seat_no, is_host, true);
+}
+
+void OnlineTable::entered_staged(const std::string& table_id, ServerSeat seat_no, bool is_host) {
+  sit_down(table_id, seat_no, is_host, false);
+}
+
+void OnlineTable::sit_down(const std::string& table_id, ServerSeat seat_no, bool is_host,
+                           bool with_channel) {
   const std::uint64_t epoch = ++epoch_;
   dispatcher_.set_epoch(epoch);
   livewire::TableOptions options;
@@ -487,14 +496,15 @@ void OnlineTable::entered(const std::string& table_id, ServerSeat seat_no, bool 
     // An event of a table left meanwhile is the old channel's last word.
     if (!alive.expired() && epoch == epoch_) on_table_event(event);
   };
+  backendlink::Backendlink* api = with_channel && hooks_.api ? hooks_.api() : nullptr;
   try {
-    if (hooks_.make_channel) {
+    if (with_channel && hooks_.make_channel) {
       channel_ = hooks_.make_channel(table_id, std::move(options));
-    } else if (backendlink::Backendlink* api = hooks_.api ? hooks_.api() : nullptr) {
+    } else if (api != nullptr) {
       channel_ =
           std::make_unique<livewire::GameTableWebSocketManager>(*api, table_id, std::move(options));
     }
-    // Without the services (a staged table) the table has no channel and its commands go nowhere.
+    // Staged, or without the services, the table has no channel and its commands go nowhere.
   } catch (const std::invalid_argument& e) {
     TARN_LOG_ERROR("The server's table id cannot be used: {}", e.what());
     if (hooks_.show_message)

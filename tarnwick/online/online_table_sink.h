@@ -16,11 +16,13 @@
 namespace tarnwick::online {
 
 // One seat's panel. None: the panel's own fallback (the user's nickname setting, the seat's
-// default avatar, title level 1).
+// default avatar or, for a person's seat, a new player's, title level 1).
 struct SeatView {
   std::optional<std::string> nickname;
   std::optional<std::string> avatar;
   std::optional<int> title_level;
+  // Another person holds the seat (not a computer player, not an empty seat).
+  bool person = false;
   bool operator==(const SeatView&) const = default;
 };
 

@@ -258,11 +258,11 @@ struct OnlineTableCore::TableVisitor {
           SeatRecord{std::nullopt, "Player_" + std::to_string(n), std::nullopt, std::nullopt});
       SeatView view;
       if (!listed->user_id) {
-        view = {known.nickname, known.avatar, known.title_level};
+        view = {known.nickname, known.avatar, known.title_level, known.user_id.has_value()};
       } else if (seat == t.state_.my_seat_no || listed->user_id == known.user_id) {
         continue;
       } else {
-        view = {listed->nickname, listed->avatar, listed->title_level};
+        view = {listed->nickname, listed->avatar, listed->title_level, true};
       }
       if (const auto player_no = seat_no_to_player_no(seat, t.state_.my_seat_no))
         t.sink_.set_seat(*player_no, view);
@@ -275,7 +275,7 @@ struct OnlineTableCore::TableVisitor {
     const auto seat = player_no_to_seat_no(r.player_no, t.state_.my_seat_no);
     if (r.action == SeatAction::joined) {
       t.sink_.set_message(name + t.pick(" 加入了牌桌。", " joined the table."));
-      t.sink_.set_seat(r.player_no, SeatView{r.nickname, r.avatar, r.title_level});
+      t.sink_.set_seat(r.player_no, SeatView{r.nickname, r.avatar, r.title_level, true});
       return;
     }
     const std::string left = name + t.pick(" 离开了牌桌。", " left the table.");

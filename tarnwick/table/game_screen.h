@@ -76,6 +76,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
                                    std::optional<std::string> nickname = std::nullopt,
                                    std::optional<std::string> avatar_file = std::nullopt,
                                    std::optional<long long> title_level = std::nullopt);
+  // The same for a seat another person holds: without a picture of their own the table can
+  // show, the seat shows a new player's picture, never a computer player's.
+  void update_person_display(int player_id, std::optional<std::string> nickname,
+                             std::optional<std::string> avatar_file,
+                             std::optional<long long> title_level);
 
   // The views below change the model and draw what they changed: on the GUI thread, at once
   // when called there, else at its next turn.
@@ -201,6 +206,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // A seat's nickname, avatar and title, `default_avatar` standing for an avatar the table
+  // cannot show (and for a web picture that cannot be had).
+  void show_seat(int player_id, std::optional<std::string> nickname,
+                 const std::optional<std::string>& avatar_file,
+                 std::optional<long long> title_level, const std::string& default_avatar);
   // The hand and the card layer stay above every widget of the table, and the overlays, each over
   // its input shield, above them.
   void keep_layers_on_top();

@@ -3,6 +3,8 @@
 #include <tarnwick/table/seat_pictures.h>
 #include <tarnwick/table/table_parts.h>
 
+#include <utility>
+
 namespace tarnwick::table {
 
 void GameScreen::update_player_local_display(int player_id, std::optional<std::string> nickname,
@@ -10,11 +12,27 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
                                              std::optional<long long> title_level) {
   if (player_id < 0 || player_id > 3) return;
   const auto n = static_cast<std::size_t>(player_id);
-  shell::AppState& app = shell::app_state();
-  const shell::Settings settings = app.settings.get();
-  if (!nickname) nickname = settings.params.nickname();
-  const auto& defaults = shell::avatar_files_default();
+  const shell::Settings settings = shell::app_state().settings.get();
   if (!avatar_file && n < settings.avatar_files.size()) avatar_file = settings.avatar_files[n];
+  show_seat(player_id, std::move(nickname), avatar_file, title_level,
+            shell::avatar_files_default()[n]);
+}
+
+void GameScreen::update_person_display(int player_id, std::optional<std::string> nickname,
+                                       std::optional<std::string> avatar_file,
+                                       std::optional<long long> title_level) {
+  // The seats' own defaults after the user's are the computer players' pictures.
+  show_seat(player_id, std::move(nickname), avatar_file.value_or(""), title_level,
+            shell::avatar_files_default()[0]);
+}
+
+void GameScreen::show_seat(int player_id, std::optional<std::string> nickname,
+                           const std::optional<std::string>& avatar_file,
+                           std::optional<long long> title_level,
+                           const std::string& default_avatar) {
+  if (player_id < 0 || player_id > 3) return;
+  shell::AppState& app = shell::app_state();
+  if (!nickname) nickname = app.settings.get().params.nickname();
   const std::vector<std::string> titles =
       app.texts.with([](const shell::LanguageTexts& t) { return t.player_level_titles(); });
   // A level from the server that the titles do not cover shows the first title.
@@ -24,8 +42,10 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
                            title_level_or_default(title_level.value_or(1), titles.size()))]);
   SeatChange change;
   change.nickname = nickname;
-  if (avatar_file)
-    change.avatar_picture = seat_avatar_source(*avatar_file, defaults[n], app.facts.avatar_path);
+  if (avatar_file) {
+    change.avatar_picture = seat_avatar_source(*avatar_file, default_avatar, app.facts.avatar_path);
+    change.avatar_fallback = avatar_picture(default_avatar, default_avatar, app.facts.avatar_path);
+  }
   change.title = title;
   set_seat(player_id, change);
 }
@@ -37,6 +57,10 @@ void GameScreen::set_seat(int seat, const SeatChange& change) {
   if (change.nickname) {
     shown.nickname = *change.nickname;
     if (player_name_label[n] != nullptr) player_name_label[n]->set_text(qtext(shown.nickname));
+  }
+  if (change.avatar_fallback) {
+    shown.avatar_fallback = *change.avatar_fallback;
+    if (player_img[n] != nullptr) player_img[n]->set_fallback_source(qtext(shown.avatar_fallback));
   }
   // Setting the source loads the picture again.
   if (change.avatar_picture) {

@@ -24,6 +24,8 @@ namespace tarnwick::table {
 struct SeatModel {
   std::string nickname;
   std::string avatar_picture;  // the picture's file
+  // What the seat shows when the picture cannot be had, once a seat update has named it.
+  std::string avatar_fallback;
   std::string title;
   // The label over the seat: the host or partner mark, or the seat's points.
   std::string label;
@@ -34,6 +36,7 @@ struct SeatModel {
 struct SeatChange {
   std::optional<std::string> nickname = std::nullopt;
   std::optional<std::string> avatar_picture = std::nullopt;
+  std::optional<std::string> avatar_fallback = std::nullopt;
   std::optional<std::string> title = std::nullopt;
 };
 

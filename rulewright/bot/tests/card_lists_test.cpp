@@ -88,5 +88,31 @@ TEST(CardListSupply, CountsCopiesAndTakesFromTheEnd) {
   }
 }
 
+// The tail of the points-taken order, built without the whole order, for either order and every
+// length up to past the list's, and past the length the tail is worked out on the stack for.
+TEST(CardListPointsTakenOrder, ItsLastKAreTheOrdersLastK) {
+  using namespace cardlist;
+  Cards long_list;
+  const Cards some = testsupport::cards("KS 10S 5H 2C KS 7D 10S AS 5D 3H");
+  for (int i = 0; i < 7; ++i) long_list.insert(long_list.end(), some.begin(), some.end());
+  const Cards lists[] = {Cards{},
+                         testsupport::cards("5H"),
+                         testsupport::cards("KS 10S"),
+                         testsupport::cards("2C 3H"),
+                         some,
+                         long_list};
+  for (const Cards& list : lists) {
+    for (bool feed : {false, true}) {
+      for (std::size_t k = 0; k <= 12; ++k) {
+        EXPECT_EQ(last_k_in_points_taken_order(list, feed, k),
+                  last_k(points_taken_order(list, feed), k))
+            << notation(list) << " feed " << feed << " k " << k;
+      }
+    }
+  }
+  EXPECT_EQ(notation(last_k_in_points_taken_order(some, true, 4).to_cards()), "5H KS 10S 5D");
+  EXPECT_EQ(notation(last_k_in_points_taken_order(some, false, 4).to_cards()), "7D AS 5D 3H");
+}
+
 }  // namespace
 }  // namespace rulewright

@@ -204,5 +204,27 @@ TEST(SelfPlay, DecisionsFromTheKeptGroupsMatchDecisionsFromTheHandAlone) {
   EXPECT_GT(compare.decisions, 40 * 40);
 }
 
+// An observer that reads no decisions is not called for them; it still sees every trick.
+TEST(SelfPlay, AnObserverThatReadsNoDecisionsIsNotCalledForThem) {
+  struct Counts : RoundObserver {
+    bool reads = true;
+    int decisions = 0;
+    int tricks = 0;
+    void on_decision(const RuleBasedBot&, const Trick&, const Cards&, DecisionTime) override {
+      ++decisions;
+    }
+    void on_trick(const std::vector<RuleBasedBot>&, const Trick&, int, int) override { ++tricks; }
+    bool reads_decisions() const override { return reads; }
+  };
+  for (bool reads : {true, false}) {
+    Counts counts;
+    counts.reads = reads;
+    std::mt19937_64 rng(5);
+    play_game(3, rng, &counts);
+    EXPECT_GT(counts.tricks, 3 * 10);
+    EXPECT_EQ(counts.decisions, reads ? 4 * counts.tricks : 0);
+  }
+}
+
 }  // namespace
 }  // namespace rulewright

@@ -21,12 +21,14 @@ TEST(SelfplayStats, CountsAttackWinsAboveEightyAndTheMean) {
 TEST(SelfplayStats, DecisionsAreTimedOnlyWhenAsked) {
   SelfPlayStats untimed;
   EXPECT_EQ(untimed.decision_clock(), nullptr);
+  EXPECT_FALSE(untimed.reads_decisions());
   std::mt19937_64 rng(3);
   play_game(2, rng, &untimed);
   EXPECT_EQ(untimed.own_times().count(), 0);
 
   SelfPlayStats timed(true);
   ASSERT_NE(timed.decision_clock(), nullptr);
+  EXPECT_TRUE(timed.reads_decisions());
   std::mt19937_64 same(3);
   play_game(2, same, &timed);
   EXPECT_GE(timed.own_times().count(), 100);

@@ -1,6 +1,7 @@
 #include <services/http/http_client.h>
 #include <services/http/tests/loopback_server.h>
 #include <services/http/tests/tls_test_server.h>
+#include <testsupport/endless/endless_answer_server.h>
 #include <testsupport/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -146,6 +148,29 @@ TEST(HttpClient, ARedirectToAnotherOriginEndsTheCallWithoutSendingAnything) {
 
 // Qt sends a request again when its connection closes before an answer. A repeated POST spends a
 // rotated refresh token twice or saves progress twice, so only the idempotent methods are retried.
+TEST(HttpClient, AChainOfSameOriginRedirectsIsFollowedHopByHop) {
+  LoopbackServer server;
+  HttpClient client;
+  server.route("/moved", {302, "", {{"Location", "/a"}}, {}, {}});
+  server.route("/a", {301, "", {{"Location", server.url("/b")}}, {}, {}});
+  server.route("/b", {307, "", {{"Location", "/c"}}, {}, {}});
+  server.route("/c", {200, "here", {}, {}, {}});
+  const Response r = client.send({"GET", server.url("/moved"), {}, {}, 5s});
+  EXPECT_EQ(r.status, 200) << r.error;
+  EXPECT_EQ(r.body, "here");
+  EXPECT_TRUE(r.redirected);
+  // Qt may send a GET again after its connection drops (on a busy machine it does), so a hop may
+  // repeat once, even after the next; a follow run once per hop so far would send the third
+  // hop's target three times.
+  std::vector<std::string> hops;
+  std::map<std::string, int> sent;
+  for (const auto& request : server.requests()) {
+    if (sent[request.target]++ == 0) hops.push_back(request.target);
+  }
+  EXPECT_EQ(hops, (std::vector<std::string>{"/moved", "/a", "/b", "/c"}));
+  for (const auto& [target, times] : sent) EXPECT_LE(times, 2) << target;
+}
+
 TEST(HttpClient, ASameOriginRedirectLoopEndsAsAClearError) {
   LoopbackServer server;
   HttpClient client;
@@ -213,6 +238,49 @@ TEST(HttpClient, AnAnswerOverTheSizeCapFails) {
   EXPECT_EQ(big.body, "");
   capped.max_body_bytes = 5000;
   EXPECT_EQ(client.send(capped).body.size(), 5000u);
+}
+
+// Waits, up to `deadline`, until `done` holds.
+template <typename Done>
+bool wait_until(Done done, std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+  return done();
+}
+
+// A hostile server streams its answer without end while the client's worker is busy with another
+// answer: Qt's network thread must not take the stream from the socket meanwhile, whether it came
+// at once, after a redirect, or to a once-only request, so the client stops it a little past the
+// cap.
+TEST(HttpClient, AStreamedAnswerWaitsInTheSocketWhileTheClientIsBehind) {
+  constexpr std::size_t CAP = 4 * 1024 * 1024;
+  constexpr std::size_t OVERRUN = 4 * CAP;
+  struct Case {
+    const char* method;
+    int redirects;
+  };
+  LoopbackServer other;
+  for (const Case c : {Case{"GET", 0}, Case{"GET", 2}, Case{"POST", 0}}) {
+    testsupport::EndlessAnswerServer hostile({1024 * CAP, true, "", c.redirects});
+    // Before the client: an early return stops it while what its callbacks fill still lives.
+    std::promise<Response> streamed;
+    std::promise<void> released;
+    HttpClient client;
+    Request capped{c.method, hostile.url("/health/"), {}, "{}", 60s};
+    capped.max_body_bytes = CAP;
+    client.send_async(capped, [&](Response r) { streamed.set_value(std::move(r)); });
+    ASSERT_TRUE(wait_until([&] { return hostile.sent() > 0; }, 30s));
+    // The worker answers this call, then stays in its handler until the stream is held back or
+    // has run far past the cap.
+    client.send_async({"GET", other.url("/"), {}, {}, 30s}, [&](Response) {
+      wait_until([&] { return hostile.held_back() || hostile.sent() > OVERRUN; }, 20s);
+      released.set_value();
+    });
+    released.get_future().wait();
+    EXPECT_EQ(streamed.get_future().get().failure, Failure::too_large);
+    ASSERT_TRUE(hostile.wait_until_streamed(30s));
+    EXPECT_LT(hostile.sent(), OVERRUN) << c.method << " after " << c.redirects << " redirects";
+  }
 }
 
 std::string write_bundle(const std::string& name, const std::string& pem) {

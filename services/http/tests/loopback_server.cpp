@@ -158,8 +158,14 @@ std::size_t LoopbackServer::connections() const {
   return connections_.size();
 }
 
-ScriptedAnswer LoopbackServer::next_answer() {
+void LoopbackServer::route(const std::string& target, ScriptedAnswer answer) {
   std::lock_guard lock(mutex_);
+  routes_[target] = std::move(answer);
+}
+
+ScriptedAnswer LoopbackServer::next_answer(const std::string& target) {
+  std::lock_guard lock(mutex_);
+  if (const auto it = routes_.find(target); it != routes_.end()) return it->second;
   if (script_.empty()) return fallback_;
   ScriptedAnswer answer = script_.front();
   script_.pop_front();
@@ -178,7 +184,7 @@ void LoopbackServer::accept_loop() {
 void LoopbackServer::serve(int fd) {
   RecordedRequest request;
   while (read_request(fd, stopping_, request)) {
-    const ScriptedAnswer answer = next_answer();
+    const ScriptedAnswer answer = next_answer(request.target);
     bool keep = false;
     {
       std::lock_guard lock(mutex_);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,6 +51,8 @@ class LoopbackServer {
   // Answers used in order, one per request; once they run out every request gets the fallback.
   void script(std::vector<ScriptedAnswer> answers);
   void set_fallback(ScriptedAnswer answer);
+  // Every request for `target` (path and query) gets `answer`, before the script and the fallback.
+  void route(const std::string& target, ScriptedAnswer answer);
   std::vector<RecordedRequest> requests() const;
   // Answers keep their connection open for the next request from now on.
   void keep_alive();
@@ -59,7 +62,7 @@ class LoopbackServer {
  private:
   void accept_loop();
   void serve(int fd);
-  ScriptedAnswer next_answer();
+  ScriptedAnswer next_answer(const std::string& target);
 
   int listen_fd_ = -1;
   int port_ = 0;
@@ -67,6 +70,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::deque<ScriptedAnswer> script_;
   ScriptedAnswer fallback_;
+  std::map<std::string, ScriptedAnswer> routes_;
   std::vector<RecordedRequest> requests_;
   bool keep_alive_ = false;
   std::vector<std::thread> connections_;

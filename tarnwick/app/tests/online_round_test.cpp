@@ -1,6 +1,7 @@
 // Whole online rounds of the real client offscreen on the fake game server: the user hosts a
 // table, starts rounds and answers each turn through the table's own handlers; the server's
 // computer players take the other seats.
+#include <tarnwick/app/online_scene.h>
 #include <tarnwick/app/tests/online_round_fixture.h>
 
 #include <tarnwick/app/single_player_wiring.h>
@@ -250,6 +251,19 @@ TEST_F(OnlineRoundTest, TheUsersSeatShowsTheUsersOwnAvatarAtEveryTable) {
     table().leave();
     ASSERT_TRUE(pump_until([&] { return app->sm->current() == QStringLiteral("single_player"); }));
   }
+}
+
+// The screenshots' staged trick stays at its table, signed out as they are taken: the table has
+// no channel, so no server's refusal of one sends it back to the single-player table.
+TEST_F(OnlineRoundTest, TheStagedTrickStaysAtItsTable) {
+  load(true);
+  start_app();
+  answer_turns = false;
+  shell::stage_online_trick(table());
+  ASSERT_TRUE(pump_until([&] { return table().state().turn.has_value(); }, 60));
+  EXPECT_EQ(table().channel(), nullptr);
+  EXPECT_EQ(app->sm->current(), QStringLiteral("multi_player"));
+  EXPECT_EQ(multi_root()->model().seats[3].nickname, "Ash");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <tarnwick/online/tests/recording_sink.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/shell/app_state.h>
+#include <tarnwick/table/tests/game_screen_access.h>
 
 #include <buddyboard/friends_panel.h>
 #include <services/backendlink/run_async.h>
@@ -18,6 +19,7 @@
 #include <services/buddyline/buddyline.h>
 #include <services/livewire/presence_manager.h>
 #include <testsupport/fakeserver/fake_table.h>
+#include <testsupport/fakeserver/fake_world.h>
 #include <widgetry/popup.h>
 #include <widgetry/widget.h>
 
@@ -351,6 +353,60 @@ TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATa
   EXPECT_EQ(bo->table->state().table_seats[0]->nickname, "Mei");
   EXPECT_FALSE(bo->table->state().is_table_host);
   shell::unwire_friends_panel();
+}
+
+// At every table, whichever seats the two take, Bo's seat shows Bo: his own picture, or, where
+// his profile has none the table can show, the picture of a new player, never a computer
+// player's.
+TEST_F(OnlineTwoClientsTest, EachPlayersSeatShowsTheirOwnPictureAtEveryTable) {
+  start_online(waiting_table_options(19));
+  start_second_client();
+  ASSERT_TRUE(channels->wait_for_open(FakeChannel::presence, 2, std::chrono::seconds(10)));
+  const std::string web = fake.base_url() + "/media/avatars/bo.png";
+  const std::string person = "avatars/avatar_47.png";
+  struct Case {
+    std::string avatar;
+    std::string shown;  // the end of the seat's picture
+  };
+  for (const Case& c : {Case{"avatar_05.png", "avatars/avatar_05.png"}, Case{"", person},
+                        Case{"avatars/7.png", person}, Case{web, web}}) {
+    SCOPED_TRACE("avatar \"" + c.avatar + "\"");
+    fake.with_world(
+        [&](testsupport::FakeWorld& w) { w.account(bo->user)->profile["avatar"] = c.avatar; });
+    const auto bo_seat_shows = [&](int player_no) {
+      const auto n = static_cast<std::size_t>(player_no);
+      const table::SeatModel& seat = multi_root()->model().seats[n];
+      EXPECT_EQ(seat.nickname, "Bo");
+      EXPECT_TRUE(seat.avatar_picture.ends_with(c.shown)) << seat.avatar_picture;
+      // A web picture that cannot be had gives way to the new player's one too.
+      EXPECT_TRUE(table::testing::widgets_of(multi_root())
+                      .player_img[n]
+                      ->fallback_source()
+                      .endsWith(QString::fromStdString(person)));
+    };
+    // Mei's table, Bo her guest in the seat after hers.
+    table().enter(std::nullopt, true);
+    ASSERT_TRUE(
+        pump_both([&] { return table().state().table_id && !table().dispatcher().held(); }));
+    ASSERT_TRUE(bo_joins());
+    bo_seat_shows(1);
+    table().leave();
+    bo->table->leave();
+    // Bo's table, Mei his guest: Bo sits in the seat before hers.
+    bo->table->enter(std::nullopt, true);
+    ASSERT_TRUE(
+        pump_both([&] { return bo->table->state().table_id && !bo->table->dispatcher().held(); }));
+    table().enter(*bo->table->state().table_id, false);
+    ASSERT_TRUE(pump_both([&] {
+      return table().state().table_id == bo->table->state().table_id &&
+             !table().dispatcher().held() && table().state().table_seats[0] &&
+             multi_root()->model().seats[3].nickname == "Bo";
+    }));
+    bo_seat_shows(3);
+    table().leave();
+    bo->table->leave();
+    ASSERT_TRUE(pump_both([&] { return app->sm->current() == QStringLiteral("single_player"); }));
+  }
 }
 
 }  // namespace

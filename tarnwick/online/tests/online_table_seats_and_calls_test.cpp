@@ -159,6 +159,28 @@ TEST_F(OnlineTableCoreTest, EverySeatKeepsANameOfItsOwnAfterAPlayerLeaves) {
   EXPECT_THAT(sink.calls, Contains("set_seat 2 Player_0 - -"));
 }
 
+// The table shows a person's seat as theirs only while a person holds it: listed with a user,
+// joined, or empty in a listing while the last one known to hold it has not left.
+TEST_F(OnlineTableCoreTest, ASeatIsShownAsAPersonsOnlyWhileAPersonHoldsIt) {
+  // The user in server seat 2: server seats 0, 1 and 3 are local seats 2, 3 and 1.
+  TableState state;
+  state.seats[0] = SeatRecord{"5", "Ann", "", 2};
+  state.seats[1] = SeatRecord{std::nullopt, "Computer 1", std::nullopt, std::nullopt};
+  state.seats[3] = SeatRecord{"7", "Cy", std::nullopt, 1};
+  table(state);
+  EXPECT_THAT(sink.person_at, ElementsAre(std::nullopt, true, true, false));
+  table(SeatUpdate{SeatAction::left, PlayerNo{3}, "Di", std::nullopt, std::nullopt, std::nullopt});
+  table(SeatUpdate{SeatAction::joined, PlayerNo{3}, "Di", std::nullopt, 1, std::nullopt});
+  table(SeatUpdate{SeatAction::left, PlayerNo{1}, "Cy", std::nullopt, std::nullopt, std::nullopt});
+  EXPECT_THAT(sink.person_at, ElementsAre(std::nullopt, false, true, true));
+  // Ann's seat listed empty with no word of her leaving still shows her, as the table knew her.
+  state.seats[0] = SeatRecord{std::nullopt, "Computer 0", std::nullopt, std::nullopt};
+  sink.clear();
+  table(state);
+  EXPECT_THAT(sink.calls, Contains("set_seat 2 Ann  2"));
+  EXPECT_EQ(sink.person_at[2], true);
+}
+
 TEST_F(OnlineTableCoreTest, EachAntiCallOfAnotherPlayerIsToldAndMovesTheTrumpBox) {
   table(CardCalled{false, trump_named("♥"), PlayerNo{1}, "Bo"});
   sink.clear();

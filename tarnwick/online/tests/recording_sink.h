@@ -37,8 +37,11 @@ class RecordingSink : public OnlineTableSink {
   std::vector<std::string> calls;
   // Set when a call broke what the table may be given (a seat beyond 0 to 3, too many cards).
   bool broken = false;
+  // Per seat, whether its last update named a person's seat; none: not updated.
+  std::array<std::optional<bool>, 4> person_at;
 
   void set_seat(PlayerNo p, const SeatView& s) override {
+    if (p.number() >= 0 && p.number() < 4) person_at[p.index()] = s.person;
     add("set_seat " + seat(p) + " " + s.nickname.value_or("-") + " " + s.avatar.value_or("-") +
         " " + (s.title_level ? std::to_string(*s.title_level) : "-"));
   }
