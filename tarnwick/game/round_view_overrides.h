@@ -20,7 +20,7 @@ void animate_pickup_bottom(double delay, int player_id, double duration,
                            const std::string& t_mode) override;
 void animate_assign_bottom(double delay, int player_id) override;
 void set_message(const std::string& text) override;
-void set_disabled(TableButton button, bool disabled) override;
+void set_disabled(game::TableButton button, bool disabled) override;
 void set_calling_disabled(int index, bool disabled) override;
 void set_host_label(int seat, const std::string& text) override;
 void update_score_display(int score) override;
@@ -28,15 +28,15 @@ void update_player_score(const std::array<int, 4>& scores, bool clear_score,
                          std::optional<int> host_player, std::optional<int> host_partner) override;
 void replay_tricks(const std::vector<rulewright::Trick>& tricks,
                    const std::optional<rulewright::Trick>& trick_in_progress,
-                   RoundPacer& pacer) override;
+                   game::RoundPacer& pacer) override;
 bool sound_loaded(shell::SoundSlot slot) override;
 void play_sound(shell::SoundSlot slot) override;
 void stop_sound(shell::SoundSlot slot) override;
 void set_sound_loop(shell::SoundSlot slot, bool on) override;
 void open_records_popup(double delay, bool is_in_winning_team) override;
-void update_player_records(const RoundRecordsInput& input,
-                           std::function<void(RecordsUpdate)> done) override;
-void update_records_popup(double delay, RecordsUpdate update) override;
+void update_player_records(const game::RoundRecordsInput& input,
+                           std::function<void(game::RecordsUpdate)> done) override;
+void update_records_popup(double delay, game::RecordsUpdate update) override;
 void show_level_up_img(double delay, bool show) override;
 void show_title_up_img(double delay, bool show) override;
 void open_warning_popup(double delay, const std::string& title, const std::string& message,

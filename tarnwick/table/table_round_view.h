@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace tarnwick::game {
+namespace tarnwick::table {
 
 // The application's sounds, as the round uses them. Each may stay empty (no sound).
 struct RoundSounds {
@@ -26,7 +26,7 @@ struct RoundSounds {
 
 // What a round's records update gives: the level-ups and the message line's text of the award.
 struct RecordsAward {
-  RecordsUpdate update;
+  game::RecordsUpdate update;
   std::string message;
 };
 
@@ -34,8 +34,8 @@ struct RecordsAward {
 // Each may stay empty (no popup).
 struct RoundPopups {
   std::function<void(bool is_in_winning_team)> open_records;
-  std::function<RecordsAward(const RoundRecordsInput&)> update_records;
-  std::function<void(RecordsUpdate)> update_records_popup;
+  std::function<RecordsAward(const game::RoundRecordsInput&)> update_records;
+  std::function<void(game::RecordsUpdate)> update_records_popup;
   // The level-up picture (`title` false) or the title-up picture shown or hidden.
   std::function<void(bool title, bool show)> show_records_picture;
   std::function<void(const std::string& title, const std::string& message, bool disable_button)>
@@ -45,10 +45,10 @@ struct RoundPopups {
   std::function<void(std::function<void()>)> after_records;
 };
 
-class TableRoundView : public RoundView {
+class TableRoundView : public game::RoundView {
  public:
   // `epoch` tells the round state's epoch (RoundThread::epoch).
-  TableRoundView(TableView& table, std::function<std::uint64_t()> epoch, RoundSounds sounds,
+  TableRoundView(game::TableView& table, std::function<std::uint64_t()> epoch, RoundSounds sounds,
                  RoundPopups popups);
 
 #include <tarnwick/game/round_view_overrides.h>
@@ -59,11 +59,11 @@ class TableRoundView : public RoundView {
   // Runs `show` on the GUI thread after `delay`.
   static void on_gui(double delay, std::function<void()> show);
 
-  TableView& table_;
+  game::TableView& table_;
   std::function<std::uint64_t()> epoch_;
   RoundSounds sounds_;
   RoundPopups popups_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-}  // namespace tarnwick::game
+}  // namespace tarnwick::table

@@ -191,7 +191,7 @@ TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
 
 TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
-  tarnwick::game::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
+  tarnwick::table::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
   view.clear_host_label(0.1, false);
   EXPECT_TRUE(round().is_auto_play) << "at its delay";
   clock.advance(0.15);
