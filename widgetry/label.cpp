@@ -20,26 +20,26 @@ Label::~Label() = default;
 void Label::set_text(const QString& text) {
   if (text == text_) return;
   text_ = text;
-  doc_dirty_ = true;
+  restyle();
   update();
   emit text_changed(text_);
 }
 
 void Label::set_font_size(double pixels) {
   font_size_ = pixels;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
 void Label::set_bold(bool bold) {
   bold_ = bold;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
 void Label::set_font_name(const QString& family) {
   font_name_ = family;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
@@ -69,13 +69,13 @@ void Label::set_valign(VAlign a) {
 void Label::set_padding(double x, double y) {
   padding_x_ = x;
   padding_y_ = y;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
 void Label::set_markup(bool on) {
   markup_ = on;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
@@ -86,13 +86,13 @@ void Label::set_shorten(bool on) {
 
 void Label::set_wrap(bool on) {
   wrap_ = on;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
 void Label::set_fit_width(bool on) {
   fit_width_ = on;
-  doc_dirty_ = true;
+  restyle();
   update();
 }
 
@@ -103,7 +103,18 @@ QFont Label::font_for_text() const {
   return f;
 }
 
-int Label::drawn_pixel_size() const { return fitted_pixel_size(font_for_text()); }
+int Label::drawn_pixel_size() const {
+  return held_pixel_size_ > 0 ? held_pixel_size_ : fitted_pixel_size(font_for_text());
+}
+
+void Label::hold_fitted_size() {
+  if (fit_width_ && !wrap_) held_pixel_size_ = last_drawn_pixel_size_;
+}
+
+void Label::restyle() {
+  doc_dirty_ = true;
+  held_pixel_size_ = 0;
+}
 
 int Label::fitted_pixel_size(const QFont& f) const {
   if (!fit_width_ || wrap_ || text_.isEmpty()) return f.pixelSize();
@@ -146,7 +157,8 @@ QTextDocument& Label::document() const {
     doc_dirty_ = false;
     doc_->setDocumentMargin(0);
     QFont f = font_for_text();
-    f.setPixelSize(drawn_pixel_size());
+    last_drawn_pixel_size_ = drawn_pixel_size();
+    f.setPixelSize(last_drawn_pixel_size_);
     doc_->setDefaultFont(f);
     doc_->setDefaultStyleSheet(QStringLiteral("a { text-decoration: none; color: %1; }")
                                    .arg(to_qcolor(current_text_color()).name(QColor::HexArgb)));
@@ -193,7 +205,8 @@ void Label::paint_text(QPainter& p) {
     return;
   }
   QFont f = font_for_text();
-  f.setPixelSize(drawn_pixel_size());
+  last_drawn_pixel_size_ = drawn_pixel_size();
+  f.setPixelSize(last_drawn_pixel_size_);
   p.setFont(f);
   p.setPen(to_qcolor(current_text_color()));
   int flags = halign_ == HAlign::left    ? Qt::AlignLeft

@@ -61,6 +61,10 @@ class Label : public Widget {
   void set_fit_width(bool on);
 
   QFont font_for_text() const;
+  // Keeps a shrink-to-fit text at the pixel size it was last drawn at until its font, text or
+  // style is next set: a box resized just before its new font is set draws the text in a font
+  // already loaded rather than loading one for those few frames.
+  void hold_fitted_size();
   // The pixel size the text is drawn at now (below font_size while fit_width shrinks it).
   int drawn_pixel_size() const;
   // Loads the font the plain text would be drawn in at font size `pixels` and draws the text
@@ -87,6 +91,8 @@ class Label : public Widget {
 
  private:
   QTextDocument& document() const;
+  // A change of font, text or style: the text is laid out afresh and fits its box again.
+  void restyle();
   QPointF document_origin(const QTextDocument& doc) const;
 
   QString text_;
@@ -104,6 +110,9 @@ class Label : public Widget {
   bool shorten_ = false;
   bool wrap_ = false;
   bool fit_width_ = false;
+  // The fitted size the text keeps (0 none) and the one it was last drawn at (0 not yet drawn).
+  int held_pixel_size_ = 0;
+  mutable int last_drawn_pixel_size_ = 0;
   mutable std::unique_ptr<QTextDocument> doc_;
   mutable bool doc_dirty_ = true;
 };

@@ -57,7 +57,9 @@ class OnlineRun {
     screens_test::size_table_for(window);
     host_ = std::make_unique<widgetry::FloatLayout>();
     host_->resize(window);
-    screen_ = new tarnwick::screens::MultiPlayerScreen(screens_test::screen_context_for(window));
+    tarnwick::screens::ScreenContext ctx = screens_test::screen_context_for(window);
+    ctx.card_pictures = &pictures_;
+    screen_ = new tarnwick::screens::MultiPlayerScreen(ctx);
     host_->add_widget(screen_);
     host_->show();
     tarnwick::online::OnlineTableHooks hooks;
@@ -86,7 +88,7 @@ class OnlineRun {
     settle();
     // At a table the deal's seconds let the card pictures of the new layout be scaled in the
     // background before the first play; here the worker is waited for.
-    tarnwick::table::CardPictures::instance().finish_preparing();
+    pictures_.finish_preparing();
     std::vector<double> ms;
     for (std::size_t trick = 0; trick < 25; ++trick) {
       table("trick.started", Json::object());
@@ -124,7 +126,8 @@ class OnlineRun {
 
   testsupport::VirtualClock clock_;
   // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
-  tarnwick::table::CardPictureWorker picture_worker_;
+  tarnwick::table::CardPictures pictures_;
+  tarnwick::table::CardPictureWorker picture_worker_{pictures_};
   tarnwick::online::testing::NamedTexts texts_;
   std::unique_ptr<widgetry::FloatLayout> host_;
   tarnwick::screens::MultiPlayerScreen* screen_ = nullptr;

@@ -101,7 +101,9 @@ class TableRun {
     screens_test::size_table_for(window);
     host_ = std::make_unique<widgetry::FloatLayout>();
     host_->resize(window);
-    screen_ = new tarnwick::screens::SinglePlayerScreen(screens_test::screen_context_for(window));
+    tarnwick::screens::ScreenContext ctx = screens_test::screen_context_for(window);
+    ctx.card_pictures = &pictures_;
+    screen_ = new tarnwick::screens::SinglePlayerScreen(ctx);
     host_->add_widget(screen_);
     host_->show();
     root_ = screen_->root;
@@ -262,7 +264,8 @@ class TableRun {
   std::size_t printed_ = 0;
   testsupport::VirtualClock clock_;
   // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
-  tarnwick::table::CardPictureWorker picture_worker_;
+  tarnwick::table::CardPictures pictures_;
+  tarnwick::table::CardPictureWorker picture_worker_{pictures_};
   std::shared_ptr<tarnwick::game::HumanPlayer> human_ =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
   std::unique_ptr<widgetry::FloatLayout> host_;

@@ -64,8 +64,6 @@ struct PlayerRecord {
   TrumpRank trump_rank;
   int score = 0;
   SuitEmptyPlayers suit_empty_players;  // the game replaces it with its own before every play
-  bool is_flush_failed = false;         // failed-throw state, kept for the human seat
-  Cards flush_failed_cards;
   bool is_anti_called = false;
 
   bool is_partner(int player) const {

@@ -34,7 +34,11 @@ bool every_hand_holds_cards(const std::vector<RuleBasedBot>& bots) {
 
 }  // namespace
 
-void take_cards_out(Cards& hand, const Cards& played, int player) {
+namespace {
+
+// Plays of more than one card, and the refusals: out of line, so that the common single is
+// a short call.
+[[gnu::noinline]] void take_cards_out_slow(Cards& hand, const Cards& played, int player) {
   // The refusal names the first played card that the hand holds fewer times than the play.
   auto refusal = [&] {
     Card refused = played.front();
@@ -48,16 +52,7 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
                          " more often than its hand holds it");
   };
   // A refused play leaves the hand as it was.
-  if (played.size() == 1) {
-    // The common single: held or not.
-    Card* const begin = hand.data();
-    Card* const end = begin + hand.size();
-    Card* const at = begin + (find_card(begin, end, played.front()) - begin);
-    if (at == end) throw refusal();
-    std::copy(at + 1, end, at);
-    hand.pop_back();
-    return;
-  }
+  if (played.size() == 1) throw refusal();  // a single the hand does not hold
   // Each played card takes the first copy the hand still holds. The copies are marked first and
   // the hand closes up over them only once every card was found.
   constexpr std::size_t MARKABLE = 64;
@@ -91,6 +86,22 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
     kept = std::copy(begin + at + 1, next, kept);
   }
   hand.resize(static_cast<std::size_t>(kept - begin));
+}
+
+}  // namespace
+
+void take_cards_out(Cards& hand, const Cards& played, int player) {
+  if (played.size() == 1) {
+    Card* const begin = hand.data();
+    Card* const end = begin + hand.size();
+    Card* const at = begin + (find_card(begin, end, played.front()) - begin);
+    if (at != end) {
+      std::copy(at + 1, end, at);
+      hand.pop_back();
+      return;
+    }
+  }
+  take_cards_out_slow(hand, played, player);
 }
 
 std::pair<Hands, Cards> split_deal(const Cards& deck) {
@@ -152,7 +163,10 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
   // Each play of a trick is written into one of these lists, and taken back when the trick is
   // over, so the plays of a round reuse four lists.
+  // Each list is sized at once for the longest candidate list of a decision (a whole hand),
+  // so that no list grows while the round is played.
   std::array<Cards, 4> play_lists;
+  for (Cards& list : play_lists) list.reserve(HAND_SIZE + bottom_cards.size());
   while (every_hand_holds_cards(bots)) {
     for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
     trick.clear();
@@ -161,7 +175,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
     for (int i = 0; i < 4; ++i) {
       const int player = (trick_winner + i) % 4;
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
-      Cards cards_played = std::move(play_lists[static_cast<std::size_t>(i)]);
+      Cards& cards_played = play_lists[static_cast<std::size_t>(i)];
       std::optional<HandGroups>& hand_groups = groups[static_cast<std::size_t>(player)];
       const HandGroups* const groups_read = hand_groups ? &*hand_groups : nullptr;
       DecisionTime took;

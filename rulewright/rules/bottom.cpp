@@ -61,20 +61,15 @@ void fill_discard_scores(std::span<const Card> candidates, TrumpSuit trump_suit,
 }
 
 // Positions 0..n-1 of candidates with these scores, lowest score first, ties in position
-// order: each score with its position below it makes the keys distinct, so an insertion sort
-// of them is the stable sort. At most BURIAL_ON_STACK candidates.
+// order: each score with its position below it makes the keys distinct, so any sort of them
+// is the stable sort. At most BURIAL_ON_STACK candidates.
 constexpr std::size_t BURIAL_ON_STACK = 64;
 void burial_order(const int* scores, std::size_t n, std::uint8_t* order) {
   std::uint32_t keyed[BURIAL_ON_STACK];
   for (std::size_t i = 0; i < n; ++i) {
-    const auto key = static_cast<std::uint32_t>(scores[i]) << 8 | static_cast<std::uint32_t>(i);
-    std::size_t j = i;
-    while (j > 0 && key < keyed[j - 1]) {
-      keyed[j] = keyed[j - 1];
-      --j;
-    }
-    keyed[j] = key;
+    keyed[i] = static_cast<std::uint32_t>(scores[i]) << 8 | static_cast<std::uint32_t>(i);
   }
+  std::sort(keyed, keyed + n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint8_t>(keyed[i] & 0xff);
 }
 

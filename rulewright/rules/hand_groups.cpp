@@ -18,8 +18,4 @@ std::optional<HandGroups> HandGroups::of(std::span<const Card> hand, TrumpSuit t
   return groups;
 }
 
-void HandGroups::remove(std::span<const Card> played, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  for (Card c : played) --count_[group_of(effective_suit_code(c, trump_suit, trump_rank))];
-}
-
 }  // namespace rulewright

@@ -37,7 +37,11 @@ class HandGroups {
   }
 
   // After `played` left the hand (which keeps its order).
-  void remove(std::span<const Card> played, TrumpSuit trump_suit, TrumpRank trump_rank);
+  void remove(std::span<const Card> played, TrumpSuit trump_suit, TrumpRank trump_rank) {
+    // Inline: it runs after every play, mostly for one card.
+    const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
+    for (Card c : played) --count_[group_of(facts[detail::card_slot(c)].suit)];
+  }
 
   friend bool operator==(const HandGroups&, const HandGroups&) = default;
 

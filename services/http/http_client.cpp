@@ -43,10 +43,9 @@ constexpr int ONCE_CONNECTION_IDLE_SECONDS = 1;
 constexpr std::size_t STREAM_BUFFER_BYTES = 256 * 1024;
 // Past these a redirect chain is a loop; Qt would hand back the last head it read as the answer.
 constexpr int MAX_REDIRECTS = 10;
-// Qt's network thread deletes the objects of a finished call through events it posts to itself, and
-// following a redirect drops the net that deletes them when the thread ends: a manager deleted
-// right after such a call would take its thread down with those events still queued. This is
-// ample time for the thread to run them.
+// Qt's network thread deletes a finished call's objects through events it posts to itself, and a
+// followed redirect drops the net that deletes them as the thread ends: a manager deleted right
+// after such a call would end its thread with those events queued. Ample time to run them.
 constexpr std::chrono::milliseconds REDIRECT_SETTLE{300};
 
 struct Job {
@@ -118,7 +117,6 @@ long long elapsed_ms(const Job& job) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - job.started).count();
 }
 
-// A blocking call there would freeze every widget for up to the time-out.
 // A thread that deletes the objects it was handed on itself, as its event loop ends: Qt objects
 // with timers (the network manager has some) may only be destroyed on their own thread, and once
 // the application has gone no deferred delete would ever run.
@@ -162,6 +160,7 @@ bool cut_short(const Request& request, const QNetworkReply& reply, const Respons
   return ok && declared != static_cast<qlonglong>(response.body.size());
 }
 
+// A blocking call there would freeze every widget for up to the time-out.
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && app->inherits("QGuiApplication") &&

@@ -55,8 +55,9 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
       sounds_(options_.make_sound_output) {
   running_app() = this;
   // Until the table takes input: no card is shown before then.
-  table::CardPictures::instance().defer_preparing();
+  card_pictures_.defer_preparing();
   unplaced_single_player_table_ = std::make_unique<table::GameScreen>();
+  unplaced_single_player_table_->set_card_pictures(card_pictures_);
   single_player_table_ = unplaced_single_player_table_.get();
   wire_table(*this);
   single_player_ = std::make_unique<SinglePlayerWiring>(*this);
@@ -140,7 +141,7 @@ widgetry::FloatLayout* DunmereApp::build() {
     if (name != QStringLiteral("single_player") || table_shown_) return;
     table_shown_ = true;
     startup_trace("table_ready");
-    table::CardPictures::instance().resume_preparing();
+    card_pictures_.resume_preparing();
   });
 
   root_layout = new widgetry::FloatLayout();
@@ -205,10 +206,16 @@ void DunmereApp::initialize_game_screen(const std::stop_token& stop) {
   post(0.1, [this] { load_gui_single(); });
 }
 
+screens::ScreenContext DunmereApp::table_screen_context() {
+  screens::ScreenContext ctx = screens::screen_context(state_, window_->size());
+  ctx.card_pictures = &card_pictures_;
+  return ctx;
+}
+
 void DunmereApp::build_single_player_screen() {
   if (single_player_screen) return;
   TARN_LOG_INFO("load_gui_single: creating SinglePlayerScreen");
-  auto* screen = new screens::SinglePlayerScreen(screens::screen_context(state_, window_->size()),
+  auto* screen = new screens::SinglePlayerScreen(table_screen_context(),
                                                  unplaced_single_player_table_.release());
   single_player_screen = screen;
   sm->add_screen(screen);
@@ -239,7 +246,7 @@ void DunmereApp::load_gui_single() {
 
 void DunmereApp::show_multi_player() {
   if (!multi_player_screen) {
-    auto* screen = new screens::MultiPlayerScreen(screens::screen_context(state_, window_->size()));
+    auto* screen = new screens::MultiPlayerScreen(table_screen_context());
     multi_player_screen = screen;
     sm->add_screen(screen);
   }

@@ -7,6 +7,7 @@
 #include <tarnwick/app/sounds.h>
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
+#include <tarnwick/screens/screen_context.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/shown_table.h>
@@ -121,6 +122,8 @@ class DunmereApp : public QObject {
   AppState& state() { return state_; }
   // The table screen shown now (GUI thread).
   const table::ShownTable& shown_table() const { return shown_table_; }
+  // The card pictures' cache of the application's tables.
+  table::CardPictures& card_pictures() { return card_pictures_; }
   // The single-player table's root: made with the application, since the single-player round is
   // wired to it, and placed in its screen when that is built.
   table::GameScreen& single_player_table() { return *single_player_table_; }
@@ -159,8 +162,12 @@ class DunmereApp : public QObject {
   Sounds sounds_;
   // GUI thread: builds the single-player table once, without showing it.
   void build_single_player_screen();
+  // What a table screen is built from, with the application's card pictures.
+  screens::ScreenContext table_screen_context();
 
   table::ShownTable shown_table_;
+  // Before the tables that draw from it, so it goes after them.
+  table::CardPictures card_pictures_;
   // Owned here until its screen is built, then by the screen.
   std::unique_ptr<table::GameScreen> unplaced_single_player_table_;
   table::GameScreen* single_player_table_ = nullptr;
@@ -170,7 +177,7 @@ class DunmereApp : public QObject {
   std::unique_ptr<OnlineWiring> online_;
   WorkerThread startup_;
   // Stopped after the threads that draw, before the services.
-  table::CardPictureWorker card_picture_worker_;
+  table::CardPictureWorker card_picture_worker_{card_pictures_};
   std::shared_ptr<Gate> version_settled_ = std::make_shared<Gate>();
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool stopped_ = false;

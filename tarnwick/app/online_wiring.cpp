@@ -152,8 +152,8 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
 
   screens::TableHandlers& h = screens::table_handlers();
   h.on_leave_table = [this](QObject*) { table_->leave(); };
-  h.calling_trump_multi = [this](GameScreen&, QObject*, int suit_ind) {
-    table_->call_trump(suit_ind);
+  h.calling_trump_multi = [](GameScreen& root, QObject* b, int suit_ind) {
+    root.calling_trump(b, suit_ind);
   };
   h.start_new_game_multiplayer = [this, &app](QObject*) {
     // The round of the single-player table stops only for a start that can go out.

@@ -110,12 +110,12 @@ namespace {
 
 // Lets pictures load in the background and deferred steps run; the card pictures of the
 // table's size are all in, not stand-ins.
-void settle() {
+void settle(table::CardPictures& pictures) {
   for (int turn = 0; turn < 20; ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThreadPool::globalInstance()->waitForDone(50);
   }
-  table::CardPictures::instance().finish_preparing();
+  pictures.finish_preparing();
   QCoreApplication::processEvents();
 }
 
@@ -146,7 +146,7 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
                                   : size);
   }
   app.window()->show();
-  settle();
+  settle(app.card_pictures());
   if (request.screen == QStringLiteral("single_player")) app.load_gui_single();
   if (request.screen == QStringLiteral("multi_player")) {
     if (request.scene.empty()) {
@@ -159,7 +159,7 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
       while (timer.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
   }
-  settle();
+  settle(app.card_pictures());
   if (!request.scene.empty() && request.screen == QStringLiteral("single_player")) {
     table::GameScreen* root = app.shown_table().root();
     if (root == nullptr || !table::stage_table_scene(*root, request.scene)) {
@@ -168,7 +168,7 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
     }
     settle_briefly();
   }
-  table::CardPictures::instance().finish_preparing();
+  app.card_pictures().finish_preparing();
   const QImage image = app.window()->grab().toImage();
   if (!image.save(request.file, "PNG")) {
     std::fprintf(stderr, "could not write %s\n", request.file.toLocal8Bit().constData());

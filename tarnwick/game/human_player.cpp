@@ -173,12 +173,12 @@ Cards HumanPlayer::play(const Trick& trick, bool is_multi) {
     }
   }
 
-  if (is_flush_failed) {
-    Cards forced = flush_failed_cards;
-    is_flush_failed = false;
-    flush_failed_cards.clear();
-    TARN_LOG_INFO("Player {} played flush failed cards: {}", player_id, tarnlog::repr(forced));
-    return end_turn(std::move(forced));
+  ThrowVerdict verdict = ready_to_play.verdict();
+  set_flush_notice(std::move(verdict.flush_notice));
+  if (verdict.is_flush_failed) {
+    TARN_LOG_INFO("Player {} played flush failed cards: {}", player_id,
+                  tarnlog::repr(verdict.flush_failed_cards));
+    return end_turn(std::move(verdict.flush_failed_cards));
   }
   return end_turn(ready_to_play.cards());
 }

@@ -47,15 +47,15 @@ class HumanPlayer : public rulewright::PlayerRecord,
   // How the round that asks this seat runs: its stop and its table. Set by the round.
   RoundControl control;
 
-  // The confirmed play (its cards: the selection when it was confirmed).
+  // The confirmed play (its cards: the selection when it was confirmed; its verdict: the throw's).
   SeatEvent ready_to_play;
   // The 8 cards to bury.
   SeatEvent ready_to_assign_bottom;
   // The user asked to see past tricks again while the round runs.
   SeatEvent ready_to_show_trick_history;
 
-  // Texts a table handler leaves for the side that waits for the decision: why a burial was
-  // refused, and the notice of a failed throw. Each is taken once.
+  // Texts left for the side that waits for the decision: why the table refused a burial, and the
+  // notice of the throw just played. Each is taken once.
   void set_burial_refusal(std::string text);
   std::string take_burial_refusal();
   void set_flush_notice(std::string text);
@@ -82,10 +82,10 @@ class HumanPlayer : public rulewright::PlayerRecord,
   bool awaits_play() const;
 
   // The user's turn on the round's thread: waits up to a minute for the confirmed play, serves
-  // trick replays meanwhile, plays the forced cards of a failed throw, and lets the computer play
-  // under auto play or when the time is up. Empty when the round is stopped. Changes neither the
-  // hand nor the selection's cards it returns. `is_multi`: at a time-out the auto-play button
-  // (single-player screen only) is left alone.
+  // trick replays meanwhile, plays the forced cards of a failed throw (leaving its notice to be
+  // taken), and lets the computer play under auto play or when the time is up. Empty when the
+  // round is stopped. Changes neither the hand nor the selection's cards it returns. `is_multi`: at
+  // a time-out the auto-play button (single-player screen only) is left alone.
   rulewright::Cards play(const rulewright::Trick& trick, bool is_multi = false);
 
  private:

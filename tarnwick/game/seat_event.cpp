@@ -5,16 +5,18 @@
 #include <QThread>
 
 #include <stdexcept>
+#include <utility>
 
 namespace tarnwick::game {
 
 SeatEvent::SeatEvent() : state_(std::make_shared<State>()) {}
 
-void SeatEvent::set(rulewright::Cards cards) {
+void SeatEvent::set(rulewright::Cards cards, ThrowVerdict verdict) {
   {
     std::lock_guard lock(state_->mutex);
     state_->set = true;
     state_->cards = std::move(cards);
+    state_->verdict = std::move(verdict);
   }
   state_->changed.notify_all();
 }
@@ -23,6 +25,7 @@ void SeatEvent::clear() {
   std::lock_guard lock(state_->mutex);
   state_->set = false;
   state_->cards.clear();
+  state_->verdict = {};
 }
 
 bool SeatEvent::is_set() const {
@@ -33,6 +36,11 @@ bool SeatEvent::is_set() const {
 rulewright::Cards SeatEvent::cards() const {
   std::lock_guard lock(state_->mutex);
   return state_->cards;
+}
+
+ThrowVerdict SeatEvent::verdict() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->verdict;
 }
 
 bool SeatEvent::wait_for(double seconds, const std::stop_token& stop) const {

@@ -65,9 +65,14 @@ std::string burial_count_text(std::size_t selected) {
 }  // namespace
 
 GameScreenSink::GameScreenSink(GameScreen& screen, OnlineTable& table)
-    : screen_(screen), table_(table), alive_(std::make_shared<bool>(true)) {}
+    : screen_(screen), table_(table), alive_(std::make_shared<bool>(true)) {
+  screen_.set_decisions(this);
+}
 
-GameScreenSink::~GameScreenSink() { *alive_ = false; }
+GameScreenSink::~GameScreenSink() {
+  *alive_ = false;
+  screen_.set_decisions(nullptr);
+}
 
 void GameScreenSink::later(double seconds, std::function<void()> step) {
   widgetry::clock::schedule_once(
@@ -190,17 +195,11 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   rulewright::Trick trick;
   for (const auto& play : round.trick_in_progress)
     trick.emplace_back(play.player_no.number(), play.cards);
-  human->take_burial_refusal();
-  human->take_flush_notice();
   human->hand = round.hand;
   std::vector<std::string> anti_suits;
   for (const TrumpName& name : round.anti_suits) anti_suits.push_back(name.str());
   human->set_anti_suits(std::move(anti_suits));
-  human->is_flush_failed = false;
-  human->flush_failed_cards.clear();
-  // A turn opens with the selection open and empty, whatever the last turn left.
-  human->ready_to_play.clear();
-  human->ready_to_assign_bottom.clear();
+  // A turn opens with the selection empty, whatever the last turn left.
   screen_.clear_selection();
   const bool play = turn.kind == TurnKind::play;
   game::UserTurn opened{play ? game::TurnKind::play : game::TurnKind::burial,
@@ -213,61 +212,46 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   screen_.update_hand_display(round.hand, opened.order);
   screen_.set_button_disabled(play ? TableButton::play : TableButton::assign, false);
   if (!turn.notice.empty()) screen_.set_message(turn.notice);
-  const std::uint64_t id = ++turn_;
-  later(POLL_SECONDS, [this, id] { poll(id); });
 }
 
 void GameScreenSink::close_turn(TurnKind kind) {
-  ++turn_;
   if (const auto human = screen_.user_seat()) human->close_turn(screen_);
   screen_.set_button_disabled(kind == TurnKind::play ? TableButton::play : TableButton::assign,
                               true);
 }
 
-void GameScreenSink::poll(std::uint64_t turn) {
-  const auto human = screen_.user_seat();
-  if (turn != turn_ || !human || !table_.state().turn) return;
-  if (table_.state().turn->kind == TurnKind::burial) {
-    const std::string refusal = human->take_burial_refusal();
-    int& shown = count_shown_;
-    const std::size_t count = screen_.model().selected.size();
-    const auto selected = static_cast<int>(count);
-    if (!refusal.empty()) {
-      screen_.set_message(refusal);
-    } else if (selected != shown) {
-      screen_.set_message(burial_count_text(count));
-      shown = selected;
-    }
-    if (human->ready_to_assign_bottom.is_set()) {
-      const rulewright::Cards buried = human->ready_to_assign_bottom.cards();
-      human->ready_to_assign_bottom.clear();
-      if (table_.confirm_burial(buried)) {
-        screen_.clear_selection();
-        return;
-      }
-      screen_.set_button_disabled(TableButton::assign, false);
-    }
-  } else if (human->ready_to_play.is_set()) {
-    rulewright::Cards cards = human->ready_to_play.cards();
-    if (human->is_flush_failed) {
-      cards = std::exchange(human->flush_failed_cards, {});
-      human->is_flush_failed = false;
-    }
-    const std::string flush = human->take_flush_notice();
-    if (table_.confirm_play(cards)) {
-      if (!flush.empty()) screen_.set_message(flush);
-      return;
-    }
-    // Nothing went out: the user chooses again, or, with the table out of reach, not at all.
-    human->ready_to_play.clear();
-    if (!table_.channel_reachable()) screen_.clear_selection();
-    screen_.set_button_disabled(TableButton::play, false);
+void GameScreenSink::play(const rulewright::Cards& cards, const game::ThrowVerdict& verdict) {
+  if (table_.confirm_play(verdict.is_flush_failed ? verdict.flush_failed_cards : cards)) {
+    if (!verdict.flush_notice.empty()) screen_.set_message(verdict.flush_notice);
+    return;
   }
-  later(POLL_SECONDS, [this, turn] { poll(turn); });
+  // Nothing went out: the user chooses again, or, with the table out of reach, not at all.
+  if (!table_.channel_reachable()) screen_.clear_selection();
+  screen_.set_button_disabled(TableButton::play, false);
+}
+
+void GameScreenSink::bury(const rulewright::Cards& cards, const std::string& refusal) {
+  if (!refusal.empty()) {
+    screen_.set_message(refusal);
+  } else if (table_.confirm_burial(cards)) {
+    screen_.clear_selection();
+  } else {
+    screen_.set_button_disabled(TableButton::assign, false);
+  }
+}
+
+void GameScreenSink::call(int suit_ind) { table_.call_trump(suit_ind); }
+
+void GameScreenSink::selection_changed(std::size_t count) {
+  const auto& turn = table_.state().turn;
+  if (!turn || turn->kind != TurnKind::burial || !screen_.user_seat()) return;
+  const auto selected = static_cast<int>(count);
+  if (selected == count_shown_) return;
+  screen_.set_message(burial_count_text(count));
+  count_shown_ = selected;
 }
 
 void GameScreenSink::table_entered() {
-  ++turn_;
   // The user's own seat, which no table event draws, shows the user as the settings and the
   // records have it now, at every table.
   screen_.update_player_local_display(0, std::nullopt, std::nullopt,
@@ -277,7 +261,6 @@ void GameScreenSink::table_entered() {
 }
 
 void GameScreenSink::table_left() {
-  ++turn_;
   // Cards raised for a play that never went out come down with the table.
   screen_.clear_selection();
   screen_.set_user_seat(nullptr);

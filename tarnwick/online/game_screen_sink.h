@@ -1,12 +1,14 @@
 // The online table drawn on the multiplayer screen: each intent of the table becomes the
 // screen's views (the hand, the bottom, the trick boxes, the labels, the buttons), and the
-// user's turns open the human seat's turn, so Play, Reselect and the burial work as offline; a
-// turn's poll runs on the GUI clock every 0.1 s and hands the confirmed cards to the table. A
-// step the screen takes later is dropped once the table it was for has been left. GUI thread.
+// user's turns open the human seat's turn, so Play, Reselect and the burial work as offline. The
+// screen's decisions (a play, a burial, a call) come here and go to the table at once. A step the
+// screen takes later is dropped once the table it was for has been left. GUI thread.
 #pragma once
 
 #include <tarnwick/online/online_table_sink.h>
+#include <tarnwick/table/table_decisions.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -18,12 +20,11 @@ namespace tarnwick::online {
 
 class OnlineTable;
 
-class GameScreenSink : public OnlineTableSink {
+class GameScreenSink : public OnlineTableSink, public table::TableDecisions {
  public:
-  static constexpr double POLL_SECONDS = 0.1;
   static constexpr double TRICKS_CLEARED_AFTER = 0.5;
 
-  // Both must outlive the sink.
+  // Both must outlive the sink, which is the screen's decisions while it lives.
   GameScreenSink(table::GameScreen& screen, OnlineTable& table);
   ~GameScreenSink() override;
 
@@ -55,14 +56,18 @@ class GameScreenSink : public OnlineTableSink {
   void enter_table(const std::string&) override {}
   void leave_dissolved_table(const std::string&) override {}
 
+  void play(const rulewright::Cards& cards, const game::ThrowVerdict& verdict) override;
+  void bury(const rulewright::Cards& cards, const std::string& refusal) override;
+  void call(int suit_ind) override;
+  // During a burial the message line counts the selected cards.
+  void selection_changed(std::size_t count) override;
+
  private:
-  void poll(std::uint64_t turn);
   // Runs `step` after `seconds` unless the table has changed by then.
   void later(double seconds, std::function<void()> step);
 
   table::GameScreen& screen_;
   OnlineTable& table_;
-  std::uint64_t turn_ = 0;  // the open turn's poll; any other poll ends
   // The number of selected cards the burial prompt showed last, kept from one burial to the next.
   int count_shown_ = 0;
   std::shared_ptr<bool> alive_;

@@ -30,6 +30,11 @@ std::string OnlineTableCore::pick(const char* chinese, const char* english) cons
   return texts_.chinese() ? chinese : english;
 }
 
+std::string OnlineTableCore::play_notice() const {
+  return pick("如果用时超过一分钟，系统将自动为你出牌。",
+              "If taking more than one minute, server will play for you.");
+}
+
 std::string OnlineTableCore::suit_name(const std::string& suit) const {
   return texts_.suit_name(suit);
 }
@@ -48,8 +53,7 @@ void OnlineTableCore::open_turn(TurnKind kind, const CallingCounts& counts) {
   opening.kind = kind;
   if (kind == TurnKind::play) {
     opening.time_limit_seconds = PLAY_TIME_LIMIT_SECONDS;
-    opening.notice = pick("如果用时超过一分钟，系统将自动为你出牌。",
-                          "If taking more than one minute, server will play for you.");
+    opening.notice = play_notice();
   }
   sink_.open_turn(opening);
 }

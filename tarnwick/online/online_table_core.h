@@ -100,6 +100,8 @@ class OnlineTableCore {
 
   std::string pick(const char* chinese, const char* english) const;
   std::string suit_name(const std::string& suit) const;
+  // What a play turn tells the user: the server plays for a user who takes too long.
+  std::string play_notice() const;
   bool at_table() const { return state_.table_id.has_value(); }
   // Whether the table's commands reach the server; the user is told when they do not.
   bool reachable();

@@ -183,7 +183,10 @@ struct OnlineTableCore::TableVisitor {
     t.advance_to(RoundPhase::play);
     t.close_calling();
     t.sink_.clear_tricks();
-    t.sink_.set_message("");
+    // The user's lead may open on the presence channel before its trick starts here: the turn's
+    // notice stays.
+    const bool leading = t.state_.turn && t.state_.turn->kind == TurnKind::play;
+    t.sink_.set_message(leading ? t.play_notice() : "");
   }
 
   void operator()(const CardPlayed& r) {
@@ -206,7 +209,12 @@ struct OnlineTableCore::TableVisitor {
         return;
       }
     } else if (t.state_.turn && t.state_.turn->kind == TurnKind::play) {
-      // The server played for the user after its time-out: the turn is over.
+      // The server played for the user after its time-out: the turn is over. Unless the report
+      // is of an earlier turn's play, late behind the next turn from the presence channel: that
+      // turn leads or follows otherwise, or its hand already left the cards out.
+      const bool this_turn =
+          r.leads == round.trick_in_progress.empty() && holds_all(round.hand, r.played_cards);
+      if (!this_turn) return;
       t.close_turn();
     }
     round.hand = without(round.hand, r.played_cards);

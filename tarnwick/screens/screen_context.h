@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace tarnwick::table {
+class CardPictures;
+}  // namespace tarnwick::table
+
 namespace tarnwick::screens {
 
 struct ScreenContext {
@@ -33,6 +37,8 @@ struct ScreenContext {
   std::string empty_image;
   std::string card_back;
   double min_button_height = 0;  // pixels; 0: the layout's own fractions (see table_bands)
+  // The card pictures' cache the table draws from; none: a cache of the table's own.
+  table::CardPictures* card_pictures = nullptr;
 
   // One hundredth of the smaller side of the window: the padding and spacing of the grids.
   double gap() const;

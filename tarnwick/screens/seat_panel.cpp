@@ -42,11 +42,13 @@ widgetry::Label* seat_line(int seat, const char* part, const std::string& text,
   label->set_font_size(table::table_sizes().font_size);
   widgetry::set_size_hint(label, 1.0, 0.3);
   label->set_halign(look.halign);
+  label->set_valign(widgetry::VAlign::middle);
   widgetry::set_pos_hint(label,
                          widgetry::PosHint().with_center_x(look.label_center_x).with_center_y(0.5));
   label->set_color(ctx.window_text_color);
-  // The text box follows the label's size: long names wrap inside it.
-  label->set_wrap(true);
+  // A line has the height of one line: a long name or mark shrinks to its width rather than
+  // wrapping over the line above.
+  label->set_fit_width(true);
   return label;
 }
 

@@ -1,15 +1,13 @@
 #include <tarnwick/game/calls.h>
-#include <tarnwick/game/human_player.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_decisions.h>
 #include <tarnwick/table/table_parts.h>
 
 namespace tarnwick::table {
 
 void GameScreen::confirm_assign(QObject*) {
-  const auto human = user_seat_;
-  if (!human) return;
-  human->set_burial_refusal({});
+  if (!user_seat_) return;
   // An open burial buries cards of the hand it was opened with.
   if (model_.turn) {
     keep_selection_within(model_, model_.turn->hand);
@@ -27,12 +25,9 @@ void GameScreen::confirm_assign(QObject*) {
     refusal =
         game::pick("不能将两张亮主牌都放到底牌。", "Cannot assign both called cards to bottom.");
   }
-  if (!refusal.empty()) {
-    human->set_burial_refusal(refusal);
-    return;
-  }
-  human->ready_to_assign_bottom.set(selected);
-  set_button(game::TableButton::assign, false);
+  // A refused burial leaves the button as it was; an accepted one can be pressed no more.
+  if (refusal.empty()) set_button(game::TableButton::assign, false);
+  decisions().bury(selected, refusal);
 }
 
 }  // namespace tarnwick::table

@@ -7,7 +7,7 @@
 
 namespace tarnwick::table {
 
-CardLayer::CardLayer(QWidget* root) : QWidget(root) {
+CardLayer::CardLayer(QWidget* root, CardPictures& pictures) : QWidget(root), pictures_(&pictures) {
   setObjectName(QStringLiteral("card_layer"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -93,7 +93,7 @@ void CardLayer::relayout() {
 
 void CardLayer::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  CardPictures& pictures = CardPictures::instance();
+  CardPictures& pictures = *pictures_;
   const auto draw = [&](const Placed& c) {
     const QRectF r = widget_rect(c.rect);
     if (!e->region().intersects(r.toAlignedRect())) return;

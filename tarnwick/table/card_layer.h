@@ -20,6 +20,8 @@
 
 namespace tarnwick::table {
 
+class CardPictures;
+
 class CardLayer : public QWidget {
   // No Q_OBJECT: Qt's meta-object compiler cannot read the rules' headers.
 
@@ -43,7 +45,9 @@ class CardLayer : public QWidget {
     QPointF at;
   };
 
-  explicit CardLayer(QWidget* root);
+  // Draws from `pictures`, which must outlive its use.
+  CardLayer(QWidget* root, CardPictures& pictures);
+  void set_pictures(CardPictures& pictures) { pictures_ = &pictures; }
 
   void set_bottom(std::vector<Placed> cards);
   const std::vector<Placed>& bottom() const { return bottom_; }
@@ -75,6 +79,7 @@ class CardLayer : public QWidget {
   std::array<std::vector<Placed>, 4> tricks_;
   std::vector<Flight> flights_;
   widgetry::clock::ScheduledCall next_frame_;
+  CardPictures* pictures_;
 };
 
 }  // namespace tarnwick::table

@@ -85,11 +85,6 @@ std::vector<QString> every_card_file() {
 
 }  // namespace
 
-CardPictures& CardPictures::instance() {
-  static CardPictures pictures;
-  return pictures;
-}
-
 CardPictures::~CardPictures() { stop_worker(); }
 
 const PictureSource& CardPictures::source(const QString& file) {
@@ -308,14 +303,16 @@ void CardPictures::hold_worker(bool hold) {
   if (worker_holders_ == 0) stop_worker();
 }
 
-CardPictureWorker::CardPictureWorker() { CardPictures::instance().hold_worker(true); }
+CardPictureWorker::CardPictureWorker(CardPictures& pictures) : pictures_(pictures) {
+  pictures_.hold_worker(true);
+}
 
 CardPictureWorker::~CardPictureWorker() { stop(); }
 
 void CardPictureWorker::stop() {
   if (!held_) return;
   held_ = false;
-  CardPictures::instance().hold_worker(false);
+  pictures_.hold_worker(false);
 }
 
 void CardPictures::work(std::stop_token stop) {
@@ -346,7 +343,9 @@ void CardPictures::work(std::stop_token stop) {
       // The GUI thread takes the pictures in once all are scaled: one repaint, not one a file.
       // Posted unlocked: the clock's own lock is never taken under this one.
       lock.unlock();
-      widgetry::clock::schedule_once([] { CardPictures::instance().take_in(); });
+      widgetry::clock::schedule_once([this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired()) take_in();
+      });
       lock.lock();
     }
   }

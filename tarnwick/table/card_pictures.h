@@ -2,9 +2,10 @@
 // each size it is drawn at, so a redraw of the whole hand only copies pixels and no full-size
 // picture stays decoded. The sizes of a new table layout are scaled ahead on a worker thread;
 // until they are in, a picture is drawn from a size already held, scaled as it is drawn, so no
-// frame waits for a picture to be scaled. GUI thread. The worker runs only while an owner holds
-// a `CardPictureWorker`, which stops it in the owner's order; without one, sizes are scaled at
-// once on the GUI thread.
+// frame waits for a picture to be scaled. GUI thread. The cache belongs to its owner (the
+// application, a test), which hands it to the tables that draw from it; its worker runs only
+// while the owner holds a `CardPictureWorker` on it, which stops it in the owner's order;
+// without one, sizes are scaled at once on the GUI thread.
 #pragma once
 
 #include <tarnwick/shell/window_resize.h>
@@ -26,6 +27,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stop_token>
@@ -40,8 +42,10 @@ class CardPictures {
  public:
   // The pictures of the cards folder and the card back of the application's state (the asset
   // folders when the state has none).
-  static CardPictures& instance();
+  CardPictures() = default;
   ~CardPictures();
+  CardPictures(const CardPictures&) = delete;
+  CardPictures& operator=(const CardPictures&) = delete;
 
   // The card's face, or the back, drawn into `box` by `mode`: the pixmap and where it goes. A
   // stand-in is the picture at another size, drawn scaled until its own size is in; `waiting`,
@@ -88,7 +92,6 @@ class CardPictures {
   };
 
   friend class CardPictureWorker;
-  CardPictures() = default;
   Drawn drawn(const QString& file, const QRectF& box, widgetry::FitMode mode, QWidget* waiting);
   const PictureSource& source(const QString& file);
   // The size of `file` held nearest to `pixels`, none when no size is held.
@@ -123,6 +126,8 @@ class CardPictures {
   std::vector<std::pair<Key, QImage>> ready_;
   std::atomic<std::size_t> decodes_ = 0;
   std::jthread worker_;
+  // The worker's call to take its pictures in may come after the cache is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // An owner's hold on the pictures' worker thread: the application holds one and stops it before
@@ -131,13 +136,15 @@ class CardPictures {
 // thread.
 class CardPictureWorker {
  public:
-  CardPictureWorker();
+  // `pictures` must outlive the hold.
+  explicit CardPictureWorker(CardPictures& pictures);
   ~CardPictureWorker();
   CardPictureWorker(const CardPictureWorker&) = delete;
   CardPictureWorker& operator=(const CardPictureWorker&) = delete;
   void stop();
 
  private:
+  CardPictures& pictures_;
   bool held_ = true;
 };
 

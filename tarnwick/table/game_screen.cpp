@@ -1,7 +1,9 @@
 #include <tarnwick/table/card_layer.h>
+#include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/gui_thread.h>
 #include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/round_decisions.h>
 #include <tarnwick/table/table_parts.h>
 
 #include <uiclock/schedule_once.h>
@@ -75,14 +77,24 @@ shell::TableSizes& table_sizes() {
   return sizes;
 }
 
-GameScreen::GameScreen(QWidget* parent) : widgetry::FloatLayout(parent) {
+GameScreen::GameScreen(QWidget* parent)
+    : widgetry::FloatLayout(parent),
+      own_card_pictures_(std::make_unique<CardPictures>()),
+      card_pictures_(own_card_pictures_.get()) {
   hand_fan = new HandFan(this);
-  card_layer = new CardLayer(this);
+  card_layer = new CardLayer(this, *card_pictures_);
   widgetry::Container::set_unmanaged(hand_fan, true);
   widgetry::Container::set_unmanaged(card_layer, true);
+  round_decisions_ = std::make_unique<RoundDecisions>(*this);
 }
 
 GameScreen::~GameScreen() = default;
+
+void GameScreen::set_card_pictures(CardPictures& pictures) {
+  card_pictures_ = &pictures;
+  card_layer->set_pictures(pictures);
+  own_card_pictures_.reset();
+}
 
 void GameScreen::bind(const TableWidgets& made) { static_cast<TableWidgets&>(*this) = made; }
 
@@ -120,15 +132,19 @@ void GameScreen::keep_layers_on_top() {
 
 void GameScreen::resizeEvent(QResizeEvent* e) {
   if (size_rule_) size_rule_(e->size());
+  // A table laid out for the first time draws nothing yet that it could load ahead.
+  const bool resized = isVisible() && !e->oldSize().isEmpty();
+  // Until their fonts follow the new size, the captions keep the size they fit at: a caption
+  // fitted afresh to its new box would load a font for those few frames only.
+  if (resized)
+    for (widgetry::Label* label : font_labels()) label->hold_fitted_size();
   widgetry::FloatLayout::resizeEvent(e);
   hand_fan->relayout();
   card_layer->relayout();
   for (const QPointer<QWidget>& w : overlays_)
     if (auto* shield = dynamic_cast<InputShield*>(w.data())) shield->setGeometry(rect());
   keep_layers_on_top();
-  // A table laid out for the first time draws nothing yet that it could load ahead.
-  if (!isVisible() || e->oldSize().isEmpty()) return;
-  preload_fonts(0, FONT_PRELOAD_START);
+  if (resized) preload_fonts(0, FONT_PRELOAD_START);
 }
 
 std::vector<widgetry::Label*> GameScreen::sized_labels(bool is_multi) const {
@@ -144,18 +160,23 @@ std::vector<widgetry::Label*> GameScreen::sized_labels(bool is_multi) const {
   return labels;
 }
 
-void GameScreen::preload_fonts(std::size_t first, double delay) {
+std::vector<widgetry::Label*> GameScreen::font_labels() const {
+  std::vector<widgetry::Label*> labels = sized_labels(false);
+  if (chat_button != nullptr) labels.push_back(chat_button);
+  return labels;
+}
+
+void GameScreen::preload_fonts(std::size_t share, double delay) {
   font_preload_.cancel();
   font_preload_ = widgetry::clock::schedule_once_for(
       this,
-      [this, first] {
-        std::vector<widgetry::Label*> labels = sized_labels(false);
-        if (chat_button != nullptr) labels.push_back(chat_button);
-        const std::size_t share = (labels.size() + FONT_PRELOAD_FRAMES - 1) / FONT_PRELOAD_FRAMES;
-        const std::size_t end = std::min(labels.size(), first + share);
-        for (std::size_t i = first; i < end; ++i)
+      [this, share] {
+        // Every FONT_PRELOAD_FRAMES-th label from `share` on: the captions that shrink to fit,
+        // the dearest to load, lie side by side in the list and so fall in different shares.
+        const std::vector<widgetry::Label*> labels = font_labels();
+        for (std::size_t i = share; i < labels.size(); i += FONT_PRELOAD_FRAMES)
           labels[i]->preload_font_size(table_sizes().font_size);
-        if (end < labels.size()) preload_fonts(end, CardLayer::FRAME_SECONDS);
+        if (share + 1 < FONT_PRELOAD_FRAMES) preload_fonts(share + 1, CardLayer::FRAME_SECONDS);
       },
       delay);
 }

@@ -46,7 +46,9 @@
 namespace tarnwick::table {
 
 class CardLayer;
+class CardPictures;
 class HandFan;
+class TableDecisions;
 
 // No signals of its own (Qt's meta-object compiler cannot read the rules' headers).
 // The widgets are a private base, so the table's own code names them as members while no one
@@ -64,6 +66,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
 
   // What the table shows now. GUI thread.
   const TableModel& model() const { return model_; }
+  // The card pictures the table draws from: its owner's cache once handed one (it must outlive
+  // the table; hand it before the table is laid out), else a cache of the table's own, with no
+  // worker. GUI thread.
+  void set_card_pictures(CardPictures& pictures);
+  CardPictures& card_pictures() { return *card_pictures_; }
   // The replay of a finished round's tricks on this table.
   TrickReplay& trick_replay() { return trick_replay_; }
 
@@ -147,8 +154,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void close_turn() override;
   std::size_t selection_size() const override;
   void clear_selection() override;
-  // The seat the handlers hand decisions to; null when none is seated. GUI thread.
+  // The seat the handlers check decisions against; null when none is seated. GUI thread.
   const std::shared_ptr<game::HumanPlayer>& user_seat() const { return user_seat_; }
+  // Where the handlers hand the decisions from now on: `decisions` (it must outlive its use, or
+  // be taken back with null), the round's seat when none is given. GUI thread.
+  void set_decisions(TableDecisions* decisions) { decisions_ = decisions; }
 
   // Between the single-player and the multiplayer screen: the round reset (table_hooks()), the
   // trick boxes of this screen (the one left), then the other screen with its labels reset;
@@ -216,9 +226,11 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   void keep_layers_on_top();
   // The labels whose font follows the table's font size (update_ui).
   std::vector<widgetry::Label*> sized_labels(bool is_multi) const;
-  // Loads the fonts and glyphs of the labels from `first` on at the table's font size, a share
-  // `delay` seconds from now and the rest a frame apart.
-  void preload_fonts(std::size_t first, double delay);
+  // The labels whose fonts follow the window's size, on either screen.
+  std::vector<widgetry::Label*> font_labels() const;
+  // Loads the fonts and glyphs of the labels at the table's font size: share `share` of them
+  // `delay` seconds from now and each later share a frame after the one before.
+  void preload_fonts(std::size_t share, double delay);
   // Runs `draw` on the GUI thread (at once when called there) while this root lives.
   void post(std::function<void()> draw);
   // The seat's trick box drawn from the model at the places the window's layout gives them now.
@@ -231,8 +243,10 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Changes a button in the model and draws it.
   void set_button(game::TableButton button, std::optional<bool> enabled,
                   std::optional<std::string> caption = std::nullopt);
-  // After every change of the model's selection: the count other threads read.
+  // After every change of the model's selection: the count other threads read, and the
+  // decisions' owner told.
   void publish_selection();
+  TableDecisions& decisions();
 
   // Drawn over the table: the hand (taps go to its cards), and the layer of the bottom, the trick
   // boxes' cards and the flying card backs (taps pass through it). Made with the root.
@@ -242,8 +256,12 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   std::vector<QPointer<QWidget>> overlays_;
 
   std::function<void(QSize)> size_rule_;
+  std::unique_ptr<CardPictures> own_card_pictures_;
+  CardPictures* card_pictures_ = nullptr;
   TableModel model_;
   std::shared_ptr<game::HumanPlayer> user_seat_;
+  std::unique_ptr<TableDecisions> round_decisions_;
+  TableDecisions* decisions_ = nullptr;
   std::atomic<std::size_t> selection_size_{0};
   widgetry::clock::ScheduledCall font_preload_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -4,6 +4,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/hand_order.h>
+#include <tarnwick/table/table_parts.h>
 #include <uiclock/schedule_once.h>
 #include <widgetry/metrics.h>
 
@@ -53,14 +54,21 @@ void HandFan::redraw_card(int position) {
   update(outer(widget_rect(position, false)).united(outer(widget_rect(position, true))));
 }
 
+std::optional<double> HandFan::avatar_left() const {
+  const QWidget* avatar = TableParts::widgets(*root_).player_img[0];
+  if (avatar == nullptr || !avatar->isVisibleTo(root_) || avatar->width() <= 0) return std::nullopt;
+  // A small gap, so the last card's edge does not touch the picture.
+  return avatar->mapTo(root_, QPoint(0, 0)).x() - widgetry::dp(4);
+}
+
 QSize HandFan::room() const { return parentWidget() != nullptr ? parentWidget()->size() : size(); }
 
 void HandFan::relayout() {
   const QSize window = room();
-  geometry_ =
-      hand_geometry(static_cast<int>(hand().size()),
-                    {static_cast<double>(window.width()), static_cast<double>(window.height())},
-                    table_sizes(), shell::app_state().facts.device.IS_MOBILE, raise_now());
+  geometry_ = hand_geometry(
+      static_cast<int>(hand().size()),
+      {static_cast<double>(window.width()), static_cast<double>(window.height())}, table_sizes(),
+      shell::app_state().facts.device.IS_MOBILE, raise_now(), avatar_left());
   // The fan covers its cards' places only: a new hand repaints that band of the table beneath,
   // not the whole table.
   QRect band;
@@ -69,7 +77,7 @@ void HandFan::relayout() {
   if (band != geometry()) setGeometry(band);
   update_mask();
   // The pictures at a new card size are scaled now, in the background, not at their first frame.
-  CardPictures::instance().prepare_layout(table_card_boxes(table_sizes()));
+  root_->card_pictures().prepare_layout(table_card_boxes(table_sizes()));
 }
 
 QRectF HandFan::widget_rect(int position) const {
@@ -104,7 +112,7 @@ void HandFan::update_mask() {
 void HandFan::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setClipRegion(e->region());
-  CardPictures& pictures = CardPictures::instance();
+  CardPictures& pictures = root_->card_pictures();
   const int count = static_cast<int>(hand().size());
   std::vector<QRect> places;
   places.reserve(hand().size());

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace tarnwick::table {
@@ -44,6 +45,8 @@ class HandFan : public QWidget {
 
  private:
   QSize room() const;  // the root's size
+  // Where the user's avatar begins, in the root; none before the seat is laid out.
+  std::optional<double> avatar_left() const;
   QRectF widget_rect(int position) const;
   bool is_raised(int position) const;
   QRectF root_rect(int position, bool raised) const;

@@ -3,6 +3,7 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
 #include <tarnwick/table/play_check.h>
+#include <tarnwick/table/table_decisions.h>
 #include <tarnwick/table/table_parts.h>
 
 namespace tarnwick::table {
@@ -27,15 +28,15 @@ void GameScreen::confirm_play(QObject*) {
     draw_message();
     return;
   }
+  game::ThrowVerdict throw_verdict;
   if (verdict.is_throw) {
-    human->is_flush_failed = verdict.flush_failed;
-    human->flush_failed_cards = verdict.flush_failed_cards;
+    throw_verdict.is_flush_failed = verdict.flush_failed;
+    throw_verdict.flush_failed_cards = verdict.flush_failed_cards;
     if (!verdict.flush_message.empty())
-      human->set_flush_notice(game::language_text(verdict.flush_message));
+      throw_verdict.flush_notice = game::language_text(verdict.flush_message);
   }
   set_button(game::TableButton::play, false);
-  // Last: the waiting side reads the fields above once it sees the event.
-  human->ready_to_play.set(selected);
+  decisions().play(selected, throw_verdict);
 }
 
 }  // namespace tarnwick::table

@@ -20,13 +20,15 @@ QRectF HandGeometry::card_rect(int index, bool raised) const {
 }
 
 HandGeometry hand_geometry(int count, WindowSize window, const shell::TableSizes& sizes,
-                           bool is_mobile, double raise) {
+                           bool is_mobile, double raise, std::optional<double> right_end) {
   HandGeometry g;
   g.count = std::max(count, 0);
   g.card = QSizeF(sizes.card_width, sizes.card_height);
   g.step = sizes.overlap_step_width;
   g.raise = raise;
   g.x0 = (window.width - g.total_width()) * 0.5;
+  if (right_end && g.x0 + g.total_width() > *right_end)
+    g.x0 = std::min(g.x0, std::max(0.0, *right_end - g.total_width()));
   g.y0 = is_mobile ? 0.0 : 0.01 * window.height;
   return g;
 }

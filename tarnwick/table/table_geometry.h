@@ -36,9 +36,11 @@ struct HandGeometry {
 };
 
 // Centred in the window; on a phone on its lower edge, elsewhere 1 % of the height above it.
-// `raise` is the selected card's lift in pixels.
+// `raise` is the selected card's lift in pixels. A hand that would reach `right_end` (the
+// user's avatar) moves left as far as it must, up to the window's left edge.
 HandGeometry hand_geometry(int count, WindowSize window, const shell::TableSizes& sizes,
-                           bool is_mobile, double raise);
+                           bool is_mobile, double raise,
+                           std::optional<double> right_end = std::nullopt);
 
 // The card a tap at `point` hits: the topmost (the one further right) whose picture holds the
 // point, a raised card by its raised picture. None for a tap beside every card.

@@ -1,7 +1,8 @@
-// The user's seat, turns and selection on the table.
+// The user's seat, turns, selection and calls on the table.
 #include <tarnwick/game/human_player.h>
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/table_decisions.h>
 
 namespace tarnwick::table {
 
@@ -32,6 +33,18 @@ void GameScreen::clear_selection() {
   });
 }
 
-void GameScreen::publish_selection() { selection_size_.store(model_.selected.size()); }
+void GameScreen::publish_selection() {
+  selection_size_.store(model_.selected.size());
+  decisions().selection_changed(model_.selected.size());
+}
+
+TableDecisions& GameScreen::decisions() {
+  return decisions_ != nullptr ? *decisions_ : *round_decisions_;
+}
+
+void GameScreen::calling_trump(QObject*, int suit_ind) {
+  if (suit_ind < 0 || suit_ind > 5) return;
+  decisions().call(suit_ind);
+}
 
 }  // namespace tarnwick::table

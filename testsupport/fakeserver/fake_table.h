@@ -49,6 +49,9 @@ struct FakeTableOptions {
   // A refused lead or follow ends the round ("round.ended", "invalid_play") instead of an error
   // frame to its sender, whose turn then stays open.
   bool invalid_play_ends_round = false;
+  // A client's play time-out ends the round ("round.ended", "timeout") instead of a play made
+  // for it.
+  bool play_timeout_ends_round = false;
   // A deal that nobody called is assigned to a seat holding a single 7 ("card.assigned");
   // without that seat, or with this off, it ends with "round.ended", "no_call".
   bool assign_when_no_call = true;

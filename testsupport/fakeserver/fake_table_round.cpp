@@ -294,7 +294,11 @@ void FakeTable::ask_play() {
   Json hands = Json::array();
   for (const auto& record : records_) hands.push_back(cards_json(record.hand));
   send_presence(seat, notify("card.play", {{"saved_hands", hands}, {"trick", trick_json(trick_)}}));
-  schedule(options_.play_timeout_ms, [this] { computer_play(); });
+  schedule(options_.play_timeout_ms, [this] {
+    if (options_.play_timeout_ends_round)
+      return end_round_early(notify("round.ended", {{"reason", "timeout"}}));
+    computer_play();
+  });
 }
 
 void FakeTable::computer_play() { accept_play(current_, computer_choice(current_)); }

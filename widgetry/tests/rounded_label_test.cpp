@@ -49,4 +49,25 @@ TEST_F(RoundedLabelTest, AFittingCaptionShrinksOnlyWhenItIsTooWide) {
   EXPECT_EQ(label.drawn_pixel_size(), 20);
 }
 
+// A held caption keeps the size it was last drawn at through a resize of its box, and fits its
+// box again once its font size is set; one never drawn holds nothing.
+TEST_F(RoundedLabelTest, AHeldCaptionKeepsItsDrawnSizeUntilItsFontIsSet) {
+  widgetry::RoundedLabel label(QStringLiteral("Dashboard"));
+  label.set_font_size(20);
+  label.set_fit_width(true);
+  label.set_box_size(QSize(300, 50));
+  label.hold_fitted_size();
+  label.set_box_size(QSize(70, 50));
+  EXPECT_LT(label.drawn_pixel_size(), 20);
+  label.set_box_size(QSize(300, 50));
+  testsupport::grab_image(label);
+  label.hold_fitted_size();
+  label.set_box_size(QSize(70, 50));
+  EXPECT_EQ(label.drawn_pixel_size(), 20);
+  testsupport::grab_image(label);
+  EXPECT_EQ(label.drawn_pixel_size(), 20);
+  label.set_font_size(20);
+  EXPECT_LT(label.drawn_pixel_size(), 20);
+}
+
 }  // namespace

@@ -17,8 +17,6 @@ TEST(PlayerRecord, StartsEmptyWithTheGivenSeatAndTrump) {
   EXPECT_EQ(record.trump_suit, TrumpSuit("♠"));
   EXPECT_EQ(record.trump_rank, TrumpRank("7"));
   EXPECT_EQ(record.score, 0);
-  EXPECT_FALSE(record.is_flush_failed);
-  EXPECT_TRUE(record.flush_failed_cards.empty());
   EXPECT_FALSE(record.is_anti_called);
   EXPECT_EQ(tarnlog::text(record.calling_card_counts),
             "{'♠': 0, '♥': 0, '♣': 0, '♦': 0, 'BJ': 0, 'RJ': 0}");

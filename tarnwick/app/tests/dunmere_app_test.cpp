@@ -250,11 +250,11 @@ TEST_F(AppStartTest, TheStopEndsTheCardPicturesWorkerBeforeTheServices) {
   std::optional<bool> scaling_at_services;
   AppHooks hooks;
   hooks.stop_services = [&](AppState& s) {
-    scaling_at_services = CardPictures::instance().worker_running();
+    scaling_at_services = app->card_pictures().worker_running();
     s.stop_services();
   };
   make_app(std::move(hooks));
-  auto& pictures = CardPictures::instance();
+  auto& pictures = app->card_pictures();
   pictures.prepare({{QSizeF(41, 59), widgetry::FitMode::contain}});
   ASSERT_TRUE(pictures.worker_running());
   app->shutdown();

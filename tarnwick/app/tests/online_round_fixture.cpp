@@ -103,7 +103,7 @@ bool OnlineRoundFixture::round_over_for_user() const {
   return r.total_winning_rounds + r.total_losing_rounds == results_seen + 1;
 }
 
-bool OnlineRoundFixture::play_a_round() {
+bool OnlineRoundFixture::play_a_round(const std::function<void()>& watch) {
   const auto ends = [&] {
     const auto frames = tables->sent_to(account, testsupport::FakeChannel::table);
     return std::count_if(frames.begin(), frames.end(),
@@ -115,6 +115,7 @@ bool OnlineRoundFixture::play_a_round() {
   // table channel and handled: the two channels race, so the result may come before the table
   // reports the user's last play.
   const bool over = pump_until([&] {
+    if (watch) watch();
     return round_over_for_user() && ends() > ends_before &&
            table().state().round.plays_unreported == 0 && table().dispatcher().waiting() == 0 &&
            !table().dispatcher().held();
@@ -167,6 +168,7 @@ void OnlineRoundFixture::act() {
   table::GameScreen* root = multi_root();
   const auto human = root != nullptr ? root->user_seat() : nullptr;
   if (!s.turn || s.turn->number == acted_turn_ || !human || !human->turn_hand() || !root) return;
+  if (s.turn->kind == TurnKind::play && !answer_plays) return;
   acted_turn_ = s.turn->number;
   // The server's event that opened this turn, and what the table has told the user so far.
   testsupport::RoundKnowledge knowledge;

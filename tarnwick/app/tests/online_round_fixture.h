@@ -34,8 +34,8 @@ class OnlineRoundFixture : public game::testing::TableRoundFixture {
   void settle_for(std::chrono::milliseconds wall);
   // The round's end as the user sees it: the result handled and the table's end.
   bool round_over_for_user() const;
-  // Plays the round started by the start button to its end.
-  bool play_a_round();
+  // Plays the round started by the start button to its end; `watch` looks at every step.
+  bool play_a_round(const std::function<void()>& watch = {});
 
   // The user's frames on the table channel as the server received them, pings left out.
   std::vector<std::string> frames_from_user() const;
@@ -47,16 +47,20 @@ class OnlineRoundFixture : public game::testing::TableRoundFixture {
   // What the user was expected to send, in order.
   std::vector<std::string> expected;
 
+  // Answers the user's open turn, once, through the table's own handlers.
+  void act();
+
   std::unique_ptr<testsupport::FakeChannels> channels;
   std::unique_ptr<testsupport::FakeTables> tables;
   bool answer_turns = true;
+  // False: the pumps answer burials but leave the user's plays to the test.
+  bool answer_plays = true;
   // While it holds, the frames the server holds back for the test go out.
   std::function<bool()> release_when;
   int releases = 0;
   int results_seen = 0;
 
  private:
-  void act();
   std::uint64_t acted_turn_ = 0;
   std::uint64_t presence_arrivals_ = 0;
   std::uint64_t table_arrivals_ = 0;

@@ -11,13 +11,21 @@
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/table_model.h>
 
+#include <rulewright/rules/card_strength.h>
+#include <testsupport/clock/eventually.h>
 #include <testsupport/fakeserver/fake_table.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tarnwick::online::testing {
 namespace {
@@ -62,8 +70,185 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
   EXPECT_TRUE(pump_until([&] { return tables->table_ids().empty(); }, 20));
 }
 
+// Another seat calls, and the user holds the other 7 of the called suit: the user is the host's
+// partner. Until the server reveals the called suit, nothing the table shows names it: not the
+// message line, the called-suit and trump icons, a face-up card in a trick box or the hand's
+// order; the host's trick box shows the calling card face down. Two rounds at one table.
+TEST_F(OnlineRoundTest, ThePartnerSeesNoCalledSuitBeforeTheReveal) {
+  // Rounds of seeds 4 and 5: seat 1 calls ♥. The server takes its time, so that the user sees
+  // each step before the next one comes.
+  testsupport::FakeTableOptions options = waiting_table_options(4);
+  options.deal_step_ms = 20;
+  options.bot_delay_ms = 40;
+  start_online(options);
+  ASSERT_TRUE(host_a_table());
+  const auto sent_to_user = [&](const char* event) {
+    std::optional<nlohmann::ordered_json> last;
+    for (const auto& f : tables->sent_to(account, FakeChannel::table))
+      if (f.event() == event) last = f.json();
+    return last;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t frames_before = tables->sent_to(account, FakeChannel::table).size();
+    std::optional<std::string> suit;
+    std::vector<std::string> leaks;
+    bool card_back_seen = false;
+    bool revealed = false;
+    bool holds_the_other_seven = false;
+    const auto watch = [&] {
+      if (revealed) return;
+      // Read first: the client cannot have handled a frame the server has not sent.
+      const auto frames = tables->sent_to(account, FakeChannel::table);
+      bool reveal_sent = false;
+      for (std::size_t i = frames_before; i < frames.size(); ++i) {
+        if (frames[i].event() == "card.called") suit = frames[i].json()["called_suit"];
+        reveal_sent = reveal_sent || frames[i].event() == "called_card.reveal";
+      }
+      const table::TableModel& m = multi_root()->model();
+      revealed = reveal_sent && m.called_suit == suit;
+      if (revealed)
+        holds_the_other_seven = std::count(m.hand.begin(), m.hand.end(),
+                                           rulewright::Card(rulewright::LEAD_RANK, *suit)) == 1;
+      if (reveal_sent || !suit) return;
+      const std::map<std::string, std::string> names{
+          {"♠", "Spades"}, {"♥", "Hearts"}, {"♣", "Clubs"}, {"♦", "Diamonds"}};
+      const std::string name = names.contains(*suit) ? names.at(*suit) : *suit;
+      if (m.message.find(*suit) != std::string::npos || m.message.find(name) != std::string::npos)
+        leaks.push_back("message: " + m.message);
+      if (m.called_suit == suit) leaks.push_back("the called-suit icon");
+      if (m.trump_suit == suit) leaks.push_back("the trump icon");
+      for (std::size_t seat = 0; seat < 4; ++seat) {
+        const table::TrickBox& box = m.tricks[seat];
+        if (!box.face_up) card_back_seen = card_back_seen || !box.cards.empty();
+        for (const rulewright::Card c : box.cards)
+          if (box.face_up && c.suit() == *suit)
+            leaks.push_back("a face-up " + std::string(c.rank()) + std::string(c.suit()) +
+                            " at seat " + std::to_string(seat));
+      }
+      // Until the reveal the hand is sorted as dealt, under no trump suit.
+      if (m.hand !=
+          rulewright::sort_cards(m.hand, rulewright::NO_TRUMP_SUIT, rulewright::LEAD_RANK))
+        leaks.push_back("the hand's order");
+    };
+    ASSERT_TRUE(play_a_round(watch));
+    ASSERT_EQ(suit, "♥");
+    EXPECT_TRUE(revealed);
+    EXPECT_TRUE(holds_the_other_seven);
+    EXPECT_TRUE(card_back_seen);
+    EXPECT_THAT(leaks, ::testing::IsEmpty());
+    const auto reveal = sent_to_user("called_card.reveal");
+    ASSERT_TRUE(reveal.has_value());
+    EXPECT_EQ((*reveal)["called_suit"], "♥");
+    EXPECT_NE((*reveal)["host_player"], 0);
+  }
+}
+
+// The server's time-out of the user's open play turn falls due now.
+void time_out_the_turn(testsupport::FakeTables& tables, const std::string& table_id) {
+  tables.with_table(table_id, [](testsupport::FakeTable& t) {
+    if (t.pending_delay_ms() == waiting_table_options(0).play_timeout_ms) t.run_pending();
+  });
+}
+
+// The user lets every turn run out. Each play turn tells the user on the message line that the
+// server plays after a minute; once the user has seen it, the server's time-out falls due, and
+// its play for the user takes the cards out of the hand before the next turn opens.
+TEST_F(OnlineRoundTest, APlayTurnTellsTheUserThatTheServerPlaysAfterItsTimeOut) {
+  testsupport::FakeTableOptions options = waiting_table_options(13);
+  options.bottom_timeout_ms = 100;
+  start_online(options);
+  answer_turns = false;
+  ASSERT_TRUE(host_a_table());
+  const std::string notice = "If taking more than one minute, server will play for you.";
+  // Each play turn by its number: whether the notice was on the line while it was open, and the
+  // hand's size when it opened.
+  std::map<std::uint64_t, bool> told;
+  std::vector<std::size_t> hands;
+  const auto look = [&] {
+    const auto& turn = table().state().turn;
+    if (!turn || turn->kind != TurnKind::play) return;
+    const auto& model = multi_root()->model();
+    if (!told.contains(turn->number)) hands.push_back(model.hand.size());
+    if (told[turn->number] || model.message != notice) return;
+    told[turn->number] = true;
+    time_out_the_turn(*tables, *table().state().table_id);
+  };
+  const auto ended = [&] {
+    const auto frames = tables->sent_to(account, FakeChannel::table);
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const auto& f) { return f.event() == "round.ended"; });
+  };
+  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  ASSERT_TRUE(pump_until([&] {
+    look();
+    return round_over_for_user() && ended() && table().dispatcher().waiting() == 0 &&
+           !table().dispatcher().held();
+  }));
+  EXPECT_EQ(frames_from_user(),
+            std::vector<std::string>({R"({"type":"get_table_state"})", R"({"type":"start_game"})"}))
+      << "the user decided nothing";
+  EXPECT_GE(told.size(), 8u) << "a play turn in every trick";
+  for (const auto& [number, seen] : told) EXPECT_TRUE(seen) << "play turn " << number;
+  for (std::size_t i = 1; i < hands.size(); ++i)
+    EXPECT_LT(hands[i], hands[i - 1]) << "play turn " << i + 1;
+  EXPECT_TRUE(pump_until([&] { return multi_root()->model().hand.empty(); }, 2));
+}
+
+// A round the server ends at the user's play time-out: the turn closes and the message line says
+// that the round has ended.
+TEST_F(OnlineRoundTest, ARoundEndedAtAPlayTimeOutSaysSo) {
+  testsupport::FakeTableOptions options = waiting_table_options(13);
+  options.bottom_timeout_ms = 100;
+  options.play_timeout_ends_round = true;
+  start_online(options);
+  answer_turns = false;
+  ASSERT_TRUE(host_a_table());
+  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  const auto& model = multi_root()->model();
+  ASSERT_TRUE(pump_until([&] {
+    const auto& turn = table().state().turn;
+    return turn && turn->kind == TurnKind::play;
+  }));
+  time_out_the_turn(*tables, *table().state().table_id);
+  ASSERT_TRUE(pump_until([&] {
+    const auto frames = tables->sent_to(account, FakeChannel::table);
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const auto& f) { return f.event() == "round.ended"; }) &&
+           user_has_handled(FakeChannel::table) && !table().state().turn;
+  }));
+  const std::string said = "The current round has ended!";
+  EXPECT_TRUE(pump_until([&] { return model.message == said; }, 2)) << model.message;
+  const auto play = model.buttons.find(game::TableButton::play);
+  ASSERT_NE(play, model.buttons.end());
+  EXPECT_EQ(play->second.enabled, false);
+  // Nothing the round's end schedules writes over it.
+  pump_until([] { return false; }, 3);
+  EXPECT_EQ(model.message, said);
+}
+
 // The dealing sound plays over and over while the deal runs and stops when it ends, also after
 // an offline deal left its looping on.
+TEST_F(OnlineRoundTest, APlayGoesToTheServerAsThePlayButtonIsPressed) {
+  start_online(waiting_table_options(5));
+  ASSERT_TRUE(host_a_table());
+  answer_plays = false;
+  screens::table_handlers().start_new_game_multiplayer(nullptr);
+  ASSERT_TRUE(pump_until([&] {
+    const auto& turn = table().state().turn;
+    return turn && turn->kind == TurnKind::play && multi_root()->user_seat()->awaits_play();
+  }));
+  const std::size_t sent = frames_from_user().size();
+  const double now = clock.now();
+  answer_plays = true;
+  act();
+  // The clock stands still: the play goes out from the press itself.
+  EXPECT_TRUE(testsupport::eventually([&] { return frames_from_user().size() > sent; }));
+  EXPECT_EQ(clock.now(), now);
+  EXPECT_EQ(frames_from_user().back(), expected.back());
+  EXPECT_FALSE(table().state().turn.has_value());
+}
+
 TEST_F(OnlineRoundTest, TheDealingSoundLoopsUntilTheDealEnds) {
   start_online(waiting_table_options(23));
   start_new_game();

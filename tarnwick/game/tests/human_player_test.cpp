@@ -34,7 +34,7 @@ TEST(HumanSeatTest, ANewSeatStartsEmptyAndSharesNothingWithTheLastOne) {
   EXPECT_EQ(first->suit_empty_players, rulewright::SuitEmptyPlayers{});
   EXPECT_TRUE(first->nickname.empty());
   EXPECT_EQ(first->player_records, nullptr);
-  EXPECT_FALSE(first->is_flush_failed || first->is_anti_called || first->has_anti_called());
+  EXPECT_FALSE(first->is_anti_called || first->has_anti_called());
   EXPECT_FALSE(first->ready_to_play.is_set() || first->ready_to_assign_bottom.is_set() ||
                first->ready_to_show_trick_history.is_set());
   EXPECT_FALSE(first->turn_hand());
@@ -97,16 +97,27 @@ TEST_F(HumanTurnTest, AConfirmedPlayIsTheSelectionAsConfirmedAndTheTurnIsTheTabl
             (std::vector<std::string>{"button play enabled", "button play disabled"}));
 }
 
-TEST_F(HumanTurnTest, AFailedThrowPlaysItsForcedCards) {
-  start_turn();
-  until_waiting();
-  seat->is_flush_failed = true;
-  seat->flush_failed_cards = cards("KS");
-  confirm("AS KS");
-  ASSERT_TRUE(round.finish());
-  EXPECT_EQ(notation(result), "KS");
-  EXPECT_FALSE(seat->is_flush_failed);
-  EXPECT_TRUE(seat->flush_failed_cards.empty());
+TEST_F(HumanTurnTest, AThrowPlaysWhatTheVerdictThatCameWithTheEventSays) {
+  struct Case {
+    tarnwick::game::ThrowVerdict verdict;
+    const char* played;
+  };
+  const Case cases[] = {
+      {{true, cards("KS"), "failed"}, "KS"},
+      {{false, {}, "held"}, "AS KS"},
+  };
+  for (const Case& c : cases) {
+    RoundThread turn(clock, view);
+    turn.start([this](const tarnwick::game::RoundControl& control) {
+      seat->control = control;
+      result = seat->play({});
+    });
+    ASSERT_TRUE(turn.run_for(1, [this] { return seat->turn_hand().has_value(); }));
+    seat->ready_to_play.set(cards("AS KS"), c.verdict);
+    ASSERT_TRUE(turn.finish());
+    EXPECT_EQ(notation(result), c.played);
+    EXPECT_EQ(seat->take_flush_notice(), c.verdict.flush_notice) << "left for the trick";
+  }
 }
 
 TEST_F(HumanTurnTest, WithNoInputTheSixHundredthTickHandsTheTurnToTheComputer) {

@@ -356,7 +356,16 @@ bool RoundPump::until(const std::function<bool()>& done, double max_seconds) {
       const double now = clock_.now();
       if (pacer->sleeps() != sleep || !pacer->parked()) continue;
       if (wake > now + 1e-9) {
-        clock_.advance(wake - now);
+        // Up to just before the wake first, and look: the thread, woken, may at once post its
+        // next step onto the clock while the same advance still runs, and what was shown only
+        // for this wait would be written over before it was seen.
+        const double before = wake - now - 1e-6;
+        if (before > 0) {
+          clock_.advance(before);
+          if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+          if (done()) return true;
+        }
+        clock_.advance(wake - clock_.now());
         idle = 0;
         continue;
       }

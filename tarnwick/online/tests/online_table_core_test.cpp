@@ -143,6 +143,33 @@ TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
 
 // The table channel reports the user's play, the presence channel opens the next turn: in either
 // order the next turn stays open and the hand loses the played card once.
+// The user's lead opens on the presence channel, its trick's start comes on the table channel:
+// in either order the message line ends with the turn's notice.
+TEST_F(OnlineTableCoreTest, ALeadsNoticeOutlastsTheStartOfItsTrick) {
+  const std::string notice =
+      "set_message If taking more than one minute, server will play for you.";
+  for (const bool turn_first : {false, true}) {
+    SCOPED_TRACE(turn_first ? "the turn first" : "the trick's start first");
+    open_play_turn();
+    ASSERT_TRUE(core.confirm_play(cards("2H")));
+    table(CardPlayed{PlayerNo{0}, true, cards("2H")});
+    sink.clear();
+    if (!turn_first) table(TrickStarted{});
+    open_play_turn("AS KS");
+    if (turn_first) table(TrickStarted{});
+    ASSERT_TRUE(turn_open(TurnKind::play));
+    std::vector<std::string> messages;
+    for (const auto& call : sink.calls)
+      if (call.starts_with("set_message") || call.starts_with("open_turn"))
+        messages.push_back(call);
+    if (turn_first) {
+      EXPECT_THAT(messages, ElementsAre("open_turn play 60", notice));
+    } else {
+      EXPECT_THAT(messages, ElementsAre("set_message ", "open_turn play 60"));
+    }
+  }
+}
+
 TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
   open_play_turn("8D 8D KS");
   ASSERT_TRUE(core.confirm_play(cards("8D")));
@@ -157,6 +184,35 @@ TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
   EXPECT_TRUE(turn_open(TurnKind::play));
   EXPECT_EQ(round().hand, cards("KS"));
   EXPECT_TRUE(core.confirm_play(cards("KS")));
+}
+
+// The server played for the user at the time-out, and the table channel reports it after the
+// presence channel has opened the user's next turn: that turn stays open, with its hand.
+TEST_F(OnlineTableCoreTest, TheReportOfTheServersPlayRacesTheNextTurn) {
+  const struct {
+    const char* name;
+    bool leads;                    // the user led the trick the report is of
+    const char* hand;              // the next turn's hand, without the played card
+    std::vector<TrickPlay> trick;  // before the user in the next trick
+  } cases[] = {
+      {"the user led, another leads next", true, "AS KS", {{PlayerNo{3}, cards("QS")}}},
+      {"another led, the user leads next", false, "AS KS", {}},
+      {"the user led both, the played card gone", true, "AS KS", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_play_turn("AS KS 2H");
+    PlayTurn next;
+    next.saved_hands[0] = cards(c.hand);
+    next.trick = c.trick;
+    presence(next);
+    table(CardPlayed{PlayerNo{0}, c.leads, cards("2H")});
+    EXPECT_TRUE(turn_open(TurnKind::play));
+    EXPECT_EQ(round().hand, cards(c.hand));
+    EXPECT_TRUE(core.confirm_play(cards("AS")));
+    table(CardPlayed{PlayerNo{0}, c.trick.empty(), cards("AS")});
+  }
+  EXPECT_THAT(commands.sent, ElementsAre("play_cards A♠", "play_cards A♠", "play_cards A♠"));
 }
 
 TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {

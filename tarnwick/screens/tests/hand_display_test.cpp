@@ -2,11 +2,13 @@
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/cards/card_notation.h>
+#include <testsupport/clock/eventually.h>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -118,7 +120,6 @@ TEST_F(HandDisplayTest, AHandDrawnFromTheRoundsThreadIsTheHandAsItWasThen) {
 }
 
 TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
   pictures.finish_preparing();
   hand_fan_of(root)->repaint();
@@ -135,7 +136,6 @@ TEST_F(HandDisplayTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
 // The table's layout has every card scaled ahead on the worker: the first drawing of a full
 // hand, a trick and the bottom at that size decodes nothing on the GUI thread.
 TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS"));
   pictures.finish_preparing();
   const std::size_t decoded = pictures.decoded_count();
@@ -166,7 +166,6 @@ TEST_F(HandDisplayTest, ThePicturesOfTheLayoutAreScaledBeforeTheirFirstDrawing) 
 // Once its owner has stopped the worker, no thread is left to post to the clock: a new size is
 // scaled on the GUI thread at once, with no stand-in.
 TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   pictures.prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});
   ASSERT_TRUE(pictures.worker_running());
   picture_worker.stop();
@@ -177,6 +176,20 @@ TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
   ASSERT_NE(drawn.pixmap, nullptr);
   EXPECT_FALSE(drawn.stand_in);
   EXPECT_EQ(drawn.pixmap->size(), drawn.target.size().toSize());
+}
+
+// The owner drops its cache while the worker's hand-over of the scaled pictures waits on the
+// clock: the hand-over, when it runs, touches nothing (the sanitizer tree checks it).
+TEST_F(HandDisplayTest, AWorkersHandOverThatComesAfterItsCacheIsGoneIsDropped) {
+  auto cache = std::make_unique<tarnwick::table::CardPictures>();
+  auto worker = std::make_unique<tarnwick::table::CardPictureWorker>(*cache);
+  const std::size_t waiting = clock.pending();
+  cache->prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});
+  ASSERT_TRUE(testsupport::eventually([&] { return clock.pending() > waiting; }));
+  worker.reset();
+  cache.reset();
+  clock.run_due();
+  EXPECT_EQ(clock.pending(), waiting);
 }
 
 // Counts the paint events a widget gets.
@@ -196,7 +209,6 @@ class PaintCount : public QObject {
 // drawn; the worker scales each picture once for the new size, and the fan is drawn again with
 // them.
 TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   show_hand(cards("AS KS QS"));
   pictures.finish_preparing();
   const auto king = cards("KS").front();
@@ -236,7 +248,6 @@ TEST_F(HandDisplayTest, AfterAResizeThePicturesBeforeStandInUntilTheNewSizeIsIn)
 // The program's start-up defers the scaling until its table takes input: a layout meanwhile is
 // noted, and the resume scales its sizes on the worker, each picture once.
 TEST_F(HandDisplayTest, ADeferredLayoutIsScaledOnlyOnceResumed) {
-  auto& pictures = tarnwick::table::CardPictures::instance();
   pictures.finish_preparing();
   const std::size_t decoded = pictures.decoded_count();
   pictures.defer_preparing();

@@ -53,7 +53,9 @@ class TableTest : public testsupport::GuiTest {
     screens_test::size_table_for(window);
     host = std::make_unique<widgetry::FloatLayout>();
     host->resize(window);
-    screen = new tarnwick::screens::SinglePlayerScreen(screens_test::screen_context_for(window));
+    tarnwick::screens::ScreenContext ctx = screens_test::screen_context_for(window);
+    ctx.card_pictures = &pictures;
+    screen = new tarnwick::screens::SinglePlayerScreen(ctx);
     host->add_widget(screen);
     host->show();
     root = screen->root;
@@ -107,8 +109,10 @@ class TableTest : public testsupport::GuiTest {
   std::string message() const { return widgets_of(root).message_label->text().toStdString(); }
 
   testsupport::VirtualClock clock;
-  // Stopped before the clock goes: its thread posts to the clock.
-  tarnwick::table::CardPictureWorker picture_worker;
+  // The table's pictures, and their worker, stopped before the clock goes: its thread posts to
+  // the clock.
+  tarnwick::table::CardPictures pictures;
+  tarnwick::table::CardPictureWorker picture_worker{pictures};
   std::shared_ptr<tarnwick::game::HumanPlayer> human =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
   std::unique_ptr<widgetry::FloatLayout> host;

@@ -162,7 +162,7 @@ TEST_F(TableInputTest, APlayIsCheckedOnlyOnTheUsersTurnAndTakenAsConfirmed) {
   EXPECT_EQ(notation(human->ready_to_play.cards()), "8S 8S") << "a copy, whatever redraws do";
 }
 
-TEST_F(TableInputTest, AThrowThatFailsLeavesItsForcedCardsAndItsNotice) {
+TEST_F(TableInputTest, AThrowThatFailsSendsItsForcedCardsAndItsNoticeWithThePlay) {
   tarnwick::shell::app_state().round.with([](RoundState& r) {
     r.saved_hands =
         std::array<rulewright::Cards, 4>{cards("KS QS"), cards("AS 2C"), cards("3C"), cards("4C")};
@@ -171,9 +171,12 @@ TEST_F(TableInputTest, AThrowThatFailsLeavesItsForcedCardsAndItsNotice) {
   select("KS QS");
   root->confirm_play();
   ASSERT_TRUE(human->ready_to_play.is_set());
-  EXPECT_TRUE(human->is_flush_failed);
-  EXPECT_EQ(notation(human->flush_failed_cards), "QS");
-  EXPECT_EQ(human->take_flush_notice(), text("flush_message_1"));
+  EXPECT_EQ(notation(human->ready_to_play.cards()), "KS QS");
+  const tarnwick::game::ThrowVerdict verdict = human->ready_to_play.verdict();
+  EXPECT_TRUE(verdict.is_flush_failed);
+  EXPECT_EQ(notation(verdict.flush_failed_cards), "QS");
+  EXPECT_EQ(verdict.flush_notice, text("flush_message_1"));
+  EXPECT_EQ(human->take_flush_notice(), "") << "the notice travels with the play, not beside it";
 }
 
 // At an online table the round's state is not the table's: the turn the table was given decides.

@@ -1,12 +1,16 @@
 #include <packages/asset_path/asset_path.h>
+#include <tarnwick/game/human_player.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/screens/table_screens.h>
 #include <tarnwick/screens/tests/screen_test_context.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/hand_fan.h>
+#include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/game_screen_access.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <testsupport/gui_app.h>
+#include <testsupport/shots/layout_check.h>
 #include <widgetry/button_base.h>
 #include <widgetry/metrics.h>
 
@@ -587,6 +591,79 @@ TEST_F(TableScreensTest, AfterAResizeTheDeckAndTheButtonRowKeepClearOfTheMessage
           rect_in(widgets_of(root).player_img[static_cast<std::size_t>(n)], host.get())))
           << "seat " << n;
   }
+  widgetry::set_density(1);
+}
+
+}  // namespace
+
+namespace {
+
+// Seats marked "Host (1 vs 3)" and the user holding 33 cards during the burial, on both tables,
+// at the smallest desktop window, a wide one and two phones, in both languages: every seat's
+// lines lie inside their boxes, one under the other, and the hand stays left of the user's
+// avatar.
+TEST_F(TableScreensTest, ALoneHostsLabelAndABurialsHandFitEverySizeAndLanguage) {
+  const struct {
+    QSize pixels;
+    double density;
+  } sizes[] = {{{800, 600}, 1.0}, {{1280, 720}, 1.0}, {{1280, 720}, 2.0}, {{2340, 1080}, 2.75}};
+  for (const auto& size : sizes) {
+    for (const std::string language : {"eng", "chn"}) {
+      for (const bool multi : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << size.pixels.width() << "x" << size.pixels.height() << "@" << size.density
+                     << " " << language << (multi ? " multi_player" : " single_player"));
+        widgetry::set_density(size.density);
+        tarnwick::shell::DeviceInfo device;
+        device.DEVICE_TYPE = size.density > 1 ? "phone" : "desktop";
+        device.IS_MOBILE = size.density > 1;
+        tarnwick::shell::app_state().facts.device = device;
+        const tarnwick::shell::SizeConstants base = tarnwick::shell::size_constants(device);
+        tarnwick::table::table_sizes() = *tarnwick::shell::resized_table_sizes(
+            {static_cast<double>(size.pixels.width()), static_cast<double>(size.pixels.height())},
+            {widgetry::dp(800), widgetry::dp(600)}, base);
+        ScreenContext ctx = context(size.pixels, "locales/language_" + language + ".json");
+        ctx.min_button_height = size.density > 1 ? base.MIN_BUTTON_HEIGHT : 0;
+        const auto titles = ctx.texts.player_level_titles();
+        const auto longest = std::max_element(
+            titles.begin(), titles.end(),
+            [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+        ctx.current_title_level = static_cast<int>(longest - titles.begin());
+        const std::string alone = ctx.texts.get_text("player_partner_text_2");
+        host = std::make_unique<widgetry::FloatLayout>();
+        host->resize(size.pixels);
+        tarnwick::table::TableScreen* screen =
+            multi ? static_cast<tarnwick::table::TableScreen*>(new MultiPlayerScreen(ctx))
+                  : new SinglePlayerScreen(ctx);
+        host->add_widget(screen);
+        host->show();
+        GameScreen& root = *screen->root;
+        auto human = std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
+        root.set_user_seat(human);
+        tarnwick::table::stage_table_scene(root, "selection");
+        for (int seat = 0; seat < 4; ++seat) root.set_seat_label(seat, alone);
+        clock.run_due();
+        QCoreApplication::processEvents();
+
+        for (std::size_t n = 0; n < 4; ++n) {
+          const auto& w = widgets_of(root);
+          EXPECT_EQ(w.player_host_label[n]->text().toStdString(), alone);
+          const auto faults = testsupport::shots::layout_faults(*w.player_info_box[n], 0);
+          EXPECT_TRUE(faults.empty()) << "seat " << n << ": " << faults.front();
+          const QRect title = rect_in(w.player_title_label[n], host.get());
+          const QRect marker = rect_in(w.player_host_label[n], host.get());
+          EXPECT_LE(title.bottom(), marker.top()) << "seat " << n;
+        }
+        const auto* fan = tarnwick::table::testing::hand_fan_of(root);
+        ASSERT_EQ(fan->hand().size(), 33U);
+        EXPECT_LT(rect_in(fan, host.get()).right(),
+                  rect_in(widgets_of(root).player_img[0], host.get()).left());
+        host.reset();
+        tarnwick::shell::app_state().round.set({});
+      }
+    }
+  }
+  tarnwick::shell::app_state().facts.device = {};
   widgetry::set_density(1);
 }
 

@@ -8,8 +8,11 @@
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/log_capture.h>
 #include <uiclock/schedule_once.h>
+#include <widgetry/metrics.h>
 #include <widgetry/popup.h>
 #include <widgetry/styled_spinner.h>
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,35 @@ TEST_F(TableViewsTest, AfterAResizeTheTricksLieWhereTheNewWindowPutsThem) {
       EXPECT_TRUE(window.intersects(after[i])) << "seat " << seat << " card " << i;
     }
   }
+}
+
+// Until the fonts follow a resize, the captions that shrink to fit keep the size they were drawn
+// at, though the old font no longer fits some of the new boxes; then each fits its box again.
+TEST_F(TableViewsTest, AfterAResizeTheCaptionsKeepTheirSizeUntilTheirFontsFollow) {
+  auto& w = widgets_of(root);
+  const std::vector<widgetry::Label*> captions{w.called_label, w.trump_label, w.score_label,
+                                               w.play_button, w.auto_play_button};
+  std::vector<int> drawn;
+  for (widgetry::Label* c : captions) drawn.push_back(c->drawn_pixel_size());
+  const QSize smaller(844, 390);
+  host->resize(smaller);
+  screens_test::size_table_for(smaller);
+  settle();
+  const auto room = [](const widgetry::Label* c) { return c->box().width() - 2 * widgetry::dp(2); };
+  const auto wide = [](const widgetry::Label* c, int pixels) {
+    QFont f = c->font_for_text();
+    f.setPixelSize(pixels);
+    return QFontMetricsF(f).horizontalAdvance(c->text());
+  };
+  int overflowing = 0;
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    EXPECT_EQ(captions[i]->drawn_pixel_size(), drawn[i]) << captions[i]->objectName().toStdString();
+    if (wide(captions[i], drawn[i]) > room(captions[i])) ++overflowing;
+  }
+  EXPECT_GT(overflowing, 0);
+  root->update_ui(false);
+  for (const widgetry::Label* c : captions)
+    EXPECT_LE(wide(c, c->drawn_pixel_size()), room(c) + 1) << c->objectName().toStdString();
 }
 
 TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {

@@ -28,6 +28,20 @@ TEST(TableGeometryTest, TheHandIsCentredAndStandsOnThePhonesLowerEdge) {
   EXPECT_EQ(full.card_rect(2, true), QRectF(full.x0 + 60, 20, 100, 150));
 }
 
+// 33 cards are 1060 wide: centred in 1000 they begin at -30; 3 cards (160) at 420.
+TEST(TableGeometryTest, AHandThatWouldReachTheAvatarMovesLeftAsFarAsItMust) {
+  const struct {
+    int count;
+    std::optional<double> right_end;
+    double x0;
+  } cases[] = {{3, std::nullopt, 420}, {3, 580, 420}, {3, 500, 340}, {3, 100, 0},
+               {33, 2000, -30},        {33, 900, -30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " cards, end " << c.right_end.value_or(-1));
+    EXPECT_DOUBLE_EQ(hand_geometry(c.count, WINDOW, sizes(), false, 20, c.right_end).x0, c.x0);
+  }
+}
+
 TEST(TableGeometryTest, ATapGoesToTheCardOnTopAndARaisedCardByItsRaisedPart) {
   const HandGeometry hand = hand_geometry(3, WINDOW, sizes(), true, 20);  // x0 = 420
   std::vector<bool> raised(3, false);

@@ -443,6 +443,20 @@ TEST(FakeTableTest, TimeLimitsLetTheServerPlayForAClientThatDoesNotAnswer) {
   }
 }
 
+TEST(FakeTableTest, APlayTimeOutCanEndTheRound) {
+  FakeTableOptions o = quick_table_options();
+  o.play_timeout_ends_round = true;
+  Harness h(o);
+  h.seat(ANN);
+  h.command(ANN, {{"type", "start_game"}});
+  ASSERT_TRUE(h.run([&] { return h.ended(); }));
+  EXPECT_EQ(h.round_frames().back()["reason"], "timeout");
+  for (const Json& f : h.round_frames())
+    EXPECT_FALSE(f["event"] == "card.played" && f["player"] == 0) << "nobody played for it";
+  EXPECT_EQ(h.presence(ANN, "card.play").size(), 1u);
+  EXPECT_FALSE(h.table.pending_delay_ms());
+}
+
 TEST(FakeTableTest, TableStateGivesAReturningClientTheWholeTable) {
   Harness h;
   h.seat(ANN);

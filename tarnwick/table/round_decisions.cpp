@@ -4,6 +4,7 @@
 #include <tarnwick/game/round_messages.h>
 #include <tarnwick/game/round_texts.h>
 #include <tarnwick/table/game_screen.h>
+#include <tarnwick/table/round_decisions.h>
 #include <tarnwick/table/table_parts.h>
 #include <uiclock/schedule_once.h>
 
@@ -47,25 +48,35 @@ std::optional<Claim> claim_press(int suit_ind) {
 
 }  // namespace
 
-void GameScreen::calling_trump(QObject*, int suit_ind) {
-  if (suit_ind < 0 || suit_ind > 5) return;
+void RoundDecisions::play(const rulewright::Cards& cards, const game::ThrowVerdict& verdict) {
+  if (const auto& human = table_.user_seat()) human->ready_to_play.set(cards, verdict);
+}
+
+void RoundDecisions::bury(const rulewright::Cards& cards, const std::string& refusal) {
+  const auto& human = table_.user_seat();
+  if (!human) return;
+  human->set_burial_refusal(refusal);
+  if (refusal.empty()) human->ready_to_assign_bottom.set(cards);
+}
+
+void RoundDecisions::call(int suit_ind) {
   const std::optional<Claim> claim = claim_press(suit_ind);
   if (!claim) return;
   const std::string name = game::suit_display_name(claim->suit);
   if (claim->anti_call) {
-    play_sound(shell::SoundSlot::sound_anti_call);
+    table_.play_sound(shell::SoundSlot::sound_anti_call);
     const auto [called, trump] = round_suits();
-    update_trump_display(false, true, called, trump);
-    set_message(game::anti_call_message(game::chinese(), "", name));
-    update_trick_display({}, 0, claim->card, 2);
+    table_.update_trump_display(false, true, called, trump);
+    table_.set_message(game::anti_call_message(game::chinese(), "", name));
+    table_.update_trick_display({}, 0, claim->card, 2);
   } else {
-    set_seat_label(0, game::language_text("player_host_text"));
-    play_sound(shell::SoundSlot::sound_call);
+    table_.set_seat_label(0, game::language_text("player_host_text"));
+    table_.play_sound(shell::SoundSlot::sound_call);
     const std::string message = game::call_message(game::chinese(), "", name);
-    set_message(message);
+    table_.set_message(message);
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;
-    const QPointer<GameScreen> self(this);
+    const QPointer<GameScreen> self(&table_);
     widgetry::clock::schedule_once(
         [self] {
           GameScreen* root = self.data();
@@ -83,7 +94,7 @@ void GameScreen::calling_trump(QObject*, int suit_ind) {
         },
         0.5);
   }
-  for (int k = 0; k < 6; ++k) set_calling_button_disabled(k, true);
+  for (int k = 0; k < 6; ++k) table_.set_calling_button_disabled(k, true);
 }
 
 }  // namespace tarnwick::table
