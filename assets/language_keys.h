@@ -2,6 +2,8 @@
 // the translation record maps between the languages. Shared by the shell and the asset checks.
 #pragma once
 
+#include <rulewright/rules/card.h>
+
 #include <array>
 #include <string_view>
 
@@ -61,7 +63,7 @@ inline constexpr std::array<std::string_view, 14> INITIAL_LANGUAGE_KEYS = {
 inline constexpr std::string_view LEVEL_TITLES_KEY = "player_level_titles";
 inline constexpr std::string_view SUIT_NAMES_KEY = "suit_names";
 // Every suit or joker code that can be called or anti-called.
-inline constexpr std::array<std::string_view, 6> SUIT_NAME_CODES = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
+inline constexpr const std::array<std::string_view, 6>& SUIT_NAME_CODES = rulewright::CALLING_ORDER;
 
 // Captions a translatable table widget can show: the fourteen start-up captions and the button
 // texts that change with the game (history, auto/manual, login/logout, start, chat, leave).

@@ -53,8 +53,8 @@ Label* mark_label(const char* mark, const QString& font_name) {
   return label;
 }
 
-RoundedButton* row_button(const Text& text, bool chinese) {
-  auto* button = new RoundedButton(text.in(chinese));
+RoundedButton* row_button(const TwoLanguageText& text, bool chinese) {
+  auto* button = new RoundedButton(text.q(chinese));
   widgetry::set_size_hint(button, 1.0, 1.0);
   button->set_fit_width(true);
   // A row is only a little taller than its text: the button's usual padding would hide it.
@@ -83,7 +83,7 @@ QString friend_row_text(const std::string& nickname, const std::string& email, l
                         bool chinese) {
   QString text = shown_name(nickname);
   if (email.empty()) return text;
-  return text + texts::LEVEL_OPEN.in(chinese) + QString::number(level) + QStringLiteral(")");
+  return text + texts::LEVEL_OPEN.q(chinese) + QString::number(level) + QStringLiteral(")");
 }
 
 QString host_title(long long level, bool chinese) {
@@ -107,7 +107,7 @@ FriendRow::FriendRow(const std::string& language, const QString& font_name, QWid
   btn_unfriend = row_button(texts::UNFRIEND, chinese_);
   box_together = new widgetry::BoxLayout(widgetry::Orientation::horizontal);
   widgetry::set_size_hint(box_together, 1.0, 1.0);
-  lbl_together = new widgetry::RoundedLabel(texts::PLAY_TOGETHER.in(chinese_));
+  lbl_together = new widgetry::RoundedLabel(texts::PLAY_TOGETHER.q(chinese_));
   widgetry::set_size_hint(lbl_together, 0.7, 1.0);
   lbl_together->set_bg_color({0.45, 0.35, 0.25, 1});
   lbl_together->set_fit_width(true);
@@ -246,11 +246,11 @@ void TableRow::bind_table(RowController* controller, const OpenTable& table) {
   controller_ = controller;
   table_ = table;
   const QString space = QStringLiteral(" ");
-  name_label->set_text(texts::TABLE_HOST.in(chinese_) + shown_name(table.host_nickname) + space);
-  title_label->set_text(texts::HOST_TITLE.in(chinese_) +
+  name_label->set_text(texts::TABLE_HOST.q(chinese_) + shown_name(table.host_nickname) + space);
+  title_label->set_text(texts::HOST_TITLE.q(chinese_) +
                         host_title(table.host_title_level, chinese_) + space);
-  status_label->set_text(texts::TABLE_STATUS.in(chinese_) +
-                         (table.started() ? texts::STARTED : texts::WAITING_TABLE).in(chinese_));
+  status_label->set_text(texts::TABLE_STATUS.q(chinese_) +
+                         (table.started() ? texts::STARTED : texts::WAITING_TABLE).q(chinese_));
   apply_styles();
 }
 

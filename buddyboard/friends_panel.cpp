@@ -16,9 +16,9 @@ namespace buddyboard {
 
 namespace {
 
-widgetry::RoundedButton* panel_button(const Text& text, bool chinese, double size_x,
+widgetry::RoundedButton* panel_button(const TwoLanguageText& text, bool chinese, double size_x,
                                       const QString& font_name) {
-  auto* button = new widgetry::RoundedButton(text.in(chinese));
+  auto* button = new widgetry::RoundedButton(text.q(chinese));
   widgetry::set_size_hint(button, size_x, 1.0);
   if (!font_name.isEmpty()) button->set_font_name(font_name);
   button->set_fit_width(true);
@@ -55,7 +55,7 @@ FriendsPanel::FriendsPanel(std::shared_ptr<buddyline::Buddyline> service, PanelH
   top_bar->set_spacing(widgetry::dp(5));
   email_input = new QLineEdit();
   email_input->setObjectName(QStringLiteral("email_input"));
-  email_input->setPlaceholderText(texts::EMAIL_HINT.in(zh));
+  email_input->setPlaceholderText(texts::EMAIL_HINT.q(zh));
   widgetry::set_size_hint(email_input, 0.4, 1.0);
   btn_send = panel_button(texts::ADD_FRIEND, zh, 0.2, font);
   btn_refer = panel_button(texts::REFER_GAME, zh, 0.2, font);
@@ -118,7 +118,7 @@ bool FriendsPanel::chinese_unless_eng() const { return options_.language != "ENG
 
 void FriendsPanel::set_info(const QString& text) { info_label->set_text(text); }
 
-void FriendsPanel::show_waiting() { set_info(texts::WAITING.in(chinese())); }
+void FriendsPanel::show_waiting() { set_info(texts::WAITING.q(chinese())); }
 
 RowStyle FriendsPanel::row_style() const {
   return {theme_.font_sp,
@@ -375,9 +375,9 @@ void FriendsPanel::select_table() {
   showing_tables_ = true;
   row_list->set_rows(table_available_list_.size(),
                      [this](std::size_t i) { return build_list_row(i); });
-  set_info(texts::TABLES_HEADING.in(chinese()));
+  set_info(texts::TABLES_HEADING.q(chinese()));
   if (table_available_list_.empty()) {
-    set_info(texts::NO_TABLES.in(chinese()));
+    set_info(texts::NO_TABLES.q(chinese()));
     fit_rows();
     return;
   }
@@ -386,7 +386,7 @@ void FriendsPanel::select_table() {
 
 void FriendsPanel::create_table() {
   if (closed_) return;
-  if (together_list_.empty()) return set_info(texts::SELECT_AT_LEAST_ONE.in(chinese()));
+  if (together_list_.empty()) return set_info(texts::SELECT_AT_LEAST_ONE.q(chinese()));
   host_.create_table_for(together_list_.to_json());
   closed_ = true;
   host_.remove_panel(*this);
@@ -401,7 +401,7 @@ void FriendsPanel::join_table(const std::string& table_id) {
 
 void FriendsPanel::close_panel() {
   if (closed_) return;
-  host_.show_message(texts::PANEL_CLOSED.in(chinese_unless_eng()));
+  host_.show_message(texts::PANEL_CLOSED.q(chinese_unless_eng()));
   closed_ = true;
   host_.remove_panel(*this);
 }

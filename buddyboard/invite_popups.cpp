@@ -73,26 +73,26 @@ widgetry::Popup* popup_over(QWidget* over, const QString& title, QWidget* conten
 }  // namespace
 
 QString invite_message(const std::string& email, bool chinese) {
-  return texts::INVITE_PREFIX.in(chinese) +
+  return texts::INVITE_PREFIX.q(chinese) +
          QString::fromStdString(shown_text(email, NAME_SHOWN_MAX)) +
-         texts::INVITE_SUFFIX.in(chinese);
+         texts::INVITE_SUFFIX.q(chinese);
 }
 
 std::string referral_subject(const std::string& my_nickname, bool chinese) {
-  return (texts::SUBJECT_PREFIX.in(chinese) + QString::fromStdString(my_nickname) +
-          texts::SUBJECT_SUFFIX.in(chinese))
+  return (texts::SUBJECT_PREFIX.q(chinese) + QString::fromStdString(my_nickname) +
+          texts::SUBJECT_SUFFIX.q(chinese))
       .toStdString();
 }
 
 std::string referral_message(const std::string& my_nickname, bool chinese) {
-  return (texts::MESSAGE_HEAD.in(chinese) + QString::fromUtf8(texts::DOWNLOAD_SITE) +
-          texts::MESSAGE_TAIL.in(chinese) + QString::fromStdString(my_nickname))
+  return (texts::MESSAGE_HEAD.q(chinese) + QString::fromUtf8(texts::DOWNLOAD_SITE) +
+          texts::MESSAGE_TAIL.q(chinese) + QString::fromStdString(my_nickname))
       .toStdString();
 }
 
 std::string referral_recipient(const std::string& typed_email, bool chinese) {
   const std::string email = trimmed(typed_email);
-  return email.empty() ? texts::REFER_PROMPT.in(chinese).toStdString() : email;
+  return email.empty() ? texts::REFER_PROMPT.in(chinese) : email;
 }
 
 ReferralMail referral_mail(const std::string& recipient_field, const std::string& subject,
@@ -112,10 +112,10 @@ widgetry::Popup* open_invite_popup(QWidget* over, const std::string& email, bool
   invite_label->set_wrap(true);
   widgetry::set_size_hint(invite_label, 1.0, 0.6);
   content->add_widget(invite_label);
-  auto* button_ok = popup_button(texts::OK.in(chinese), font, 0.4, 0.3);
+  auto* button_ok = popup_button(texts::OK.q(chinese), font, 0.4, 0.3);
   button_ok->setObjectName(QStringLiteral("invite_ok"));
   content->add_widget(button_ok);
-  auto* popup = popup_over(over, texts::INVITE_TITLE.in(chinese), content, font, 0.4, 0.4);
+  auto* popup = popup_over(over, texts::INVITE_TITLE.q(chinese), content, font, 0.4, 0.4);
   popup->setObjectName(QStringLiteral("invite_popup"));
   QObject::connect(button_ok, &widgetry::RoundedButton::released, popup,
                    [popup] { popup->dismiss(); });
@@ -149,15 +149,15 @@ widgetry::Popup* open_referral_popup(QWidget* over, const std::string& typed_ema
   widgetry::set_pos_hint(button_bar, widgetry::CENTERED);
   // The bar keeps the tap's height; its buttons fill it.
   const PopupFont in_bar{font.font_name, font.font_sp, 0};
-  auto* button_yes = popup_button(texts::CONFIRM.in(chinese), in_bar, 0.4, 1.0);
+  auto* button_yes = popup_button(texts::CONFIRM.q(chinese), in_bar, 0.4, 1.0);
   button_yes->setObjectName(QStringLiteral("refer_confirm"));
-  auto* button_no = popup_button(texts::CANCEL.in(chinese), in_bar, 0.4, 1.0);
+  auto* button_no = popup_button(texts::CANCEL.q(chinese), in_bar, 0.4, 1.0);
   button_no->setObjectName(QStringLiteral("refer_cancel"));
   button_bar->add_widget(button_yes);
   button_bar->add_widget(button_no);
   content->add_widget(button_bar);
 
-  auto* popup = popup_over(over, texts::REFER_TITLE.in(chinese), content, font, 0.4, 0.5);
+  auto* popup = popup_over(over, texts::REFER_TITLE.q(chinese), content, font, 0.4, 0.5);
   popup->setObjectName(QStringLiteral("refer_popup"));
   QObject::connect(button_no, &widgetry::RoundedButton::released, popup,
                    [popup] { popup->dismiss(); });

@@ -117,11 +117,11 @@ QString mail_result_text(MailResult result, bool chinese) {
     case MailResult::handed_off:
       return {};
     case MailResult::no_mail_app:
-      return texts::NO_MAIL_APP.in(chinese);
+      return texts::NO_MAIL_APP.q(chinese);
     case MailResult::failed:
       break;
   }
-  return texts::MAIL_FAILED.in(chinese);
+  return texts::MAIL_FAILED.q(chinese);
 }
 
 }  // namespace buddyboard

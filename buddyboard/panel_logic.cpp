@@ -11,7 +11,7 @@ std::string trimmed(const std::string& text) {
 
 SendTarget typed_send_target(const std::string& typed, bool chinese) {
   const std::string address = trimmed(typed);
-  if (address.empty()) return {std::nullopt, texts::ENTER_EMAIL.in(chinese)};
+  if (address.empty()) return {std::nullopt, texts::ENTER_EMAIL.q(chinese)};
   return {address, {}};
 }
 
@@ -19,8 +19,8 @@ SendTarget host_send_target(const ServerId& host_id, const std::string& email,
                             const std::vector<Json>& friend_ids, bool chinese) {
   if (host_id && std::any_of(friend_ids.begin(), friend_ids.end(),
                              [&](const Json& id) { return same_id(id, *host_id); }))
-    return {std::nullopt, texts::ALREADY_FRIENDS.in(chinese)};
-  if (trimmed(email).empty()) return {std::nullopt, texts::NO_EMAIL.in(chinese)};
+    return {std::nullopt, texts::ALREADY_FRIENDS.q(chinese)};
+  if (trimmed(email).empty()) return {std::nullopt, texts::NO_EMAIL.q(chinese)};
   return {email, {}};
 }
 
@@ -31,9 +31,9 @@ SendReport send_report(const buddyline::ActionResult& result, const std::string&
   const QString shown = QString::fromStdString(shown_text(address, NAME_SHOWN_MAX));
   if (!truthy_of(result.record, "exists")) {
     return {SendOutcome::no_account,
-            texts::NOT_FOUND_PREFIX.in(chinese) + shown + texts::NOT_FOUND_SUFFIX.in(chinese)};
+            texts::NOT_FOUND_PREFIX.q(chinese) + shown + texts::NOT_FOUND_SUFFIX.q(chinese)};
   }
-  return {SendOutcome::sent, texts::REQUEST_SENT.in(chinese) + shown};
+  return {SendOutcome::sent, texts::REQUEST_SENT.q(chinese) + shown};
 }
 
 QString refresh_info(const std::vector<std::string>& failures, int rows,
@@ -44,14 +44,13 @@ QString refresh_info(const std::vector<std::string>& failures, int rows,
     return info_text(joined);
   }
   if (!carried_message.empty()) return info_text(carried_message);
-  return texts::LOADED_PREFIX.in(chinese) + QString::number(rows) +
-         texts::LOADED_SUFFIX.in(chinese);
+  return texts::LOADED_PREFIX.q(chinese) + QString::number(rows) + texts::LOADED_SUFFIX.q(chinese);
 }
 
 QString together_info(bool ticked, const std::string& nickname, bool chinese) {
   const QString name = QString::fromStdString(shown_text(nickname, NAME_SHOWN_MAX));
-  if (ticked) return texts::INVITING_PREFIX.in(chinese) + name + texts::INVITING_SUFFIX.in(chinese);
-  return texts::CANCELLED_PREFIX.in(chinese) + name + texts::CANCELLED_SUFFIX.in(chinese);
+  if (ticked) return texts::INVITING_PREFIX.q(chinese) + name + texts::INVITING_SUFFIX.q(chinese);
+  return texts::CANCELLED_PREFIX.q(chinese) + name + texts::CANCELLED_SUFFIX.q(chinese);
 }
 
 QString info_text(const std::string& text) {

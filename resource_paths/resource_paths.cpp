@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-namespace widgetry {
+namespace resource_paths {
 
 namespace {
 std::mutex g_mutex;
@@ -47,4 +47,4 @@ QString resolve_resource(const QString& path) {
   return direct.isFile() ? direct.absoluteFilePath() : QString();
 }
 
-}  // namespace widgetry
+}  // namespace resource_paths

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace widgetry {
+namespace resource_paths {
 
 // Appends a folder to the search; a folder already registered keeps its place.
 void add_resource_path(const QString& folder);
@@ -19,4 +19,4 @@ QStringList resource_paths();
 // resource folder that holds it. Empty when none does.
 QString resolve_resource(const QString& path);
 
-}  // namespace widgetry
+}  // namespace resource_paths

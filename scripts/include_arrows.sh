@@ -1,7 +1,7 @@
 #!/bin/sh
 # Counts the include arrows between tarnwick/'s folders and those that run upward in the layer
 # order of the design notes (top first), for the libraries' own code and again with their tests
-# and tools.
+# and tools. Exits 1 when any arrow runs upward.
 # Usage: scripts/include_arrows.sh [-v]
 cd "$(dirname "$0")/.." || exit 1
 order="app online signin tour dashboard settings screens table game shell"
@@ -29,8 +29,11 @@ count() {  # $1: label, $2: grep -v pattern of the files left out
   done < /tmp/arrows.$$
   rm -f /tmp/arrows.$$
   echo "$1: $total arrows, $up upward"
+  [ "$up" -eq 0 ] || status=1
 }
 verbose=0
+status=0
 [ "$1" = "-v" ] && verbose=1
 count "libraries" "/(tests|tools|fuzz)/"
 count "with tests and tools" "^$"
+exit $status

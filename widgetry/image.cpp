@@ -35,7 +35,7 @@ void Image::load() {
 }
 
 void Image::load_frames(const QString& source) {
-  const QString file = resolve_resource(source);
+  const QString file = resource_paths::resolve_resource(source);
   FrameArchive archive =
       file.isEmpty() ? FrameArchive{{}, QStringLiteral("no such file")} : read_frame_archive(file);
   if (archive.frames.empty()) {

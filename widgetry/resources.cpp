@@ -5,7 +5,7 @@
 namespace widgetry {
 
 QImage load_image(const QString& path) {
-  const QString file = resolve_resource(path);
+  const QString file = resource_paths::resolve_resource(path);
   if (file.isEmpty()) return {};
   QImageReader reader(file);
   reader.setAutoTransform(true);

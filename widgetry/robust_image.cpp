@@ -39,7 +39,7 @@ QImage fetch_and_decode(const WebImageLoader& loader, const QString& url, const 
 }
 
 QImage decode_file(const QString& path, const QSize& bound) {
-  const QString resolved = resolve_resource(path);
+  const QString resolved = resource_paths::resolve_resource(path);
   if (resolved.isEmpty()) return {};
   QFile file(resolved);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -67,7 +67,7 @@ class OnlineRun {
       return std::make_unique<tarnwick::online::GameScreenSink>(*screen_->root, t);
     };
     table_ = std::make_unique<OnlineTable>(std::move(hooks), texts_);
-    table_->entered("1", 0, true);
+    table_->entered("1", tarnwick::online::ServerSeat(0), true);
     settle();
   }
   ~OnlineRun() {

@@ -545,7 +545,7 @@ TEST_F(PanelTest, AHandOffThatFailsIsReportedInTheInfoLine) {
   ASSERT_NE(popup, nullptr);
   click(popup->findChild<QWidget*>("refer_confirm"));
   EXPECT_EQ(opened_mail.size(), 1u);
-  EXPECT_EQ(p.info(), texts::MAIL_FAILED.in(true));
+  EXPECT_EQ(p.info(), texts::MAIL_FAILED.q(true));
 }
 
 }  // namespace

@@ -69,10 +69,10 @@ void init_resources() {
   {
     std::lock_guard lock(base_mutex);
     if (registered_folder && *registered_folder != folder)
-      widgetry::remove_resource_path(*registered_folder);
+      resource_paths::remove_resource_path(*registered_folder);
     registered_folder = folder;
   }
-  widgetry::prepend_resource_path(folder);
+  resource_paths::prepend_resource_path(folder);
   TARN_LOG_DEBUG("Asset base: {}", b.string());
 }
 

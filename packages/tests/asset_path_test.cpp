@@ -66,12 +66,12 @@ TEST_F(AssetPathTest, FontsFallBackToTheSystemNotoFonts) {
 TEST_F(AssetPathTest, TheBaseLeadsTheWidgetsImageSearch) {
   asset_path::init_resources();
   const QString base = QString::fromStdString(assets.path().string());
-  EXPECT_EQ(widgetry::resolve_resource(QStringLiteral("images/icon.png")),
+  EXPECT_EQ(resource_paths::resolve_resource(QStringLiteral("images/icon.png")),
             QString::fromStdString((assets.path() / "images/icon.png").string()));
   TempDir other;
   asset_path::set_base(other.path());
   asset_path::init_resources();
-  const QStringList folders = widgetry::resource_paths();
+  const QStringList folders = resource_paths::resource_paths();
   ASSERT_FALSE(folders.isEmpty());
   EXPECT_EQ(folders.front(), QString::fromStdString(other.path().string()));
   EXPECT_FALSE(folders.contains(base)) << "the earlier base stays registered";

@@ -12,11 +12,11 @@
 
 namespace rulewright {
 
-// Calling cards (7s and jokers) received during the deal, per suit and per joker, in the order
-// "♠", "♥", "♣", "♦", "BJ", "RJ".
+// Calling cards (7s and jokers) received during the deal, per suit and per joker, in the calling
+// order.
 class CallingCardCounts {
  public:
-  static constexpr std::array<std::string_view, 6> KEYS = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
+  static constexpr const std::array<std::string_view, 6>& KEYS = CALLING_ORDER;
 
   // Throws RulesError for a key outside KEYS.
   int& operator[](std::string_view key);

@@ -18,6 +18,9 @@ inline constexpr std::array<std::string_view, 13> RANKS = {"2", "3",  "4", "5", 
                                                            "9", "10", "J", "Q", "K", "A"};
 inline constexpr std::array<std::string_view, 4> SUITS = {"♠", "♥", "♣", "♦"};
 inline constexpr std::array<std::string_view, 2> JOKERS = {"BJ", "RJ"};
+// Every name a call, an anti-call or a trump can take, in the calling order: the suits in SUITS
+// order, then the jokers. TrumpSuit's code and the calling-card counts index it.
+inline constexpr std::array<std::string_view, 6> CALLING_ORDER = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
 inline constexpr std::string_view LEAD_RANK = "7";
 inline constexpr std::array<std::string_view, 2> POINT_CARDS = {"K", "10"};
 // Precedence of an anti-call option; a counter-call needs a strictly higher value.

@@ -73,7 +73,7 @@ std::vector<ScriptedEvent> online_trick_events() {
 }
 
 void stage_online_trick(online::OnlineTable& table) {
-  table.entered_staged("1001", 0, true);
+  table.entered_staged("1001", online::ServerSeat(0), true);
   for (const ScriptedEvent& e : online_trick_events()) {
     const std::string type = e.frame.value("type", "message");
     if (e.presence) {

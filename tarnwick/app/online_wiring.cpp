@@ -104,7 +104,7 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
   };
   hooks.show_message = [&app](const std::string& text) { app.show_table_message(text); };
   const auto show_text = [&app, &state](const online::TwoLanguageText& text) {
-    app.show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
+    app.show_table_message(text.in(state.settings.get().language == "CHN"));
   };
   hooks.show_invitation = [this, &state](const online::TableInvite& invite) {
     if (!invitations_.may_open(invite.table_id)) {
@@ -166,7 +166,7 @@ void OnlineWiring::add_commands(screens::TableHandlers& h) {
         settings::popup_look(state),
         online::chat_call(*state.api_client, *id, [&state] { return nickname_now(state); }),
         [this, &state](const online::TwoLanguageText& text) {
-          app_.show_table_message(text.in(state.settings.get().language == "CHN").toStdString());
+          app_.show_table_message(text.in(state.settings.get().language == "CHN"));
         });
   };
 }

@@ -13,11 +13,12 @@ namespace tarnwick::shell {
 SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> open_login) {
   AppState& state = app.state();
   Sounds& sounds = app.sounds();
-  game::RoundSounds round_sounds{[&sounds](SoundSlot slot) { return sounds.loaded(slot); },
-                                 [&sounds](SoundSlot slot) { sounds.play(slot); },
-                                 [&sounds](SoundSlot slot) { sounds.stop(slot); },
-                                 [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
-  game::RoundPopups popups;
+  table::RoundSounds round_sounds{
+      [&sounds](SoundSlot slot) { return sounds.loaded(slot); },
+      [&sounds](SoundSlot slot) { sounds.play(slot); },
+      [&sounds](SoundSlot slot) { sounds.stop(slot); },
+      [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
+  table::RoundPopups popups;
   popups.open_records = [&app, &state](bool is_in_winning_team) {
     dashboard::open_records_popup(state, app.shown_table().root(), is_in_winning_team,
                                   state.settings.get().language);
@@ -25,7 +26,7 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
   popups.update_records = [&state](const game::RoundRecordsInput& input) {
     const dashboard::RoundAward award = dashboard::update_player_records(
         state, input.is_in_winning_team, input.is_1v3, input.total_score, 1, input.server_records);
-    return game::RecordsAward{
+    return table::RecordsAward{
         {award.is_level_up, award.is_title_level_up},
         dashboard::exp_award_message(award.exp_award, state.settings.get().language == "CHN")};
   };
@@ -48,7 +49,7 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
     dashboard::after_records_popup(std::move(then));
   };
   game::TableView& table = app.single_player_table();
-  view_ = std::make_unique<game::TableRoundView>(
+  view_ = std::make_unique<table::TableRoundView>(
       table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
       std::move(popups));
   server_ = std::make_unique<RoundServer>(state);

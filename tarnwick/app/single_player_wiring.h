@@ -31,7 +31,7 @@ class SinglePlayerWiring {
 
  private:
   std::unique_ptr<RoundServer> server_;  // outlives the game, whose calls it runs
-  std::unique_ptr<game::TableRoundView> view_;
+  std::unique_ptr<table::TableRoundView> view_;
   std::unique_ptr<game::SinglePlayerGame> game_;
 };
 

@@ -27,7 +27,7 @@ void Dashboard::delete_account() {
   auto* content = new widgetry::BoxLayout(widgetry::Orientation::vertical);
   content->set_spacing(look_.spacing);
   content->set_padding(widgetry::Padding::all(look_.spacing));
-  const auto label = [&](const Text& text, const char* name) {
+  const auto label = [&](const TwoLanguageText& text, const char* name) {
     auto* l = new widgetry::RoundedLabel(text.q(chinese_));
     l->setObjectName(QString::fromLatin1(name));
     l->set_font_size(look_.font_size);
@@ -85,9 +85,10 @@ void Dashboard::on_delete(const std::shared_ptr<DeletionForm>& form) {
   const auto finish = [self, form](const backendlink::AccountDeletionResult& result) {
     if (!result.deleted()) {
       using Outcome = backendlink::AccountDeletionOutcome;
-      const Text& text = result.outcome == Outcome::refused       ? texts::DELETE_REFUSED
-                         : result.outcome == Outcome::unconfirmed ? texts::DELETE_UNCONFIRMED
-                                                                  : texts::DELETE_NO_ANSWER;
+      const TwoLanguageText& text = result.outcome == Outcome::refused ? texts::DELETE_REFUSED
+                                    : result.outcome == Outcome::unconfirmed
+                                        ? texts::DELETE_UNCONFIRMED
+                                        : texts::DELETE_NO_ANSWER;
       if (form->label) form->label->set_text(text.q(self->chinese_));
       if (form->confirm) form->confirm->setDisabled(false);
       show_message(self->hooks_, text.in(self->chinese_));

@@ -82,7 +82,7 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
     widgetry::RoundedButton* yes;
     widgetry::RoundedButton* no;
   };
-  ConfirmBar confirm_bar(const Text& no_text, double size_y) const;
+  ConfirmBar confirm_bar(const TwoLanguageText& no_text, double size_y) const;
   // Opens a form popup whose Confirm runs `on_confirm` (debounced) and whose other button
   // closes it; the dashboard lives as long as the popup.
   template <class Form>

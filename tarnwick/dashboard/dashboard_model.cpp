@@ -114,9 +114,9 @@ std::string strip(const std::string& text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-std::optional<Text> password_form_error(bool signed_in, const std::string& current,
-                                        const std::string& new_password,
-                                        const std::string& confirm) {
+std::optional<TwoLanguageText> password_form_error(bool signed_in, const std::string& current,
+                                                   const std::string& new_password,
+                                                   const std::string& confirm) {
   if (!signed_in) return texts::SIGNED_OUT;
   const std::string c = strip(current), n = strip(new_password), f = strip(confirm);
   if (c.empty() || n.empty() || f.empty()) return texts::FIELDS_REQUIRED;

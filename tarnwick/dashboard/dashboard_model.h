@@ -45,7 +45,7 @@ int leaderboard_size(const nlohmann::json& game_params);
 
 // The reasons of an account deletion: label (in the dashboard's language) and the code sent.
 struct DeleteReason {
-  Text label;
+  TwoLanguageText label;
   const char* code;
 };
 const std::vector<DeleteReason>& delete_reasons();
@@ -59,9 +59,9 @@ std::string strip(const std::string& text);
 
 // The first failing check of the password form, in the order signed out, empty, mismatch; the
 // entries are compared once stripped.
-std::optional<Text> password_form_error(bool signed_in, const std::string& current,
-                                        const std::string& new_password,
-                                        const std::string& confirm);
+std::optional<TwoLanguageText> password_form_error(bool signed_in, const std::string& current,
+                                                   const std::string& new_password,
+                                                   const std::string& confirm);
 
 // The answer of a password change: changed when its "message" is truthy; else the text of its
 // "error" (a text, or the first of a record's "non_field_errors"), or `fallback` when it has none

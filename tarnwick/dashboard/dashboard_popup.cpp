@@ -219,7 +219,7 @@ void Dashboard::build_tabs(widgetry::Container* content) {
   widgetry::set_size_hint(column, 0.4, 1.0);
   column->set_spacing(look_.spacing);
   std::weak_ptr<Dashboard> weak = weak_from_this();
-  const auto tab_button = [&](const Text& text, const char* name) {
+  const auto tab_button = [&](const TwoLanguageText& text, const char* name) {
     auto* button = settings::themed_button(look_, text.q(chinese_), 1.0, 0.3);
     tap_high(button, 1.0, 0.3, least_tap_);
     button->setObjectName(QString::fromLatin1(name));
@@ -264,7 +264,7 @@ void Dashboard::build_bar(widgetry::Container* content) {
   bind(feedback, BAR_DEBOUNCE, [weak] {
     if (auto self = weak.lock()) self->send_feedback();
   });
-  const Text& password_text =
+  const TwoLanguageText& password_text =
       login_method_ == "oauth" ? texts::SET_PASSWORD : texts::CHANGE_PASSWORD;
   auto* password = bar_button(look_, password_text.q(chinese_), 0.5, "button_change_pass");
   password_button_ = password;
@@ -288,7 +288,7 @@ void Dashboard::build_bar(widgetry::Container* content) {
   content->add_widget(bar);
 }
 
-Dashboard::ConfirmBar Dashboard::confirm_bar(const Text& no_text, double size_y) const {
+Dashboard::ConfirmBar Dashboard::confirm_bar(const TwoLanguageText& no_text, double size_y) const {
   auto* bar = new BoxLayout(Orientation::horizontal);
   widgetry::set_size_hint(bar, 0.6, size_y);
   bar->set_spacing(look_.spacing);

@@ -49,7 +49,7 @@ void Dashboard::change_password() {
   auto* grid = new widgetry::GridLayout(2);
   widgetry::set_size_hint(grid, 1.0, 0.7);
   grid->set_spacing(look_.spacing);
-  const auto row = [&](const Text& caption, const char* name) {
+  const auto row = [&](const TwoLanguageText& caption, const char* name) {
     auto* label = new widgetry::RoundedLabel(caption.q(chinese_));
     label->set_font_size(look_.font_size);
     label->set_halign(widgetry::HAlign::left);
@@ -147,7 +147,7 @@ void Dashboard::send_set_password_link() {
       self->dismiss();
       sign_out(self->hooks_, texts::LINK_SENT.in(self->chinese_));
     }
-    const Text& message = sent ? texts::LINK_SENT : texts::LINK_NOT_SENT;
+    const TwoLanguageText& message = sent ? texts::LINK_SENT : texts::LINK_NOT_SENT;
     self->report(message.in(self->chinese_));
     const QString title = texts::SET_PASSWORD.q(self->chinese_);
     const QString text = message.q(self->chinese_);

@@ -15,7 +15,7 @@ class ChannelCommands : public TableCommands {
   // `channel` must outlive this object.
   explicit ChannelCommands(livewire::GameTableWebSocketManager& channel);
 
-  void call_card(const std::string& suit, int seat_no) override;
+  void call_card(const TrumpName& suit, ServerSeat seat_no) override;
   void anti_call(const TrumpName& anti_called_trump) override;
   void play_cards(const rulewright::Cards& cards_played) override;
   // The counts the server sent, in the order of the calling buttons; entries it left out stay out.

@@ -45,14 +45,15 @@ std::span<const std::string_view> table_event_names();
 // A frame of type "notify" named by its "event"; anything else is unknown. `my_seat_no` is the
 // user's server seat, against which every seat in a payload is read.
 PresenceReading read_presence_event(const livewire::PresenceEvent& event,
-                                    std::optional<int> my_seat_no);
+                                    std::optional<ServerSeat> my_seat_no);
 // A "notify" frame by its "event", any other frame by its type.
-TableReading read_table_event(const livewire::GameTableEvent& event, std::optional<int> my_seat_no);
+TableReading read_table_event(const livewire::GameTableEvent& event,
+                              std::optional<ServerSeat> my_seat_no);
 
 // The payload of a named event (the frame's data record).
 PresenceReading read_presence_payload(std::string_view event_name, const nlohmann::json& data,
-                                      std::optional<int> my_seat_no);
+                                      std::optional<ServerSeat> my_seat_no);
 TableReading read_table_payload(std::string_view name, const nlohmann::json& data,
-                                std::optional<int> my_seat_no);
+                                std::optional<ServerSeat> my_seat_no);
 
 }  // namespace tarnwick::online

@@ -3,6 +3,9 @@
 // 3 left). A record exists only for a payload that passed every check; nothing here holds JSON.
 #pragma once
 
+#include <tarnwick/online/seat_numbers.h>
+#include <tarnwick/online/trump_name.h>
+
 #include <rulewright/rules/card.h>
 
 #include <array>
@@ -14,20 +17,13 @@
 
 namespace tarnwick::online {
 
-// A local player number, 0 to 3.
-using PlayerNo = int;
-
-// A suit symbol ("♠", "♥", "♣", "♦") or a joker rank ("BJ", "RJ"): what names a trump, an
-// anti-call or a calling button. Held as its text, checked on reading.
-using TrumpName = std::string;
-
 // The number of calling cards held per entry of suit_and_jokers ("♠", "♥", "♣", "♦", "BJ", "RJ"),
 // each 0 to 2; an entry the server left out has no value.
 using CallingCounts = std::array<std::optional<int>, 6>;
 
 // A play of the current trick: who played it and the cards.
 struct TrickPlay {
-  PlayerNo player_no = 0;
+  PlayerNo player_no{0};
   rulewright::Cards cards;
   bool operator==(const TrickPlay&) const = default;
 };
@@ -164,27 +160,27 @@ struct DealStarted {
 // "card.called" and "card.assigned".
 struct CardCalled {
   bool assigned = false;  // "card.assigned": the server chose the caller
-  std::string called_suit;
-  PlayerNo host_player = 0;
+  TrumpName called_suit;
+  PlayerNo host_player{0};
   std::optional<std::string> nickname;
   bool operator==(const CardCalled&) const = default;
 };
 
 // "deal.finished" on the table channel: the bottom goes to the host.
 struct DealFinished {
-  PlayerNo host_player = 0;
+  PlayerNo host_player{0};
   bool operator==(const DealFinished&) const = default;
 };
 
 // "card.bottom" on the table channel: the host has put the bottom down.
 struct BottomPutDown {
-  PlayerNo host_player = 0;
+  PlayerNo host_player{0};
   bool operator==(const BottomPutDown&) const = default;
 };
 
 // "anti_call.called" on the table channel: a player has anti-called.
 struct AntiCalled {
-  PlayerNo player_no = 0;
+  PlayerNo player_no{0};
   TrumpName anti_called_trump;
   std::optional<std::string> nickname;
   bool operator==(const AntiCalled&) const = default;
@@ -199,9 +195,9 @@ struct AntiCallNone {
 };
 
 struct CalledCardReveal {
-  std::string called_suit;
+  TrumpName called_suit;
   TrumpName trump_suit;
-  PlayerNo host_player = 0;
+  PlayerNo host_player{0};
   bool operator==(const CalledCardReveal&) const = default;
 };
 
@@ -210,7 +206,7 @@ struct TrickStarted {
 };
 
 struct CardPlayed {
-  PlayerNo player_no = 0;
+  PlayerNo player_no{0};
   bool leads = false;  // the player is the trick's leader
   rulewright::Cards played_cards;
   bool operator==(const CardPlayed&) const = default;
@@ -263,7 +259,7 @@ enum class SeatAction { joined, left };
 
 struct SeatUpdate {
   SeatAction action = SeatAction::joined;
-  PlayerNo player_no = 0;
+  PlayerNo player_no{0};
   std::optional<std::string> nickname;
   std::optional<std::string> avatar;  // "joined" only
   std::optional<int> title_level;     // "joined" only

@@ -86,24 +86,24 @@ void GameScreenSink::set_seat(PlayerNo player_no, const SeatView& seat) {
   std::optional<long long> level;
   if (seat.title_level) level = *seat.title_level;
   if (seat.person) {
-    screen_.update_person_display(player_no, seat.nickname, seat.avatar, level);
+    screen_.update_person_display(player_no.number(), seat.nickname, seat.avatar, level);
   } else {
-    screen_.update_player_local_display(player_no, seat.nickname, seat.avatar, level);
+    screen_.update_player_local_display(player_no.number(), seat.nickname, seat.avatar, level);
   }
 }
 
 void GameScreenSink::set_seat_label(PlayerNo player_no, const std::string& text) {
-  screen_.set_seat_label(player_no, text);
+  screen_.set_seat_label(player_no.number(), text);
 }
 
 void GameScreenSink::show_play(PlayerNo player_no, const rulewright::Cards& cards) {
-  screen_.update_trick_display(rulewright::Trick{{player_no, cards}}, player_no, std::nullopt,
-                               std::nullopt, card_order(screen_));
+  screen_.update_trick_display(rulewright::Trick{{player_no.number(), cards}}, player_no.number(),
+                               std::nullopt, std::nullopt, card_order(screen_));
 }
 
 void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) {
   const int status = how == CallCardShow::face_down ? 0 : how == CallCardShow::face_up ? 1 : 2;
-  screen_.update_trick_display({}, player_no, card, status);
+  screen_.update_trick_display({}, player_no.number(), card, status);
 }
 
 void GameScreenSink::clear_tricks() { screen_.clear_trick_display(); }
@@ -137,26 +137,28 @@ void GameScreenSink::set_bottom(BottomShow show, const rulewright::Cards& cards)
 void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
   switch (flight) {
     case BottomFlight::deal_card:
-      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
+      screen_.animate_pickup_bottom(player_no.number(), shell::DEAL_WAIT_TIME,
+                                    game::Transition::linear);
       break;
     case BottomFlight::pick_up:
-      screen_.animate_pickup_bottom(player_no);
+      screen_.animate_pickup_bottom(player_no.number());
       break;
     case BottomFlight::deal_pick_up:
-      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
+      screen_.animate_pickup_bottom(player_no.number(), shell::DEAL_WAIT_TIME,
+                                    game::Transition::linear);
       break;
     case BottomFlight::put_down:
-      screen_.animate_assign_bottom(player_no);
+      screen_.animate_assign_bottom(player_no.number());
       break;
   }
 }
 
-void GameScreenSink::set_trump(const std::optional<std::string>& called_suit,
+void GameScreenSink::set_trump(const std::optional<TrumpName>& called_suit,
                                const std::optional<TrumpName>& trump_suit) {
   // The table's handlers (the play check, the hand's order, the calling buttons) read them from
   // the table's model.
-  screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(), called_suit,
-                               trump_suit);
+  screen_.update_trump_display(called_suit.has_value(), trump_suit.has_value(),
+                               text_of(called_suit), text_of(trump_suit));
 }
 
 void GameScreenSink::set_attack_score(std::optional<std::int64_t> score) {
@@ -191,9 +193,12 @@ void GameScreenSink::open_turn(const TurnOpening& turn) {
   if (!human) return;
   const auto& round = table_.state().round;
   rulewright::Trick trick;
-  for (const auto& play : round.trick_in_progress) trick.emplace_back(play.player_no, play.cards);
+  for (const auto& play : round.trick_in_progress)
+    trick.emplace_back(play.player_no.number(), play.cards);
   human->hand = round.hand;
-  human->set_anti_suits(round.anti_suits);
+  std::vector<std::string> anti_suits;
+  for (const TrumpName& name : round.anti_suits) anti_suits.push_back(name.str());
+  human->set_anti_suits(std::move(anti_suits));
   // A turn opens with the selection empty, whatever the last turn left.
   screen_.clear_selection();
   const bool play = turn.kind == TurnKind::play;

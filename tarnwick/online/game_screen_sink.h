@@ -38,7 +38,7 @@ class GameScreenSink : public OnlineTableSink, public table::TableDecisions {
   void set_hand(const rulewright::Cards& hand) override;
   void set_bottom(BottomShow show, const rulewright::Cards& cards) override;
   void move_bottom(PlayerNo player_no, BottomFlight flight) override;
-  void set_trump(const std::optional<std::string>& called_suit,
+  void set_trump(const std::optional<TrumpName>& called_suit,
                  const std::optional<TrumpName>& trump_suit) override;
   void set_attack_score(std::optional<std::int64_t> score) override;
   void set_message(const std::string& text) override;

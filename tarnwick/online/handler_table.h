@@ -24,7 +24,7 @@ struct EventHandler {
 template <class Record>
 EventReading<Record> read_by_table(std::span<const EventHandler<Record>> handlers,
                                    std::string_view name, const nlohmann::json& data,
-                                   std::optional<int> my_seat_no) {
+                                   std::optional<ServerSeat> my_seat_no) {
   EventReading<Record> reading;
   const auto it = std::find_if(handlers.begin(), handlers.end(),
                                [&](const EventHandler<Record>& h) { return h.name == name; });

@@ -29,12 +29,12 @@ std::optional<std::string> table_id_of(const Json& answer) {
   return std::nullopt;
 }
 
-std::optional<int> seat_no_of(const Json& answer) {
+std::optional<ServerSeat> seat_no_of(const Json& answer) {
   const auto it = answer.is_object() ? answer.find("seat_no") : answer.end();
   if (it == answer.end() || !it->is_number_integer()) return std::nullopt;
   const long long seat = it->get<long long>();
   if (seat < 0 || seat >= SEAT_COUNT) return std::nullopt;
-  return static_cast<int>(seat);
+  return ServerSeat(static_cast<int>(seat));
 }
 
 std::string error_text(const Json& answer) {
@@ -64,7 +64,7 @@ class OnlineTable::Router : public OnlineTableSink {
     draw([=](OnlineTableSink& s) { s.show_call_card(p, card, how); });
     if (how == CallCardShow::face_down) t_.pause(CALL_PAUSE);
     // Another player's anti-call is watched: its pair, then the bottom's two flights.
-    if (how == CallCardShow::pair && p != 0) t_.pause(FLIGHT_PAUSE);
+    if (how == CallCardShow::pair && p != THE_USER) t_.pause(FLIGHT_PAUSE);
   }
   void clear_tricks() override {
     draw([](OnlineTableSink& s) { s.clear_tricks(); });
@@ -86,7 +86,7 @@ class OnlineTable::Router : public OnlineTableSink {
     // A flight of the whole bottom is watched before the table goes on.
     if (flight != BottomFlight::deal_card) t_.pause(FLIGHT_PAUSE);
   }
-  void set_trump(const std::optional<std::string>& called_suit,
+  void set_trump(const std::optional<TrumpName>& called_suit,
                  const std::optional<TrumpName>& trump_suit) override {
     draw([=](OnlineTableSink& s) { s.set_trump(called_suit, trump_suit); });
   }
@@ -147,7 +147,7 @@ class OnlineTable::Commands : public TableCommands {
  public:
   explicit Commands(OnlineTable& t) : t_(t) {}
 
-  void call_card(const std::string& suit, int seat_no) override {
+  void call_card(const TrumpName& suit, ServerSeat seat_no) override {
     if (auto c = commands("call_card")) {
       c->call_card(suit, seat_no);
     } else {
@@ -252,8 +252,8 @@ void OnlineTable::table_lost() {
 
 bool OnlineTable::call_trump(int suit_ind) {
   if (suit_ind < 0 || suit_ind > 5) return false;
-  return core_.call_trump(
-      std::string(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]));
+  const auto name = TrumpName::of(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
+  return name && core_.call_trump(*name);
 }
 
 bool OnlineTable::start_game() {
@@ -473,15 +473,15 @@ void OnlineTable::answered(std::uint64_t entry, const std::optional<std::string>
   entered(*table_id, *seat, false);
 }
 
-void OnlineTable::entered(const std::string& table_id, int seat_no, bool is_host) {
+void OnlineTable::entered(const std::string& table_id, ServerSeat seat_no, bool is_host) {
   sit_down(table_id, seat_no, is_host, true);
 }
 
-void OnlineTable::entered_staged(const std::string& table_id, int seat_no, bool is_host) {
+void OnlineTable::entered_staged(const std::string& table_id, ServerSeat seat_no, bool is_host) {
   sit_down(table_id, seat_no, is_host, false);
 }
 
-void OnlineTable::sit_down(const std::string& table_id, int seat_no, bool is_host,
+void OnlineTable::sit_down(const std::string& table_id, ServerSeat seat_no, bool is_host,
                            bool with_channel) {
   const std::uint64_t epoch = ++epoch_;
   dispatcher_.set_epoch(epoch);

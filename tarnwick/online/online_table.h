@@ -79,10 +79,10 @@ class OnlineTable {
   void leave();
   // The server has seated the user at `table_id` in `seat_no` (0 to 3): the table's channel is
   // made and started and the screen switched; events wait until it shows.
-  void entered(const std::string& table_id, int seat_no, bool is_host);
+  void entered(const std::string& table_id, ServerSeat seat_no, bool is_host);
   // The same for a table staged from scripted events (the screenshots): it has no channel, so
   // nothing goes to a server and no refusal of one ends it.
-  void entered_staged(const std::string& table_id, int seat_no, bool is_host);
+  void entered_staged(const std::string& table_id, ServerSeat seat_no, bool is_host);
   // The user asks to join `table_id` (the friends panel) as `nickname`: the request goes to the
   // server, and only its answer, or the host's, enters the table.
   void ask_to_join(const std::string& table_id, const std::string& nickname);
@@ -125,7 +125,7 @@ class OnlineTable {
   class Router;
   class Commands;
 
-  void sit_down(const std::string& table_id, int seat_no, bool is_host, bool with_channel);
+  void sit_down(const std::string& table_id, ServerSeat seat_no, bool is_host, bool with_channel);
   void hold();
   void release();
   void enter_now(std::uint64_t entry, std::optional<std::string> table_id, bool is_host,

@@ -20,16 +20,7 @@
 
 namespace tarnwick::online {
 
-namespace {
-
-constexpr std::array<std::string_view, 6> CALLING_ORDER = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
-
-std::size_t calling_index(const TrumpName& name) {
-  return static_cast<std::size_t>(std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(), name) -
-                                  CALLING_ORDER.begin());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 OnlineTableCore::OnlineTableCore(OnlineTableSink& sink, TableCommands& commands,
                                  const OnlineTexts& texts)
@@ -50,7 +41,7 @@ std::string OnlineTableCore::suit_name(const std::string& suit) const {
 
 void OnlineTableCore::set_hand(rulewright::Cards hand, bool under_trump) {
   const rulewright::TrumpSuit trump =
-      under_trump ? rulewright::TrumpSuit(state_.round.trump_suit) : rulewright::NO_TRUMP_SUIT;
+      under_trump ? trump_suit_of(state_.round.trump_suit) : rulewright::NO_TRUMP_SUIT;
   state_.round.hand = rulewright::sort_cards(hand, trump, rulewright::LEAD_RANK);
   sink_.set_hand(state_.round.hand);
 }
@@ -98,13 +89,14 @@ void OnlineTableCore::close_calling() {
   sink_.set_calling_buttons(buttons);
 }
 
-void OnlineTableCore::entered(const std::string& table_id, int seat_no, bool is_host) {
+void OnlineTableCore::entered(const std::string& table_id, ServerSeat seat_no, bool is_host) {
   close_turn();
   const auto turns = state_.turns_opened;
   state_ = OnlineTableState{};
   state_.turns_opened = turns;
   state_.table_id = table_id;
-  state_.my_seat_no = seat_no_to_player_no(seat_no, 0) ? std::optional<int>(seat_no) : std::nullopt;
+  state_.my_seat_no =
+      seat_no_to_player_no(seat_no, ServerSeat(0)) ? std::optional(seat_no) : std::nullopt;
   state_.is_table_host = is_host;
 }
 
@@ -178,7 +170,7 @@ struct OnlineTableCore::PresenceVisitor {
       t.sink_.set_calling_buttons(buttons);
     }
     t.set_hand(r.hand, false);
-    t.sink_.move_bottom(0, BottomFlight::deal_card);
+    t.sink_.move_bottom(THE_USER, BottomFlight::deal_card);
   }
 
   void operator()(const HandDealt& r) {
@@ -218,7 +210,7 @@ struct OnlineTableCore::PresenceVisitor {
                                "Do you want to anti-call? You can think for 30 seconds."));
     t.state_.round.anti_suits = r.anti_suits;
     std::array<std::optional<bool>, 6> buttons;
-    for (const auto& name : r.anti_suits) buttons[calling_index(name)] = true;
+    for (const auto& name : r.anti_suits) buttons[name.index()] = true;
     t.sink_.set_calling_buttons(buttons);
   }
 
@@ -227,17 +219,17 @@ struct OnlineTableCore::PresenceVisitor {
     auto& round = t.state_.round;
     round.trump_suit = r.anti_called_trump;
     t.sink_.set_message(
-        game::anti_call_message(t.texts_.chinese(), "", t.suit_name(r.anti_called_trump)));
+        game::anti_call_message(t.texts_.chinese(), "", t.suit_name(r.anti_called_trump.str())));
     round.has_anti_called = true;
     std::array<std::optional<bool>, 6> buttons;
-    for (const auto& name : r.anti_suits) buttons[calling_index(name)] = false;
+    for (const auto& name : r.anti_suits) buttons[name.index()] = false;
     t.sink_.set_calling_buttons(buttons);
-    const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
-    const rulewright::Card card(joker ? r.anti_called_trump : std::string(rulewright::LEAD_RANK),
-                                r.anti_called_trump);
-    t.sink_.show_call_card(0, card, CallCardShow::pair);
+    const TrumpName trump = r.anti_called_trump;
+    const rulewright::Card card(trump.is_joker() ? trump.text() : rulewright::LEAD_RANK,
+                                trump.text());
+    t.sink_.show_call_card(THE_USER, card, CallCardShow::pair);
     t.sink_.set_bottom(BottomShow::none, {});
-    t.sink_.move_bottom(0, BottomFlight::pick_up);
+    t.sink_.move_bottom(THE_USER, BottomFlight::pick_up);
     t.sink_.play_sound(Sound::play_card);
     t.set_hand(r.hand, false);
     t.open_turn(TurnKind::burial, r.calling_card_counts);
@@ -301,7 +293,7 @@ bool OnlineTableCore::confirm_burial(const rulewright::Cards& buried) {
   sink_.set_message("");
   sink_.play_sound(Sound::play_card);
   // The user buries, also after an anti-call that left the round's host where it was.
-  sink_.move_bottom(0, BottomFlight::put_down);
+  sink_.move_bottom(THE_USER, BottomFlight::put_down);
   sink_.set_hand(round.hand);
   return true;
 }
@@ -327,8 +319,8 @@ bool OnlineTableCore::reachable() {
 bool OnlineTableCore::call_trump(const TrumpName& name) {
   if (!at_table() || !reachable()) return false;
   if (!state_.round.is_called) {
-    const auto seat = player_no_to_seat_no(0, state_.my_seat_no);
-    if (rulewright::suit_index_of(name) < 0 || !seat) return false;
+    const auto seat = player_no_to_seat_no(THE_USER, state_.my_seat_no);
+    if (!name.is_suit() || !seat) return false;
     commands_.call_card(name, *seat);
     state_.round.call_sent = true;
     close_calling();

@@ -26,7 +26,7 @@ struct RoundValues {
   RoundPhase phase = RoundPhase::none;
   bool result_counted = false;  // the user's result of this round has been shown and counted
   bool is_called = false;
-  std::optional<std::string> called_suit;
+  std::optional<TrumpName> called_suit;
   std::optional<TrumpName> trump_suit;
   std::optional<PlayerNo> host_player;
   std::optional<PlayerNo> host_partner;
@@ -57,8 +57,8 @@ struct OpenTurn {
 };
 
 struct OnlineTableState {
-  std::optional<std::string> table_id;  // the table the user sits at
-  std::optional<int> my_seat_no;        // the user's server seat
+  std::optional<std::string> table_id;   // the table the user sits at
+  std::optional<ServerSeat> my_seat_no;  // the user's server seat
   bool is_table_host = false;
   // From a round's start to its end: the table's manager starts the next round only after it.
   bool round_running = false;
@@ -77,7 +77,7 @@ class OnlineTableCore {
   OnlineTableCore(OnlineTableSink& sink, TableCommands& commands, const OnlineTexts& texts);
 
   // The user sits at `table_id` in `seat_no` (0 to 3); a round of another table is forgotten.
-  void entered(const std::string& table_id, int seat_no, bool is_host);
+  void entered(const std::string& table_id, ServerSeat seat_no, bool is_host);
   // The table, the seat and the round are forgotten.
   void left();
   // The user asked to join `table_id`; only its answer may enter a table.

@@ -80,7 +80,7 @@ class OnlineTableSink {
   virtual void set_bottom(BottomShow show, const rulewright::Cards& cards) = 0;
   virtual void move_bottom(PlayerNo player_no, BottomFlight flight) = 0;
   // The called-suit and trump pictures; a value that is none leaves its picture as it is.
-  virtual void set_trump(const std::optional<std::string>& called_suit,
+  virtual void set_trump(const std::optional<TrumpName>& called_suit,
                          const std::optional<TrumpName>& trump_suit) = 0;
   // None: the table's own attacking points.
   virtual void set_attack_score(std::optional<std::int64_t> score) = 0;
@@ -107,7 +107,7 @@ class OnlineTableSink {
 class TableCommands {
  public:
   virtual ~TableCommands() = default;
-  virtual void call_card(const std::string& suit, int seat_no) = 0;
+  virtual void call_card(const TrumpName& suit, ServerSeat seat_no) = 0;
   virtual void anti_call(const TrumpName& anti_called_trump) = 0;
   virtual void play_cards(const rulewright::Cards& cards_played) = 0;
   virtual void put_down_bottom(bool is_baguo, const rulewright::Cards& bottom_cards,

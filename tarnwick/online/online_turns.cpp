@@ -15,10 +15,9 @@ std::array<int, rulewright::DISTINCT_CARDS> card_counts(const rulewright::Cards&
   return counts;
 }
 
-std::optional<rulewright::Card> called_card(const std::optional<std::string>& called_suit) {
-  const int suit = called_suit ? rulewright::suit_index_of(*called_suit) : -1;
-  if (suit < 0) return std::nullopt;
-  return rulewright::Card(rulewright::LEAD_RANK, *called_suit);
+std::optional<rulewright::Card> called_card(const std::optional<TrumpName>& called_suit) {
+  if (!called_suit || !called_suit->is_suit()) return std::nullopt;
+  return rulewright::Card(rulewright::LEAD_RANK, called_suit->text());
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ rulewright::Cards without(rulewright::Cards hand, const rulewright::Cards& cards
 
 std::optional<std::string> burial_refusal(const rulewright::Cards& hand,
                                           const rulewright::Cards& buried,
-                                          const std::optional<std::string>& called_suit) {
+                                          const std::optional<TrumpName>& called_suit) {
   if (buried.size() != BOTTOM_SIZE) return "a burial is eight cards";
   if (!holds_all(hand, buried)) return "the buried cards are not all in the hand";
   const auto called = called_card(called_suit);
@@ -49,7 +48,7 @@ std::optional<std::string> burial_refusal(const rulewright::Cards& hand,
 }
 
 BurialCommand burial_command(bool is_baguo, const rulewright::Cards& buried,
-                             const std::optional<std::string>& called_suit,
+                             const std::optional<TrumpName>& called_suit,
                              CallingCounts calling_card_counts) {
   BurialCommand command{false, calling_card_counts};
   const auto called = called_card(called_suit);

@@ -24,7 +24,7 @@ rulewright::Cards without(rulewright::Cards hand, const rulewright::Cards& cards
 // hand, and not both cards of the trump rank in the called suit.
 std::optional<std::string> burial_refusal(const rulewright::Cards& hand,
                                           const rulewright::Cards& buried,
-                                          const std::optional<std::string>& called_suit);
+                                          const std::optional<TrumpName>& called_suit);
 
 struct BurialCommand {
   bool is_baguo = false;
@@ -35,7 +35,7 @@ struct BurialCommand {
 // A baguo round stays one only when the called card is among the buried cards, and the called
 // suit's count then drops by one.
 BurialCommand burial_command(bool is_baguo, const rulewright::Cards& buried,
-                             const std::optional<std::string>& called_suit,
+                             const std::optional<TrumpName>& called_suit,
                              CallingCounts calling_card_counts);
 
 }  // namespace tarnwick::online

@@ -5,6 +5,7 @@
 #include <tarnwick/online/payload_limits.h>
 #include <tarnwick/online/seat_numbers.h>
 
+#include <rulewright/rules/card.h>
 #include <rulewright/rules/deck.h>
 #include <rulewright/rules/errors.h>
 
@@ -24,7 +25,7 @@ namespace tarnwick::online {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> TRUMP_NAMES = {"♠", "♥", "♣", "♦", "BJ", "RJ"};
+using rulewright::CALLING_ORDER;
 // The longest rank or suit text of a card ("10", a suit symbol of three bytes).
 constexpr std::size_t MAX_CARD_TEXT_BYTES = 4;
 
@@ -40,7 +41,7 @@ std::string quoted(const std::string& what) { return "\"" + what + "\""; }
 
 }  // namespace
 
-PayloadReader::PayloadReader(const nlohmann::json& data, std::optional<int> my_seat_no)
+PayloadReader::PayloadReader(const nlohmann::json& data, std::optional<ServerSeat> my_seat_no)
     : data_(data), my_seat_no_(my_seat_no) {}
 
 void PayloadReader::missing(const char* key) { fail(quoted(key) + " is missing"); }
@@ -131,7 +132,7 @@ PlayerNo PayloadReader::seat_of(const nlohmann::json& v, const std::string& what
     if (s.size() == 1 && s[0] >= '0' && s[0] < '0' + SEAT_COUNT) seat = s[0] - '0';
   }
   if (!seat) fail(quoted(what) + " is not a seat from 0 to 3");
-  const auto player_no = seat_no_to_player_no(static_cast<int>(*seat), my_seat_no_);
+  const auto player_no = seat_no_to_player_no(ServerSeat(static_cast<int>(*seat)), my_seat_no_);
   if (!player_no) fail(quoted(what) + " cannot be placed: the user holds no seat");
   return *player_no;
 }
@@ -174,26 +175,25 @@ std::optional<rulewright::Cards> PayloadReader::cards(const char* key,
 std::optional<TrumpName> PayloadReader::trump_name(const char* key, bool jokers) const {
   const nlohmann::json* v = value(key);
   if (!v) return std::nullopt;
-  const auto names = jokers ? std::span(TRUMP_NAMES) : std::span(TRUMP_NAMES).first(4);
+  const auto names = jokers ? std::span(CALLING_ORDER) : std::span(CALLING_ORDER).first(4);
   if (v->is_string() &&
       std::find(names.begin(), names.end(), v->get_ref<const std::string&>()) != names.end())
-    return v->get<std::string>();
+    return TrumpName::of(v->get_ref<const std::string&>());
   fail(quoted(key) + (jokers ? " is not a suit or a joker" : " is not a suit"));
 }
 
 std::optional<std::vector<TrumpName>> PayloadReader::trump_names(const char* key) const {
   const nlohmann::json* v = value(key);
   if (!v) return std::nullopt;
-  if (!v->is_array() || v->size() > TRUMP_NAMES.size())
+  if (!v->is_array() || v->size() > CALLING_ORDER.size())
     fail(quoted(key) + " is not a list of suits and jokers");
   std::vector<TrumpName> names;
   for (const nlohmann::json& e : *v) {
-    if (!e.is_string() || std::find(TRUMP_NAMES.begin(), TRUMP_NAMES.end(),
-                                    e.get_ref<const std::string&>()) == TRUMP_NAMES.end())
-      fail(quoted(key) + " holds an entry that is no suit or joker");
-    if (std::find(names.begin(), names.end(), e.get_ref<const std::string&>()) != names.end())
+    const auto name = e.is_string() ? TrumpName::of(e.get_ref<const std::string&>()) : std::nullopt;
+    if (!name) fail(quoted(key) + " holds an entry that is no suit or joker");
+    if (std::find(names.begin(), names.end(), *name) != names.end())
       fail(quoted(key) + " names an entry twice");
-    names.push_back(e.get<std::string>());
+    names.push_back(*name);
   }
   return names;
 }
@@ -204,11 +204,11 @@ std::optional<CallingCounts> PayloadReader::calling_counts(const char* key) cons
   if (!v->is_object()) fail(quoted(key) + " is not a record");
   CallingCounts counts;
   for (const auto& [name, count] : v->items()) {
-    const auto it = std::find(TRUMP_NAMES.begin(), TRUMP_NAMES.end(), name);
-    if (it == TRUMP_NAMES.end()) fail(quoted(key) + " holds an entry that is no suit or joker");
+    const auto it = std::find(CALLING_ORDER.begin(), CALLING_ORDER.end(), name);
+    if (it == CALLING_ORDER.end()) fail(quoted(key) + " holds an entry that is no suit or joker");
     const auto n = count.is_number() ? tarnjson::whole_number_in(count, 0, 2) : std::nullopt;
     if (!n) fail(quoted(key) + " holds a count that is not 0, 1 or 2");
-    counts[static_cast<std::size_t>(it - TRUMP_NAMES.begin())] = static_cast<int>(*n);
+    counts[static_cast<std::size_t>(it - CALLING_ORDER.begin())] = static_cast<int>(*n);
   }
   return counts;
 }

@@ -27,7 +27,7 @@ class MalformedPayload : public std::runtime_error {
 class PayloadReader {
  public:
   // `my_seat_no`: the user's server seat, which every seat of the payload is read against.
-  PayloadReader(const nlohmann::json& data, std::optional<int> my_seat_no);
+  PayloadReader(const nlohmann::json& data, std::optional<ServerSeat> my_seat_no);
 
   // A missing key and a JSON null both read as none.
   std::optional<bool> flag(const char* key) const;
@@ -68,7 +68,7 @@ class PayloadReader {
 
  private:
   const nlohmann::json& data_;
-  std::optional<int> my_seat_no_;
+  std::optional<ServerSeat> my_seat_no_;
 };
 
 }  // namespace tarnwick::online

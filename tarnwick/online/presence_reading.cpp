@@ -137,8 +137,7 @@ PresenceMaybe play_turn(const P& p) {
     const std::string what = "saved_hands " + std::to_string(seat);
     auto hand = p.cards_of((*hands)[static_cast<std::size_t>(seat)], MAX_HAND_CARDS, what);
     keep(hand);
-    r.saved_hands[static_cast<std::size_t>(p.seat_of(nlohmann::json(seat), what))] =
-        std::move(hand);
+    r.saved_hands[p.seat_of(nlohmann::json(seat), what).index()] = std::move(hand);
   }
   const nlohmann::json* trick = p.value("trick");
   if (!trick) P::missing("trick");
@@ -197,12 +196,12 @@ constexpr std::array<std::string_view, 13> PRESENCE_NAMES = [] {
 std::span<const std::string_view> presence_event_names() { return PRESENCE_NAMES; }
 
 PresenceReading read_presence_payload(std::string_view event_name, const nlohmann::json& data,
-                                      std::optional<int> my_seat_no) {
+                                      std::optional<ServerSeat> my_seat_no) {
   return read_by_table<PresenceRecord>(PRESENCE_HANDLERS, event_name, data, my_seat_no);
 }
 
 PresenceReading read_presence_event(const livewire::PresenceEvent& event,
-                                    std::optional<int> my_seat_no) {
+                                    std::optional<ServerSeat> my_seat_no) {
   if (event.type != "notify" || !event.data->is_object()) return {};
   const auto* name = tarnjson::member(*event.data, "event");
   if (!name || !name->is_string()) return {};

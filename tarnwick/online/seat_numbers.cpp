@@ -4,18 +4,23 @@ namespace tarnwick::online {
 
 namespace {
 
-bool is_seat(int n) { return n >= 0 && n < SEAT_COUNT; }
+template <class Kind>
+bool is_seat(SeatNumber<Kind> n) {
+  return n.number() >= 0 && n.number() < SEAT_COUNT;
+}
 
 }  // namespace
 
-std::optional<int> seat_no_to_player_no(int seat_no, std::optional<int> my_seat_no) {
+std::optional<PlayerNo> seat_no_to_player_no(ServerSeat seat_no,
+                                             std::optional<ServerSeat> my_seat_no) {
   if (!my_seat_no || !is_seat(*my_seat_no) || !is_seat(seat_no)) return std::nullopt;
-  return (seat_no - *my_seat_no + SEAT_COUNT) % SEAT_COUNT;
+  return PlayerNo((seat_no.number() - my_seat_no->number() + SEAT_COUNT) % SEAT_COUNT);
 }
 
-std::optional<int> player_no_to_seat_no(int player_no, std::optional<int> my_seat_no) {
+std::optional<ServerSeat> player_no_to_seat_no(PlayerNo player_no,
+                                               std::optional<ServerSeat> my_seat_no) {
   if (!my_seat_no || !is_seat(*my_seat_no) || !is_seat(player_no)) return std::nullopt;
-  return (player_no + *my_seat_no) % SEAT_COUNT;
+  return ServerSeat((player_no.number() + my_seat_no->number()) % SEAT_COUNT);
 }
 
 }  // namespace tarnwick::online

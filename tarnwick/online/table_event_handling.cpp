@@ -90,8 +90,8 @@ struct OnlineTableCore::TableVisitor {
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
     t.sink_.play_sound(Sound::call);
-    const bool own = r.host_player == 0;
-    const std::string suit = t.suit_name(r.called_suit);
+    const bool own = r.host_player == THE_USER;
+    const std::string suit = t.suit_name(r.called_suit.str());
     // Only the host knows the called suit until it is revealed: the partner must not learn it.
     if (own && r.assigned) {
       t.sink_.set_message(t.pick("你被分配亮牌 ", "You are assigned to call ") + suit +
@@ -107,7 +107,7 @@ struct OnlineTableCore::TableVisitor {
     t.sink_.set_seat_label(r.host_player, t.texts_.text("player_host_text"));
     t.sink_.show_call_card(
         r.host_player,
-        own ? rulewright::Card(rulewright::LEAD_RANK, r.called_suit) : CALLING_CARD_BACK,
+        own ? rulewright::Card(rulewright::LEAD_RANK, r.called_suit.text()) : CALLING_CARD_BACK,
         CallCardShow::face_down);
     t.close_calling();
   }
@@ -132,18 +132,17 @@ struct OnlineTableCore::TableVisitor {
 
   void operator()(const AntiCalled& r) {
     // The anti-caller's own client takes its anti-call from the presence channel.
-    if (r.player_no == 0) return;
+    if (r.player_no == THE_USER) return;
     round.trump_suit = r.anti_called_trump;
     t.sink_.play_sound(Sound::anti_call);
     t.sink_.set_message(game::anti_call_message(t.texts_.chinese(), r.nickname.value_or("Player"),
-                                                t.suit_name(r.anti_called_trump)));
+                                                t.suit_name(r.anti_called_trump.str())));
     // The trump box shows the trump the anti-call has made; the called suit stays hidden.
     t.sink_.set_trump(std::nullopt, round.trump_suit);
-    const bool joker = r.anti_called_trump == "BJ" || r.anti_called_trump == "RJ";
+    const TrumpName trump = r.anti_called_trump;
     t.sink_.show_call_card(
         r.player_no,
-        rulewright::Card(joker ? r.anti_called_trump : std::string(rulewright::LEAD_RANK),
-                         r.anti_called_trump),
+        rulewright::Card(trump.is_joker() ? trump.text() : rulewright::LEAD_RANK, trump.text()),
         CallCardShow::pair);
     t.sink_.set_bottom(BottomShow::none, {});
     t.sink_.move_bottom(r.player_no, BottomFlight::pick_up);
@@ -168,12 +167,13 @@ struct OnlineTableCore::TableVisitor {
     t.close_calling();
     round.called_suit = r.called_suit;
     round.host_player = r.host_player;
-    t.sink_.show_call_card(r.host_player, rulewright::Card(rulewright::LEAD_RANK, r.called_suit),
+    t.sink_.show_call_card(r.host_player,
+                           rulewright::Card(rulewright::LEAD_RANK, r.called_suit.text()),
                            CallCardShow::face_up);
-    if (r.host_player != 0)
+    if (r.host_player != THE_USER)
       t.sink_.set_message(game::called_suit_message(t.texts_.chinese(),
                                                     t.texts_.text("reveal_called_card_message"),
-                                                    t.suit_name(r.called_suit)));
+                                                    t.suit_name(r.called_suit.str())));
     round.trump_suit = r.trump_suit;
     t.sink_.set_trump(round.called_suit, round.trump_suit);
     t.set_hand(round.hand, true);
@@ -193,13 +193,13 @@ struct OnlineTableCore::TableVisitor {
     t.advance_to(RoundPhase::play);
     t.sink_.show_play(r.player_no, r.played_cards);
     const std::string_view pattern = rulewright::detect_pattern(
-        r.played_cards, rulewright::TrumpSuit(round.trump_suit), rulewright::LEAD_RANK);
+        r.played_cards, trump_suit_of(round.trump_suit), rulewright::LEAD_RANK);
     if (pattern.starts_with("flush")) {
       if (r.leads) t.sink_.play_sound(Sound::flush);
     } else {
       t.sink_.play_sound(pattern == "tractor" ? Sound::tractor : Sound::play_card);
     }
-    if (r.player_no != 0) return;
+    if (r.player_no != THE_USER) return;
     if (round.plays_unreported > 0) {
       // The report of a play the user sent: its turn is closed already, and a turn open now is
       // a later one.
@@ -235,14 +235,13 @@ struct OnlineTableCore::TableVisitor {
   void operator()(const ScoreTotal& r) {
     if (r.total_attack_score) round.total_attack_score = r.total_attack_score;
     t.sink_.set_attack_score(r.total_attack_score);
-    for (PlayerNo p = 0; p < 4; ++p)
+    for (const PlayerNo p : EVERY_PLAYER)
       if (p != round.host_player && p != round.host_partner) t.sink_.set_seat_label(p, "");
   }
 
   void operator()(const ScoreUpdate& r) {
-    for (PlayerNo p = 0; p < 4; ++p)
-      if (p != round.host_player)
-        t.sink_.set_seat_label(p, std::to_string(r.scores[static_cast<std::size_t>(p)]));
+    for (const PlayerNo p : EVERY_PLAYER)
+      if (p != round.host_player) t.sink_.set_seat_label(p, std::to_string(r.scores[p.index()]));
   }
 
   void operator()(const ShowBottom& r) {
@@ -258,12 +257,13 @@ struct OnlineTableCore::TableVisitor {
   void operator()(const TableState& r) {
     auto& seats = t.state_.table_seats;
     if (r.seats == seats) return;
-    for (int seat = 0; seat < 4; ++seat) {
-      const auto& listed = r.seats[static_cast<std::size_t>(seat)];
+    for (int n = 0; n < SEAT_COUNT; ++n) {
+      const ServerSeat seat(n);
+      const auto& listed = r.seats[seat.index()];
       if (!listed) continue;
       // A seat the table has no record of is the empty seat of a new table.
-      const SeatRecord known = seats[static_cast<std::size_t>(seat)].value_or(
-          SeatRecord{std::nullopt, "Player_" + std::to_string(seat), std::nullopt, std::nullopt});
+      const SeatRecord known = seats[seat.index()].value_or(
+          SeatRecord{std::nullopt, "Player_" + std::to_string(n), std::nullopt, std::nullopt});
       SeatView view;
       if (!listed->user_id) {
         view = {known.nickname, known.avatar, known.title_level, known.user_id.has_value()};
@@ -287,7 +287,7 @@ struct OnlineTableCore::TableVisitor {
       return;
     }
     const std::string left = name + t.pick(" 离开了牌桌。", " left the table.");
-    if (r.new_host == 0) {
+    if (r.new_host == THE_USER) {
       t.state_.is_table_host = true;
       t.sink_.set_message(left + " " +
                           t.pick("你成为了牌桌管理员。", "You become the table manager."));
@@ -296,11 +296,11 @@ struct OnlineTableCore::TableVisitor {
     } else {
       t.sink_.set_message(left);
     }
-    if (r.player_no == 0 || !seat) return;
+    if (r.player_no == THE_USER || !seat) return;
     // The empty seat reads as an empty seat reads in the table's listing: named after its server
     // seat, so no two seats share a name, and a later listing does not bring the leaver back.
-    const std::string empty_name = "Player_" + std::to_string(*seat);
-    t.state_.table_seats[static_cast<std::size_t>(*seat)] =
+    const std::string empty_name = "Player_" + std::to_string(seat->number());
+    t.state_.table_seats[seat->index()] =
         SeatRecord{std::nullopt, empty_name, std::nullopt, std::nullopt};
     t.sink_.set_seat(r.player_no, SeatView{empty_name, std::nullopt, 1});
   }

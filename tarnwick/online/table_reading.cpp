@@ -120,7 +120,7 @@ TableMaybe score_update(const P& p) {
     const nlohmann::json& s = (*scores)[static_cast<std::size_t>(seat)];
     const auto n = s.is_number() ? tarnjson::whole_number_in(s, 0, MAX_SCORE) : std::nullopt;
     if (!n) P::fail("\"scores\" " + std::to_string(seat) + " is not a score");
-    r.scores[static_cast<std::size_t>(p.seat_of(nlohmann::json(seat), "scores"))] = *n;
+    r.scores[p.seat_of(nlohmann::json(seat), "scores").index()] = *n;
   }
   return r;
 }
@@ -232,12 +232,12 @@ constexpr std::array<std::string_view, TABLE_HANDLERS.size()> TABLE_NAMES = [] {
 std::span<const std::string_view> table_event_names() { return TABLE_NAMES; }
 
 TableReading read_table_payload(std::string_view name, const nlohmann::json& data,
-                                std::optional<int> my_seat_no) {
+                                std::optional<ServerSeat> my_seat_no) {
   return read_by_table<TableRecord>(TABLE_HANDLERS, name, data, my_seat_no);
 }
 
 TableReading read_table_event(const livewire::GameTableEvent& event,
-                              std::optional<int> my_seat_no) {
+                              std::optional<ServerSeat> my_seat_no) {
   if (!event.data->is_object()) return {};
   const std::span<const EventHandler<TableRecord>> handlers(TABLE_HANDLERS);
   std::string_view name = event.type;

@@ -57,7 +57,7 @@ struct PopupState {
 };
 using State = std::shared_ptr<PopupState>;
 
-RoundedButton* text_button(const State& st, const Text& text, double x_hint) {
+RoundedButton* text_button(const State& st, const TwoLanguageText& text, double x_hint) {
   auto* b = new RoundedButton(QString::fromStdString(text.in(st->chinese)));
   b->set_font_size(st->font_size);
   b->set_bg_color(rgba(st->look.button_color));
@@ -75,7 +75,7 @@ BoxLayout* row(const State& st, double x_hint, double y_hint, bool centred = tru
   return bar;
 }
 
-widgetry::Popup* make_popup(const State& st, const Text& title, QWidget* content) {
+widgetry::Popup* make_popup(const State& st, const TwoLanguageText& title, QWidget* content) {
   auto* popup = new widgetry::Popup;
   popup->set_title(QString::fromStdString(title.in(st->chinese)));
   popup->set_title_color(rgba(st->look.window_text_color));

@@ -25,7 +25,7 @@ QImage decoded(const QByteArray& bytes) {
 
 PictureSource read_picture_source(const QString& path) {
   PictureSource source;
-  const QString file = widgetry::resolve_resource(path);
+  const QString file = resource_paths::resolve_resource(path);
   if (file.isEmpty()) return source;
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) return source;

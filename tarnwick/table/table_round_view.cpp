@@ -4,19 +4,19 @@
 #include <tarnwick/shell/app_state.h>
 #include <uiclock/schedule_once.h>
 
-namespace tarnwick::game {
+namespace tarnwick::table {
 
 namespace {
 
-Transition transition_of(const std::string& t_mode) {
-  if (t_mode == "in_back") return Transition::in_back;
-  if (t_mode == "out_back") return Transition::out_back;
-  return Transition::linear;
+game::Transition transition_of(const std::string& t_mode) {
+  if (t_mode == "in_back") return game::Transition::in_back;
+  if (t_mode == "out_back") return game::Transition::out_back;
+  return game::Transition::linear;
 }
 
 }  // namespace
 
-TableRoundView::TableRoundView(TableView& table, std::function<std::uint64_t()> epoch,
+TableRoundView::TableRoundView(game::TableView& table, std::function<std::uint64_t()> epoch,
                                RoundSounds sounds, RoundPopups popups)
     : table_(table),
       epoch_(std::move(epoch)),
@@ -61,7 +61,7 @@ void TableRoundView::update_bottom_display(double delay, int show_bottom,
 
 void TableRoundView::update_hand_display(double, const rulewright::Cards& hand) {
   // Ordered on the thread that changes the hand, now, as the round's thread has always seen it.
-  table_.update_hand_display(hand, round_card_order());
+  table_.update_hand_display(hand, game::round_card_order());
 }
 
 void TableRoundView::update_host_label(double delay, int host_player) {
@@ -81,13 +81,14 @@ void TableRoundView::update_trick_display(double delay, const rulewright::Trick&
                                           std::optional<rulewright::Card> called_card,
                                           std::optional<int> card_status) {
   later(delay, [this, trick, player_id, called_card, card_status] {
-    table_.update_trick_display(trick, player_id, called_card, card_status, round_card_order());
+    table_.update_trick_display(trick, player_id, called_card, card_status,
+                                game::round_card_order());
   });
 }
 
 void TableRoundView::animate_pickup_bottom(double delay, int player_id, double duration,
                                            const std::string& t_mode) {
-  const Transition t = transition_of(t_mode);
+  const game::Transition t = transition_of(t_mode);
   later(delay,
         [this, player_id, duration, t] { table_.animate_pickup_bottom(player_id, duration, t); });
 }
@@ -98,7 +99,7 @@ void TableRoundView::animate_assign_bottom(double delay, int player_id) {
 
 void TableRoundView::set_message(const std::string& text) { table_.set_message(text); }
 
-void TableRoundView::set_disabled(TableButton button, bool disabled) {
+void TableRoundView::set_disabled(game::TableButton button, bool disabled) {
   table_.set_button_disabled(button, disabled);
 }
 
@@ -120,8 +121,8 @@ void TableRoundView::update_player_score(const std::array<int, 4>& scores, bool 
 
 void TableRoundView::replay_tricks(const std::vector<rulewright::Trick>& tricks,
                                    const std::optional<rulewright::Trick>& trick_in_progress,
-                                   RoundPacer& pacer) {
-  game::replay_tricks(tricks, trick_in_progress, RoundControl{pacer.stop_token(), &table_});
+                                   game::RoundPacer& pacer) {
+  game::replay_tricks(tricks, trick_in_progress, game::RoundControl{pacer.stop_token(), &table_});
 }
 
 bool TableRoundView::sound_loaded(shell::SoundSlot slot) {
@@ -146,9 +147,9 @@ void TableRoundView::open_records_popup(double delay, bool is_in_winning_team) {
   });
 }
 
-void TableRoundView::update_player_records(const RoundRecordsInput& input,
-                                           std::function<void(RecordsUpdate)> done) {
-  TableView* table = &table_;
+void TableRoundView::update_player_records(const game::RoundRecordsInput& input,
+                                           std::function<void(game::RecordsUpdate)> done) {
+  game::TableView* table = &table_;
   on_gui(0, [update = popups_.update_records, table, input, done = std::move(done)] {
     if (!update) return done({});
     const RecordsAward award = update(input);
@@ -157,7 +158,7 @@ void TableRoundView::update_player_records(const RoundRecordsInput& input,
   });
 }
 
-void TableRoundView::update_records_popup(double delay, RecordsUpdate update) {
+void TableRoundView::update_records_popup(double delay, game::RecordsUpdate update) {
   on_gui(delay, [show = popups_.update_records_popup, update] {
     if (show) show(update);
   });
@@ -198,4 +199,4 @@ void TableRoundView::after_records_popup(std::function<void()> then) {
   });
 }
 
-}  // namespace tarnwick::game
+}  // namespace tarnwick::table

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace tarnwick::game {
+namespace tarnwick::table {
 
 // The application's sounds, as the round uses them. Each may stay empty (no sound).
 struct RoundSounds {
@@ -26,7 +26,7 @@ struct RoundSounds {
 
 // What a round's records update gives: the level-ups and the message line's text of the award.
 struct RecordsAward {
-  RecordsUpdate update;
+  game::RecordsUpdate update;
   std::string message;
 };
 
@@ -34,8 +34,8 @@ struct RecordsAward {
 // Each may stay empty (no popup).
 struct RoundPopups {
   std::function<void(bool is_in_winning_team)> open_records;
-  std::function<RecordsAward(const RoundRecordsInput&)> update_records;
-  std::function<void(RecordsUpdate)> update_records_popup;
+  std::function<RecordsAward(const game::RoundRecordsInput&)> update_records;
+  std::function<void(game::RecordsUpdate)> update_records_popup;
   // The level-up picture (`title` false) or the title-up picture shown or hidden.
   std::function<void(bool title, bool show)> show_records_picture;
   std::function<void(const std::string& title, const std::string& message, bool disable_button)>
@@ -45,53 +45,13 @@ struct RoundPopups {
   std::function<void(std::function<void()>)> after_records;
 };
 
-class TableRoundView : public RoundView {
+class TableRoundView : public game::RoundView {
  public:
   // `epoch` tells the round state's epoch (RoundThread::epoch).
-  TableRoundView(TableView& table, std::function<std::uint64_t()> epoch, RoundSounds sounds,
+  TableRoundView(game::TableView& table, std::function<std::uint64_t()> epoch, RoundSounds sounds,
                  RoundPopups popups);
 
-  void clear_host_label(double delay, bool is_multi) override;
-  void clear_trick_display(double delay) override;
-  void clear_bottom_box(double delay) override;
-  void update_bottom_display(double delay, int show_bottom,
-                             const rulewright::Cards& bottom_cards) override;
-  void update_hand_display(double delay, const rulewright::Cards& hand) override;
-  void update_host_label(double delay, int host_player) override;
-  void update_trump_display(double delay, bool show_called, bool show_trump,
-                            const std::optional<std::string>& called_suit,
-                            const std::optional<std::string>& trump_suit) override;
-  void update_trick_display(double delay, const rulewright::Trick& trick, int player_id,
-                            std::optional<rulewright::Card> called_card,
-                            std::optional<int> card_status) override;
-  void animate_pickup_bottom(double delay, int player_id, double duration,
-                             const std::string& t_mode) override;
-  void animate_assign_bottom(double delay, int player_id) override;
-  void set_message(const std::string& text) override;
-  void set_disabled(TableButton button, bool disabled) override;
-  void set_calling_disabled(int index, bool disabled) override;
-  void set_host_label(int seat, const std::string& text) override;
-  void update_score_display(int score) override;
-  void update_player_score(const std::array<int, 4>& scores, bool clear_score,
-                           std::optional<int> host_player,
-                           std::optional<int> host_partner) override;
-  void replay_tricks(const std::vector<rulewright::Trick>& tricks,
-                     const std::optional<rulewright::Trick>& trick_in_progress,
-                     RoundPacer& pacer) override;
-  bool sound_loaded(shell::SoundSlot slot) override;
-  void play_sound(shell::SoundSlot slot) override;
-  void stop_sound(shell::SoundSlot slot) override;
-  void set_sound_loop(shell::SoundSlot slot, bool on) override;
-  void open_records_popup(double delay, bool is_in_winning_team) override;
-  void update_player_records(const RoundRecordsInput& input,
-                             std::function<void(RecordsUpdate)> done) override;
-  void update_records_popup(double delay, RecordsUpdate update) override;
-  void show_level_up_img(double delay, bool show) override;
-  void show_title_up_img(double delay, bool show) override;
-  void open_warning_popup(double delay, const std::string& title, const std::string& message,
-                          bool disable_button) override;
-  void open_login_popup(double delay) override;
-  void after_records_popup(std::function<void()> then) override;
+#include <tarnwick/game/round_view_overrides.h>
 
  private:
   // Runs `draw` on the GUI thread after `delay`, unless the round state was reset meanwhile.
@@ -99,11 +59,11 @@ class TableRoundView : public RoundView {
   // Runs `show` on the GUI thread after `delay`.
   static void on_gui(double delay, std::function<void()> show);
 
-  TableView& table_;
+  game::TableView& table_;
   std::function<std::uint64_t()> epoch_;
   RoundSounds sounds_;
   RoundPopups popups_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-}  // namespace tarnwick::game
+}  // namespace tarnwick::table

@@ -1,3 +1,4 @@
+#include <rulewright/rules/card.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/trump.h>
 
@@ -21,6 +22,18 @@ TEST(TrumpSuit, ReadsSuitsJokersAndNoValue) {
   EXPECT_EQ(TrumpSuit().text(), std::nullopt);
   EXPECT_THROW(TrumpSuit("hearts"), RulesError);
   EXPECT_TRUE(TrumpSuit("TRUMP").is_none());
+}
+
+// The calling-card counts, the server's count records and the language files' suit names are all
+// read by position in the calling order.
+TEST(TrumpSuit, ItsCodeIsItsPlaceInTheCallingOrder) {
+  ASSERT_EQ(CALLING_ORDER.size(), 6u);
+  for (std::size_t i = 0; i < CALLING_ORDER.size(); ++i) {
+    EXPECT_EQ(TrumpSuit(CALLING_ORDER[i]).code(), i) << CALLING_ORDER[i];
+    EXPECT_EQ(TrumpSuit(CALLING_ORDER[i]).text(), CALLING_ORDER[i]);
+  }
+  EXPECT_EQ(CALLING_ORDER[4], JOKERS[0]);
+  EXPECT_EQ(CALLING_ORDER[5], JOKERS[1]);
 }
 
 TEST(TrumpRank, KeepsAnUnknownRankUntilItIsLookedUp) {

@@ -176,7 +176,7 @@ void OnlineRoundFixture::act() {
   for (const auto& f : tables->sent_to(account, testsupport::FakeChannel::presence)) {
     const std::string event = f.event();
     if (event == "card.bottom" || event == "anti_call.called" || event == "card.play")
-      answer = testsupport::answer_for(f.json(), *s.my_seat_no, knowledge);
+      answer = testsupport::answer_for(f.json(), s.my_seat_no->number(), knowledge);
   }
   ASSERT_TRUE(answer.has_value());
   const bool burial = (*answer)["type"] == "put_down_bottom";

@@ -113,7 +113,8 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
     for (const auto& f : tables->sent_to(bo->user, FakeChannel::presence)) {
       const std::string event = f.event();
       if (event == "card.bottom" || event == "anti_call.called" || event == "card.play")
-        answer = testsupport::answer_for(f.json(), *bo->table->state().my_seat_no, knowledge);
+        answer =
+            testsupport::answer_for(f.json(), bo->table->state().my_seat_no->number(), knowledge);
     }
     ASSERT_TRUE(answer.has_value());
     if ((*answer)["type"] == "put_down_bottom") {
@@ -154,7 +155,7 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
       return bo->table->state().table_id == table().state().table_id &&
              multi_root()->model().message == "Bo joined the table." &&
              bo->table->state()
-                 .table_seats[static_cast<std::size_t>(table().state().my_seat_no.value_or(0))] &&
+                 .table_seats[table().state().my_seat_no.value_or(online::ServerSeat(0)).index()] &&
              !bo->table->dispatcher().held();
     });
   }
@@ -224,7 +225,7 @@ TEST_F(OnlineTwoClientsTest, AnInvitedUserJoinsThroughThePopupAndBothPlayARound)
   }));
   EXPECT_EQ(app->sm->current(), QStringLiteral("multi_player"));
   EXPECT_FALSE(table().state().is_table_host);
-  EXPECT_EQ(table().state().my_seat_no, 1);
+  EXPECT_EQ(table().state().my_seat_no, online::ServerSeat(1));
   EXPECT_EQ(table().state().table_seats[0]->nickname, "Bo");
 
   bo->table->channel()->start_game();

@@ -37,12 +37,12 @@ rulewright::Cards first_cards(std::size_t n) {
 }
 
 // Puts the table into one of the states an event may meet.
-void set_up(OnlineTableCore& core, std::uint8_t stage, int seat) {
+void set_up(OnlineTableCore& core, std::uint8_t stage, online::ServerSeat seat) {
   switch (stage % 5) {
     case 0:
       return;
     case 1:
-      core.entered("t1", seat, seat == 0);
+      core.entered("t1", seat, seat == online::ServerSeat(0));
       return;
     case 2:
       core.entered("t1", seat, false);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::RecordingCommands commands;
   testing::NamedTexts texts;
   OnlineTableCore core(sink, commands, texts);
-  set_up(core, stage, seat);
+  set_up(core, stage, online::ServerSeat(seat));
   OnlineEventDispatcher dispatcher(core);
   const online::OnlineTableState before = core.state();
   sink.clear();
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(!sink.broken, "the table is given seats 0 to 3 and card lists that fit");
   const auto& state = core.state();
-  require(!state.my_seat_no || (*state.my_seat_no >= 0 && *state.my_seat_no < 4),
+  require(!state.my_seat_no || (state.my_seat_no->number() >= 0 && state.my_seat_no->number() < 4),
           "the user's seat is a seat");
   require(state.round.hand.size() <= 33, "the hand fits a hand");
   for (const auto& line : commands.sent)

@@ -91,12 +91,12 @@ widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,
   colours.setColor(QPalette::Base, QColor::fromRgbF(0.8f, 0.9f, 1.0f));
   colours.setColor(QPalette::Text, QColor::fromRgbF(0.8f, 0.1f, 0.1f));
   msg_input->setPalette(colours);
-  msg_input->setPlainText(texts::CHAT_PROMPT.in(zh));
+  msg_input->setPlainText(texts::CHAT_PROMPT.q(zh));
   new SelectOnFirstFocus(msg_input);
   widgetry::set_size_hint(msg_input, 1.0, 0.2);
   content->add_widget(msg_input);
 
-  auto* info_label = new widgetry::RoundedLabel(texts::CHAT_NOTICE.in(zh));
+  auto* info_label = new widgetry::RoundedLabel(texts::CHAT_NOTICE.q(zh));
   info_label->setObjectName(QStringLiteral("info_label"));
   info_label->set_font_size(look.font_size);
   info_label->set_color(look.bn_text_color);
@@ -111,9 +111,9 @@ widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,
   button_bar->set_spacing(look.spacing);
   button_bar->set_padding(widgetry::Padding::all(look.spacing * 0.5));
   widgetry::set_pos_hint(button_bar, widgetry::CENTERED);
-  auto* button_send = settings::themed_button(look, texts::SEND.in(zh), 1.0, 1.0);
+  auto* button_send = settings::themed_button(look, texts::SEND.q(zh), 1.0, 1.0);
   button_send->setObjectName(QStringLiteral("button_send"));
-  auto* button_cancel = settings::themed_button(look, texts::CANCEL.in(zh), 1.0, 1.0);
+  auto* button_cancel = settings::themed_button(look, texts::CANCEL.q(zh), 1.0, 1.0);
   button_cancel->setObjectName(QStringLiteral("button_cancel"));
   for (auto* b : {button_send, button_cancel}) {
     widgetry::set_pos_hint(b, widgetry::CENTERED);
@@ -123,7 +123,7 @@ widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,
   content->add_widget(button_bar);
 
   const double height = popup_height(0.4, over, look.font_size, 17);
-  auto* chat_popup = settings::themed_popup(look, texts::CHAT_TITLE.in(zh), content, 0.6, height);
+  auto* chat_popup = settings::themed_popup(look, texts::CHAT_TITLE.q(zh), content, 0.6, height);
   chat_popup->setObjectName(QStringLiteral("chat_popup"));
   // Above the hand, yet whole inside the window.
   chat_popup->set_panel_pos_hint(

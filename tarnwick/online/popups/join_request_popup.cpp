@@ -6,7 +6,7 @@
 namespace tarnwick::online {
 
 QString join_request_message(const QString& requester_nickname, bool chinese) {
-  return requester_nickname + texts::REQUEST_MESSAGE.in(chinese);
+  return requester_nickname + texts::REQUEST_MESSAGE.q(chinese);
 }
 
 widgetry::Popup* on_join_request_popup(const settings::PopupLook& look,
@@ -14,8 +14,8 @@ widgetry::Popup* on_join_request_popup(const settings::PopupLook& look,
                                        ShowMessage show_message, QWidget* over) {
   const bool zh = look.chinese;
   const QuestionPopup q = open_question_popup(
-      look, texts::REQUEST_TITLE.in(zh), join_request_message(requester_nickname, zh),
-      texts::ACCEPT.in(zh), texts::REJECT.in(zh), 0.5, JOIN_REQUEST_SECONDS, over);
+      look, texts::REQUEST_TITLE.q(zh), join_request_message(requester_nickname, zh),
+      texts::ACCEPT.q(zh), texts::REJECT.q(zh), 0.5, JOIN_REQUEST_SECONDS, over);
   q.popup->setObjectName(QStringLiteral("join_request_popup"));
   QPointer<widgetry::Popup> popup(q.popup);
   auto decide = [popup, respond = std::move(respond), show = std::move(show_message)](

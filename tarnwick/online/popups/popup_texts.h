@@ -2,7 +2,7 @@
 // the table chat), in Chinese and English, and the values the popups show in their messages.
 #pragma once
 
-#include <buddyboard/panel_texts.h>
+#include <widgetry/two_language_text.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +12,7 @@
 
 namespace tarnwick::online {
 
-// A fixed text in Chinese and English, as the friends panel keeps its texts.
-using TwoLanguageText = buddyboard::Text;
+using widgetry::TwoLanguageText;
 
 // Writes a text into the table's message line, in the language of that moment.
 using ShowMessage = std::function<void(const TwoLanguageText& text)>;

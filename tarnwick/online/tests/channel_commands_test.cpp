@@ -2,6 +2,7 @@
 #include <tarnwick/online/online_table_core.h>
 
 #include <tarnwick/online/tests/recording_sink.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <services/livewire/tests/channel_fixture.h>
 #include <testsupport/cards/card_notation.h>
@@ -33,10 +34,10 @@ TEST_F(ChannelCommandsTest, TheTablesDecisionsGoOutAsTheirExactFrames) {
   testing::NamedTexts texts;
   ChannelCommands commands(*ws);
   OnlineTableCore core(sink, commands, texts);
-  core.entered("42", 3, false);
+  core.entered("42", ServerSeat{3}, false);
   core.handle(TableRecord(DealStarted{}));
-  ASSERT_TRUE(core.call_trump("♥"));
-  core.handle(TableRecord(CardCalled{false, "♥", 0, std::nullopt}));
+  ASSERT_TRUE(core.call_trump(trump_named("♥")));
+  core.handle(TableRecord(CardCalled{false, trump_named("♥"), PlayerNo{0}, std::nullopt}));
   core.handle(
       PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"),
                                  true,

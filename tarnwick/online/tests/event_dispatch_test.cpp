@@ -38,7 +38,7 @@ livewire::GameTableEvent frame(const std::string& type, Json payload = Json::obj
 
 class OnlineEventDispatcherTest : public ::testing::Test {
  protected:
-  void SetUp() override { core.entered("t1", 1, true); }
+  void SetUp() override { core.entered("t1", ServerSeat{1}, true); }
 
   testing::RecordingSink sink;
   testing::RecordingCommands commands;

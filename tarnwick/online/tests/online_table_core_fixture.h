@@ -16,7 +16,7 @@ class OnlineTableCoreTest : public ::testing::Test {
  protected:
   // The user sits in server seat 2 and hosts the table, where a round is being dealt.
   void SetUp() override {
-    core.entered("t1", 2, true);
+    core.entered("t1", ServerSeat{2}, true);
     table(DealStarted{});
     sink.clear();
   }

@@ -1,4 +1,5 @@
 #include <tarnwick/online/tests/online_table_core_fixture.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <testsupport/cards/card_notation.h>
 
@@ -32,11 +33,11 @@ TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
   };
   const auto first = first_deal();
   // A whole round's worth of values.
-  table(CardCalled{false, "♠", 1, "Bo"});
-  table(AntiCalled{3, "BJ", "Cy"});
-  table(CalledCardReveal{"♠", "BJ", 1});
-  table(PartnerRevealed{2, false, std::nullopt});
-  presence(AntiCallOffer{{"♥"}});
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+  table(AntiCalled{PlayerNo{3}, trump_named("BJ"), "Cy"});
+  table(CalledCardReveal{trump_named("♠"), trump_named("BJ"), PlayerNo{1}});
+  table(PartnerRevealed{PlayerNo{2}, false, std::nullopt});
+  presence(AntiCallOffer{{trump_named("♥")}});
   open_burial_turn(true);
   open_play_turn();
   table(ScoreTotal{95});
@@ -57,7 +58,7 @@ TEST_F(OnlineTableCoreTest, ANewDealAtTheSameTableResetsEveryRoundValue) {
 TEST_F(OnlineTableCoreTest, PartnerRevealedNeverTouchesTheUsersTurn) {
   open_play_turn();
   sink.clear();
-  table(PartnerRevealed{1, false, std::nullopt});
+  table(PartnerRevealed{PlayerNo{1}, false, std::nullopt});
   EXPECT_TRUE(turn_open(TurnKind::play));
   EXPECT_THAT(sink.calls, Not(Contains("close_turn play")));
   EXPECT_TRUE(commands.sent.empty());
@@ -67,7 +68,7 @@ TEST_F(OnlineTableCoreTest, PartnerRevealedNeverTouchesTheUsersTurn) {
 }
 
 TEST_F(OnlineTableCoreTest, PartnerRevealedOneAgainstThreeMarksTheHost) {
-  table(PartnerRevealed{std::nullopt, true, 3});
+  table(PartnerRevealed{std::nullopt, true, PlayerNo{3}});
   EXPECT_THAT(sink.calls, Contains("set_seat_label 3 [player_partner_text_2]"));
   EXPECT_EQ(round().host_partner, std::nullopt);
 }
@@ -95,7 +96,7 @@ TEST_F(OnlineTableCoreTest, DecisionsForATableOutOfReachAreToldAndNotSent) {
          open_play_turn();
          return core.confirm_play(cards("AS"));
        }},
-      {"call", [&] { return core.call_trump("♠"); }},
+      {"call", [&] { return core.call_trump(trump_named("♠")); }},
   };
   for (const auto& [name, decide] : decisions) {
     SCOPED_TRACE(name);
@@ -132,7 +133,7 @@ TEST_F(OnlineTableCoreTest, ANewTurnEndsTheOldOne) {
 
 TEST_F(OnlineTableCoreTest, TheServersPlayForTheUserEndsThePlayTurn) {
   open_play_turn("AS KS 2H");
-  table(CardPlayed{0, true, cards("2H")});
+  table(CardPlayed{PlayerNo{0}, true, cards("2H")});
   EXPECT_FALSE(core.state().turn);
   EXPECT_THAT(sink.calls, Contains("close_turn play"));
   EXPECT_EQ(round().hand, cards("AS KS"));
@@ -151,7 +152,7 @@ TEST_F(OnlineTableCoreTest, ALeadsNoticeOutlastsTheStartOfItsTrick) {
     SCOPED_TRACE(turn_first ? "the turn first" : "the trick's start first");
     open_play_turn();
     ASSERT_TRUE(core.confirm_play(cards("2H")));
-    table(CardPlayed{0, true, cards("2H")});
+    table(CardPlayed{PlayerNo{0}, true, cards("2H")});
     sink.clear();
     if (!turn_first) table(TrickStarted{});
     open_play_turn("AS KS");
@@ -172,14 +173,14 @@ TEST_F(OnlineTableCoreTest, ALeadsNoticeOutlastsTheStartOfItsTrick) {
 TEST_F(OnlineTableCoreTest, TheReportOfASentPlayRacesTheNextTurn) {
   open_play_turn("8D 8D KS");
   ASSERT_TRUE(core.confirm_play(cards("8D")));
-  table(CardPlayed{0, false, cards("8D")});
+  table(CardPlayed{PlayerNo{0}, false, cards("8D")});
   EXPECT_EQ(round().hand, cards("KS 8D"));  // in the hand's order
   open_play_turn("8D KS");
   EXPECT_TRUE(turn_open(TurnKind::play));
 
   ASSERT_TRUE(core.confirm_play(cards("8D")));
   open_play_turn("KS");  // the next turn first
-  table(CardPlayed{0, false, cards("8D")});
+  table(CardPlayed{PlayerNo{0}, false, cards("8D")});
   EXPECT_TRUE(turn_open(TurnKind::play));
   EXPECT_EQ(round().hand, cards("KS"));
   EXPECT_TRUE(core.confirm_play(cards("KS")));
@@ -194,7 +195,7 @@ TEST_F(OnlineTableCoreTest, TheReportOfTheServersPlayRacesTheNextTurn) {
     const char* hand;              // the next turn's hand, without the played card
     std::vector<TrickPlay> trick;  // before the user in the next trick
   } cases[] = {
-      {"the user led, another leads next", true, "AS KS", {{3, cards("QS")}}},
+      {"the user led, another leads next", true, "AS KS", {{PlayerNo{3}, cards("QS")}}},
       {"another led, the user leads next", false, "AS KS", {}},
       {"the user led both, the played card gone", true, "AS KS", {}},
   };
@@ -205,11 +206,11 @@ TEST_F(OnlineTableCoreTest, TheReportOfTheServersPlayRacesTheNextTurn) {
     next.saved_hands[0] = cards(c.hand);
     next.trick = c.trick;
     presence(next);
-    table(CardPlayed{0, c.leads, cards("2H")});
+    table(CardPlayed{PlayerNo{0}, c.leads, cards("2H")});
     EXPECT_TRUE(turn_open(TurnKind::play));
     EXPECT_EQ(round().hand, cards(c.hand));
     EXPECT_TRUE(core.confirm_play(cards("AS")));
-    table(CardPlayed{0, c.trick.empty(), cards("AS")});
+    table(CardPlayed{PlayerNo{0}, c.trick.empty(), cards("AS")});
   }
   EXPECT_THAT(commands.sent, ElementsAre("play_cards A♠", "play_cards A♠", "play_cards A♠"));
 }
@@ -224,7 +225,7 @@ TEST_F(OnlineTableCoreTest, TheBottomTimeOutEndsTheBurialTurn) {
 }
 
 TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
-  table(CardCalled{false, "♥", 0, std::nullopt});
+  table(CardCalled{false, trump_named("♥"), PlayerNo{0}, std::nullopt});
   open_burial_turn(true);
   const auto buried = cards("7H 2S 3S 4S 5S 6S 8S 9S");
   EXPECT_FALSE(core.confirm_burial(cards("2S 3S")));
@@ -238,23 +239,24 @@ TEST_F(OnlineTableCoreTest, OneBurialGoesOutAndCarriesTheBaguoDecision) {
 }
 
 TEST_F(OnlineTableCoreTest, AfterTheUsersAntiCallTheBottomLeavesTheUsersSeat) {
-  table(CardCalled{false, "♠", 1, "Bo"});
-  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+  presence(AntiCallAccepted{
+      cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, trump_named("♥"), {trump_named("♥")}});
   ASSERT_TRUE(turn_open(TurnKind::burial));
   sink.clear();
   EXPECT_TRUE(core.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")));
   EXPECT_THAT(sink.calls, Contains("move_bottom 0 put_down"));
   EXPECT_THAT(sink.calls, Not(Contains("move_bottom 1 put_down")));
-  EXPECT_EQ(round().trump_suit, "♥");
+  EXPECT_EQ(round().trump_suit, trump_named("♥"));
 }
 
 TEST_F(OnlineTableCoreTest, TrumpCallsGoOutWithTheUsersServerSeat) {
-  EXPECT_FALSE(core.call_trump("BJ"));
-  EXPECT_TRUE(core.call_trump("♠"));
-  table(CardCalled{false, "♠", 1, std::nullopt});
-  EXPECT_FALSE(core.call_trump("♥"));
-  presence(AntiCallOffer{{"♥", "RJ"}});
-  EXPECT_TRUE(core.call_trump("RJ"));
+  EXPECT_FALSE(core.call_trump(trump_named("BJ")));
+  EXPECT_TRUE(core.call_trump(trump_named("♠")));
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, std::nullopt});
+  EXPECT_FALSE(core.call_trump(trump_named("♥")));
+  presence(AntiCallOffer{{trump_named("♥"), trump_named("RJ")}});
+  EXPECT_TRUE(core.call_trump(trump_named("RJ")));
   EXPECT_THAT(commands.sent, ElementsAre("call_card ♠ 2", "anti_call RJ"));
 }
 
@@ -270,11 +272,11 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
        [](OnlineTableCore& c) {
          PlayTurn t;
          t.saved_hands[0] = cards("AS KS");
-         t.trick = {{3, cards("QS")}};
+         t.trick = {{PlayerNo{3}, cards("QS")}};
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(CardPlayed{3, true, cards("QS")}));
+         c.handle(TableRecord(CardPlayed{PlayerNo{3}, true, cards("QS")}));
        }},
       {"the user's turn and the reveal of the trump",
        [](OnlineTableCore& c) {
@@ -283,7 +285,7 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(CalledCardReveal{"♥", "♥", 1}));
+         c.handle(TableRecord(CalledCardReveal{trump_named("♥"), trump_named("♥"), PlayerNo{1}}));
        }},
       {"the user's turn and the partner's reveal",
        [](OnlineTableCore& c) {
@@ -292,20 +294,21 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
          c.handle(PresenceRecord(t));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(PartnerRevealed{2, false, std::nullopt}));
+         c.handle(TableRecord(PartnerRevealed{PlayerNo{2}, false, std::nullopt}));
        }},
       {"the user's own anti-call on both channels",
        [](OnlineTableCore& c) {
-         c.handle(PresenceRecord(AntiCallAccepted{cards("AS KS"), {}, "♣", {"♣"}}));
+         c.handle(PresenceRecord(
+             AntiCallAccepted{cards("AS KS"), {}, trump_named("♣"), {trump_named("♣")}}));
        },
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(AntiCalled{0, "♣", "Me"}));
+         c.handle(TableRecord(AntiCalled{PlayerNo{0}, trump_named("♣"), "Me"}));
        }},
       {"the bottom for the host and the end of the deal",
        [](OnlineTableCore& c) {
          c.handle(PresenceRecord(BottomTaken{cards("AS KS"), false, {}}));
        },
-       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{0})); }, false},
+       [](OnlineTableCore& c) { c.handle(TableRecord(DealFinished{PlayerNo{0}})); }, false},
       {"the user's burial and the server's time-out",
        [](OnlineTableCore& c) { c.confirm_burial(cards("2S 3S 4S 5S 6S 8S 9S 10S")); },
        [](OnlineTableCore& c) { c.handle(PresenceRecord(BottomTimedOut{cards("7H AD")})); }, false},
@@ -315,10 +318,10 @@ TEST_F(OnlineTableCoreTest, RacingPairsEndAlikeInEitherOrder) {
       testing::RecordingSink s;
       testing::RecordingCommands cmds;
       OnlineTableCore c(s, cmds, texts);
-      c.entered("t1", 2, false);
+      c.entered("t1", ServerSeat{2}, false);
       c.handle(TableRecord(DealStarted{}));
       c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
-      if (p.in_trick_play) c.handle(TableRecord(BottomPutDown{0}));
+      if (p.in_trick_play) c.handle(TableRecord(BottomPutDown{PlayerNo{0}}));
       (forward ? p.first : p.second)(c);
       (forward ? p.second : p.first)(c);
       sent = cmds.sent;
@@ -351,7 +354,7 @@ TEST_F(OnlineTableCoreTest, ARoundResultCountsOnceForARoundDealtAtThisTable) {
   testing::RecordingSink s;
   testing::RecordingCommands cmds;
   OnlineTableCore undealt(s, cmds, texts);
-  undealt.entered("t1", 2, false);
+  undealt.entered("t1", ServerSeat{2}, false);
   for (int i = 0; i < 5; ++i) undealt.handle(PresenceRecord(won));
   EXPECT_TRUE(s.calls.empty()) << "no round was dealt at this table";
 
@@ -364,7 +367,7 @@ TEST_F(OnlineTableCoreTest, ARoundResultCountsOnceForARoundDealtAtThisTable) {
   table(DealStarted{});
   presence(won);
   EXPECT_EQ(results_shown(), 2);
-  core.entered("t2", 1, false);
+  core.entered("t2", ServerSeat{1}, false);
   presence(won);
   EXPECT_EQ(results_shown(), 2) << "a new table's round must be dealt first";
 }
@@ -388,11 +391,12 @@ TEST_F(OnlineTableCoreTest, ATurnOpensOnlyInThePhaseThatAllowsIt) {
        true,
        true},
       {"the table's end of the deal",
-       {TableRecord(DealStarted{}), TableRecord(DealFinished{1})},
+       {TableRecord(DealStarted{}), TableRecord(DealFinished{PlayerNo{1}})},
        true,
        true},
       {"the bottom put down",
-       {TableRecord(DealStarted{}), TableRecord(DealFinished{1}), TableRecord(BottomPutDown{1})},
+       {TableRecord(DealStarted{}), TableRecord(DealFinished{PlayerNo{1}}),
+        TableRecord(BottomPutDown{PlayerNo{1}})},
        false,
        true},
       {"a trick", {TableRecord(DealStarted{}), TableRecord(TrickStarted{})}, false, true},
@@ -406,7 +410,7 @@ TEST_F(OnlineTableCoreTest, ATurnOpensOnlyInThePhaseThatAllowsIt) {
       testing::RecordingSink s;
       testing::RecordingCommands cmds;
       OnlineTableCore fresh(s, cmds, texts);
-      fresh.entered("t1", 2, false);
+      fresh.entered("t1", ServerSeat{2}, false);
       for (const auto& e : c.before) std::visit([&](const auto& r) { fresh.handle(r); }, e);
       s.clear();
       if (burial) {
@@ -441,7 +445,7 @@ TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
        {}},
       {"the user's burial turn",
        [](OnlineTableCore& c) {
-         c.handle(TableRecord(DealFinished{0}));
+         c.handle(TableRecord(DealFinished{PlayerNo{0}}));
          c.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
        },
        {"close_turn burial"}},
@@ -450,7 +454,7 @@ TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
     testing::RecordingSink s;
     testing::RecordingCommands cmds;
     OnlineTableCore fresh(s, cmds, texts);
-    fresh.entered("t1", 2, true);
+    fresh.entered("t1", ServerSeat{2}, true);
     fresh.handle(TableRecord(DealStarted{}));
     c.phase(fresh);
     s.clear();
@@ -465,7 +469,7 @@ TEST_F(OnlineTableCoreTest, ADissolutionDuringTheDealOrTheBurialEndsTheRound) {
     s.clear();
     fresh.handle(PresenceRecord(CardDealt{cards("8S"), {}}));
     fresh.handle(PresenceRecord(BottomTaken{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), false, {}}));
-    fresh.handle(TableRecord(DealFinished{0}));
+    fresh.handle(TableRecord(DealFinished{PlayerNo{0}}));
     EXPECT_TRUE(s.calls.empty()) << c.name << ": later events of the dissolved table";
     EXPECT_EQ(cmds.sent.size(), 1u) << c.name;
   }
@@ -482,7 +486,7 @@ TEST_F(OnlineTableCoreTest, LeavingClearsTheSeat) {
   EXPECT_EQ(core.state(), none);
   // A late event of the table left changes nothing.
   sink.clear();
-  table(CardPlayed{1, true, cards("AS")});
+  table(CardPlayed{PlayerNo{1}, true, cards("AS")});
   EXPECT_TRUE(sink.calls.empty());
 }
 

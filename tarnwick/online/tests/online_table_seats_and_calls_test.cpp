@@ -1,4 +1,5 @@
 #include <tarnwick/online/tests/online_table_core_fixture.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <testsupport/cards/card_notation.h>
 
@@ -107,10 +108,10 @@ TEST_F(OnlineTableCoreTest, ATableStateRedrawsOnlyOtherSeatsThatChanged) {
 }
 
 TEST_F(OnlineTableCoreTest, TheManagementPassesToTheUserOnlyForItsOwnSeat) {
-  core.entered("t1", 2, false);
-  table(SeatUpdate{SeatAction::left, 1, "Bo", std::nullopt, std::nullopt, 3});
+  core.entered("t1", ServerSeat{2}, false);
+  table(SeatUpdate{SeatAction::left, PlayerNo{1}, "Bo", std::nullopt, std::nullopt, PlayerNo{3}});
   EXPECT_FALSE(core.state().is_table_host);
-  table(SeatUpdate{SeatAction::left, 3, "Cy", std::nullopt, std::nullopt, 0});
+  table(SeatUpdate{SeatAction::left, PlayerNo{3}, "Cy", std::nullopt, std::nullopt, PlayerNo{0}});
   EXPECT_TRUE(core.state().is_table_host);
   EXPECT_THAT(sink.calls, Contains("set_message Cy left the table. You become the table manager."));
   EXPECT_THAT(sink.calls, Contains("set_control start on"));
@@ -119,11 +120,11 @@ TEST_F(OnlineTableCoreTest, TheManagementPassesToTheUserOnlyForItsOwnSeat) {
 }
 
 TEST_F(OnlineTableCoreTest, AManagerWhoTakesOverMidRoundStartsOnlyTheNextRound) {
-  core.entered("t1", 2, false);
+  core.entered("t1", ServerSeat{2}, false);
   table(RoundStarted{});
   table(DealStarted{});
   sink.clear();
-  table(SeatUpdate{SeatAction::left, 3, "Cy", std::nullopt, std::nullopt, 0});
+  table(SeatUpdate{SeatAction::left, PlayerNo{3}, "Cy", std::nullopt, std::nullopt, PlayerNo{0}});
   EXPECT_TRUE(core.state().is_table_host);
   EXPECT_THAT(sink.calls, Contains("set_control start off"));
   EXPECT_THAT(sink.calls, Not(Contains("set_control start on")));
@@ -140,17 +141,17 @@ TEST_F(OnlineTableCoreTest, EverySeatKeepsANameOfItsOwnAfterAPlayerLeaves) {
   state.seats[2] = SeatRecord{"9", "Me", "m.png", 3};
   state.seats[3] = SeatRecord{std::nullopt, "Computer 3", std::nullopt, std::nullopt};
   table(state);
-  table(SeatUpdate{SeatAction::left, 2, "Ann", std::nullopt, std::nullopt, 0});
-  std::map<PlayerNo, std::string> names;
+  table(SeatUpdate{SeatAction::left, PlayerNo{2}, "Ann", std::nullopt, std::nullopt, PlayerNo{0}});
+  std::map<int, std::string> names;
   for (const std::string& call : sink.calls) {
     std::istringstream in(call);
     std::string verb, name;
-    PlayerNo seat = 0;
+    int seat = 0;
     if (in >> verb >> seat >> name && verb == "set_seat") names[seat] = name;
   }
-  EXPECT_THAT(names, ElementsAre(std::pair<const PlayerNo, std::string>{1, "Player_3"},
-                                 std::pair<const PlayerNo, std::string>{2, "Player_0"},
-                                 std::pair<const PlayerNo, std::string>{3, "Player_1"}));
+  EXPECT_THAT(names, ElementsAre(std::pair<const int, std::string>{1, "Player_3"},
+                                 std::pair<const int, std::string>{2, "Player_0"},
+                                 std::pair<const int, std::string>{3, "Player_1"}));
   // A later listing of the table shows the empty seat as empty, not as the player who left.
   state.seats[0] = SeatRecord{std::nullopt, "Computer 0", std::nullopt, std::nullopt};
   sink.clear();
@@ -168,9 +169,9 @@ TEST_F(OnlineTableCoreTest, ASeatIsShownAsAPersonsOnlyWhileAPersonHoldsIt) {
   state.seats[3] = SeatRecord{"7", "Cy", std::nullopt, 1};
   table(state);
   EXPECT_THAT(sink.person_at, ElementsAre(std::nullopt, true, true, false));
-  table(SeatUpdate{SeatAction::left, 3, "Di", std::nullopt, std::nullopt, std::nullopt});
-  table(SeatUpdate{SeatAction::joined, 3, "Di", std::nullopt, 1, std::nullopt});
-  table(SeatUpdate{SeatAction::left, 1, "Cy", std::nullopt, std::nullopt, std::nullopt});
+  table(SeatUpdate{SeatAction::left, PlayerNo{3}, "Di", std::nullopt, std::nullopt, std::nullopt});
+  table(SeatUpdate{SeatAction::joined, PlayerNo{3}, "Di", std::nullopt, 1, std::nullopt});
+  table(SeatUpdate{SeatAction::left, PlayerNo{1}, "Cy", std::nullopt, std::nullopt, std::nullopt});
   EXPECT_THAT(sink.person_at, ElementsAre(std::nullopt, false, true, true));
   // Ann's seat listed empty with no word of her leaving still shows her, as the table knew her.
   state.seats[0] = SeatRecord{std::nullopt, "Computer 0", std::nullopt, std::nullopt};
@@ -181,16 +182,16 @@ TEST_F(OnlineTableCoreTest, ASeatIsShownAsAPersonsOnlyWhileAPersonHoldsIt) {
 }
 
 TEST_F(OnlineTableCoreTest, EachAntiCallOfAnotherPlayerIsToldAndMovesTheTrumpBox) {
-  table(CardCalled{false, "♥", 1, "Bo"});
+  table(CardCalled{false, trump_named("♥"), PlayerNo{1}, "Bo"});
   sink.clear();
-  table(AntiCalled{3, "♣", "Cy"});
-  table(AntiCalled{1, "♠", "Bo"});
+  table(AntiCalled{PlayerNo{3}, trump_named("♣"), "Cy"});
+  table(AntiCalled{PlayerNo{1}, trump_named("♠"), "Bo"});
   std::vector<std::string> told;
   for (const std::string& call : sink.calls)
     if (call.starts_with("set_message") || call.starts_with("set_trump")) told.push_back(call);
   EXPECT_THAT(told, ElementsAre("set_message Cy anti-called with <♣>.", "set_trump - ♣",
                                 "set_message Bo anti-called with <♠>.", "set_trump - ♠"));
-  EXPECT_EQ(round().trump_suit, "♠");
+  EXPECT_EQ(round().trump_suit, trump_named("♠"));
 }
 
 TEST_F(OnlineTableCoreTest, ADissolvedTableIsLeftAndItsLaterEventsMeanNothing) {
@@ -202,7 +203,7 @@ TEST_F(OnlineTableCoreTest, ADissolvedTableIsLeftAndItsLaterEventsMeanNothing) {
   EXPECT_EQ(core.state().my_seat_no, std::nullopt);
   EXPECT_FALSE(core.state().is_table_host);
   sink.clear();
-  table(CardPlayed{1, true, cards("AS")});
+  table(CardPlayed{PlayerNo{1}, true, cards("AS")});
   presence(PlayTurn{});
   EXPECT_TRUE(sink.calls.empty());
 }
@@ -221,7 +222,7 @@ TEST_F(OnlineTableCoreTest, TextsFollowTheLanguage) {
   table(ChatLine{"Ann", "hi"});
   texts.chinese_ = false;
   table(ChatLine{"Ann", "hi"});
-  table(CalledCardReveal{"♦", "♦", 1});
+  table(CalledCardReveal{trump_named("♦"), trump_named("♦"), PlayerNo{1}});
   EXPECT_THAT(sink.calls, Contains("set_message 牌桌还没有准备好..."));
   EXPECT_THAT(sink.calls, Contains("set_message Ann 说: hi"));
   EXPECT_THAT(sink.calls, Contains("set_message Ann says: hi"));
@@ -248,19 +249,21 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        {"set_message [baguo_message]", "set_bottom face_up K♠ 5♥", "set_control start on",
         "clear_tricks_later"}},
       {"the deal ends",
-       DealFinished{2},
+       DealFinished{PlayerNo{2}},
        {"set_control leave on", "set_control reselect on", "play_sound deal_stop",
         "set_bottom none", "move_bottom 2 deal_pick_up"}},
       {"a follower's throw plays no sound",
-       CardPlayed{2, false, cards("AS KS")},
+       CardPlayed{PlayerNo{2}, false, cards("AS KS")},
        {"show_play 2 A♠ K♠"}},
       {"a leader's throw",
-       CardPlayed{2, true, cards("AS KS")},
+       CardPlayed{PlayerNo{2}, true, cards("AS KS")},
        {"show_play 2 A♠ K♠", "play_sound flush"}},
       {"a tractor",
-       CardPlayed{2, false, cards("3S 3S 4S 4S")},
+       CardPlayed{PlayerNo{2}, false, cards("3S 3S 4S 4S")},
        {"show_play 2 3♠ 3♠ 4♠ 4♠", "play_sound tractor"}},
-      {"a single", CardPlayed{2, true, cards("AS")}, {"show_play 2 A♠", "play_sound play_card"}},
+      {"a single",
+       CardPlayed{PlayerNo{2}, true, cards("AS")},
+       {"show_play 2 A♠", "play_sound play_card"}},
       {"the attacking points",
        ScoreTotal{85},
        {"set_attack_score 85", "set_seat_label 0 ", "set_seat_label 2 "}},
@@ -268,14 +271,16 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        ScoreUpdate{{10, 20, 30, 40}},
        {"set_seat_label 0 10", "set_seat_label 2 30", "set_seat_label 3 40"}},
       {"another player's anti-call",
-       AntiCalled{2, "♥", "Cy"},
+       AntiCalled{PlayerNo{2}, trump_named("♥"), "Cy"},
        {"play_sound anti_call", "set_message Cy anti-called with <♥>.", "set_trump - ♥",
         "show_call_card 2 7♥ pair", "set_bottom none", "move_bottom 2 pick_up",
         "play_sound play_card", "move_bottom 2 put_down", "play_sound play_card",
         "set_bottom card_back"}},
-      {"the user's own anti-call on the table channel", AntiCalled{0, "♥", "Me"}, {}},
+      {"the user's own anti-call on the table channel",
+       AntiCalled{PlayerNo{0}, trump_named("♥"), "Me"},
+       {}},
       {"the host's reveal",
-       CalledCardReveal{"♠", "♠", 1},
+       CalledCardReveal{trump_named("♠"), trump_named("♠"), PlayerNo{1}},
        {"set_calling_buttons off off off off off off", "show_call_card 1 7♠ face_up",
         "set_message [reveal_called_card_message]<♠>.", "set_trump ♠ ♠", "set_hand"}},
       {"a trick starts",
@@ -283,16 +288,16 @@ TEST_F(OnlineTableCoreTest, EachTableEventAsksTheTableForWhatItShows) {
        {"set_calling_buttons off off off off off off", "clear_tricks", "set_message "}},
       {"the host's side wins", RoundWinner{true}, {"set_message [protect_host_message_s]"}},
       {"a player joins",
-       SeatUpdate{SeatAction::joined, 3, "Di", "d.png", 2, std::nullopt},
+       SeatUpdate{SeatAction::joined, PlayerNo{3}, "Di", "d.png", 2, std::nullopt},
        {"set_message Di joined the table.", "set_seat 3 Di d.png 2"}},
   };
   for (const auto& c : cases) {
     testing::RecordingSink s;
     testing::RecordingCommands cmds;
     OnlineTableCore fresh(s, cmds, texts);
-    fresh.entered("t1", 2, true);
-    fresh.handle(TableRecord(CardCalled{false, "♠", 1, "Bo"}));
-    fresh.handle(TableRecord(PartnerRevealed{3, false, std::nullopt}));
+    fresh.entered("t1", ServerSeat{2}, true);
+    fresh.handle(TableRecord(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"}));
+    fresh.handle(TableRecord(PartnerRevealed{PlayerNo{3}, false, std::nullopt}));
     s.clear();
     fresh.handle(c.record);
     EXPECT_EQ(s.calls, c.calls) << c.name;
@@ -307,11 +312,14 @@ TEST_F(OnlineTableCoreTest, ACallTellsItsSuitOnlyToTheHost) {
     CardCalled call;
     const char* message;
   } cases[] = {
-      {{false, "♥", 0, std::nullopt}, "You called <♥> and are the host of this round."},
-      {{true, "♥", 0, std::nullopt},
+      {{false, trump_named("♥"), PlayerNo{0}, std::nullopt},
+       "You called <♥> and are the host of this round."},
+      {{true, trump_named("♥"), PlayerNo{0}, std::nullopt},
        "You are assigned to call <♥> and are the host of this round."},
-      {{false, "♥", 2, "Bo"}, "Bo called a card and is the host of this round."},
-      {{true, "♥", 2, "Bo"}, "Bo called a card and is the host of this round."},
+      {{false, trump_named("♥"), PlayerNo{2}, "Bo"},
+       "Bo called a card and is the host of this round."},
+      {{true, trump_named("♥"), PlayerNo{2}, "Bo"},
+       "Bo called a card and is the host of this round."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -320,7 +328,7 @@ TEST_F(OnlineTableCoreTest, ACallTellsItsSuitOnlyToTheHost) {
     sink.clear();
     table(c.call);
     EXPECT_THAT(sink.calls, Contains(std::string("set_message ") + c.message));
-    const bool own = c.call.host_player == 0;
+    const bool own = c.call.host_player == THE_USER;
     const auto names_suit = [](const std::string& call) {
       return call.find("♥") != std::string::npos;
     };
@@ -330,9 +338,9 @@ TEST_F(OnlineTableCoreTest, ACallTellsItsSuitOnlyToTheHost) {
   }
   texts.chinese_ = true;
   sink.clear();
-  table(CardCalled{true, "♥", 2, "Bo"});
+  table(CardCalled{true, trump_named("♥"), PlayerNo{2}, "Bo"});
   EXPECT_THAT(sink.calls, Contains("set_message Bo 亮牌了，是本轮的庄家。"));
-  table(CardCalled{true, "♥", 0, std::nullopt});
+  table(CardCalled{true, trump_named("♥"), PlayerNo{0}, std::nullopt});
   EXPECT_THAT(sink.calls, Contains("set_message 你被分配亮牌 <♥>，是本轮的庄家。"));
 }
 
@@ -344,24 +352,24 @@ TEST_F(OnlineTableCoreTest, TheAntiCallButtonsCloseWhenTheRoundMovesOn) {
     TableRecord next;
   } cases[] = {
       {"no anti-call", AntiCallNone{}},
-      {"the reveal", CalledCardReveal{"♠", "♠", 1}},
+      {"the reveal", CalledCardReveal{trump_named("♠"), trump_named("♠"), PlayerNo{1}}},
       {"the first trick", TrickStarted{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    table(CardCalled{false, "♠", 1, "Bo"});
-    presence(AntiCallOffer{{"♥"}});
+    table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+    presence(AntiCallOffer{{trump_named("♥")}});
     sink.clear();
     table(c.next);
     EXPECT_THAT(sink.calls, Contains("set_calling_buttons off off off off off off"));
-    EXPECT_FALSE(core.call_trump("♥"));
+    EXPECT_FALSE(core.call_trump(trump_named("♥")));
   }
   EXPECT_TRUE(commands.sent.empty());
 }
 
 TEST_F(OnlineTableCoreTest, AfterTheUsersCallTheDealDoesNotLightTheButtons) {
   presence(CardDealt{cards("7S"), {1, 0, 0, 0, 0, 0}});
-  ASSERT_TRUE(core.call_trump("♠"));
+  ASSERT_TRUE(core.call_trump(trump_named("♠")));
   EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
   sink.clear();
   presence(CardDealt{cards("7S 7H"), {1, 1, 0, 0, 0, 0}});
@@ -369,11 +377,12 @@ TEST_F(OnlineTableCoreTest, AfterTheUsersCallTheDealDoesNotLightTheButtons) {
 }
 
 TEST_F(OnlineTableCoreTest, TheOffersQuestionOutlastsTheWaitingNotice) {
-  table(CardCalled{false, "♠", 1, "Bo"});
-  presence(AntiCallOffer{{"♥"}});
+  table(CardCalled{false, trump_named("♠"), PlayerNo{1}, "Bo"});
+  presence(AntiCallOffer{{trump_named("♥")}});
   table(AntiCallWaiting{});
   EXPECT_THAT(sink.calls, Not(Contains("set_message [wait_anti_call_message]")));
-  presence(AntiCallAccepted{cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, "♥", {"♥"}});
+  presence(AntiCallAccepted{
+      cards("7H 2S 3S 4S 5S 6S 8S 9S 10S AD"), {}, trump_named("♥"), {trump_named("♥")}});
   table(AntiCallWaiting{});
   EXPECT_EQ(sink.calls.back(), "set_message [wait_anti_call_message]");
 }
@@ -381,7 +390,7 @@ TEST_F(OnlineTableCoreTest, TheOffersQuestionOutlastsTheWaitingNotice) {
 TEST_F(OnlineTableCoreTest, TheCallingButtonsFollowTheDealOnlyUntilACall) {
   presence(CardDealt{cards("7S"), {1, 2, 0, 1, 1, 2}});
   EXPECT_EQ(sink.calls.front(), "set_calling_buttons on off - on - -");
-  table(CardCalled{false, "♦", 2, "Cy"});
+  table(CardCalled{false, trump_named("♦"), PlayerNo{2}, "Cy"});
   EXPECT_EQ(sink.calls.back(), "set_calling_buttons off off off off off off");
   sink.clear();
   presence(CardDealt{cards("7S 7H"), {2, 2, 2, 2, 2, 2}});

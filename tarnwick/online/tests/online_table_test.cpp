@@ -105,7 +105,7 @@ class OnlineTableTest : public livewire::testing::ChannelFixture {
 TEST_F(OnlineTableTest, EventsWaitForTheScreenAndComeInTheirOrder) {
   make(false);
   hold_switch = true;
-  t->entered("7", 0, true);
+  t->entered("7", ServerSeat{0}, true);
   t->on_table_event(notify("table.not_ready"));
   t->on_table_event(notify("table.chat_message", {{"sender_name", "Bo"}, {"message", "hi"}}));
   EXPECT_EQ(t->dispatcher().waiting(), 2u);
@@ -122,7 +122,7 @@ TEST_F(OnlineTableTest, EventsWaitForTheScreenAndComeInTheirOrder) {
 
 TEST_F(OnlineTableTest, APauseHoldsTheEventsThatFollowUntilItEnds) {
   make(false);
-  t->entered("7", 0, true);
+  t->entered("7", ServerSeat{0}, true);
   drawn();
   t->on_table_event(notify("deal.started"));
   t->on_table_event(notify("table.not_ready"));
@@ -136,7 +136,7 @@ TEST_F(OnlineTableTest, APauseHoldsTheEventsThatFollowUntilItEnds) {
 // down) before the next event.
 TEST_F(OnlineTableTest, AWatchedAntiCallHoldsTheTableForASecondAndAHalf) {
   make(false);
-  t->entered("7", 0, true);
+  t->entered("7", ServerSeat{0}, true);
   t->on_table_event(
       notify("anti_call.called", {{"player", 2}, {"anti_called_trump", "♥"}, {"nickname", "Cy"}}));
   t->on_table_event(notify("table.not_ready"));
@@ -159,14 +159,14 @@ TEST_P(LeaveWhileEventsWait, NothingOfTheOldTableReachesTheNext) {
     left_on_server.clear();
     switched.clear();
     hold_switch = switching;
-    t->entered("41", 0, true);
+    t->entered("41", ServerSeat{0}, true);
     start_a_deal_with_a_call();
     ASSERT_GT(t->dispatcher().waiting() + t->steps_waiting(), 0u);
     t->leave();
     EXPECT_EQ(left_on_server, std::vector<std::string>{"41"});
     EXPECT_EQ(t->steps_waiting(), 0u);
     drawn();
-    t->entered("42", 1, false);
+    t->entered("42", ServerSeat{1}, false);
     for (const auto& done : switched) done();
     gui.advance(5.0);
     EXPECT_NE(sink, nullptr);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAChannel, LeaveWhileEventsWait, ::testing
 
 TEST_F(OnlineTableTest, ADissolutionDropsWhatWaitedForTheTable) {
   make(false);
-  t->entered("7", 0, true);
+  t->entered("7", ServerSeat{0}, true);
   t->on_table_event(notify("deal.started"));
   t->on_table_event({"table_dissolved", Json{{"type", "table_dissolved"}}});
   t->on_table_event(notify("card.called", {{"called_suit", "♥"}, {"host_player", 2}}));
@@ -212,7 +212,7 @@ TEST_F(OnlineTableTest, AnEntryAnswerThatComesLateIsIgnored) {
   answers[1](Json{{"ok", true}, {"seat_no", 1}});
   answers[0](Json{{"ok", true}, {"table_id", "7"}, {"seat_no", 0}});
   EXPECT_EQ(t->state().table_id, "8");
-  EXPECT_EQ(t->state().my_seat_no, 1);
+  EXPECT_EQ(t->state().my_seat_no, ServerSeat(1));
   EXPECT_EQ(left_on_server, std::vector<std::string>{"7"});
 
   t->enter("9", false);
@@ -266,7 +266,7 @@ TEST_F(OnlineTableTest, ACreationAnswerWithOkZeroIsARefusal) {
 
 TEST_F(OnlineTableTest, ACallWithoutAChannelTellsTheUser) {
   make(false);
-  t->entered("7", 3, false);
+  t->entered("7", ServerSeat{3}, false);
   EXPECT_FALSE(t->call_trump(4)) << "a joker cannot call";
   t->call_trump(0);
   EXPECT_THAT(drawn(), Contains("set_message No connection to the table: the call was not sent."));
@@ -275,7 +275,7 @@ TEST_F(OnlineTableTest, ACallWithoutAChannelTellsTheUser) {
 TEST_F(OnlineTableTest, AFullBacklogAsksForTheWholeStateAgain) {
   make(true);
   hold_switch = true;
-  t->entered("42", 0, true);
+  t->entered("42", ServerSeat{0}, true);
   ASSERT_TRUE(channels->wait_for_frames(FakeChannel::table, 1, LIMIT));
   for (std::size_t i = 0; i < OnlineEventDispatcher::MAX_WAITING + 10; ++i)
     t->on_table_event(notify("table.not_ready"));
@@ -293,7 +293,7 @@ TEST_F(OnlineTableTest, ARefusedTableIsLeftAndTheUserIsTold) {
     messages.clear();
     screens.clear();
     make(true);
-    t->entered("42", 0, true);
+    t->entered("42", ServerSeat{0}, true);
     ASSERT_TRUE(deliver_until([&] { return t->channel() && t->channel()->is_connected(); }));
     t->on_table_event(notify("deal.started"));
     channels->close(FakeChannel::table, livewire::GameTableWebSocketManager::CODE_FORBIDDEN);

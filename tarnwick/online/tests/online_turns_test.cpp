@@ -1,4 +1,5 @@
 #include <tarnwick/online/online_turns.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <testsupport/cards/card_notation.h>
 
@@ -21,12 +22,14 @@ TEST(OnlineTurns, HoldingAndTakingOutCountsCopies) {
 
 TEST(OnlineTurns, ABurialIsEightCardsOfTheHandWithoutBothCalledCards) {
   const auto hand = cards("7H 7H 2S 3S 4S 5S 6S 8S 9S 10S");
-  EXPECT_EQ(burial_refusal(hand, cards("2S 3S 4S 5S 6S 8S 9S 10S"), "♥"), std::nullopt);
-  EXPECT_EQ(burial_refusal(hand, cards("7H 3S 4S 5S 6S 8S 9S 10S"), "♥"), std::nullopt);
-  EXPECT_TRUE(burial_refusal(hand, cards("7H 7H 4S 5S 6S 8S 9S 10S"), "♥"));
+  EXPECT_EQ(burial_refusal(hand, cards("2S 3S 4S 5S 6S 8S 9S 10S"), trump_named("♥")),
+            std::nullopt);
+  EXPECT_EQ(burial_refusal(hand, cards("7H 3S 4S 5S 6S 8S 9S 10S"), trump_named("♥")),
+            std::nullopt);
+  EXPECT_TRUE(burial_refusal(hand, cards("7H 7H 4S 5S 6S 8S 9S 10S"), trump_named("♥")));
   EXPECT_EQ(burial_refusal(hand, cards("7H 7H 4S 5S 6S 8S 9S 10S"), std::nullopt), std::nullopt);
-  EXPECT_TRUE(burial_refusal(hand, cards("2S 3S 4S 5S 6S 8S 9S"), "♥"));
-  EXPECT_TRUE(burial_refusal(hand, cards("2S 2S 4S 5S 6S 8S 9S 10S"), "♥"));
+  EXPECT_TRUE(burial_refusal(hand, cards("2S 3S 4S 5S 6S 8S 9S"), trump_named("♥")));
+  EXPECT_TRUE(burial_refusal(hand, cards("2S 2S 4S 5S 6S 8S 9S 10S"), trump_named("♥")));
 }
 
 TEST(OnlineTurns, BaguoStaysOnlyWithTheCalledCardBuried) {
@@ -41,7 +44,8 @@ TEST(OnlineTurns, BaguoStaysOnlyWithTheCalledCardBuried) {
       {false, "7H 3S 4S 5S 6S 8S 9S 10S", {false, counts}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(burial_command(c.is_baguo, cards(c.buried), "♥", counts), c.expected) << c.buried;
+    EXPECT_EQ(burial_command(c.is_baguo, cards(c.buried), trump_named("♥"), counts), c.expected)
+        << c.buried;
 }
 
 }  // namespace

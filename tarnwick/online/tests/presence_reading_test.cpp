@@ -1,4 +1,5 @@
 #include <tarnwick/online/event_reading.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <services/livewire/channel_event.h>
 #include <testsupport/cards/card_notation.h>
@@ -16,7 +17,7 @@ namespace {
 using testsupport::cards;
 
 PresenceReading read_presence(const std::string& name, const std::string& payload,
-                              std::optional<int> my_seat_no = 0) {
+                              std::optional<ServerSeat> my_seat_no = ServerSeat(0)) {
   return read_presence_payload(name, nlohmann::json::parse(payload), my_seat_no);
 }
 
@@ -117,10 +118,10 @@ TEST(PresenceReading, CardEventsFreezeTheirCards) {
   EXPECT_EQ(presence_record_of<AntiCallOffer>(
                 read_presence("anti_call.calling", R"({"anti_suits":["♥","BJ"]})"))
                 .anti_suits,
-            (std::vector<TrumpName>{"♥", "BJ"}));
+            (std::vector<TrumpName>{trump_named("♥"), trump_named("BJ")}));
   const auto accepted = presence_record_of<AntiCallAccepted>(
       read_presence("anti_call.called", R"({"hand":[["A","♥"]],"anti_called_trump":"RJ"})"));
-  EXPECT_EQ(accepted.anti_called_trump, "RJ");
+  EXPECT_EQ(accepted.anti_called_trump, trump_named("RJ"));
   EXPECT_TRUE(accepted.anti_suits.empty());
 }
 
@@ -129,13 +130,14 @@ TEST(PresenceReading, ThePlayTurnPlacesHandsAndTrickBySeat) {
       read_presence("card.play",
                     R"({"saved_hands":[[["2","♠"]],[["3","♠"]],[["4","♠"]],[["5","♠"]]],
           "trick":[[3,[["K","♥"]]],["0",[["A","♥"]]]]})",
-                    2));
+                    ServerSeat{2}));
   // Own seat 2: seat 2 is local 0, seat 3 local 1, seat 0 local 2, seat 1 local 3.
   EXPECT_EQ(turn.saved_hands[0], cards("4S"));
   EXPECT_EQ(turn.saved_hands[1], cards("5S"));
   EXPECT_EQ(turn.saved_hands[2], cards("2S"));
   EXPECT_EQ(turn.saved_hands[3], cards("3S"));
-  EXPECT_EQ(turn.trick, (std::vector<TrickPlay>{{1, cards("KH")}, {2, cards("AH")}}));
+  EXPECT_EQ(turn.trick,
+            (std::vector<TrickPlay>{{PlayerNo{1}, cards("KH")}, {PlayerNo{2}, cards("AH")}}));
 }
 
 TEST(PresenceReading, RoundResultDefaultsAndBounds) {
@@ -234,10 +236,11 @@ TEST(PresenceReading, MalformedPayloadsAreRefusedWithAOneLineReason) {
 
 TEST(PresenceReading, TooLongTextsAndListsAreRefused) {
   nlohmann::json long_name = {{"table_id", 1}, {"host_name", std::string(257, 'x')}};
-  EXPECT_EQ(read_presence_payload("table.invite", long_name, 0).outcome, ReadOutcome::refused);
+  EXPECT_EQ(read_presence_payload("table.invite", long_name, ServerSeat{0}).outcome,
+            ReadOutcome::refused);
   nlohmann::json many = {{"hand", nlohmann::json::array()}};
   for (int i = 0; i < 34; ++i) many["hand"].push_back({"2", "♠"});
-  const auto r = read_presence_payload("card.dealt", many, 0);
+  const auto r = read_presence_payload("card.dealt", many, ServerSeat{0});
   EXPECT_EQ(r.outcome, ReadOutcome::refused);
   EXPECT_NE(r.reason.find("more than 33 cards"), std::string::npos) << r.reason;
 }
@@ -252,7 +255,7 @@ TEST(PresenceReading, ThePlayTurnNeedsTheUsersSeat) {
 TEST(PresenceReading, OnlyNotifyFramesWithAKnownEventAreRead) {
   using livewire::Json;
   const auto outcome = [](const std::string& type, const Json& data) {
-    return read_presence_event(livewire::PresenceEvent{type, data}, 0).outcome;
+    return read_presence_event(livewire::PresenceEvent{type, data}, ServerSeat{0}).outcome;
   };
   EXPECT_EQ(outcome("message", Json{{"event", "table.invite"}, {"table_id", 1}}),
             ReadOutcome::unknown);

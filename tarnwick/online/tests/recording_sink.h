@@ -41,7 +41,7 @@ class RecordingSink : public OnlineTableSink {
   std::array<std::optional<bool>, 4> person_at;
 
   void set_seat(PlayerNo p, const SeatView& s) override {
-    if (p >= 0 && p < 4) person_at[static_cast<std::size_t>(p)] = s.person;
+    if (p.number() >= 0 && p.number() < 4) person_at[p.index()] = s.person;
     add("set_seat " + seat(p) + " " + s.nickname.value_or("-") + " " + s.avatar.value_or("-") +
         " " + (s.title_level ? std::to_string(*s.title_level) : "-"));
   }
@@ -67,9 +67,9 @@ class RecordingSink : public OnlineTableSink {
     static const char* const names[] = {"deal_card", "pick_up", "put_down", "deal_pick_up"};
     add("move_bottom " + seat(p) + " " + names[static_cast<int>(flight)]);
   }
-  void set_trump(const std::optional<std::string>& called,
+  void set_trump(const std::optional<TrumpName>& called,
                  const std::optional<TrumpName>& trump) override {
-    add("set_trump " + called.value_or("-") + " " + trump.value_or("-"));
+    add("set_trump " + text_of(called).value_or("-") + " " + text_of(trump).value_or("-"));
   }
   void set_attack_score(std::optional<std::int64_t> score) override {
     add("set_attack_score " + (score ? std::to_string(*score) : std::string("-")));
@@ -119,8 +119,8 @@ class RecordingSink : public OnlineTableSink {
  private:
   void add(std::string line) { calls.push_back(std::move(line)); }
   std::string seat(PlayerNo p) {
-    if (p < 0 || p > 3) broken = true;
-    return std::to_string(p);
+    if (p.number() < 0 || p.number() > 3) broken = true;
+    return std::to_string(p.number());
   }
   std::string held(const rulewright::Cards& cards, std::size_t most) {
     if (cards.size() > most) broken = true;
@@ -134,10 +134,10 @@ class RecordingCommands : public TableCommands {
   bool reachable_ = true;
 
   bool reachable() const override { return reachable_; }
-  void call_card(const std::string& suit, int seat_no) override {
-    sent.push_back("call_card " + suit + " " + std::to_string(seat_no));
+  void call_card(const TrumpName& suit, ServerSeat seat_no) override {
+    sent.push_back("call_card " + suit.str() + " " + std::to_string(seat_no.number()));
   }
-  void anti_call(const TrumpName& trump) override { sent.push_back("anti_call " + trump); }
+  void anti_call(const TrumpName& trump) override { sent.push_back("anti_call " + trump.str()); }
   void play_cards(const rulewright::Cards& cards) override {
     sent.push_back("play_cards" + cards_text(cards));
   }

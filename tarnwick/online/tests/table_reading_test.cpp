@@ -1,4 +1,5 @@
 #include <tarnwick/online/event_reading.h>
+#include <tarnwick/online/tests/trump_named.h>
 
 #include <services/livewire/channel_event.h>
 #include <testsupport/cards/card_notation.h>
@@ -16,7 +17,7 @@ namespace {
 using testsupport::cards;
 
 TableReading read(const std::string& name, const std::string& payload,
-                  std::optional<int> my_seat_no = 1) {
+                  std::optional<ServerSeat> my_seat_no = ServerSeat(1)) {
   return read_table_payload(name, nlohmann::json::parse(payload), my_seat_no);
 }
 
@@ -40,30 +41,32 @@ TEST(TableReading, RoundEventsWithSeatsAsLocalNumbers) {
             (RoundEnded{EndReason::baguo, cards("KS 5H")}));
   EXPECT_EQ(record_of<CardCalled>(
                 read("card.called", R"({"called_suit":"♥","host_player":"3","nickname":"Cy"})")),
-            (CardCalled{false, "♥", 2, "Cy"}));
+            (CardCalled{false, trump_named("♥"), PlayerNo{2}, "Cy"}));
   EXPECT_EQ(record_of<CardCalled>(read("card.assigned", R"({"called_suit":"♣","host_player":1})")),
-            (CardCalled{true, "♣", 0, std::nullopt}));
-  EXPECT_EQ(record_of<DealFinished>(read("deal.finished", R"({"host_player":0})")).host_player, 3);
-  EXPECT_EQ(record_of<BottomPutDown>(read("card.bottom", R"({"host_player":2})")).host_player, 1);
+            (CardCalled{true, trump_named("♣"), PlayerNo{0}, std::nullopt}));
+  EXPECT_EQ(record_of<DealFinished>(read("deal.finished", R"({"host_player":0})")).host_player,
+            PlayerNo{3});
+  EXPECT_EQ(record_of<BottomPutDown>(read("card.bottom", R"({"host_player":2})")).host_player,
+            PlayerNo{1});
   EXPECT_EQ(record_of<AntiCalled>(read("anti_call.called",
                                        R"({"player":3,"anti_called_trump":"BJ","nickname":"D"})")),
-            (AntiCalled{2, "BJ", "D"}));
+            (AntiCalled{PlayerNo{2}, trump_named("BJ"), "D"}));
   EXPECT_EQ(record_of<CalledCardReveal>(read(
                 "called_card.reveal", R"({"called_suit":"♦","trump_suit":"RJ","host_player":1})")),
-            (CalledCardReveal{"♦", "RJ", 0}));
+            (CalledCardReveal{trump_named("♦"), trump_named("RJ"), PlayerNo{0}}));
   EXPECT_EQ(
       record_of<CardPlayed>(read(
           "card.played", R"({"player":2,"trick_leader":2,"played_cards":[["A","♠"],["A","♠"]]})")),
-      (CardPlayed{1, true, cards("AS AS")}));
+      (CardPlayed{PlayerNo{1}, true, cards("AS AS")}));
   EXPECT_FALSE(
       record_of<CardPlayed>(
           read("card.played", R"({"player":2,"trick_leader":0,"played_cards":[["A","♠"]]})"))
           .leads);
   EXPECT_EQ(record_of<PartnerRevealed>(read("partner.revealed", R"({"player":0})")),
-            (PartnerRevealed{3, false, std::nullopt}));
+            (PartnerRevealed{PlayerNo{3}, false, std::nullopt}));
   EXPECT_EQ(record_of<PartnerRevealed>(
                 read("partner.revealed", R"({"player":null,"is_1v3":true,"host_player":1})")),
-            (PartnerRevealed{std::nullopt, true, 0}));
+            (PartnerRevealed{std::nullopt, true, PlayerNo{0}}));
   EXPECT_EQ(record_of<ScoreTotal>(read("score.total", R"({})")).total_attack_score, std::nullopt);
   EXPECT_EQ(record_of<ScoreUpdate>(read("score.update", R"({"scores":[10,20,30,40]})")).scores,
             (std::array<std::int64_t, 4>{20, 30, 40, 10}));
@@ -83,11 +86,12 @@ TEST(TableReading, SeatFrames) {
       record_of<SeatUpdate>(read(
           "table_seat_update",
           R"({"action":"joined","seat_no":3,"nickname":"E","avatar":"a.png","title_level":4})")),
-      (SeatUpdate{SeatAction::joined, 2, "E", "a.png", 4, std::nullopt}));
+      (SeatUpdate{SeatAction::joined, PlayerNo{2}, "E", "a.png", 4, std::nullopt}));
   // A hand-over to seat 0 is a hand-over to seat 0, not the absence of one.
   EXPECT_EQ(record_of<SeatUpdate>(
                 read("table_seat_update", R"({"action":"left","seat_no":0,"new_host_seat_no":0})")),
-            (SeatUpdate{SeatAction::left, 3, std::nullopt, std::nullopt, std::nullopt, 3}));
+            (SeatUpdate{SeatAction::left, PlayerNo{3}, std::nullopt, std::nullopt, std::nullopt,
+                        PlayerNo{3}}));
   EXPECT_EQ(read("table_seat_update", R"({"action":"moved","seat_no":0})").outcome,
             ReadOutcome::passed_over);
   EXPECT_EQ(read("card.played", R"({"player":1,"played_cards":[]})").outcome,
@@ -201,7 +205,7 @@ TEST(TableReading, SeatsCannotBePlacedWithoutTheUsersSeat) {
 TEST(TableReading, EventNamesAndFrameTypesAreMatchedOnTheirOwnField) {
   using livewire::Json;
   const auto outcome = [](const std::string& type, const Json& data) {
-    return read_table_event(livewire::GameTableEvent{type, data}, 0).outcome;
+    return read_table_event(livewire::GameTableEvent{type, data}, ServerSeat{0}).outcome;
   };
   EXPECT_EQ(outcome("notify", Json{{"event", "table_state"}, {"seats", Json::object()}}),
             ReadOutcome::unknown);

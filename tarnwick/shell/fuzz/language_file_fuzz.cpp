@@ -9,6 +9,7 @@
 #include <fuzz/fuzz_input.h>
 #include <fuzz/json_expectation.h>
 #include <fuzz/scratch_folder.h>
+#include <rulewright/rules/card.h>
 #include <tarnjson/json_limits.h>
 #include <tarnwick/shell/language_texts.h>
 
@@ -49,7 +50,7 @@ std::vector<std::string> answers_of(const LanguageTexts& texts) {
     // Built by append: g++ -O3 takes `"text" + std::string` here for an overlapping copy.
     answers.push_back(std::string(texts.has(key) ? "+" : "-").append(texts.get_text(key)));
   for (const auto& title : texts.player_level_titles()) answers.push_back("title:" + title);
-  for (const std::string_view code : {"♠", "♥", "♣", "♦", "BJ", "RJ"})
+  for (const std::string_view code : rulewright::CALLING_ORDER)
     answers.push_back("suit:" + texts.suit_name(code));
   return answers;
 }
@@ -73,8 +74,8 @@ void look_up_everything(const LanguageTexts& texts) {
   (void)texts.player_level_titles();
   for (const long long level : {LLONG_MIN, -1LL, 0LL, 1LL, 7LL, 1000LL, LLONG_MAX})
     (void)texts.level_title(level);
-  for (const std::string_view code : {"♠", "♥", "♣", "♦", "BJ", "RJ", "", "TRUMP"})
-    (void)texts.suit_name(code);
+  for (const std::string_view code : rulewright::CALLING_ORDER) (void)texts.suit_name(code);
+  for (const std::string_view code : {"", "TRUMP"}) (void)texts.suit_name(code);
 }
 
 }  // namespace

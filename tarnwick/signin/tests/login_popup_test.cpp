@@ -78,7 +78,8 @@ TEST_F(LoginPopupTest, TwoLineMessagesAreNotClipped) {
     double font;
     const char* device;
   } sizes[] = {{1280, 720, 25, "desktop"}, {1000, 800, 25, "desktop"}, {844, 390, 16, "phone"}};
-  const Text two_lines[] = {texts::FIRST_MESSAGE, texts::RESET_REQUESTED, texts::RESET_FAILED};
+  const TwoLanguageText two_lines[] = {texts::FIRST_MESSAGE, texts::RESET_REQUESTED,
+                                       texts::RESET_FAILED};
   for (const auto& size : sizes) {
     for (bool chinese : {false, true}) {
       window.resize(size.width, size.height);
@@ -88,7 +89,7 @@ TEST_F(LoginPopupTest, TwoLineMessagesAreNotClipped) {
       open();
       for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
       auto& label = child<widgetry::RoundedLabel>("msg_label");
-      for (const Text& m : two_lines) {
+      for (const TwoLanguageText& m : two_lines) {
         label.set_text(QString::fromUtf8(m.in(chinese).c_str()));
         const QFontMetrics metrics(label.font_for_text());
         const int needed =

@@ -42,8 +42,8 @@ TEST(ChatMessageTest, TheLimitCountsCharactersNotUnitsOrBytes) {
     EXPECT_EQ(chat_message(c.input).check, c.check) << c.input.toStdString();
   EXPECT_EQ(chat_message(QStringLiteral("  hi there \n")).text, "hi there");
   // The prompt left as it is fits.
-  EXPECT_EQ(chat_message(texts::CHAT_PROMPT.in(false)).text.toUcs4().size(), 53);
-  EXPECT_EQ(chat_message(texts::CHAT_PROMPT.in(true)).text.toUcs4().size(), 20);
+  EXPECT_EQ(chat_message(texts::CHAT_PROMPT.q(false)).text.toUcs4().size(), 53);
+  EXPECT_EQ(chat_message(texts::CHAT_PROMPT.q(true)).text.toUcs4().size(), 20);
 }
 
 class ChatPopupTest : public PopupTest {
@@ -55,8 +55,7 @@ class ChatPopupTest : public PopupTest {
           sent.push_back(message);
           pending = std::move(done);
         },
-        [this](const TwoLanguageText& text) { shown.push_back(text.in(false).toStdString()); },
-        &window);
+        [this](const TwoLanguageText& text) { shown.push_back(text.in(false)); }, &window);
   }
   void type(widgetry::Popup* popup, const QString& text) {
     child<QPlainTextEdit>(popup, "msg_input")->setPlainText(text);
@@ -75,7 +74,7 @@ TEST_F(ChatPopupTest, SendingClosesThePopupOnceTheAnswerIsBack) {
   QPointer<widgetry::Popup> popup(popup_raw);
   EXPECT_EQ(popup_raw->title(), "Send a message");
   EXPECT_EQ(child<QPlainTextEdit>(popup_raw, "msg_input")->toPlainText(),
-            texts::CHAT_PROMPT.in(false));
+            texts::CHAT_PROMPT.q(false));
   type(popup_raw, QStringLiteral("  Back in 5 minutes  "));
   send(popup_raw);
   send(popup_raw);  // waiting for the answer: not sent twice
@@ -89,7 +88,7 @@ TEST_F(ChatPopupTest, SendingClosesThePopupOnceTheAnswerIsBack) {
   QPointer<widgetry::Popup> again(again_raw);
   send(again_raw);  // the prompt itself
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[1], texts::CHAT_PROMPT.in(true).toStdString());
+  EXPECT_EQ(sent[1], texts::CHAT_PROMPT.in(true));
   pending(false);
   EXPECT_EQ(shown, std::vector<std::string>{"Failed to send message."});
   EXPECT_FALSE(is_open(again));

@@ -100,8 +100,7 @@ class JoinRequestPopupTest : public PopupTest {
           sent.push_back(decision + " " + name);
           done(answer_ok);
         },
-        [this](const TwoLanguageText& text) { shown.push_back(text.in(false).toStdString()); },
-        &window);
+        [this](const TwoLanguageText& text) { shown.push_back(text.in(false)); }, &window);
   }
   std::vector<std::string> sent;
   std::vector<std::string> shown;

@@ -1,9 +1,9 @@
+#include <tarnwick/screens/tests/table_fixture.h>
 #include <tarnwick/table/table_commands.h>
 #include <tarnwick/table/table_hooks.h>
 #include <tarnwick/table/table_round_view.h>
 #include <tarnwick/table/table_scenes.h>
 #include <tarnwick/table/tests/game_screen_access.h>
-#include <tarnwick/table/tests/table_fixture.h>
 #include <tarnwick/table/trick_history.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/log_capture.h>
@@ -223,7 +223,7 @@ TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
 
 TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
-  tarnwick::game::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
+  tarnwick::table::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
   view.clear_host_label(0.1, false);
   EXPECT_TRUE(round().is_auto_play) << "at its delay";
   clock.advance(0.15);

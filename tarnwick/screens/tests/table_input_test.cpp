@@ -1,6 +1,6 @@
 #include <tarnwick/game/calls.h>
+#include <tarnwick/screens/tests/table_fixture.h>
 #include <tarnwick/table/tests/game_screen_access.h>
-#include <tarnwick/table/tests/table_fixture.h>
 #include <testsupport/cards/card_notation.h>
 
 #include <gtest/gtest.h>

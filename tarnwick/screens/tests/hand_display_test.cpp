@@ -1,6 +1,6 @@
+#include <tarnwick/screens/tests/table_fixture.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/tests/game_screen_access.h>
-#include <tarnwick/table/tests/table_fixture.h>
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/clock/eventually.h>
 
