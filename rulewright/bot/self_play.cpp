@@ -217,8 +217,11 @@ int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, Tru
       } else if (cards_played.size() > *expected_card_count) {
         cards_played.resize(*expected_card_count);
       }
-      take_cards_out(bot.hand, cards_played, player);
-      if (hand_groups) hand_groups->remove(cards_played, trump_suit, trump_rank);
+      // A play the hand cannot supply leaves the groups as they were, and the plain removal
+      // refuses it.
+      if (!hand_groups || !hand_groups->take_out(bot.hand, cards_played, trump_suit, trump_rank)) {
+        take_cards_out(bot.hand, cards_played, player);
+      }
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
       trick.emplace_back(player, std::move(cards_played));
       state.add(player, trick.back().second);

@@ -14,8 +14,41 @@ std::optional<HandGroups> HandGroups::of(std::span<const Card> hand, TrumpSuit t
     if (f.value == 0 || f.sort_place < last_place) return std::nullopt;
     last_place = f.sort_place;
     ++groups.count_[f.sort_place / 16];
+    ++groups.copies_[c.ordinal()];
   }
   return groups;
+}
+
+bool HandGroups::take_out_many(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
+                               TrumpRank trump_rank) {
+  if (played.empty()) return true;
+  const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
+  std::array<std::uint8_t, DISTINCT_CARDS> owed{};
+  std::size_t first_group = GROUPS;
+  for (Card c : played) {
+    if (++owed[c.ordinal()] > copies_[c.ordinal()]) return false;
+    first_group = std::min(first_group, group_of(facts[detail::card_slot(c)].suit));
+  }
+  for (Card c : played) {
+    --count_[group_of(facts[detail::card_slot(c)].suit)];
+    --copies_[c.ordinal()];
+  }
+  // The first copies of each played card go, in one pass from the first run they lie in; the
+  // cards after the last of them move down as one block.
+  Card* const end = hand.data() + hand.size();
+  Card* kept = hand.data() + begin_of(first_group);
+  std::size_t left = played.size();
+  for (Card* c = kept; c != end; ++c) {
+    std::uint8_t& n = owed[c->ordinal()];
+    if (n == 0) {
+      *kept++ = *c;
+    } else if (--n, --left == 0) {
+      kept = std::copy(c + 1, end, kept);
+      break;
+    }
+  }
+  hand.resize(static_cast<std::size_t>(kept - hand.data()));
+  return true;
 }
 
 }  // namespace rulewright

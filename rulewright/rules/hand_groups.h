@@ -1,13 +1,15 @@
 // Where each effective suit lies in a hand kept in display order (trumps, then the suits in SUITS
 // order, each strongest first): there every effective suit is one run of the hand, so a decision
 // reads the led suit, the trumps or the non-trumps as a part of the hand instead of filtering it.
-// The round that keeps the hand works the groups out once and takes each play's cards off them.
+// The round that keeps the hand works the groups out once and takes each play's cards off them,
+// together with the copies held of each card, so a played card is looked for in its own run only.
 #pragma once
 
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/card_strength.h>
 #include <rulewright/rules/trump.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +29,7 @@ class HandGroups {
   // these groups describe.
   std::span<const Card> suit(std::span<const Card> hand, std::uint8_t effective_suit) const {
     const std::size_t g = group_of(effective_suit);
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < g; ++i) begin += count_[i];
-    return hand.subspan(begin, count_[g]);
+    return hand.subspan(begin_of(g), count_[g]);
   }
   std::span<const Card> trumps(std::span<const Card> hand) const { return hand.first(count_[0]); }
   std::span<const Card> non_trumps(std::span<const Card> hand) const {
@@ -38,9 +38,32 @@ class HandGroups {
 
   // After `played` left the hand (which keeps its order).
   void remove(std::span<const Card> played, TrumpSuit trump_suit, TrumpRank trump_rank) {
-    // Inline: it runs after every play, mostly for one card.
     const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
-    for (Card c : played) --count_[group_of(facts[detail::card_slot(c)].suit)];
+    for (Card c : played) {
+      --count_[group_of(facts[detail::card_slot(c)].suit)];
+      --copies_[c.ordinal()];
+    }
+  }
+
+  // Takes `played` out of `hand` (the hand these groups describe), each card's first copy still
+  // in the hand, and the groups down with it. False, with the hand and the groups unchanged,
+  // when the hand holds some card fewer times than `played` names it.
+  bool take_out(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
+                TrumpRank trump_rank) {
+    // Inline for the common single: its run is searched and the hand closes up over it.
+    if (played.size() != 1) return take_out_many(hand, played, trump_suit, trump_rank);
+    const Card card = played.front();
+    std::uint8_t& copies = copies_[card.ordinal()];
+    if (copies == 0) return false;
+    const std::size_t g =
+        group_of(detail::facts_under(trump_suit, trump_rank)[detail::card_slot(card)].suit);
+    Card* at = hand.data() + begin_of(g);
+    while (*at != card) ++at;
+    std::copy(at + 1, hand.data() + hand.size(), at);
+    hand.pop_back();
+    --copies;
+    --count_[g];
+    return true;
   }
 
   friend bool operator==(const HandGroups&, const HandGroups&) = default;
@@ -50,8 +73,18 @@ class HandGroups {
   static constexpr std::size_t group_of(std::uint8_t effective_suit) {
     return effective_suit == EFFECTIVE_TRUMP ? 0 : std::size_t{effective_suit} + 1;
   }
+  std::size_t begin_of(std::size_t group) const {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < group; ++i) begin += count_[i];
+    return begin;
+  }
+  bool take_out_many(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
+                     TrumpRank trump_rank);
+
   // Cards per group: trumps, then the suits in SUITS order.
   std::array<std::uint8_t, GROUPS> count_{};
+  // Copies held of each card, by Card::ordinal.
+  std::array<std::uint8_t, DISTINCT_CARDS> copies_{};
 };
 
 }  // namespace rulewright

@@ -53,5 +53,41 @@ TEST(HandGroups, CardsLeavingAHandTakeTheirGroupsDown) {
   EXPECT_EQ(notation(groups->suit(hand, 3)), "3D");
 }
 
+// Each played card takes its first copy still in the hand, the copies of a trump-rank card
+// included (equal in strength, they keep the order they were dealt in).
+TEST(HandGroups, TakingAPlayOutRemovesTheFirstCopiesAndKeepsTheGroupsTrue) {
+  const struct {
+    const char* hand;
+    const char* played;
+    const char* left;
+  } cases[] = {
+      {"BJ AH KS QS 5C 5C 3D", "QS", "BJ AH KS 5C 5C 3D"},
+      {"BJ AH KS QS 5C 5C 3D", "5C 5C BJ", "AH KS QS 3D"},
+      {"7S 7C 7S AH 2S", "7S", "7C 7S AH 2S"},
+      {"7S 7C 7S AH 2S", "7C 7S", "7S AH 2S"},
+      {"7S 7C 7S AH 2S", "2S 7S 7S", "7C AH"},
+  };
+  for (const auto& c : cases) {
+    Cards hand = sort_cards(cards(c.hand), HEARTS, SEVEN);
+    auto groups = HandGroups::of(hand, HEARTS, SEVEN);
+    ASSERT_TRUE(groups) << c.hand;
+    EXPECT_TRUE(groups->take_out(hand, cards(c.played), HEARTS, SEVEN)) << c.played;
+    EXPECT_EQ(testsupport::notation(hand), c.left) << c.played;
+    EXPECT_EQ(groups, HandGroups::of(hand, HEARTS, SEVEN)) << c.played;
+  }
+}
+
+TEST(HandGroups, APlayTheHandCannotSupplyChangesNothing) {
+  const Cards dealt = sort_cards(cards("AH KS KS 5C"), HEARTS, SEVEN);
+  for (const char* played : {"QS", "KS KS KS", "5C QS", "AH AH"}) {
+    Cards hand = dealt;
+    auto groups = HandGroups::of(hand, HEARTS, SEVEN);
+    ASSERT_TRUE(groups);
+    EXPECT_FALSE(groups->take_out(hand, cards(played), HEARTS, SEVEN)) << played;
+    EXPECT_EQ(hand, dealt) << played;
+    EXPECT_EQ(groups, HandGroups::of(hand, HEARTS, SEVEN)) << played;
+  }
+}
+
 }  // namespace
 }  // namespace rulewright
