@@ -13,8 +13,9 @@ std::optional<HandGroups> HandGroups::of(std::span<const Card> hand, TrumpSuit t
     // Display order is ascending sort places; a place's group is its sixteen.
     if (f.value == 0 || f.sort_place < last_place) return std::nullopt;
     last_place = f.sort_place;
-    ++groups.count_[f.sort_place / 16];
-    ++groups.copies_[c.ordinal()];
+    const std::size_t group = f.sort_place / 16;
+    ++groups.count_[group];
+    if (++groups.copies_[c.ordinal()] == 2) ++groups.pairs_[group];
   }
   return groups;
 }
@@ -29,10 +30,7 @@ bool HandGroups::take_out_many(Cards& hand, std::span<const Card> played, TrumpS
     if (++owed[c.ordinal()] > copies_[c.ordinal()]) return false;
     first_group = std::min(first_group, group_of(facts[detail::card_slot(c)].suit));
   }
-  for (Card c : played) {
-    --count_[group_of(facts[detail::card_slot(c)].suit)];
-    --copies_[c.ordinal()];
-  }
+  for (Card c : played) drop(c, group_of(facts[detail::card_slot(c)].suit));
   // The first copies of each played card go, in one pass from the first run they lie in; the
   // cards after the last of them move down as one block.
   Card* const end = hand.data() + hand.size();

@@ -36,13 +36,24 @@ class HandGroups {
     return hand.subspan(count_[0]);
   }
 
+  // The copies of `card` in the hand.
+  std::uint8_t copies(Card card) const { return copies_[card.ordinal()]; }
+  // Whether the hand holds some card more than once; the same among its trumps other than the
+  // jokers.
+  bool holds_two_equal() const {
+    for (std::uint8_t n : pairs_) {
+      if (n != 0) return true;
+    }
+    return false;
+  }
+  bool holds_two_equal_trumps_past_jokers() const {
+    return pairs_[0] - (copies(SMALL_JOKER) >= 2 ? 1 : 0) - (copies(BIG_JOKER) >= 2 ? 1 : 0) > 0;
+  }
+
   // After `played` left the hand (which keeps its order).
   void remove(std::span<const Card> played, TrumpSuit trump_suit, TrumpRank trump_rank) {
     const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
-    for (Card c : played) {
-      --count_[group_of(facts[detail::card_slot(c)].suit)];
-      --copies_[c.ordinal()];
-    }
+    for (Card c : played) drop(c, group_of(facts[detail::card_slot(c)].suit));
   }
 
   // Takes `played` out of `hand` (the hand these groups describe), each card's first copy still
@@ -53,16 +64,14 @@ class HandGroups {
     // Inline for the common single: its run is searched and the hand closes up over it.
     if (played.size() != 1) return take_out_many(hand, played, trump_suit, trump_rank);
     const Card card = played.front();
-    std::uint8_t& copies = copies_[card.ordinal()];
-    if (copies == 0) return false;
+    if (copies(card) == 0) return false;
     const std::size_t g =
         group_of(detail::facts_under(trump_suit, trump_rank)[detail::card_slot(card)].suit);
     Card* at = hand.data() + begin_of(g);
     while (*at != card) ++at;
     std::copy(at + 1, hand.data() + hand.size(), at);
     hand.pop_back();
-    --copies;
-    --count_[g];
+    drop(card, g);
     return true;
   }
 
@@ -78,6 +87,11 @@ class HandGroups {
     for (std::size_t i = 0; i < group; ++i) begin += count_[i];
     return begin;
   }
+  // One copy of `card`, of group `group`, left the hand.
+  void drop(Card card, std::size_t group) {
+    --count_[group];
+    if (copies_[card.ordinal()]-- == 2) --pairs_[group];
+  }
   bool take_out_many(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
                      TrumpRank trump_rank);
 
@@ -85,6 +99,8 @@ class HandGroups {
   std::array<std::uint8_t, GROUPS> count_{};
   // Copies held of each card, by Card::ordinal.
   std::array<std::uint8_t, DISTINCT_CARDS> copies_{};
+  // Cards held more than once, per group.
+  std::array<std::uint8_t, GROUPS> pairs_{};
 };
 
 }  // namespace rulewright

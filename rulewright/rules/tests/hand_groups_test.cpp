@@ -89,5 +89,30 @@ TEST(HandGroups, APlayTheHandCannotSupplyChangesNothing) {
   }
 }
 
+// The copies of each card, and whether some card is held twice, follow the cards that leave.
+TEST(HandGroups, CopiesAndTwoEqualCardsFollowTheHand) {
+  Cards hand = sort_cards(cards("BJ BJ 7S 7S KS 5C 5C"), HEARTS, SEVEN);
+  auto groups = HandGroups::of(hand, HEARTS, SEVEN);
+  ASSERT_TRUE(groups);
+  const struct {
+    const char* played;
+    int five_clubs;
+    bool two_equal;
+    bool two_equal_trumps_past_jokers;
+  } steps[] = {
+      {"KS", 2, true, true},  {"7S", 2, true, false},  // only the jokers are still a pair among the
+                                                       // trumps
+      {"5C", 1, true, false}, {"BJ", 1, false, false}, {"5C", 0, false, false},
+  };
+  for (const auto& step : steps) {
+    ASSERT_TRUE(groups->take_out(hand, cards(step.played), HEARTS, SEVEN)) << step.played;
+    EXPECT_EQ(groups->copies(cards("5C").front()), step.five_clubs) << step.played;
+    EXPECT_EQ(groups->holds_two_equal(), step.two_equal) << step.played;
+    EXPECT_EQ(groups->holds_two_equal_trumps_past_jokers(), step.two_equal_trumps_past_jokers)
+        << step.played;
+    EXPECT_EQ(groups, HandGroups::of(hand, HEARTS, SEVEN)) << step.played;
+  }
+}
+
 }  // namespace
 }  // namespace rulewright
