@@ -15,7 +15,7 @@ std::optional<HandGroups> HandGroups::of(std::span<const Card> hand, TrumpSuit t
     last_place = f.sort_place;
     const std::size_t group = f.sort_place / 16;
     ++groups.count_[group];
-    if (++groups.copies_[c.ordinal()] == 2) ++groups.pairs_[group];
+    if (++groups.copies_[detail::card_slot(c)] == 2) ++groups.pairs_[group];
   }
   return groups;
 }
@@ -24,10 +24,10 @@ bool HandGroups::take_out_many(Cards& hand, std::span<const Card> played, TrumpS
                                TrumpRank trump_rank) {
   if (played.empty()) return true;
   const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
-  std::array<std::uint8_t, DISTINCT_CARDS> owed{};
+  std::array<std::uint8_t, detail::CARD_SLOTS> owed{};
   std::size_t first_group = GROUPS;
   for (Card c : played) {
-    if (++owed[c.ordinal()] > copies_[c.ordinal()]) return false;
+    if (++owed[detail::card_slot(c)] > copies_[detail::card_slot(c)]) return false;
     first_group = std::min(first_group, group_of(facts[detail::card_slot(c)].suit));
   }
   for (Card c : played) drop(c, group_of(facts[detail::card_slot(c)].suit));
@@ -37,7 +37,7 @@ bool HandGroups::take_out_many(Cards& hand, std::span<const Card> played, TrumpS
   Card* kept = hand.data() + begin_of(first_group);
   std::size_t left = played.size();
   for (Card* c = kept; c != end; ++c) {
-    std::uint8_t& n = owed[c->ordinal()];
+    std::uint8_t& n = owed[detail::card_slot(*c)];
     if (n == 0) {
       *kept++ = *c;
     } else if (--n, --left == 0) {

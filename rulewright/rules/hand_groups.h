@@ -37,7 +37,7 @@ class HandGroups {
   }
 
   // The copies of `card` in the hand.
-  std::uint8_t copies(Card card) const { return copies_[card.ordinal()]; }
+  std::uint8_t copies(Card card) const { return copies_[detail::card_slot(card)]; }
   // Whether the hand holds some card more than once; the same among its trumps other than the
   // jokers.
   bool holds_two_equal() const {
@@ -90,15 +90,15 @@ class HandGroups {
   // One copy of `card`, of group `group`, left the hand.
   void drop(Card card, std::size_t group) {
     --count_[group];
-    if (copies_[card.ordinal()]-- == 2) --pairs_[group];
+    if (copies_[detail::card_slot(card)]-- == 2) --pairs_[group];
   }
   bool take_out_many(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
                      TrumpRank trump_rank);
 
   // Cards per group: trumps, then the suits in SUITS order.
   std::array<std::uint8_t, GROUPS> count_{};
-  // Copies held of each card, by Card::ordinal.
-  std::array<std::uint8_t, DISTINCT_CARDS> copies_{};
+  // Copies held of each card, by its place in the card-facts tables.
+  std::array<std::uint8_t, detail::CARD_SLOTS> copies_{};
   // Cards held more than once, per group.
   std::array<std::uint8_t, GROUPS> pairs_{};
 };
