@@ -41,11 +41,11 @@ std::string_view flush_shape_name(bool has_singles, std::size_t pair_count,
 
 void pair_list(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trump_rank,
                bool with_tractors, PairList& out) {
-  // Pairs in order of the first occurrence of their card.
-  std::array<std::uint8_t, DISTINCT_CARDS> count{};
-  for (Card c : cards) ++count[c.ordinal()];
+  // Pairs in order of the first occurrence of their card; copies counted by table place.
+  std::array<std::uint8_t, detail::CARD_SLOTS> count{};
+  for (Card c : cards) ++count[detail::card_slot(c)];
   for (Card c : cards) {
-    std::uint8_t& n = count[c.ordinal()];
+    std::uint8_t& n = count[detail::card_slot(c)];
     if (n == 1) {
       out.has_singles = true;
     } else if (n > 1) {
