@@ -59,7 +59,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
           if (is_point_card(c)) pick = &c;
         }
       }
-      if (pick && contains(hand, *pick)) {
+      if (pick && holds_card(*pick, f.groups)) {
         const Card chosen = *pick;
         candidate.assign(1, chosen);
         return;
@@ -153,7 +153,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
         pick_value = value;
       }
     }
-    if (contains(hand, pick)) {
+    if (holds_card(pick, f.groups)) {
       candidate.assign(1, pick);
       return;
     }
