@@ -128,6 +128,8 @@ struct RoundStorage {
   std::vector<RuleBasedBot> bots;
   std::array<Cards, 4> play_lists;
   Trick trick;
+  // The groups of each dealt hand, counted as it is sorted.
+  std::array<std::optional<HandGroups>, SEATS> dealt_groups;
 };
 
 }  // namespace
@@ -146,10 +148,12 @@ std::pair<Hands, Cards> deal_cards(Cards& deck, std::mt19937_64& rng) {
 namespace {
 
 // simulate_round with the trick and its play lists kept by the caller: a trick left from an
-// earlier round hands its lists back first.
+// earlier round hands its lists back first. With `dealt_groups`, the groups of the hands as
+// given, only the bottom owner's are worked out again (after the burial).
 int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpRank trump_rank,
                       int starting_player, const Cards& bottom_cards, int bottom_owner,
-                      RoundObserver* observer, std::array<Cards, 4>& play_lists, Trick& trick) {
+                      RoundObserver* observer, std::array<Cards, 4>& play_lists, Trick& trick,
+                      const std::array<std::optional<HandGroups>, SEATS>* dealt_groups) {
   RuleBasedBot& owner = bots.at(static_cast<std::size_t>(bottom_owner));
   const Cards picked_up = pickup_bottom(owner.hand, bottom_cards, trump_suit, trump_rank).first;
   auto [kept, discards] = discard_bottom(picked_up, trump_suit, trump_rank, false, std::nullopt);
@@ -181,7 +185,9 @@ int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, Tru
   // another order (a test's) is read by filtering it.
   std::array<std::optional<HandGroups>, SEATS> groups;
   for (std::size_t seat = 0; seat < SEATS && seat < bots.size(); ++seat) {
-    groups[seat] = HandGroups::of(bots[seat].hand, trump_suit, trump_rank);
+    groups[seat] = dealt_groups && static_cast<int>(seat) != bottom_owner
+                       ? (*dealt_groups)[seat]
+                       : HandGroups::of(bots[seat].hand, trump_suit, trump_rank);
   }
   TrickState state(trump_suit, trump_rank);
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
@@ -270,11 +276,11 @@ int play_stored_round(RoundStorage& storage, std::mt19937_64& rng, RoundObserver
     Cards& dealt = storage.hands.at(s);
     bot.hand = std::move(dealt);
     dealt = std::move(old_hand);
-    detail::sort_by_sort_key(bot.hand.data(), bot.hand.size(), trump_suit, trump_rank);
+    storage.dealt_groups[s] = HandGroups::sort(bot.hand, trump_suit, trump_rank);
     TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bot.hand));
   }
   return simulate_round_in(bots, trump_suit, trump_rank, choice.seat, storage.bottom, choice.seat,
-                           observer, storage.play_lists, storage.trick);
+                           observer, storage.play_lists, storage.trick, &storage.dealt_groups);
 }
 
 }  // namespace
@@ -285,7 +291,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   std::array<Cards, 4> play_lists;
   Trick trick;
   return simulate_round_in(bots, trump_suit, trump_rank, starting_player, bottom_cards,
-                           bottom_owner, observer, play_lists, trick);
+                           bottom_owner, observer, play_lists, trick, nullptr);
 }
 
 int play_dealt_round(Hands hands, const Cards& bottom, std::mt19937_64& rng,

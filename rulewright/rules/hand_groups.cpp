@@ -1,5 +1,7 @@
 #include <rulewright/rules/hand_groups.h>
 
+#include <rulewright/rules/display_sort.h>
+
 namespace rulewright {
 
 std::optional<HandGroups> HandGroups::of(std::span<const Card> hand, TrumpSuit trump_suit,
@@ -17,6 +19,26 @@ std::optional<HandGroups> HandGroups::of(std::span<const Card> hand, TrumpSuit t
     ++groups.count_[group];
     if (++groups.copies_[detail::card_slot(c)] == 2) ++groups.pairs_[group];
   }
+  return groups;
+}
+
+std::optional<HandGroups> HandGroups::sort(std::span<Card> hand, TrumpSuit trump_suit,
+                                           TrumpRank trump_rank) {
+  if (hand.size() < 16 || hand.size() > detail::COUNTING_SORT_MAX) {
+    // Another sort for short and long lists: the groups are counted afterwards.
+    detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
+    return of(hand, trump_suit, trump_rank);
+  }
+  HandGroups groups;
+  detail::counting_sort_by_place(hand.data(), hand.size(),
+                                 detail::facts_under(trump_suit, trump_rank),
+                                 [&groups](Card c, const detail::CardFacts& f) {
+                                   const std::size_t group = f.sort_place / 16;
+                                   ++groups.count_[group];
+                                   if (++groups.copies_[detail::card_slot(c)] == 2) {
+                                     ++groups.pairs_[group];
+                                   }
+                                 });
   return groups;
 }
 

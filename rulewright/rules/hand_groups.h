@@ -24,6 +24,11 @@ class HandGroups {
   // strength under this trump).
   static std::optional<HandGroups> of(std::span<const Card> hand, TrumpSuit trump_suit,
                                       TrumpRank trump_rank);
+  // Puts `hand` in display order (as sort_cards orders it) and gives its groups, counted in
+  // the same pass; none for a hand of more cards than the groups count. Throws RulesError for
+  // a card without strength under this trump.
+  static std::optional<HandGroups> sort(std::span<Card> hand, TrumpSuit trump_suit,
+                                        TrumpRank trump_rank);
 
   // The cards of one effective suit (a suit index, or EFFECTIVE_TRUMP) within `hand`, the hand
   // these groups describe.

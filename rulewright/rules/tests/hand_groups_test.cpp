@@ -1,6 +1,7 @@
 #include <rulewright/rules/hand_groups.h>
 
 #include <rulewright/rules/card_strength.h>
+#include <rulewright/rules/errors.h>
 
 #include <testsupport/cards/card_notation.h>
 
@@ -32,6 +33,21 @@ TEST(HandGroups, ADisplayOrderHandHoldsEachEffectiveSuitAsOneRun) {
   EXPECT_EQ(notation(groups->suit(hand, 0)), "AS 9S 2S");
   EXPECT_EQ(notation(groups->suit(hand, 2)), "KC 10C");
   EXPECT_EQ(notation(groups->suit(hand, 3)), "5D");
+}
+
+// Sorting a hand gives the order sort_cards gives and the groups of the sorted hand, for a
+// short hand and a dealt one (equal strengths keep the order they came in).
+TEST(HandGroups, SortingAHandCountsItsGroups) {
+  for (const char* dealt : {"7C 2S RJ 7S 10H 7S",
+                            "KD 3S 7C AH 5C 2S RJ 7S 10H QD 9C 7S JS 4H BJ AS 6D 8C KH 5S 7D 3H "
+                            "QC 10S 2D"}) {
+    Cards hand = cards(dealt);
+    const auto groups = HandGroups::sort(hand, HEARTS, SEVEN);
+    EXPECT_EQ(hand, sort_cards(cards(dealt), HEARTS, SEVEN)) << dealt;
+    EXPECT_EQ(groups, HandGroups::of(hand, HEARTS, SEVEN)) << dealt;
+  }
+  Cards plain = cards("KD 3S 7C AH 5C 2S RJ 7S 10H QD 9C 7S JS 4H BJ AS");
+  EXPECT_THROW(HandGroups::sort(plain, HEARTS, TrumpRank()), RulesError);
 }
 
 TEST(HandGroups, AHandInAnotherOrderHasNone) {
@@ -100,9 +116,12 @@ TEST(HandGroups, CopiesAndTwoEqualCardsFollowTheHand) {
     bool two_equal;
     bool two_equal_trumps_past_jokers;
   } steps[] = {
-      {"KS", 2, true, true},  {"7S", 2, true, false},  // only the jokers are still a pair among the
-                                                       // trumps
-      {"5C", 1, true, false}, {"BJ", 1, false, false}, {"5C", 0, false, false},
+      {"KS", 2, true, true},
+      {"7S", 2, true, false},  // only the jokers are still a pair among the
+                               // trumps
+      {"5C", 1, true, false},
+      {"BJ", 1, false, false},
+      {"5C", 0, false, false},
   };
   for (const auto& step : steps) {
     ASSERT_TRUE(groups->take_out(hand, cards(step.played), HEARTS, SEVEN)) << step.played;
