@@ -190,6 +190,7 @@ int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, Tru
                        : HandGroups::of(bots[seat].hand, trump_suit, trump_rank);
   }
   TrickState state(trump_suit, trump_rank);
+  const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
   // Each play of a trick is written into one of these lists, and taken back when the trick is
   // over, so the plays of a round reuse four lists.
@@ -204,7 +205,7 @@ int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, Tru
     state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
-      const int player = (trick_winner + i) % 4;
+      const int player = static_cast<int>(static_cast<unsigned>(trick_winner + i) % 4u);
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
       Cards& cards_played = play_lists[static_cast<std::size_t>(i)];
       std::optional<HandGroups>& hand_groups = groups[static_cast<std::size_t>(player)];
@@ -225,7 +226,7 @@ int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, Tru
       }
       // A play the hand cannot supply leaves the groups as they were, and the plain removal
       // refuses it.
-      if (!hand_groups || !hand_groups->take_out(bot.hand, cards_played, trump_suit, trump_rank)) {
+      if (!hand_groups || !hand_groups->take_out(bot.hand, cards_played, facts)) {
         take_cards_out(bot.hand, cards_played, player);
       }
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));

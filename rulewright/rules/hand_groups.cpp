@@ -42,10 +42,9 @@ std::optional<HandGroups> HandGroups::sort(std::span<Card> hand, TrumpSuit trump
   return groups;
 }
 
-bool HandGroups::take_out_many(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
-                               TrumpRank trump_rank) {
+bool HandGroups::take_out_many(Cards& hand, std::span<const Card> played,
+                               const detail::TrumpFacts& facts) {
   if (played.empty()) return true;
-  const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
   std::array<std::uint8_t, detail::CARD_SLOTS> owed{};
   std::size_t first_group = GROUPS;
   for (Card c : played) {

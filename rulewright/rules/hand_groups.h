@@ -66,12 +66,15 @@ class HandGroups {
   // when the hand holds some card fewer times than `played` names it.
   bool take_out(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
                 TrumpRank trump_rank) {
+    return take_out(hand, played, detail::facts_under(trump_suit, trump_rank));
+  }
+  // The same with the card facts of the trump (detail::facts_under) looked up already.
+  bool take_out(Cards& hand, std::span<const Card> played, const detail::TrumpFacts& facts) {
     // Inline for the common single: its run is searched and the hand closes up over it.
-    if (played.size() != 1) return take_out_many(hand, played, trump_suit, trump_rank);
+    if (played.size() != 1) return take_out_many(hand, played, facts);
     const Card card = played.front();
     if (copies(card) == 0) return false;
-    const std::size_t g =
-        group_of(detail::facts_under(trump_suit, trump_rank)[detail::card_slot(card)].suit);
+    const std::size_t g = group_of(facts[detail::card_slot(card)].suit);
     Card* at = hand.data() + begin_of(g);
     while (*at != card) ++at;
     std::copy(at + 1, hand.data() + hand.size(), at);
@@ -97,8 +100,7 @@ class HandGroups {
     --count_[group];
     if (copies_[detail::card_slot(card)]-- == 2) --pairs_[group];
   }
-  bool take_out_many(Cards& hand, std::span<const Card> played, TrumpSuit trump_suit,
-                     TrumpRank trump_rank);
+  bool take_out_many(Cards& hand, std::span<const Card> played, const detail::TrumpFacts& facts);
 
   // Cards per group: trumps, then the suits in SUITS order.
   std::array<std::uint8_t, GROUPS> count_{};
