@@ -26,8 +26,8 @@ widgetry::RoundedButton* panel_button(const TwoLanguageText& text, bool chinese,
 }
 
 void debounced(widgetry::RoundedButton* button, std::function<void()> handler) {
-  widgetry::bind_debounced_once(button, "on_release",
-                                widgetry::DebouncedHandler0(std::move(handler)), 0.5);
+  uiclock::bind_debounced_once(button, "on_release", uiclock::DebouncedHandler0(std::move(handler)),
+                               0.5);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ FriendsPanel::FriendsPanel(std::shared_ptr<buddyline::Buddyline> service, PanelH
   bottom_bar->add_widget(btn_close);
   add_widget(bottom_bar);
 
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       this, [this] { refresh_all(); }, 0.1);
   apply_theme();
 }

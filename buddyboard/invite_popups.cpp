@@ -162,9 +162,9 @@ widgetry::Popup* open_referral_popup(QWidget* over, const std::string& typed_ema
   QObject::connect(button_no, &widgetry::RoundedButton::released, popup,
                    [popup] { popup->dismiss(); });
   QPointer<widgetry::Popup> guard(popup);
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       button_yes, "on_release",
-      widgetry::DebouncedHandler0(
+      uiclock::DebouncedHandler0(
           [guard, refer_input, message_input, subject_text, on_confirm = std::move(on_confirm)] {
             const widgetry::Popup* shown = guard.data();
             if (shown == nullptr || !shown->is_open()) return;

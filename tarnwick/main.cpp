@@ -1,4 +1,4 @@
 // The game's entry point.
 #include <tarnwick/app/program.h>
 
-int main(int argc, char** argv) { return tarnwick::shell::run_program(argc, argv); }
+int main(int argc, char** argv) { return tarnwick::app::run_program(argc, argv); }

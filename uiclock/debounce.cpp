@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace widgetry {
+namespace uiclock {
 
 namespace {
 
@@ -37,7 +37,7 @@ class DebounceRelay : public QObject {
 
  private:
   void accept(const QVariantList& args) {
-    const double now = clock::now_seconds();
+    const double now = now_seconds();
     if (last_run_ && now - *last_run_ < interval_ - EPSILON) return;
     last_run_ = now;
     // It runs inside the widget's signal: nothing it throws may reach the event loop.
@@ -144,6 +144,6 @@ bool bind_debounced_once(QObject* widget, std::string_view event_name, Debounced
       min_interval);
 }
 
-}  // namespace widgetry
+}  // namespace uiclock
 
 #include "debounce.moc"

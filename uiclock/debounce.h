@@ -16,7 +16,7 @@
 #include <functional>
 #include <string_view>
 
-namespace widgetry {
+namespace uiclock {
 
 // The handler forms: no arguments; the widget; the widget and the event's text argument (the
 // reference of "on_ref_press", the path of "on_choose", the new text of "text"); the widget and
@@ -39,4 +39,4 @@ bool bind_debounced_once(QObject* widget, std::string_view event_name, Debounced
 // The signal name an event name maps to ("on_release" -> "released").
 QByteArray signal_for_event(std::string_view event_name);
 
-}  // namespace widgetry
+}  // namespace uiclock

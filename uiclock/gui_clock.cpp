@@ -14,7 +14,7 @@
 #include <map>
 #include <utility>
 
-namespace widgetry::clock {
+namespace uiclock {
 
 namespace {
 
@@ -104,4 +104,4 @@ ClockBackend& default_backend() {
   return clock;
 }
 
-}  // namespace widgetry::clock
+}  // namespace uiclock

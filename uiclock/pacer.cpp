@@ -9,7 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace widgetry::clock {
+namespace uiclock {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool sleep_for(double seconds, const std::stop_token& stop, std::atomic<int>* pa
   return passed;
 }
 
-}  // namespace widgetry::clock
+}  // namespace uiclock

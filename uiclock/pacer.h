@@ -5,7 +5,7 @@
 #include <atomic>
 #include <stop_token>
 
-namespace widgetry::clock {
+namespace uiclock {
 
 // Sleeps `seconds` of the clock in use; true when they have passed, false when `stop` was
 // requested first. Never call it on the GUI thread: the clock's calls run there. `parked`, when
@@ -13,4 +13,4 @@ namespace widgetry::clock {
 // drives a virtual clock knows when the waiting thread may be moved on.
 bool sleep_for(double seconds, const std::stop_token& stop, std::atomic<int>* parked = nullptr);
 
-}  // namespace widgetry::clock
+}  // namespace uiclock

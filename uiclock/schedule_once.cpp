@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace widgetry::clock {
+namespace uiclock {
 
 namespace {
 
@@ -66,4 +66,4 @@ double now_seconds() { return backend().now(); }
 
 ClockBackend* install_backend(ClockBackend* b) { return g_backend.exchange(b); }
 
-}  // namespace widgetry::clock
+}  // namespace uiclock

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace widgetry::clock {
+namespace uiclock {
 
 using Callback = std::function<void()>;
 
@@ -72,4 +72,4 @@ double now_seconds();
 ClockBackend* install_backend(ClockBackend* backend);
 ClockBackend& default_backend();
 
-}  // namespace widgetry::clock
+}  // namespace uiclock

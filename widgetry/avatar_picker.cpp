@@ -166,7 +166,7 @@ void AvatarPicker::start_decode(const QString& file) {
   const quint64 generation = generation_;
   QThreadPool::globalInstance()->start([weak, file, bound, generation] {
     const PreviewPicture picture = decode_preview(file, bound);
-    clock::schedule_once([weak, generation, picture] {
+    uiclock::schedule_once([weak, generation, picture] {
       if (auto self = weak.lock()) (*self)->preview_decoded(generation, picture);
     });
   });
@@ -194,7 +194,7 @@ void AvatarPicker::on_selection_change(const QStringList& selection) {
   set_info_text(QStringLiteral("[b]") + escape_markup(info.fileName()) + QStringLiteral("[/b]\n") +
                 size);
   const quint64 generation = generation_;
-  clock::schedule_once_for(
+  uiclock::schedule_once_for(
       this, [this, generation] { update_dimensions_later(generation); }, 0.1);
 }
 
@@ -225,7 +225,7 @@ void AvatarPicker::on_use_this_image() {
 }
 
 void AvatarPicker::on_open() {
-  clock::schedule_once_for(this, [this] { fc_->setFocus(); });
+  uiclock::schedule_once_for(this, [this] { fc_->setFocus(); });
 }
 
 }  // namespace widgetry

@@ -9,7 +9,7 @@ namespace widgetry {
 HyperlinkLabel::HyperlinkLabel(const QString& text, QWidget* parent) : Label(parent) {
   Label::set_markup(true);
   set_text(text);
-  bind_debounced_once(
+  uiclock::bind_debounced_once(
       this, "on_ref_press", [this](QObject*, const QString& ref) { open_link(ref); },
       LINK_DEBOUNCE_SECONDS);
 }

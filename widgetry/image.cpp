@@ -104,7 +104,7 @@ void Image::restart_animation() {
 
 void Image::schedule_next_frame() {
   if (frames_.size() < 2 || anim_delay_ < 0) return;
-  next_frame_ = clock::schedule_once_for(
+  next_frame_ = uiclock::schedule_once_for(
       this, [this] { show_next_frame(); }, anim_delay_);
 }
 

@@ -79,7 +79,7 @@ class Image : public Widget {
   QSize decoded_box_;  // the box the decoded frames were made for
   int frame_index_ = 0;
   int loops_played_ = 0;
-  clock::ScheduledCall next_frame_;
+  uiclock::ScheduledCall next_frame_;
 };
 
 }  // namespace widgetry

@@ -25,7 +25,7 @@ void ImageButton::set_fit_mode(FitMode mode) {
 }
 
 void ImageButton::update_disabled_appearance() {
-  clock::schedule_once_for(this, [this] {
+  uiclock::schedule_once_for(this, [this] {
     opacity_ = isEnabled() ? DEFAULT_OPACITY : DISABLED_OPACITY;
     update();
   });

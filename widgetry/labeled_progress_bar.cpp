@@ -14,7 +14,7 @@ LabeledProgressBar::LabeledProgressBar(QWidget* parent) : Widget(parent), label_
   label_->set_valign(VAlign::middle);
   label_->set_color(label_color_);
   label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  clock::schedule_once_for(this, [this] { redraw(); });
+  uiclock::schedule_once_for(this, [this] { redraw(); });
 }
 
 void LabeledProgressBar::set_value(Number v) {

@@ -21,7 +21,7 @@ PasswordField::PasswordField(double font_size, QChar mask_char, QWidget* parent)
   toggle_btn_->set_fit_mode(FitMode::contain);
   toggle_btn_->set_hover_enabled(false);
   set_size_hint(toggle_btn_, 0.2, 1.0);
-  bind_debounced_once(
+  uiclock::bind_debounced_once(
       toggle_btn_, "on_press", [this] { toggle_visibility(); }, TOGGLE_DEBOUNCE_SECONDS);
   add_widget(password_input_);
   add_widget(toggle_btn_);

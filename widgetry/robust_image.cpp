@@ -86,7 +86,7 @@ void RobustImage::start_job() {
     QImage image;
     if (wanted())
       image = web ? fetch_and_decode(loader, source, bound, wanted) : decode_file(source, bound);
-    clock::schedule_once([weak, generation, image] {
+    uiclock::schedule_once([weak, generation, image] {
       if (auto self = weak.lock()) (*self)->finish(generation, image);
     });
   });
@@ -110,7 +110,7 @@ void RobustImage::finish(quint64 generation, const QImage& image) {
 
 void RobustImage::on_error() {
   emit error(source());
-  clock::schedule_once_for(this, [this] { apply_fallback(); });
+  uiclock::schedule_once_for(this, [this] { apply_fallback(); });
 }
 
 void RobustImage::apply_fallback() {

@@ -83,7 +83,7 @@ void RoundedButton::on_release() {
 void RoundedButton::changeEvent(QEvent* e) {
   ButtonBase::changeEvent(e);
   if (e->type() != QEvent::EnabledChange) return;
-  clock::schedule_once_for(this, [this] {
+  uiclock::schedule_once_for(this, [this] {
     apply_bg_color();
     set_color(text_color_);
     set_disabled_color(disabled_text(text_color_));

@@ -12,7 +12,7 @@
 namespace widgetry {
 
 ScalableCheckBox::ScalableCheckBox(QWidget* parent) : Widget(parent) {
-  clock::schedule_once_for(this, [this] { redraw(); });
+  uiclock::schedule_once_for(this, [this] { redraw(); });
 }
 
 void ScalableCheckBox::set_active(bool on) {

@@ -63,17 +63,17 @@ void ScreenManager::set_current(const QString& name) {
     return;
   }
   leaving_ = previous;
-  started_ = clock::now_seconds();
+  started_ = uiclock::now_seconds();
   set_touchable(false);
   place(next, 1.0);
   next->show();
   next->raise();
-  frame_ = clock::schedule_once_for(
+  frame_ = uiclock::schedule_once_for(
       this, [this] { step(); }, FRAME_SECONDS);
 }
 
 double ScreenManager::progress() const {
-  return std::clamp((clock::now_seconds() - started_) / duration_, 0.0, 1.0);
+  return std::clamp((uiclock::now_seconds() - started_) / duration_, 0.0, 1.0);
 }
 
 void ScreenManager::place_sliding(double progress) {
@@ -92,7 +92,7 @@ void ScreenManager::step() {
     return;
   }
   place_sliding(p);
-  frame_ = clock::schedule_once_for(
+  frame_ = uiclock::schedule_once_for(
       this, [this] { step(); }, std::min(FRAME_SECONDS, left));
 }
 

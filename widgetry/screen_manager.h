@@ -76,7 +76,7 @@ class ScreenManager : public Widget {
   double duration_ = DEFAULT_DURATION;
   Screen* leaving_ = nullptr;
   double started_ = 0.0;
-  clock::ScheduledCall frame_;
+  uiclock::ScheduledCall frame_;
 };
 
 }  // namespace widgetry

@@ -54,7 +54,7 @@ void StyledSpinner::update_dropdown() {
     option->set_background_normal(QString());
     option->set_background_color(style_.dropdown_bg_color);
     option->set_color(style_.dropdown_text_color);
-    bind_debounced_once(
+    uiclock::bind_debounced_once(
         option, "on_release", [this](QObject* who) { select(qobject_cast<Button*>(who)); },
         OPTION_DEBOUNCE_SECONDS);
     dropdown_->add_widget(option);
@@ -70,7 +70,7 @@ void StyledSpinner::select(Button* option) {
 
 void StyledSpinner::mousePressEvent(QMouseEvent* e) {
   if (collide_point(e->position())) {
-    const double now = clock::now_seconds();
+    const double now = uiclock::now_seconds();
     if (last_touch_ts_ && now - *last_touch_ts_ < touch_min_interval_ - EPSILON) {
       TARN_LOG_INFO("StyledSpinner: debounced extra touch_down");
       e->accept();

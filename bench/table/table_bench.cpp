@@ -176,7 +176,7 @@ class TableRun {
       if (i == 0) {
         screens_test::size_table_for(size);
         host_->resize(size);
-        widgetry::clock::schedule_once([root = root_] { root->update_ui(false); }, 0.1);
+        uiclock::schedule_once([root = root_] { root->update_ui(false); }, 0.1);
       }
       clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
       QCoreApplication::processEvents();

@@ -195,7 +195,7 @@ TEST_F(PanelTest, APanelDeletedWhileACallRunsIsNeverTouched) {
   ASSERT_TRUE(backendlink::wait_for_async_calls(3000ms));
   // The answer's hand-over is on the clock now; a call scheduled after it runs after it.
   bool handed_over = false;
-  widgetry::clock::schedule_once([&handed_over] { handed_over = true; });
+  uiclock::schedule_once([&handed_over] { handed_over = true; });
   ASSERT_TRUE(settle([&handed_over] { return handed_over; }));
   // A refresh the answer had started would have reached the server by the end of its call.
   ASSERT_TRUE(backendlink::wait_for_async_calls(3000ms));

@@ -6,6 +6,6 @@
 
 namespace utils_debounce {
 
-using widgetry::bind_debounced_once;
+using uiclock::bind_debounced_once;
 
 }  // namespace utils_debounce

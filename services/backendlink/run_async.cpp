@@ -74,7 +74,7 @@ std::string job_language(JobRunner* runner) {
   return held ? held->language() : "en";
 }
 
-void deliver(std::function<void()> fn) { widgetry::clock::schedule_once(std::move(fn)); }
+void deliver(std::function<void()> fn) { uiclock::schedule_once(std::move(fn)); }
 
 std::string context_text(const QObject* context) {
   if (context == nullptr) return {};

@@ -188,7 +188,7 @@ void ChannelCore::set_on_kicked(std::function<void(const std::string&, int)> on_
 void ChannelCore::emit_status(const std::string& status) {
   connected_.store(status == "connected");
   if (!callbacks_->get(&CallbackSlot::on_status)) return;
-  widgetry::clock::schedule_once([slot = callbacks_, status] {
+  uiclock::schedule_once([slot = callbacks_, status] {
     if (auto fn = slot->get(&CallbackSlot::on_status)) (*fn)(status);
   });
 }
@@ -197,7 +197,7 @@ bool ChannelCore::emit_event(std::string type, Json data) {
   if (!callbacks_->get(&CallbackSlot::on_event)) return true;
   if (callbacks_->pending_events.load() >= setup_.max_pending_events) return false;
   ++callbacks_->pending_events;
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [slot = callbacks_, type = std::move(type), data = std::move(data)]() mutable {
         --slot->pending_events;
         if (auto fn = slot->get(&CallbackSlot::on_event)) (*fn)(std::move(type), std::move(data));
@@ -207,7 +207,7 @@ bool ChannelCore::emit_event(std::string type, Json data) {
 
 void ChannelCore::emit_kicked(const std::string& reason, int code) {
   if (!callbacks_->get(&CallbackSlot::on_kicked)) return;
-  widgetry::clock::schedule_once([slot = callbacks_, reason, code] {
+  uiclock::schedule_once([slot = callbacks_, reason, code] {
     if (auto fn = slot->get(&CallbackSlot::on_kicked)) (*fn)(reason, code);
   });
 }

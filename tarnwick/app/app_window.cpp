@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTimer>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 AppWindow::AppWindow(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
@@ -34,4 +34,4 @@ void AppWindow::paintEvent(QPaintEvent* e) {
   if (on_first_frame) QTimer::singleShot(0, this, [this] { on_first_frame(); });
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

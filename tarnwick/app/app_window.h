@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class AppWindow : public QWidget {
   Q_OBJECT
@@ -29,4 +29,4 @@ class AppWindow : public QWidget {
   bool painted_ = false;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

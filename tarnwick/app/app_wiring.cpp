@@ -14,18 +14,18 @@
 
 #include <uiclock/schedule_once.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
 // The user's seat of `root`, from the settings and records of the moment: the nickname, the
 // avatar (the default one unless the entry is a plain file name) and the title.
-void refresh_own_seat_on(table::GameScreen* root, AppState& state) {
+void refresh_own_seat_on(table::GameScreen* root, shell::AppState& state) {
   if (root == nullptr) return;
-  const Settings settings = state.settings.get();
+  const shell::Settings settings = state.settings.get();
   table::SeatChange seat;
   if (const auto nickname = settings.params.nickname()) seat.nickname = *nickname;
-  const std::string fallback = avatar_files_default()[0];
+  const std::string fallback = shell::avatar_files_default()[0];
   const std::string entry = settings.avatar_files.empty() ? fallback : settings.avatar_files[0];
   seat.avatar_picture = table::avatar_picture(entry, fallback, state.facts.avatar_path);
   const auto titles = state.texts.get().player_level_titles();
@@ -43,7 +43,7 @@ void enable_warning_ok() {
 
 }  // namespace
 
-AppWiring::AppWiring(AppState& state, signin::SigninHooks base_hooks,
+AppWiring::AppWiring(shell::AppState& state, signin::SigninHooks base_hooks,
                      signin::ProviderConfig provider)
     : state_(state), base_hooks_(std::move(base_hooks)), provider_(std::move(provider)) {}
 
@@ -69,11 +69,11 @@ void AppWiring::refresh_own_seat() {
   if (app_ != nullptr) refresh_own_seat_on(app_->shown_table().root(), state_);
 }
 
-LoadHooks AppWiring::load_hooks() {
-  LoadHooks hooks;
+shell::LoadHooks AppWiring::load_hooks() {
+  shell::LoadHooks hooks;
   // The presence events go to the online table, which takes them once it is made; the channel's
   // statuses to the log only.
-  PresenceHandlers handlers;
+  shell::PresenceHandlers handlers;
   handlers.on_ws_status = [](const std::string& status) {
     online::log_channel_status("presence", status);
   };
@@ -86,7 +86,7 @@ LoadHooks AppWiring::load_hooks() {
 
 signin::SigninHooks AppWiring::table_hooks() {
   signin::SigninHooks hooks = base_hooks_;
-  AppState& state = state_;
+  shell::AppState& state = state_;
   // From workers: the manager's controls are thread-safe, and it lives until the services stop,
   // after every worker has ended.
   hooks.presence.set_session_id = [&state](const std::optional<std::string>& id) {
@@ -132,7 +132,7 @@ void AppWiring::after_load() {
   // GUI thread as the log-out button does.
   if (state_.token_manager != nullptr)
     state_.token_manager->set_on_refused([this, alive = std::weak_ptr<bool>(alive_)] {
-      widgetry::clock::schedule_once([this, alive] {
+      uiclock::schedule_once([this, alive] {
         if (!alive.expired() && signin_) signin_->on_session_refused();
       });
     });
@@ -140,11 +140,11 @@ void AppWiring::after_load() {
 
 AppHooks AppWiring::app_hooks() {
   AppHooks hooks;
-  hooks.session_start = [this](AppState&) {
+  hooks.session_start = [this](shell::AppState&) {
     if (signin_) signin_->start_session_at_launch();
   };
-  hooks.on_pause = [this] { on_app_pause(state_); };
-  hooks.on_resume = [this] { on_app_resume(state_); };
+  hooks.on_pause = [this] { shell::on_app_pause(state_); };
+  hooks.on_resume = [this] { shell::on_app_resume(state_); };
   hooks.attach = [this](DunmereApp* app) { app_ = app; };
   hooks.open_login_popup = [this] {
     if (signin_) signin::open_login_popup(*signin_);
@@ -188,4 +188,4 @@ void AppWiring::on_ws_kicked(const std::string&, int) {
                                message);
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

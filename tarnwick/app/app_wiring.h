@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class AppWiring {
  public:
   // `base_hooks` may set what the sign-in takes from outside the table (the browser, today's
   // date, the callback server's listen step); the table's hooks are set here.
-  explicit AppWiring(AppState& state, signin::SigninHooks base_hooks = {},
+  explicit AppWiring(shell::AppState& state, signin::SigninHooks base_hooks = {},
                      signin::ProviderConfig provider = {});
   // Also ends the sign-in's work; after the application's stop.
   ~AppWiring();
@@ -29,7 +29,7 @@ class AppWiring {
   AppWiring& operator=(const AppWiring&) = delete;
 
   // For the load: the presence channel, created with the online table's presence handlers.
-  LoadHooks load_hooks();
+  shell::LoadHooks load_hooks();
   // GUI thread, once the load has run: the sign-in, its platform wiring and the account button.
   void after_load();
   // The application object's hooks.
@@ -52,7 +52,7 @@ class AppWiring {
   void set_account_controls(const signin::AccountControls& controls);
   void refresh_own_seat();
 
-  AppState& state_;
+  shell::AppState& state_;
   // The application while it runs (its attach hook); null before and after.
   DunmereApp* app_ = nullptr;
   signin::SigninHooks base_hooks_;
@@ -62,4 +62,4 @@ class AppWiring {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

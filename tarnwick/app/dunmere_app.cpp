@@ -26,7 +26,7 @@
 
 #include <exception>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
@@ -44,7 +44,7 @@ void guarded(const char* what, Step&& step) {
 
 }  // namespace
 
-DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
+DunmereApp::DunmereApp(shell::AppState& state, AppHooks hooks, AppOptions options)
     : state_(state),
       hooks_(std::move(hooks)),
       options_(std::move(options)),
@@ -57,7 +57,7 @@ DunmereApp::DunmereApp(AppState& state, AppHooks hooks, AppOptions options)
   single_player_ = std::make_unique<SinglePlayerWiring>(*this, hooks_.open_login_popup);
   online_ = std::make_unique<OnlineWiring>(*this);
   single_player_table_->set_hooks(table_hooks());
-  table::table_sizes() = base_table_sizes(state_.facts.sizes);
+  table::table_sizes() = shell::base_table_sizes(state_.facts.sizes);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DunmereApp::on_stop);
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -105,7 +105,7 @@ screens::TableHandlers DunmereApp::table_handlers(bool multi_player) {
 
 void DunmereApp::post(double delay, std::function<void()> fn) {
   std::weak_ptr<int> alive = alive_;
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [alive, fn = std::move(fn)] {
         if (alive.lock()) fn();
       },
@@ -116,8 +116,8 @@ void DunmereApp::first_run_language() {
   const std::string language =
       options_.detect_language
           ? options_.detect_language()
-          : detect_default_language(system_language_sources(state_.facts.PLAT_FORM));
-  const SettingsRecord params = state_.settings.with([&](Settings& s) {
+          : shell::detect_default_language(shell::system_language_sources(state_.facts.PLAT_FORM));
+  const shell::SettingsRecord params = state_.settings.with([&](shell::Settings& s) {
     s.params.set_first_time_run(false);
     s.params.set_language(language);
     return s.params;
@@ -127,12 +127,12 @@ void DunmereApp::first_run_language() {
   });
   TARN_LOG_INFO("First time run: detected system language as {}. Set game language to {}.",
                 language, language);
-  guarded("language texts", [&] { set_gui_language(state_, language, true); });
+  guarded("language texts", [&] { shell::set_gui_language(state_, language, true); });
 }
 
 widgetry::FloatLayout* DunmereApp::build() {
   if (root_layout != nullptr) return root_layout;
-  const Settings settings = state_.settings.get();
+  const shell::Settings settings = state_.settings.get();
   title = QString::fromStdString(state_.texts.get().get_text("window_title"));
   icon = QString::fromStdString(state_.facts.icon_file);
   window_ = std::make_unique<AppWindow>();
@@ -180,7 +180,7 @@ widgetry::FloatLayout* DunmereApp::build() {
 }
 
 void DunmereApp::on_start() {
-  start_checks_async(state_, {}, this, [gate = version_settled_] { gate->open(); });
+  shell::start_checks_async(state_, {}, this, [gate = version_settled_] { gate->open(); });
 }
 
 bool DunmereApp::on_pause() {
@@ -196,7 +196,7 @@ bool DunmereApp::on_resume() {
 void DunmereApp::initialize_game_screen(const std::stop_token& stop) {
   // A first run's language settles first: the table comes half a second later.
   const double first_wait = state_.settings.get().IS_FIRST_TIME_RUN ? 1.5 : 1.0;
-  if (!widgetry::clock::sleep_for(first_wait, stop)) return;
+  if (!uiclock::sleep_for(first_wait, stop)) return;
   if (!state_.facts.NO_AUDIO_DRIVER) post(0.1, [this] { load_sounds_async(); });
   if (state_.facts.isConnected) {
     guarded("session start", [&] {
@@ -204,7 +204,7 @@ void DunmereApp::initialize_game_screen(const std::stop_token& stop) {
     });
     if (stop.stop_requested()) return;
     if (state_.session.get().IS_LOGGED_IN)
-      guarded("game parameters", [&] { set_game_parameters(state_); });
+      guarded("game parameters", [&] { shell::set_game_parameters(state_); });
     if (stop.stop_requested()) return;
   }
   if (!version_settled_->wait_for(options_.start_checks_bound, stop)) {
@@ -282,7 +282,7 @@ void DunmereApp::show_table_screen(bool multi_player) {
 }
 
 void DunmereApp::load_sounds_async() {
-  const Settings settings = state_.settings.get();
+  const shell::Settings settings = state_.settings.get();
   sounds_.load_sounds(settings.music_file, state_.facts.sound_path, settings.music_on);
 }
 
@@ -295,9 +295,9 @@ std::unique_ptr<Sound> DunmereApp::preload_sound(const std::filesystem::path& fi
 void DunmereApp::on_window_resize() {
   if (!window_) return;
   const QSize size = window_->size();
-  const auto sizes =
-      resized_table_sizes({static_cast<double>(size.width()), static_cast<double>(size.height())},
-                          state_.facts.device.INITIAL_WINDOW_SIZE, state_.facts.sizes);
+  const auto sizes = shell::resized_table_sizes(
+      {static_cast<double>(size.width()), static_cast<double>(size.height())},
+      state_.facts.device.INITIAL_WINDOW_SIZE, state_.facts.sizes);
   if (!sizes) return;
   table::table_sizes() = *sizes;
   const bool is_multi = sm != nullptr && sm->current() == QStringLiteral("multi_player");
@@ -371,4 +371,4 @@ void DunmereApp::show_table_message(const std::string& text) {
   if (table::GameScreen* root = shown_table_.root()) root->set_message(text);
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

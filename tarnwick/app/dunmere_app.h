@@ -34,19 +34,19 @@ namespace tarnwick::table {
 class TableScreen;
 }
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 class DunmereApp;
 class SinglePlayerWiring;
 class OnlineWiring;
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 // Where later subsystems join the application. Every hook may stay empty.
 struct AppHooks {
   // The session start of a returning user, on the start-up worker; blocking. Empty: the start
   // stays signed out.
-  std::function<void(AppState&)> session_start;
+  std::function<void(shell::AppState&)> session_start;
   // The application goes to the background and comes back (the presence channel).
   std::function<void()> on_pause;
   std::function<void()> on_resume;
@@ -64,7 +64,7 @@ struct AppHooks {
   // ends what it waits for. Then the stop waits for it again.
   std::function<void()> abort_requests;
   // Last, once every thread is joined: the services. Empty: AppState::stop_services.
-  std::function<void(AppState&)> stop_services;
+  std::function<void(shell::AppState&)> stop_services;
   // The sign-in popup (the login button, the round's reminder).
   std::function<void()> open_login_popup;
   // The table's account commands (the dashboard and the friends buttons) set into a screen's
@@ -94,7 +94,7 @@ class DunmereApp : public QObject {
   Q_OBJECT
 
  public:
-  explicit DunmereApp(AppState& state, AppHooks hooks = {}, AppOptions options = {});
+  explicit DunmereApp(shell::AppState& state, AppHooks hooks = {}, AppOptions options = {});
   ~DunmereApp() override;
 
   // GUI thread, once: the window (not shown yet) with the screen manager on the splash screen,
@@ -127,7 +127,7 @@ class DunmereApp : public QObject {
   // Reads the window's size into the table sizes and schedules the table's update.
   void on_window_resize();
 
-  AppState& state() { return state_; }
+  shell::AppState& state() { return state_; }
   // The table screen shown now (GUI thread).
   const table::ShownTable& shown_table() const { return shown_table_; }
   // The card pictures' cache of the application's tables.
@@ -168,7 +168,7 @@ class DunmereApp : public QObject {
   table::TableHooks table_hooks();
   screens::TableHandlers table_handlers(bool multi_player);
 
-  AppState& state_;
+  shell::AppState& state_;
   AppHooks hooks_;
   AppOptions options_;
   Sounds sounds_;
@@ -199,4 +199,4 @@ class DunmereApp : public QObject {
   bool suspended_ = false;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

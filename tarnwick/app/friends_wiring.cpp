@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
@@ -49,7 +49,7 @@ class TableHost final : public QObject, public buddyboard::PanelHost {
 
 QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request,
                             table::GameScreen& table) {
-  backendlink::Backendlink* api = app_state().api_client;
+  backendlink::Backendlink* api = shell::app_state().api_client;
   if (api == nullptr) {
     TARN_LOG_WARN("The friends panel needs the API client, which is not running");
     return nullptr;
@@ -87,4 +87,4 @@ std::vector<FriendsPanel*> open_friends_panels() {
   return out;
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

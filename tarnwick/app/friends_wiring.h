@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 // The dashboard's factory (DashboardHooks::make_friends_panel): a new panel whose table actions
 // reach `table`; null without the API client.
@@ -18,4 +18,4 @@ QWidget* make_friends_panel(const dashboard::FriendsPanelRequest& request,
 // The panels made by the factory and not closed yet, oldest first.
 std::vector<buddyboard::FriendsPanel*> open_friends_panels();
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

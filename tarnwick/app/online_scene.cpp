@@ -1,6 +1,6 @@
 #include <tarnwick/app/online_scene.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
@@ -84,4 +84,4 @@ void stage_online_trick(online::OnlineTable& table) {
   }
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 struct ScriptedEvent {
   bool presence = false;
@@ -22,4 +22,4 @@ std::vector<ScriptedEvent> online_trick_events();
 // Seats the user at a staged table of its own, one with no channel, and hands it the events.
 void stage_online_trick(online::OnlineTable& table);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

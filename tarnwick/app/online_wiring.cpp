@@ -24,13 +24,13 @@
 
 #include <algorithm>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
 using table::GameScreen;
 
-std::string nickname_now(AppState& state) {
+std::string nickname_now(shell::AppState& state) {
   return state.settings.get().params.nickname().value_or("Player");
 }
 
@@ -56,29 +56,29 @@ std::optional<std::int64_t> profile_score(const std::optional<nlohmann::json>& p
 
 class OnlineWiring::Texts : public online::OnlineTexts {
  public:
-  explicit Texts(AppState& state) : state_(state) {}
+  explicit Texts(shell::AppState& state) : state_(state) {}
   bool chinese() const override { return state_.settings.get().language == "CHN"; }
   std::string text(const std::string& key) const override {
-    return state_.texts.with([&](const LanguageTexts& t) { return t.get_text(key); });
+    return state_.texts.with([&](const shell::LanguageTexts& t) { return t.get_text(key); });
   }
   std::string suit_name(const std::string& suit) const override {
-    return state_.texts.with([&](const LanguageTexts& t) { return t.suit_name(suit); });
+    return state_.texts.with([&](const shell::LanguageTexts& t) { return t.suit_name(suit); });
   }
 
  private:
-  AppState& state_;
+  shell::AppState& state_;
 };
 
 OnlineWiring::OnlineWiring(DunmereApp& app)
     : app_(app), texts_(std::make_unique<Texts>(app.state())) {
-  AppState& state = app.state();
+  shell::AppState& state = app.state();
   online::OnlineTableHooks hooks;
   hooks.api = [&state] { return state.api_client; };
   hooks.before_enter = [&app, &state](std::function<void()> then) {
     // A running single-player game is saved before the table takes the screen, when it has come
     // far enough to have a state to save; the screen's switch stops it either way.
     const bool saved_state =
-        state.round.with([](const RoundState& r) { return r.game_state != nullptr; });
+        state.round.with([](const shell::RoundState& r) { return r.game_state != nullptr; });
     if (!app.single_player().game().control().running() || !saved_state) {
       then();
       return;
@@ -147,12 +147,12 @@ OnlineWiring::OnlineWiring(DunmereApp& app)
 }
 
 OnlineWiring::~OnlineWiring() {
-  if (AppState& state = app_.state(); state.ws_mgr) state.ws_mgr->set_on_event({});
+  if (shell::AppState& state = app_.state(); state.ws_mgr) state.ws_mgr->set_on_event({});
   table_.reset();
 }
 
 void OnlineWiring::add_commands(screens::TableHandlers& h) {
-  AppState& state = app_.state();
+  shell::AppState& state = app_.state();
   h.on_leave_table = [this](QObject*) { table_->leave(); };
   // The table's own check of the press comes first; its decisions then reach the online table.
   h.calling_trump = [](GameScreen& root, QObject* b, int suit_ind) {
@@ -192,7 +192,7 @@ GameScreen* OnlineWiring::multi_player_root() const {
 }
 
 void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
-  AppState& state = app_.state();
+  shell::AppState& state = app_.state();
   const bool chinese = state.settings.get().language == "CHN";
   const bool won = outcome.is_in_winning_team;
   const std::weak_ptr<int> alive = alive_;
@@ -200,13 +200,13 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
   const auto shown_root = [this, alive]() -> GameScreen* {
     return alive.lock() ? app_.shown_table().root() : nullptr;
   };
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [shown_root, &state, won] {
         dashboard::open_records_popup(state, shown_root(), won, state.settings.get().language);
       },
       0.1);
   if (GameScreen* root = multi_player_root())
-    root->play_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
+    root->play_sound(won ? shell::SoundSlot::sound_won : shell::SoundSlot::sound_lost);
   // The records are kept whenever the answer comes; the table is drawn on while this wiring lives.
   const auto award = [this, alive, shown_root, &state, outcome, chinese, won](std::int64_t score) {
     const dashboard::RoundAward a = dashboard::update_player_records(
@@ -215,11 +215,11 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
       app_.show_table_message(dashboard::exp_award_message(a.exp_award, chinese));
       // A level or a title reached takes over from the round's own sound.
       if (GameScreen* root = multi_player_root(); root && (a.is_level_up || a.is_title_level_up)) {
-        root->stop_sound(won ? SoundSlot::sound_won : SoundSlot::sound_lost);
-        root->play_sound(SoundSlot::sound_level_up);
+        root->stop_sound(won ? shell::SoundSlot::sound_won : shell::SoundSlot::sound_lost);
+        root->play_sound(shell::SoundSlot::sound_level_up);
       }
     }
-    widgetry::clock::schedule_once(
+    uiclock::schedule_once(
         [this, alive, shown_root, &state, a] {
           dashboard::update_records_popup(state, shown_root(), a.is_level_up, a.is_title_level_up);
           if (alive.lock())
@@ -229,13 +229,13 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
         },
         1.1);
     if (a.is_level_up)
-      widgetry::clock::schedule_once(
+      uiclock::schedule_once(
           [shown_root] { dashboard::show_records_picture(shown_root(), false, false); }, 2.5);
     if (a.is_title_level_up)
-      widgetry::clock::schedule_once(
+      uiclock::schedule_once(
           [shown_root] { dashboard::show_records_picture(shown_root(), true, false); }, 3.0);
     if (backendlink::Backendlink* api = state.api_client) {
-      backendlink::Body records(to_record(a.records));
+      backendlink::Body records(shell::to_record(a.records));
       backendlink::run_async([api, records] { return api->update_game_progress(records); },
                              [](std::optional<backendlink::Json>) {});
     }
@@ -267,4 +267,4 @@ std::function<void(const livewire::PresenceEvent&)> presence_events_for(
   return [&table](const livewire::PresenceEvent& event) { table.on_presence_event(event); };
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class DunmereApp;
 
@@ -52,4 +52,4 @@ class OnlineWiring {
 // The presence channel's event handler that hands each event to `table` (GUI thread).
 std::function<void(const livewire::PresenceEvent&)> presence_events_for(online::OnlineTable& table);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

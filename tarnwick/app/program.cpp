@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 int run_program(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,23 +34,23 @@ int run_program(int argc, char** argv) {
   }
   QApplication qapp(argc, argv);
 
-  AppState& state = app_state();
+  shell::AppState& state = shell::app_state();
   // Made before the load, which creates the presence channel with its handlers; it ends after the
   // channels and the services, which hold its handlers.
   AppWiring wiring(state);
   // The state lives until exit, the logger's own statics not: the log file leaves the logger, and
   // the services end, when the run does.
   struct EndOfRun {
-    AppState& state;
+    shell::AppState& state;
     ~EndOfRun() {
       state.stop_services();
       state.storage.reset();
     }
   } end_of_run{state};
   try {
-    LoadContext ctx;
+    shell::LoadContext ctx;
     ctx.hooks = wiring.load_hooks();
-    run_load_sequence(ctx, state);
+    shell::run_load_sequence(ctx, state);
   } catch (const std::exception& e) {
     TARN_LOG_ERROR("The game cannot start: {}", e.what());
     std::fprintf(stderr, "tarnwick: the game cannot start: %s\n", e.what());
@@ -60,14 +60,14 @@ int run_program(int argc, char** argv) {
   // packaged fonts), the splash draws without them and they are registered after its first frame.
   const bool family_known =
       QFontDatabase::hasFamily(QString::fromLatin1(widgetry::DEFAULT_FONT_FAMILY));
-  if (!family_known || parsed.screenshot) apply_default_font(state.facts.default_font);
+  if (!family_known || parsed.screenshot) shell::apply_default_font(state.facts.default_font);
   if (parsed.screenshot) return take_screenshot(state, *parsed.screenshot);
   TARN_LOG_INFO("==== Starting Dunmere... ====");
   int code = 0;
   {
     AppOptions options;
     if (family_known)
-      options.after_first_frame = [&state] { apply_default_font(state.facts.default_font); };
+      options.after_first_frame = [&state] { shell::apply_default_font(state.facts.default_font); };
     wiring.after_load();
     DunmereApp app(state, wiring.app_hooks(), std::move(options));
     code = app.run();
@@ -76,4 +76,4 @@ int run_program(int argc, char** argv) {
   return code;
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -2,8 +2,8 @@
 // screenshot mode.
 #pragma once
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 int run_program(int argc, char** argv);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <utility>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool RoundServer::start(std::function<void(backendlink::Backendlink*)> call,
                                 std::move(done));
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -6,11 +6,11 @@
 #include <tarnwick/game/server_port.h>
 #include <tarnwick/shell/app_state.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class RoundServer final : public game::ServerPort {
  public:
-  explicit RoundServer(const AppState& app) : app_(app) {}
+  explicit RoundServer(const shell::AppState& app) : app_(app) {}
 
   bool call(const std::stop_token& stop,
             std::function<void(backendlink::Backendlink&)> call) override;
@@ -18,7 +18,7 @@ class RoundServer final : public game::ServerPort {
              std::function<void()> done) override;
 
  private:
-  const AppState& app_;
+  const shell::AppState& app_;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

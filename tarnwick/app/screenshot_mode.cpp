@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 ParsedArguments parse_arguments(const std::vector<std::string>& args) {
   ParsedArguments out;
@@ -130,7 +130,7 @@ void settle_briefly() {
 
 }  // namespace
 
-int take_screenshot(AppState& state, const ScreenshotRequest& request) {
+int take_screenshot(shell::AppState& state, const ScreenshotRequest& request) {
   AppOptions options;
   options.make_sound_output = [] { return std::make_unique<SilentSoundOutput>(); };
   options.first_run_language = false;
@@ -179,4 +179,4 @@ int take_screenshot(AppState& state, const ScreenshotRequest& request) {
   return 0;
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 struct ScreenshotRequest {
   QString file;
@@ -41,6 +41,6 @@ platform::MobileStandIn::Facts phone_facts(QSize pixels, double density);
 void stand_in_for_phone(const ScreenshotRequest& request);
 
 // Renders the requested screen with the loaded state; 0 when the file was written.
-int take_screenshot(AppState& state, const ScreenshotRequest& request);
+int take_screenshot(shell::AppState& state, const ScreenshotRequest& request);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -3,7 +3,7 @@
 #include <tarnwick/settings/settings_hooks.h>
 #include <tarnwick/table/table_screen.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 settings::SettingsHooks DunmereApp::settings_hooks() {
   settings::SettingsHooks hooks;
@@ -15,13 +15,13 @@ settings::SettingsHooks DunmereApp::settings_hooks() {
   hooks.set_clear_color = [this](const widgetry::Rgba& colour) {
     if (window_) window_->set_clear_color(widgetry::to_qcolor(colour));
   };
-  hooks.sound_loaded = [this](SoundSlot slot) { return sounds_.loaded(slot); };
-  hooks.play_sound = [this](SoundSlot slot) { sounds_.play(slot); };
-  hooks.stop_sound = [this](SoundSlot slot) { sounds_.stop(slot); };
-  hooks.set_sound_loop = [this](SoundSlot slot, bool on) { sounds_.set_loop(slot, on); };
+  hooks.sound_loaded = [this](shell::SoundSlot slot) { return sounds_.loaded(slot); };
+  hooks.play_sound = [this](shell::SoundSlot slot) { sounds_.play(slot); };
+  hooks.stop_sound = [this](shell::SoundSlot slot) { sounds_.stop(slot); };
+  hooks.set_sound_loop = [this](shell::SoundSlot slot, bool on) { sounds_.set_loop(slot, on); };
   hooks.load_music = [this](const std::string& file) {
     const bool loaded = sounds_.load_music(file);
-    if (loaded) sounds_.set_volume(SoundSlot::bg_music, 0.8);
+    if (loaded) sounds_.set_volume(shell::SoundSlot::bg_music, 0.8);
     return loaded;
   };
   hooks.start_single_player_tour = [this](const std::string& language) {
@@ -33,4 +33,4 @@ settings::SettingsHooks DunmereApp::settings_hooks() {
   return hooks;
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

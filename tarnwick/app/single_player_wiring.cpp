@@ -8,16 +8,16 @@
 #include <tarnwick/table/game_screen.h>
 #include <tarnwick/table/trick_history.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> open_login) {
-  AppState& state = app.state();
+  shell::AppState& state = app.state();
   Sounds& sounds = app.sounds();
   table::RoundSounds round_sounds{
-      [&sounds](SoundSlot slot) { return sounds.loaded(slot); },
-      [&sounds](SoundSlot slot) { sounds.play(slot); },
-      [&sounds](SoundSlot slot) { sounds.stop(slot); },
-      [&sounds](SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
+      [&sounds](shell::SoundSlot slot) { return sounds.loaded(slot); },
+      [&sounds](shell::SoundSlot slot) { sounds.play(slot); },
+      [&sounds](shell::SoundSlot slot) { sounds.stop(slot); },
+      [&sounds](shell::SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
   table::RoundPopups popups;
   popups.open_records = [&app, &state](bool is_in_winning_team) {
     dashboard::open_records_popup(state, app.shown_table().root(), is_in_winning_team,
@@ -84,4 +84,4 @@ void SinglePlayerWiring::add_hooks(table::TableHooks& hooks) {
   };
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class DunmereApp;
 
@@ -35,4 +35,4 @@ class SinglePlayerWiring {
   std::unique_ptr<game::SinglePlayerGame> game_;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

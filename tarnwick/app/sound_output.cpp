@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 bool is_wave_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -155,4 +155,4 @@ std::unique_ptr<SoundOutput> make_sound_output() {
   return std::make_unique<QtSoundOutput>();
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class Sound {
  public:
@@ -55,4 +55,4 @@ class SilentSoundOutput : public SoundOutput {
 // True when the file begins as a RIFF/WAVE file does (what the effects player decodes).
 bool is_wave_file(const std::string& path);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -9,14 +9,14 @@
 
 #include <optional>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
-constexpr std::array<std::string_view, SOUND_SLOT_COUNT> KEYS = {
+constexpr std::array<std::string_view, shell::SOUND_SLOT_COUNT> KEYS = {
     "", "deal", "call", "anti_call", "won", "lost", "level_up", "tractor", "flush", "play_card"};
 
-std::size_t index_of(SoundSlot slot) { return static_cast<std::size_t>(slot); }
+std::size_t index_of(shell::SoundSlot slot) { return static_cast<std::size_t>(slot); }
 
 bool on_gui_thread() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -34,25 +34,25 @@ std::optional<std::filesystem::path> sound_file(const std::filesystem::path& nam
 
 }  // namespace
 
-std::string_view sound_key(SoundSlot slot) { return KEYS[index_of(slot)]; }
+std::string_view sound_key(shell::SoundSlot slot) { return KEYS[index_of(slot)]; }
 
 struct Sounds::State {
   std::function<std::unique_ptr<SoundOutput>()> make_output;
   std::unique_ptr<SoundOutput> output;
-  std::array<std::unique_ptr<Sound>, SOUND_SLOT_COUNT> held;
-  std::array<std::atomic<bool>, SOUND_SLOT_COUNT> live{};
+  std::array<std::unique_ptr<Sound>, shell::SOUND_SLOT_COUNT> held;
+  std::array<std::atomic<bool>, shell::SOUND_SLOT_COUNT> live{};
 
   SoundOutput& out() {
     if (!output) output = make_output ? make_output() : make_sound_output();
     return *output;
   }
-  void put(SoundSlot slot, std::unique_ptr<Sound> sound) {
+  void put(shell::SoundSlot slot, std::unique_ptr<Sound> sound) {
     const auto i = index_of(slot);
     if (held[i]) held[i]->stop();
     live[i] = sound != nullptr;
     held[i] = std::move(sound);
   }
-  Sound* at(SoundSlot slot) {
+  Sound* at(shell::SoundSlot slot) {
     const auto i = index_of(slot);
     return live[i] ? held[i].get() : nullptr;
   }
@@ -73,7 +73,7 @@ void Sounds::on_gui(std::function<void(State&)> work) {
     return;
   }
   std::weak_ptr<State> weak = state_;
-  widgetry::clock::schedule_once([weak, work = std::move(work)] {
+  uiclock::schedule_once([weak, work = std::move(work)] {
     if (auto state = weak.lock()) work(*state);
   });
 }
@@ -98,7 +98,7 @@ bool Sounds::load_music(const std::string& music_file) {
     TARN_LOG_WARN("Music file not found: {}", music_file);
   }
   const bool loaded = music != nullptr;
-  state_->put(SoundSlot::bg_music, std::move(music));
+  state_->put(shell::SoundSlot::bg_music, std::move(music));
   return loaded;
 }
 
@@ -106,19 +106,19 @@ void Sounds::load_sounds(const std::string& music_file, const std::filesystem::p
                          bool music_on) {
   TARN_LOG_INFO("Start loading sounds in background thread.");
   load_music(music_file);
-  if (Sound* music = state_->at(SoundSlot::bg_music); music != nullptr && music_on) {
+  if (Sound* music = state_->at(shell::SoundSlot::bg_music); music != nullptr && music_on) {
     music->set_loop(true);
     music->set_volume(0.8);
     music->play();
   }
-  for (std::size_t i = 1; i < SOUND_SLOT_COUNT; ++i) {
-    const auto slot = static_cast<SoundSlot>(i);
-    state_->put(slot, preload_sound(sound_folder / (std::string(KEYS[i]) + SOUND_FILE_EXT)));
+  for (std::size_t i = 1; i < shell::SOUND_SLOT_COUNT; ++i) {
+    const auto slot = static_cast<shell::SoundSlot>(i);
+    state_->put(slot, preload_sound(sound_folder / (std::string(KEYS[i]) + shell::SOUND_FILE_EXT)));
   }
 }
 
 void Sounds::stop_sounds() {
-  for (std::size_t i = 0; i < SOUND_SLOT_COUNT; ++i) {
+  for (std::size_t i = 0; i < shell::SOUND_SLOT_COUNT; ++i) {
     if (!state_->live[i]) continue;
     state_->live[i] = false;
     state_->held[i]->stop();
@@ -126,30 +126,30 @@ void Sounds::stop_sounds() {
   }
 }
 
-void Sounds::play(SoundSlot slot) {
+void Sounds::play(shell::SoundSlot slot) {
   on_gui([slot](State& s) {
     if (Sound* sound = s.at(slot)) sound->play();
   });
 }
 
-void Sounds::stop(SoundSlot slot) {
+void Sounds::stop(shell::SoundSlot slot) {
   on_gui([slot](State& s) {
     if (Sound* sound = s.at(slot)) sound->stop();
   });
 }
 
-void Sounds::set_loop(SoundSlot slot, bool on) {
+void Sounds::set_loop(shell::SoundSlot slot, bool on) {
   on_gui([slot, on](State& s) {
     if (Sound* sound = s.at(slot)) sound->set_loop(on);
   });
 }
 
-void Sounds::set_volume(SoundSlot slot, double volume) {
+void Sounds::set_volume(shell::SoundSlot slot, double volume) {
   on_gui([slot, volume](State& s) {
     if (Sound* sound = s.at(slot)) sound->set_volume(volume);
   });
 }
 
-bool Sounds::loaded(SoundSlot slot) const { return state_->live[index_of(slot)]; }
+bool Sounds::loaded(shell::SoundSlot slot) const { return state_->live[index_of(slot)]; }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 // The file key of an effect slot ("deal" for sound_deal_cards); empty for the music.
-std::string_view sound_key(SoundSlot slot);
+std::string_view sound_key(shell::SoundSlot slot);
 
 class Sounds {
  public:
@@ -43,12 +43,12 @@ class Sounds {
   void stop_sounds();
 
   // Any thread. An empty or released slot does nothing.
-  void play(SoundSlot slot);
-  void stop(SoundSlot slot);
-  void set_loop(SoundSlot slot, bool on);
-  void set_volume(SoundSlot slot, double volume);
+  void play(shell::SoundSlot slot);
+  void stop(shell::SoundSlot slot);
+  void set_loop(shell::SoundSlot slot, bool on);
+  void set_volume(shell::SoundSlot slot, double volume);
   // Any thread: the slot holds a sound that can still play.
-  bool loaded(SoundSlot slot) const;
+  bool loaded(shell::SoundSlot slot) const;
 
   // The output in use; null before the first loading.
   SoundOutput* output() const;
@@ -59,4 +59,4 @@ class Sounds {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 SplashColumn splash_column(double screen_height, double gap, double logo_side, double link_height,
                            double message_height) {
@@ -17,4 +17,4 @@ SplashColumn splash_column(double screen_height, double gap, double logo_side, d
   return c;
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

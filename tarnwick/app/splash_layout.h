@@ -4,7 +4,7 @@
 // screen. Pixels, y downwards from the screen's top edge.
 #pragma once
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 struct SplashColumn {
   double logo_side = 0;
@@ -18,4 +18,4 @@ struct SplashColumn {
 SplashColumn splash_column(double screen_height, double gap, double logo_side, double link_height,
                            double message_height);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

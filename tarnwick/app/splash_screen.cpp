@@ -13,9 +13,9 @@
 
 #include <filesystem>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
-SplashFacts splash_facts(AppState& state) {
+SplashFacts splash_facts(shell::AppState& state) {
   SplashFacts f;
   f.PLAT_FORM = state.facts.PLAT_FORM;
   f.language = state.settings.get().language;
@@ -153,4 +153,4 @@ void SplashScreen::load_logo() {
     TARN_LOG_WARN("Splash animation not found: {}", logo_file_.string());
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

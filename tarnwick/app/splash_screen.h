@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 struct SplashFacts {
   std::string PLAT_FORM;
@@ -22,7 +22,7 @@ struct SplashFacts {
   std::filesystem::path img_path;
 };
 
-SplashFacts splash_facts(AppState& state);
+SplashFacts splash_facts(shell::AppState& state);
 
 // The site line's link target: the address, with "?lang=zh-hans" on a Chinese interface.
 std::string web_link(const std::string& site_base, const std::string& language);
@@ -57,4 +57,4 @@ class SplashScreen : public widgetry::Screen {
   double message_height_ = 0;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -8,7 +8,7 @@
 
 #include <sys/resource.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 long resident_kib() {
   std::ifstream status("/proc/self/status");
@@ -33,4 +33,4 @@ void startup_trace(const char* event) {
   std::fflush(stderr);
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -3,11 +3,11 @@
 // (the CPU time of the whole process so far, which a busy machine does not stretch).
 #pragma once
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 void startup_trace(const char* event);
 
 // The resident memory of the process in KiB (0 where it cannot be read).
 long resident_kib();
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

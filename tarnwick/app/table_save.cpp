@@ -9,14 +9,14 @@
 
 #include <exception>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 namespace {
 
 table::SaveOutcome save_now(const nlohmann::ordered_json& snapshot,
                             const table::SaveRecord& record) {
-  AppState& app = app_state();
-  if (!app.send || !is_connected(app.send, app.facts.endpoints.SITE_BASE_URL))
+  shell::AppState& app = shell::app_state();
+  if (!app.send || !shell::is_connected(app.send, app.facts.endpoints.SITE_BASE_URL))
     return table::SaveOutcome::no_connection;
   if (!app.storage || app.api_client == nullptr) return table::SaveOutcome::not_saved;
   TARN_LOG_INFO("Saving game state locally");
@@ -52,4 +52,4 @@ bool save_game_on_worker(std::shared_ptr<const nlohmann::ordered_json> snapshot,
                                 std::move(done));
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 // Runs the save on a worker and gives its outcome on the GUI thread; false when no worker took it.
 bool save_game_on_worker(std::shared_ptr<const nlohmann::ordered_json> snapshot,
                          table::SaveRecord record, std::function<void(table::SaveOutcome)> done);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

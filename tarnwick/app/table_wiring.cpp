@@ -6,7 +6,7 @@
 #include <tarnwick/table/table_commands.h>
 #include <tarnwick/table/trick_history.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 using table::GameScreen;
 
@@ -26,9 +26,11 @@ table::TableHooks app_table_hooks(DunmereApp& app) {
     app.show_table_screen(multi);
     return app.shown_table().root();
   };
-  hooks.play_sound = [&app](SoundSlot slot) { app.sounds().play(slot); };
-  hooks.stop_sound = [&app](SoundSlot slot) { app.sounds().stop(slot); };
-  hooks.set_sound_loop = [&app](SoundSlot slot, bool on) { app.sounds().set_loop(slot, on); };
+  hooks.play_sound = [&app](shell::SoundSlot slot) { app.sounds().play(slot); };
+  hooks.stop_sound = [&app](shell::SoundSlot slot) { app.sounds().stop(slot); };
+  hooks.set_sound_loop = [&app](shell::SoundSlot slot, bool on) {
+    app.sounds().set_loop(slot, on);
+  };
   hooks.open_warning_popup = [&app](const QString& title, const QString& message) {
     settings::open_warning_popup(app.state(), &app.shown_table(), title, message);
   };
@@ -36,4 +38,4 @@ table::TableHooks app_table_hooks(DunmereApp& app) {
   return hooks;
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -5,7 +5,7 @@
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/table/table_hooks.h>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class DunmereApp;
 
@@ -14,4 +14,4 @@ void add_table_commands(screens::TableHandlers& handlers);
 // The screen switch, the sounds, the notice popup and the save of `app`.
 table::TableHooks app_table_hooks(DunmereApp& app);
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

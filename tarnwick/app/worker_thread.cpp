@@ -3,7 +3,7 @@
 
 #include <exception>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 WorkerThread::~WorkerThread() {
   request_stop();
@@ -63,4 +63,4 @@ bool Gate::wait_for(std::chrono::milliseconds bound, const std::stop_token& stop
   return opened_.wait_for(lock, stop, bound, [this] { return open_; });
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

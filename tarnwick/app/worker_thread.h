@@ -10,7 +10,7 @@
 #include <stop_token>
 #include <thread>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 
 class WorkerThread {
  public:
@@ -49,4 +49,4 @@ class Gate {
   bool open_ = false;
 };
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -38,9 +38,9 @@ void Dashboard::upload_avatar() {
   keep_alive(picker, shared_from_this());
   std::weak_ptr<Dashboard> weak = weak_from_this();
   QPointer<widgetry::AvatarPicker> guard(picker);
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       picker, "on_choose",
-      widgetry::DebouncedHandlerText([weak, guard](QObject*, const QString& path) {
+      uiclock::DebouncedHandlerText([weak, guard](QObject*, const QString& path) {
         if (auto self = weak.lock(); self && guard) self->on_avatar_chosen(guard.data(), path);
       }),
       CHOOSE_DEBOUNCE);

@@ -90,11 +90,11 @@ class Dashboard : public std::enable_shared_from_this<Dashboard> {
                  void (Dashboard::*on_confirm)(const std::shared_ptr<Form>&)) {
     keep_alive(popup, shared_from_this());
     std::weak_ptr<Dashboard> weak = weak_from_this();
-    widgetry::bind_debounced_once(buttons.yes, "on_release",
-                                  widgetry::DebouncedHandler0([weak, form, on_confirm] {
-                                    if (auto self = weak.lock()) ((*self).*on_confirm)(form);
-                                  }),
-                                  CONFIRM_DEBOUNCE);
+    uiclock::bind_debounced_once(buttons.yes, "on_release",
+                                 uiclock::DebouncedHandler0([weak, form, on_confirm] {
+                                   if (auto self = weak.lock()) ((*self).*on_confirm)(form);
+                                 }),
+                                 CONFIRM_DEBOUNCE);
     QPointer<widgetry::Popup> guard(popup);
     QObject::connect(buttons.no, &widgetry::ButtonBase::released, buttons.no, [guard] {
       if (guard) guard->dismiss();

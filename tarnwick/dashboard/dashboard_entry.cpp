@@ -49,7 +49,7 @@ CheckResult run_checks(shell::AppState& app) {
 void initialize_dashboard(shell::AppState& state, const DashboardHooks& hooks) {
   const std::string language = state.settings.get().language;
   show_message(hooks, texts::LOADING.in(language == "CHN"));
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [&state, hooks] { open_dashboard_popup(state, hooks, state.settings.get().language); },
       OPEN_DELAY);
 }
@@ -65,7 +65,7 @@ void open_dashboard_popup(shell::AppState& state, const DashboardHooks& hooks,
         show_message(hooks, texts::NO_NETWORK.in(chinese));
         const QString title = texts::NO_NETWORK_TITLE.q(chinese);
         const QString message = texts::NO_NETWORK.q(chinese);
-        widgetry::clock::schedule_once(
+        uiclock::schedule_once(
             [&state, shown = hooks.shown_table, title, message] {
               settings::open_warning_popup(state, shown, title, message);
             },

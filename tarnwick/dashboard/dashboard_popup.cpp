@@ -37,8 +37,7 @@ void tap_high(QWidget* w, double x, double y, double least_tap) {
 
 template <class Handler>
 void bind(QObject* button, double seconds, Handler handler) {
-  widgetry::bind_debounced_once(button, "on_release", widgetry::DebouncedHandler0(handler),
-                                seconds);
+  uiclock::bind_debounced_once(button, "on_release", uiclock::DebouncedHandler0(handler), seconds);
 }
 
 widgetry::RoundedButton* bar_button(const settings::PopupLook& look, const QString& text,

@@ -14,8 +14,8 @@ namespace tarnwick::dashboard {
 void initialize_friend_panel(shell::AppState& state, const DashboardHooks& hooks,
                              widgetry::Popup* popup) {
   if (popup != nullptr) popup->dismiss();
-  widgetry::clock::schedule_once([&state, hooks] { on_open_friend_panel(state, hooks); },
-                                 FRIENDS_PANEL_DELAY);
+  uiclock::schedule_once([&state, hooks] { on_open_friend_panel(state, hooks); },
+                         FRIENDS_PANEL_DELAY);
 }
 
 void on_open_friend_panel(shell::AppState& app, const DashboardHooks& hooks) {

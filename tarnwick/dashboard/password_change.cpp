@@ -151,11 +151,9 @@ void Dashboard::send_set_password_link() {
     self->report(message.in(self->chinese_));
     const QString title = texts::SET_PASSWORD.q(self->chinese_);
     const QString text = message.q(self->chinese_);
-    widgetry::clock::schedule_once(
-        [state = &self->state_, shown = self->hooks_.shown_table, title, text] {
-          settings::open_warning_popup(*state, shown, title, text);
-        },
-        0.1);
+    uiclock::schedule_once([state = &self->state_, shown = self->hooks_.shown_table, title,
+                            text] { settings::open_warning_popup(*state, shown, title, text); },
+                           0.1);
   };
   const bool started = backendlink::run_async(
       [state = &state_, site, email, language, timeout] {

@@ -212,14 +212,14 @@ RecordsPopup* open_records_popup(shell::AppState& app, table::GameScreen* t,
   QObject::connect(close_btn, &widgetry::RoundedButton::released, popup, [self] {
     if (self) self->dismiss();
   });
-  widgetry::bind_debounced_once(popup, "on_dismiss",
-                                widgetry::DebouncedHandler1([self, content](QObject* instance) {
-                                  if (self) clear_popup_content(instance, self.data(), content);
-                                }),
-                                1);
+  uiclock::bind_debounced_once(popup, "on_dismiss",
+                               uiclock::DebouncedHandler1([self, content](QObject* instance) {
+                                 if (self) clear_popup_content(instance, self.data(), content);
+                               }),
+                               1);
   QObject::connect(popup, &widgetry::Popup::dismissed, popup, &QObject::deleteLater);
   popup->open();
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       popup,
       [self] {
         if (self) self->dismiss();

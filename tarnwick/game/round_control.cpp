@@ -3,6 +3,6 @@
 
 namespace tarnwick::game {
 
-bool RoundControl::sleep(double seconds) const { return widgetry::clock::sleep_for(seconds, stop); }
+bool RoundControl::sleep(double seconds) const { return uiclock::sleep_for(seconds, stop); }
 
 }  // namespace tarnwick::game

@@ -8,9 +8,9 @@ namespace tarnwick::game {
 bool RoundPacer::sleep(double seconds) {
   if (stop_.stop_requested()) return false;
   ++sleeps_;
-  wakes_at_ = widgetry::clock::now_seconds() + (seconds > 0 ? seconds : 0.0);
+  wakes_at_ = uiclock::now_seconds() + (seconds > 0 ? seconds : 0.0);
   // A stop that comes as the alarm rings ends the wait too.
-  return widgetry::clock::sleep_for(seconds, stop_, &waiting_) && !stop_.stop_requested();
+  return uiclock::sleep_for(seconds, stop_, &waiting_) && !stop_.stop_requested();
 }
 
 bool RoundPacer::wait_until(const std::function<bool()>& ready, double step,

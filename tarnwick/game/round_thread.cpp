@@ -93,7 +93,7 @@ void RoundThread::stop_then(std::function<void()> then) {
 
 void RoundThread::schedule_poll(std::shared_ptr<PendingStop> pending, double delay) {
   std::weak_ptr<int> alive = alive_;
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [this, alive, pending = std::move(pending)]() mutable {
         if (!alive.lock() || pending->request != stop_request_) return;
         if (running()) {

@@ -55,7 +55,7 @@ bool SeatEvent::wait_for(double seconds, const std::stop_token& stop) const {
   if (stop.stop_requested()) return false;
   // Guarded by the state's mutex: the alarm rang.
   auto rang = std::make_shared<bool>(false);
-  const widgetry::clock::ScheduledCall alarm = widgetry::clock::schedule_once(
+  const uiclock::ScheduledCall alarm = uiclock::schedule_once(
       [st, rang] {
         {
           std::lock_guard lock(st->mutex);

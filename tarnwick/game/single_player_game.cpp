@@ -53,7 +53,7 @@ void SinglePlayerGame::start_new_game() {
   TARN_LOG_INFO("==== Starting a new game ... ====");
   const std::uint64_t command = ++command_;
   std::weak_ptr<int> alive = alive_;
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [this, alive, command] {
         if (!alive.lock() || command != command_) return;
         clear_game_state([this, command] {
@@ -98,7 +98,7 @@ void SinglePlayerGame::load_game() {
     }
     message("验证存档资料...", "Verifying saved game state...");
     std::weak_ptr<int> alive = alive_;
-    widgetry::clock::schedule_once(
+    uiclock::schedule_once(
         [this, alive, command, saved = std::move(*saved)] {
           if (alive.lock() && command == command_) start_load_game(saved);
         },
@@ -174,7 +174,7 @@ void SinglePlayerGame::start_load_game(const Snapshot& saved_state) {
                 restore_saved_game(r, saved, total);
               });
               std::weak_ptr<int> alive_now = alive_;
-              widgetry::clock::schedule_once(
+              uiclock::schedule_once(
                   [this, alive_now, command] {
                     if (alive_now.lock() && command == command_) start_round();
                   },

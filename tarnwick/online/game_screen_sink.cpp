@@ -75,7 +75,7 @@ GameScreenSink::~GameScreenSink() {
 }
 
 void GameScreenSink::later(double seconds, std::function<void()> step) {
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [alive = std::weak_ptr<bool>(alive_), epoch = table_.epoch(), this, step = std::move(step)] {
         if (!alive.expired() && epoch == table_.epoch()) step();
       },

@@ -306,7 +306,7 @@ void OnlineTable::pause(double seconds) {
     pausing_ = true;
     hold();
     const std::uint64_t id = ++pause_id_;
-    widgetry::clock::schedule_once(
+    uiclock::schedule_once(
         [this, id, alive = std::weak_ptr<bool>(alive_)] {
           if (alive.expired() || id != pause_id_) return;
           pausing_ = false;
@@ -549,7 +549,7 @@ void OnlineTable::forget_table(bool tell_server) {
     std::shared_ptr<livewire::GameTableWebSocketManager> old(std::move(channel_));
     old->disconnect();
     // Destroyed (its thread joined) outside the event being handled, which may be its own.
-    widgetry::clock::schedule_once([old] {}, 0);
+    uiclock::schedule_once([old] {}, 0);
   } else if (tell_server && state().table_id) {
     leave_on_server(*state().table_id);
   }

@@ -6,9 +6,9 @@
 namespace tarnwick::screens {
 
 void bind_command(QObject* button, TableHandlers::Command handler, double seconds) {
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       button, "on_release",
-      widgetry::DebouncedHandler1([handler = std::move(handler)](QObject* instance) {
+      uiclock::DebouncedHandler1([handler = std::move(handler)](QObject* instance) {
         if (handler) handler(instance);
       }),
       seconds);
@@ -16,10 +16,10 @@ void bind_command(QObject* button, TableHandlers::Command handler, double second
 
 void bind_root_command(QObject* button, table::GameScreen& root, TableHandlers::RootCommand handler,
                        double seconds) {
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       button, "on_release",
-      widgetry::DebouncedHandler1([target = QPointer<table::GameScreen>(&root),
-                                   handler = std::move(handler)](QObject* instance) {
+      uiclock::DebouncedHandler1([target = QPointer<table::GameScreen>(&root),
+                                  handler = std::move(handler)](QObject* instance) {
         if (handler && target) handler(*target, instance);
       }),
       seconds);

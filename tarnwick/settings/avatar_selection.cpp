@@ -75,10 +75,10 @@ void select_avatar_popup(const SettingsPopupRef& popup, const QString& player_na
     img_btn->set_source(QString::fromStdString(selected_avatar_path.string()));
     widgetry::set_size_hint(img_btn, 0.1, 0.14);
     img_btn->set_fit_mode(widgetry::FitMode::contain);
-    widgetry::bind_debounced_once(
+    uiclock::bind_debounced_once(
         img_btn, "on_press",
-        widgetry::DebouncedHandler0([&state, hooks = popup->hooks, selected_avatar_path,
-                                     seat = static_cast<int>(player_id)] {
+        uiclock::DebouncedHandler0([&state, hooks = popup->hooks, selected_avatar_path,
+                                    seat = static_cast<int>(player_id)] {
           select_avatar(state, hooks, selected_avatar_path, seat);
         }),
         1);
@@ -96,9 +96,8 @@ void select_avatar_popup(const SettingsPopupRef& popup, const QString& player_na
   avatar_popup->setObjectName(QStringLiteral("avatar_popup"));
   QObject::connect(button_confirm, &widgetry::RoundedButton::released, avatar_popup,
                    [avatar_popup] { avatar_popup->dismiss(); });
-  widgetry::bind_debounced_once(avatar_popup, "on_dismiss",
-                                widgetry::DebouncedHandler0([popup] { on_avatar_close(popup); }),
-                                1);
+  uiclock::bind_debounced_once(avatar_popup, "on_dismiss",
+                               uiclock::DebouncedHandler0([popup] { on_avatar_close(popup); }), 1);
   avatar_popup->open();
 }
 

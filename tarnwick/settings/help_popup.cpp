@@ -193,28 +193,28 @@ widgetry::Popup* open_help_popup(shell::AppState& app, const SettingsHooks& hook
   const auto close = [guard] {
     if (guard) guard->dismiss();
   };
-  widgetry::bind_debounced_once(tour_btn, "on_release",
-                                widgetry::DebouncedHandler0([close, &app, hooks] {
-                                  close();
-                                  // The language of the moment of the press.
-                                  const std::string language = app.settings.get().language;
-                                  if (hooks.start_single_player_tour)
-                                    hooks.start_single_player_tour(language);
-                                }),
-                                2);
+  uiclock::bind_debounced_once(tour_btn, "on_release",
+                               uiclock::DebouncedHandler0([close, &app, hooks] {
+                                 close();
+                                 // The language of the moment of the press.
+                                 const std::string language = app.settings.get().language;
+                                 if (hooks.start_single_player_tour)
+                                   hooks.start_single_player_tour(language);
+                               }),
+                               2);
   const auto open_later = [close, &app, hooks](std::string url) {
-    return widgetry::DebouncedHandler0([close, &app, hooks, url = std::move(url)] {
+    return uiclock::DebouncedHandler0([close, &app, hooks, url = std::move(url)] {
       close();
-      widgetry::clock::schedule_once([&app, hooks, url] { open_link(app, hooks, url); },
-                                     LINK_DELAY_SECONDS);
+      uiclock::schedule_once([&app, hooks, url] { open_link(app, hooks, url); },
+                             LINK_DELAY_SECONDS);
     });
   };
-  widgetry::bind_debounced_once(how_btn, "on_release", open_later(rules_url), 2);
-  widgetry::bind_debounced_once(more_btn, "on_release", open_later(more_videos_url), 2);
+  uiclock::bind_debounced_once(how_btn, "on_release", open_later(rules_url), 2);
+  uiclock::bind_debounced_once(more_btn, "on_release", open_later(more_videos_url), 2);
   QObject::connect(close_btn, &widgetry::RoundedButton::released, popup, close);
 
   popup->open();
-  widgetry::clock::schedule_once_for(popup, close, CLOSING_SECONDS);
+  uiclock::schedule_once_for(popup, close, CLOSING_SECONDS);
   return popup;
 }
 

@@ -89,12 +89,12 @@ void choose_music(const SettingsPopupRef& popup) {
   QObject::connect(cancel, &widgetry::RoundedButton::released, chooser_popup,
                    [chooser_popup] { chooser_popup->dismiss(); });
   // A double tap selects the file before it submits it, so the selection is the submitted file.
-  widgetry::bind_debounced_once(filechooser, "submitted",
-                                widgetry::DebouncedHandler0([popup, filechooser, chooser_popup] {
-                                  if (select_file(popup, filechooser->selection()))
-                                    chooser_popup->dismiss();
-                                }),
-                                1);
+  uiclock::bind_debounced_once(filechooser, "submitted",
+                               uiclock::DebouncedHandler0([popup, filechooser, chooser_popup] {
+                                 if (select_file(popup, filechooser->selection()))
+                                   chooser_popup->dismiss();
+                               }),
+                               1);
   chooser_popup->open();
 }
 

@@ -77,7 +77,7 @@ widgetry::ColoredSwitch* toggle(const char* name, bool on, bool no_audio) {
   widgetry::set_size_hint(sw, 0.35, 1.0);
   sw->set_active(on && !no_audio);
   sw->setDisabled(no_audio);
-  widgetry::bind_debounced_once(sw, "on_release", widgetry::DebouncedHandler1(on_toggle), 1);
+  uiclock::bind_debounced_once(sw, "on_release", uiclock::DebouncedHandler1(on_toggle), 1);
   return sw;
 }
 
@@ -128,9 +128,9 @@ SettingsPopupRef open_settings_popup(shell::AppState& app, const SettingsHooks& 
   auto* theme_spinner =
       chooser(look, "theme_spinner", QString::fromStdString(settings.background_theme),
               theme_names(), 0.35);
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       theme_spinner, "text",
-      widgetry::DebouncedHandlerText(
+      uiclock::DebouncedHandlerText(
           [&app, hooks](QObject*, const QString& name) { on_theme_selected(app, hooks, name); }),
       2);
   theme_bar->add_widget(row_label(look, "theme_label", look.text("颜色主题", "Color Theme"), 0.55));
@@ -167,30 +167,30 @@ SettingsPopupRef open_settings_popup(shell::AppState& app, const SettingsHooks& 
   st->avatar_spinner = avatar_spinner;
   // The handlers hold the state; the popup's widgets hold the handlers, and the state holds no
   // widget, so it goes with the popup.
-  widgetry::bind_debounced_once(avatar_spinner, "text",
-                                widgetry::DebouncedHandlerText([st](QObject*, const QString& name) {
-                                  select_avatar_popup(st, name);
-                                }),
-                                1);
+  uiclock::bind_debounced_once(avatar_spinner, "text",
+                               uiclock::DebouncedHandlerText([st](QObject*, const QString& name) {
+                                 select_avatar_popup(st, name);
+                               }),
+                               1);
   button_bar->add_widget(row_label(look, "avatar_label", look.text("选择头像", "Avatar"), 0.3));
   button_bar->add_widget(avatar_spinner);
   st->music_button_text = look.text("选择音乐", "Music");
   auto* music_button = named(themed_button(look, st->music_button_text, 0.3, 1.0), "music_button");
   music_button->setDisabled(no_audio);
-  widgetry::bind_debounced_once(music_button, "on_release",
-                                widgetry::DebouncedHandler0([st] { choose_music(st); }), 1);
+  uiclock::bind_debounced_once(music_button, "on_release",
+                               uiclock::DebouncedHandler0([st] { choose_music(st); }), 1);
   button_bar->add_widget(music_button);
 
   auto* apply_bar = box_row(look, "apply_bar");
   auto* default_button =
       named(themed_button(look, look.text("默认设置", "Default"), 0.5, 1.0), "default_button");
-  widgetry::bind_debounced_once(default_button, "on_release",
-                                widgetry::DebouncedHandler0([st] { default_settings(*st); }), 1);
+  uiclock::bind_debounced_once(default_button, "on_release",
+                               uiclock::DebouncedHandler0([st] { default_settings(*st); }), 1);
   apply_bar->add_widget(default_button);
   auto* apply_button =
       named(themed_button(look, look.text("保存设置", "Apply"), 0.5, 1.0), "apply_button");
-  widgetry::bind_debounced_once(apply_button, "on_release",
-                                widgetry::DebouncedHandler0([st] { apply_settings(*st); }), 1);
+  uiclock::bind_debounced_once(apply_button, "on_release",
+                               uiclock::DebouncedHandler0([st] { apply_settings(*st); }), 1);
   apply_bar->add_widget(apply_button);
   content->add_widget(button_bar);
   content->add_widget(apply_bar);

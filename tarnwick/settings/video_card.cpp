@@ -75,15 +75,15 @@ VideoCard::VideoCard(const QString& title, const QString& subtitle, std::string 
   text_box->add_widget(subtitle_lbl_);
   add_widget(text_box);
 
-  widgetry::bind_debounced_once(this, "on_release",
-                                widgetry::DebouncedHandler0([this] { on_card_release(); }), 2);
+  uiclock::bind_debounced_once(this, "on_release",
+                               uiclock::DebouncedHandler0([this] { on_card_release(); }), 2);
 }
 
 void VideoCard::on_card_release() {
   if (url_.empty()) return;
   if (parent_popup_) parent_popup_->dismiss();
   // The card may be gone when the call runs: it takes the link with it.
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [state = &state_, hooks = hooks_, url = url_] { open_link(*state, hooks, url); }, 0.1);
 }
 

@@ -79,13 +79,13 @@ void open_warning_popup(shell::AppState& app, const table::ShownTable* shown, co
   warning_popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
   warning_popup->open();
 
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       warning_popup, "on_dismiss",
-      widgetry::DebouncedHandler1([&app, shown](QObject*) { on_warning_close(app, shown); }), 1);
+      uiclock::DebouncedHandler1([&app, shown](QObject*) { on_warning_close(app, shown); }), 1);
   // A closed notice is gone for good; the timer then has nothing left to close.
   QObject::connect(warning_popup, &widgetry::Popup::dismissed, warning_popup,
                    &QObject::deleteLater);
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       warning_popup, [warning_popup] { warning_popup->dismiss(); }, dismiss_timer);
 }
 

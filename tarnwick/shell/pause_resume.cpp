@@ -64,7 +64,7 @@ void pick_up_sign_in_redirect(AppState& state, const std::string& platform_name,
   }
   if (!url) return;
   redirect.oauth_in_progress.store(false);
-  widgetry::clock::schedule_once([entry = redirect.on_deep_link_url, platform_name, url = *url] {
+  uiclock::schedule_once([entry = redirect.on_deep_link_url, platform_name, url = *url] {
     if (entry) entry(platform_name, url);
   });
 }

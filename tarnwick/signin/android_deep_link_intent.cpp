@@ -82,7 +82,7 @@ bool AndroidDeepLinkIntent::passes_allowlist(const std::string& url) const {
 
 void AndroidDeepLinkIntent::dispatch(const std::string& url) const {
   debug_line("Dispatch URL: " + without_query(url));
-  widgetry::clock::schedule_once([on_url = on_url_, url] {
+  uiclock::schedule_once([on_url = on_url_, url] {
     if (on_url) on_url(url);
   });
 }

@@ -12,20 +12,20 @@ DesktopSignin::DesktopSignin(const std::string& client_id, Options options, Done
       state_, options.chinese,
       [alive, this] {
         // On the server thread: hand the decision to the GUI thread, unless cancelled by then.
-        widgetry::clock::schedule_once([alive, this] {
+        uiclock::schedule_once([alive, this] {
           if (*alive) on_server_decided();
         });
       },
       options.listen);
   const auto port = server_->start();
   if (!port) {
-    failure_ = widgetry::clock::schedule_once([alive, this] {
+    failure_ = uiclock::schedule_once([alive, this] {
       if (*alive) finish(error_result(LOOPBACK_UNAVAILABLE));
     });
     return;
   }
   redirect_uri_ = "http://127.0.0.1:" + std::to_string(*port) + std::string(LOOPBACK_CALLBACK_PATH);
-  deadline_ = widgetry::clock::schedule_once(
+  deadline_ = uiclock::schedule_once(
       [alive, this] {
         if (*alive) on_deadline();
       },

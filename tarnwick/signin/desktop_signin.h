@@ -51,8 +51,8 @@ class DesktopSignin {
   std::string redirect_uri_;
   Done done_;
   std::unique_ptr<LoopbackServer> server_;
-  widgetry::clock::ScheduledCall deadline_;
-  widgetry::clock::ScheduledCall failure_;
+  uiclock::ScheduledCall deadline_;
+  uiclock::ScheduledCall failure_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool finished_ = false;
 };

@@ -140,7 +140,7 @@ void on_login(const State& st) {
   const std::string password = st->password();
   if (!inputs_pass(st, email, password)) return;
   st->show(texts::SIGNING_IN.in(st->chinese_now()));
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       st->signin, [st, email, password] { start_login(st, email, password); }, 0.1);
 }
 
@@ -175,7 +175,7 @@ void on_register(const State& st) {
   const std::string nickname =
       registration_nickname(st->signin->state().settings.get().params.record(), email);
   st->show(texts::REGISTERING.in(st->chinese_now()));
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       st->signin,
       [st, email, password, nickname] { start_register(st, email, password, nickname); }, 0.1);
 }
@@ -210,8 +210,7 @@ void open_page(const State& st, const char* path, const std::string& language) {
 
 template <class Handler>
 void bind(QObject* button, double seconds, Handler handler) {
-  widgetry::bind_debounced_once(button, "on_release", widgetry::DebouncedHandler0(handler),
-                                seconds);
+  uiclock::bind_debounced_once(button, "on_release", uiclock::DebouncedHandler0(handler), seconds);
 }
 
 void dismiss_on_release(widgetry::ButtonBase* button, const QPointer<widgetry::Popup>& popup) {

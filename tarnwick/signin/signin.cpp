@@ -255,7 +255,7 @@ void Signin::start_desktop_attempt(const std::string& client_id) {
   options.open_url = [this](const std::string& url) { open_url(url); };
   options.listen = hooks_.loopback_listen;
   desktop_ = std::make_unique<DesktopSignin>(client_id, std::move(options), [this](Json record) {
-    widgetry::clock::schedule_once_for(
+    uiclock::schedule_once_for(
         this,
         [this, record = std::move(record)] {
           if (desktop_ && desktop_->finished()) desktop_.reset();
@@ -320,7 +320,7 @@ void Signin::on_deep_link_url(const std::string& platform, const std::string& in
       TARN_LOG_ERROR("The pending redirect could not be removed: {}", e.what());
     }
   }
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       this, [this, platform, record = std::move(record)] { login_with_google(platform, record); },
       0.1);
 }

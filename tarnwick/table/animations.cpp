@@ -39,7 +39,7 @@ void fly(GameScreen& root, QPointF from, QPointF to, double duration, game::Tran
   flight.from = from;
   flight.to = to;
   flight.size = back_size();
-  flight.start = widgetry::clock::now_seconds();
+  flight.start = uiclock::now_seconds();
   flight.duration = duration;
   flight.transition = t;
   TableParts::card_layer(root).start_flight(flight);

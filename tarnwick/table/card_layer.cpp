@@ -59,7 +59,7 @@ void CardLayer::start_flight(Flight flight) {
   flight.at = flight.from;
   flights_.push_back(flight);
   if (!next_frame_.pending())
-    next_frame_ = widgetry::clock::schedule_once_for(
+    next_frame_ = uiclock::schedule_once_for(
         this, [this] { tick(); }, FRAME_SECONDS);
   update(dirty_rect(flight));
 }
@@ -71,7 +71,7 @@ void CardLayer::land_all() {
 }
 
 void CardLayer::tick() {
-  const double now = widgetry::clock::now_seconds();
+  const double now = uiclock::now_seconds();
   std::vector<Flight> flying;
   for (Flight f : flights_) {
     update(dirty_rect(f));
@@ -82,7 +82,7 @@ void CardLayer::tick() {
   }
   flights_ = std::move(flying);
   if (!flights_.empty())
-    next_frame_ = widgetry::clock::schedule_once_for(
+    next_frame_ = uiclock::schedule_once_for(
         this, [this] { tick(); }, FRAME_SECONDS);
 }
 

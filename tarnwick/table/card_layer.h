@@ -78,7 +78,7 @@ class CardLayer : public QWidget {
   std::vector<Placed> bottom_;
   std::array<std::vector<Placed>, 4> tricks_;
   std::vector<Flight> flights_;
-  widgetry::clock::ScheduledCall next_frame_;
+  uiclock::ScheduledCall next_frame_;
   CardPictures* pictures_;
 };
 

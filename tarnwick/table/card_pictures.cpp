@@ -343,7 +343,7 @@ void CardPictures::work(std::stop_token stop) {
       // The GUI thread takes the pictures in once all are scaled: one repaint, not one a file.
       // Posted unlocked: the clock's own lock is never taken under this one.
       lock.unlock();
-      widgetry::clock::schedule_once([this, alive = std::weak_ptr<int>(alive_)] {
+      uiclock::schedule_once([this, alive = std::weak_ptr<int>(alive_)] {
         if (!alive.expired()) take_in();
       });
       lock.lock();

@@ -162,7 +162,7 @@ std::vector<widgetry::Label*> GameScreen::font_labels() const {
 
 void GameScreen::preload_fonts(std::size_t share, double delay) {
   font_preload_.cancel();
-  font_preload_ = widgetry::clock::schedule_once_for(
+  font_preload_ = uiclock::schedule_once_for(
       this,
       [this, share] {
         // Every FONT_PRELOAD_FRAMES-th label from `share` on: the captions that shrink to fit,

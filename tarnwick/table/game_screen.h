@@ -268,7 +268,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   std::unique_ptr<TableDecisions> round_decisions_;
   TableDecisions* decisions_ = nullptr;
   std::atomic<std::size_t> selection_size_{0};
-  widgetry::clock::ScheduledCall font_preload_;
+  uiclock::ScheduledCall font_preload_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   // Last: its thread draws on this table, so it ends before anything else of the table goes.
   TrickReplay trick_replay_;

@@ -15,7 +15,7 @@ void on_gui(std::function<void()> work) {
   if (on_gui_thread()) {
     work();
   } else {
-    widgetry::clock::schedule_once(std::move(work), 0.0);
+    uiclock::schedule_once(std::move(work), 0.0);
   }
 }
 

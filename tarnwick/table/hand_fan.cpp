@@ -155,7 +155,7 @@ void HandFan::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
   if (!hit || *hit != position) return;
   const auto i = static_cast<std::size_t>(position);
-  const double now = widgetry::clock::now_seconds();
+  const double now = uiclock::now_seconds();
   if (i >= last_tap_.size() || now - last_tap_[i] < TAP_DEBOUNCE) return;
   last_tap_[i] = now;
   root_->toggle_card_selection(position);

@@ -77,7 +77,7 @@ void RoundDecisions::call(int suit_ind) {
     TARN_LOG_INFO("{}", message);
     const rulewright::Card card = claim->card;
     const QPointer<GameScreen> self(&table_);
-    widgetry::clock::schedule_once(
+    uiclock::schedule_once(
         [self] {
           GameScreen* root = self.data();
           if (root == nullptr) return;
@@ -85,7 +85,7 @@ void RoundDecisions::call(int suit_ind) {
           root->update_trump_display(true, false, called, trump);
         },
         0.2);
-    widgetry::clock::schedule_once(
+    uiclock::schedule_once(
         [self, card] {
           const auto host =
               TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });

@@ -44,7 +44,7 @@ void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> do
     } else {
       tell(now, "回到单人模式。", "Returned to single player mode.");
     }
-    widgetry::clock::schedule_once(
+    uiclock::schedule_once(
         [shown = QPointer<GameScreen>(now)] {
           if (GameScreen* root = shown.data()) root->clear_bottom_area();
         },

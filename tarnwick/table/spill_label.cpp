@@ -34,7 +34,7 @@ void SpillLabel::paintEvent(QPaintEvent* e) {
       inner.left() - outer.left() < needed.left() || inner.top() - outer.top() < needed.top();
   if (short_of_room && !refresh_posted_) {
     refresh_posted_ = true;
-    widgetry::clock::schedule_once_for(this, [this] {
+    uiclock::schedule_once_for(this, [this] {
       refresh_posted_ = false;
       refresh_overflow();
     });

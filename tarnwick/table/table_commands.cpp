@@ -22,8 +22,8 @@ void warn(const std::function<void(const QString&, const QString&)>& open_warnin
   if (!open_warning_popup) return;
   const QString title = qtext(game::pick(chinese_title, english_title));
   const QString text = qtext(game::pick(chinese_text, english_text));
-  widgetry::clock::schedule_once(
-      [open_warning_popup, title, text] { open_warning_popup(title, text); }, 0.1);
+  uiclock::schedule_once([open_warning_popup, title, text] { open_warning_popup(title, text); },
+                         0.1);
 }
 
 }  // namespace

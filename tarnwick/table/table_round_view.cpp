@@ -25,7 +25,7 @@ TableRoundView::TableRoundView(game::TableView& table, std::function<std::uint64
 
 void TableRoundView::later(double delay, std::function<void()> draw) const {
   const std::uint64_t epoch = epoch_();
-  widgetry::clock::schedule_once(
+  uiclock::schedule_once(
       [alive = std::weak_ptr<int>(alive_), now = epoch_, epoch, draw = std::move(draw)] {
         if (alive.lock() && now() == epoch) draw();
       },
@@ -33,7 +33,7 @@ void TableRoundView::later(double delay, std::function<void()> draw) const {
 }
 
 void TableRoundView::on_gui(double delay, std::function<void()> show) {
-  widgetry::clock::schedule_once(std::move(show), delay);
+  uiclock::schedule_once(std::move(show), delay);
 }
 
 void TableRoundView::clear_host_label(double delay, bool is_multi) {

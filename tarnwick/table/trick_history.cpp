@@ -120,8 +120,8 @@ widgetry::Popup* show_trick_history(GameScreen& table) {
   popup->set_size_hint(0.34, 0.3);
   popup->set_content(content);
   QPointer<widgetry::Popup> guard(popup);
-  widgetry::bind_debounced_once(
-      confirm, "on_release", widgetry::DebouncedHandler0([guard, root, spinner, num_tricks] {
+  uiclock::bind_debounced_once(
+      confirm, "on_release", uiclock::DebouncedHandler0([guard, root, spinner, num_tricks] {
         if (!guard) return;
         widgetry::StyledSpinner* picker = spinner.data();
         if (num_tricks == 0 || picker == nullptr) {
@@ -150,10 +150,10 @@ widgetry::Popup* show_trick_history(GameScreen& table) {
         guard->dismiss();
       }),
       BUTTON_DEBOUNCE);
-  widgetry::bind_debounced_once(cancel, "on_release", widgetry::DebouncedHandler0([guard] {
-                                  if (guard) guard->dismiss();
-                                }),
-                                BUTTON_DEBOUNCE);
+  uiclock::bind_debounced_once(cancel, "on_release", uiclock::DebouncedHandler0([guard] {
+                                 if (guard) guard->dismiss();
+                               }),
+                               BUTTON_DEBOUNCE);
   QObject::connect(popup, &widgetry::Popup::dismissed, popup, &QObject::deleteLater);
   popup->open();
   return popup;

@@ -103,7 +103,7 @@ void start_single_player_tour(TourOverlay* overlay, table::TableScreen* screen,
                               const std::string& language) {
   if (overlay == nullptr || screen == nullptr) return;
   const QPointer<table::TableScreen> target(screen);
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       overlay,
       [overlay, target, language] {
         const table::TableScreen* shown = target.data();

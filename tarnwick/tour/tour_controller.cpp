@@ -101,7 +101,7 @@ void TourController::show_current() {
 }
 
 void TourController::schedule_show(double delay) {
-  pending_show_ = widgetry::clock::schedule_once_for(
+  pending_show_ = uiclock::schedule_once_for(
       this,
       [this, index = i_] {
         if (index == i_ && running()) show_current();
@@ -117,7 +117,7 @@ void TourController::cancel_pending() {
 void TourController::on_resized() {
   if (!running()) return;
   pending_refresh_.cancel();
-  pending_refresh_ = widgetry::clock::schedule_once_for(
+  pending_refresh_ = uiclock::schedule_once_for(
       this, [this] { refresh(); }, RESIZE_SETTLE);
 }
 

@@ -78,8 +78,8 @@ class TourController : public QObject {
   std::vector<TourStep> steps_;
   int i_ = -1;
   bool attached_ = false;
-  widgetry::clock::ScheduledCall pending_show_;
-  widgetry::clock::ScheduledCall pending_refresh_;
+  uiclock::ScheduledCall pending_show_;
+  uiclock::ScheduledCall pending_refresh_;
 };
 
 }  // namespace tarnwick::tour

@@ -126,13 +126,13 @@ TourOverlay::TourOverlay(const std::string& language, QWidget* parent)
   layer_ = new DrawLayer(this);
   layer_->raise();
 
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       btn_skip, "on_release",
       [this] {
         if (auto fn = callbacks_.on_skip) fn();
       },
       BUTTON_DEBOUNCE);
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       btn_next, "on_release",
       [this] {
         if (auto fn = callbacks_.on_next) fn();

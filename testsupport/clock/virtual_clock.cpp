@@ -8,16 +8,16 @@ constexpr double EPSILON = 1e-9;
 }  // namespace
 
 VirtualClock::VirtualClock(double start_seconds)
-    : now_(start_seconds), previous_(widgetry::clock::install_backend(this)) {}
+    : now_(start_seconds), previous_(uiclock::install_backend(this)) {}
 
-VirtualClock::~VirtualClock() { widgetry::clock::install_backend(previous_); }
+VirtualClock::~VirtualClock() { uiclock::install_backend(previous_); }
 
 double VirtualClock::now() const {
   std::lock_guard lock(mutex_);
   return now_;
 }
 
-void VirtualClock::submit(std::shared_ptr<widgetry::clock::PendingCall> call) {
+void VirtualClock::submit(std::shared_ptr<uiclock::PendingCall> call) {
   std::lock_guard lock(mutex_);
   Key key{call->due, call->seq};
   queue_.emplace(key, std::move(call));
@@ -30,7 +30,7 @@ void VirtualClock::advance(double seconds) {
     target = now_ + (seconds > 0 ? seconds : 0.0);
   }
   for (;;) {
-    std::shared_ptr<widgetry::clock::PendingCall> call;
+    std::shared_ptr<uiclock::PendingCall> call;
     {
       std::lock_guard lock(mutex_);
       if (queue_.empty() || queue_.begin()->first.first > target + EPSILON) break;
@@ -39,7 +39,7 @@ void VirtualClock::advance(double seconds) {
       queue_.erase(queue_.begin());
     }
     // Runs unlocked: the call may schedule further calls.
-    widgetry::clock::run_claimed(*call);
+    uiclock::run_claimed(*call);
   }
   std::lock_guard lock(mutex_);
   now_ = target;
@@ -49,10 +49,10 @@ void VirtualClock::run_due() {
   std::uint64_t limit;
   {
     std::lock_guard lock(mutex_);
-    limit = widgetry::clock::next_sequence();
+    limit = uiclock::next_sequence();
   }
   for (;;) {
-    std::shared_ptr<widgetry::clock::PendingCall> call;
+    std::shared_ptr<uiclock::PendingCall> call;
     {
       std::lock_guard lock(mutex_);
       auto it = queue_.begin();
@@ -62,7 +62,7 @@ void VirtualClock::run_due() {
       call = std::move(it->second);
       queue_.erase(it);
     }
-    widgetry::clock::run_claimed(*call);
+    uiclock::run_claimed(*call);
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-class VirtualClock final : public widgetry::clock::ClockBackend {
+class VirtualClock final : public uiclock::ClockBackend {
  public:
   // Installs itself as the clock in use; the destructor puts the previous clock back.
   explicit VirtualClock(double start_seconds = 0.0);
@@ -23,7 +23,7 @@ class VirtualClock final : public widgetry::clock::ClockBackend {
   VirtualClock& operator=(const VirtualClock&) = delete;
 
   double now() const override;
-  void submit(std::shared_ptr<widgetry::clock::PendingCall> call) override;
+  void submit(std::shared_ptr<uiclock::PendingCall> call) override;
 
   // Moves time forward by `seconds`, running on the calling thread each call due by then, in
   // (due, scheduling) order, with the clock set to the call's due time while it runs; calls
@@ -44,8 +44,8 @@ class VirtualClock final : public widgetry::clock::ClockBackend {
   using Key = std::pair<double, std::uint64_t>;
   mutable std::mutex mutex_;
   double now_;
-  std::map<Key, std::shared_ptr<widgetry::clock::PendingCall>> queue_;
-  widgetry::clock::ClockBackend* previous_;
+  std::map<Key, std::shared_ptr<uiclock::PendingCall>> queue_;
+  uiclock::ClockBackend* previous_;
 };
 
 }  // namespace testsupport

@@ -18,7 +18,7 @@
 
 namespace {
 
-using widgetry::clock::schedule_once;
+using uiclock::schedule_once;
 
 QCoreApplication& app() { return testsupport::qt_app<QCoreApplication>(); }
 
@@ -73,13 +73,13 @@ TEST(VirtualClockTest, CancelledCallNeverRunsAndHandleReportsIt) {
   auto call = schedule_once([&] { ++runs; }, 0.1);
   auto kept = schedule_once([&] { runs += 10; }, 0.1);
   EXPECT_TRUE(call.pending());
-  widgetry::clock::unschedule(call);
+  uiclock::unschedule(call);
   EXPECT_FALSE(call.pending());
   clock.advance(0.2);
   EXPECT_EQ(runs, 10);
   EXPECT_FALSE(kept.pending());
   kept.cancel();  // after the run: harmless
-  widgetry::clock::ScheduledCall().cancel();
+  uiclock::ScheduledCall().cancel();
 }
 
 TEST(VirtualClockTest, CallTiedToAnOwnerIsCancelledWithIt) {
@@ -87,9 +87,9 @@ TEST(VirtualClockTest, CallTiedToAnOwnerIsCancelledWithIt) {
   int runs = 0;
   auto owner = std::make_unique<QObject>();
   auto kept = std::make_unique<QObject>();
-  auto dropped = widgetry::clock::schedule_once_for(
+  auto dropped = uiclock::schedule_once_for(
       owner.get(), [&] { ++runs; }, 0.1);
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       kept.get(), [&] { runs += 10; }, 0.1);
   owner.reset();
   EXPECT_FALSE(dropped.pending());

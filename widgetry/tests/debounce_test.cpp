@@ -30,7 +30,7 @@ class DebounceTest : public testsupport::GuiTest {
 
 TEST_F(DebounceTest, BurstRunsOnceAndQuietTimeCountsFromTheAcceptedRun) {
   std::vector<double> runs;
-  ASSERT_TRUE(widgetry::bind_debounced_once(
+  ASSERT_TRUE(uiclock::bind_debounced_once(
       &w, "on_release", [&] { runs.push_back(clock.now()); }, 0.15));
   // Events at 0, 0.1 (dropped), 0.15 (accepted: exactly the delay), 0.2 (dropped), 0.4.
   const std::vector<double> steps = {0, 0.1, 0.05, 0.05, 0.2};
@@ -46,14 +46,14 @@ TEST_F(DebounceTest, BurstRunsOnceAndQuietTimeCountsFromTheAcceptedRun) {
 
 TEST_F(DebounceTest, HandlersGetTheWidgetAndTheEventsArguments) {
   std::vector<std::string> seen;
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       &w, "on_ref_press",
       [&](QObject* who, const QString& ref) {
         EXPECT_EQ(who, &w);
         seen.push_back(ref.toStdString());
       },
       0.15);
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       &w, "on_tab_switch",
       [&](QObject*, const QVariantList& args) {
         seen.push_back(std::to_string(args.at(0).toInt()) + ":" +
@@ -70,8 +70,8 @@ TEST_F(DebounceTest, BindingsAreIndependentAndUnknownEventsAreRefused) {
   Emitter other;
   int a = 0, b = 0;
   auto handler = [&](QObject* who) { ++(who == &w ? a : b); };
-  widgetry::bind_debounced_once(&w, "on_release", handler, 1.0);
-  widgetry::bind_debounced_once(&other, "on_release", handler, 1.0);
+  uiclock::bind_debounced_once(&w, "on_release", handler, 1.0);
+  uiclock::bind_debounced_once(&other, "on_release", handler, 1.0);
   emit w.released();
   emit other.released();
   emit w.released();
@@ -79,7 +79,7 @@ TEST_F(DebounceTest, BindingsAreIndependentAndUnknownEventsAreRefused) {
   EXPECT_EQ(b, 1);
 
   testsupport::LogCapture cap;
-  EXPECT_FALSE(widgetry::bind_debounced_once(
+  EXPECT_FALSE(uiclock::bind_debounced_once(
       &w, "on_nothing", [] {}, 0.1));
   EXPECT_TRUE(cap.contains("has no event on_nothing"));
 }
@@ -89,7 +89,7 @@ TEST_F(DebounceTest, BindingsAreIndependentAndUnknownEventsAreRefused) {
 TEST_F(DebounceTest, AHandlerThatThrowsIsLoggedAndTheBindingLivesOn) {
   testsupport::LogCapture cap;
   int runs = 0;
-  widgetry::bind_debounced_once(
+  uiclock::bind_debounced_once(
       &w, "on_release",
       [&] {
         ++runs;

@@ -114,7 +114,7 @@ class FuzzPolicy final : public livewire::ChannelPolicy {
       ends_.push_back(end);
     }
     // Due after every event handed over before it, so its run means they all have run.
-    widgetry::clock::schedule_once([this] {
+    uiclock::schedule_once([this] {
       std::lock_guard lock(mutex_);
       ++settled_;
     });

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tarnwick::shell::testing {
+namespace tarnwick::app::testing {
 
 using tarnwick::table::testing::widgets_of;
 
@@ -19,7 +19,7 @@ AppStartTest::~AppStartTest() {
   table::table_sizes() = {};
 }
 
-void AppStartTest::load(Server server, bool first_run, bool no_audio, LoadHooks hooks) {
+void AppStartTest::load(Server server, bool first_run, bool no_audio, shell::LoadHooks hooks) {
   if (server == Server::answering) {
     fake.start();
     env.set("TARNWICK_SERVER_URL", fake.base_url());
@@ -29,14 +29,14 @@ void AppStartTest::load(Server server, bool first_run, bool no_audio, LoadHooks 
   if (no_audio) env.set("SDL_AUDIODRIVER", "dummy");
   if (!first_run) {
     auto params =
-        params_default((asset_path::default_base() / "bgmusic" / "bg_music.ogg").string());
+        shell::params_default((asset_path::default_base() / "bgmusic" / "bg_music.ogg").string());
     params["first_time_run"] = false;
     tarnwick_storage::Storage(data.path()).save_params(params);
   }
-  LoadContext ctx = desktop_load_context(data.path(), env, device);
+  shell::LoadContext ctx = shell::testing::desktop_load_context(data.path(), env, device);
   ctx.hooks = std::move(hooks);
-  if (!state) state = std::make_unique<AppState>();
-  run_load_sequence(ctx, *state);
+  if (!state) state = std::make_unique<shell::AppState>();
+  shell::run_load_sequence(ctx, *state);
 }
 
 DunmereApp& AppStartTest::make_app(AppHooks hooks) {
@@ -92,4 +92,4 @@ widgetry::Popup* AppStartTest::open_popup() const {
   return nullptr;
 }
 
-}  // namespace tarnwick::shell::testing
+}  // namespace tarnwick::app::testing

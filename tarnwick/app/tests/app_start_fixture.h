@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::shell::testing {
+namespace tarnwick::app::testing {
 
 class AppStartTest : public testsupport::GuiTest {
  protected:
@@ -28,7 +28,8 @@ class AppStartTest : public testsupport::GuiTest {
 
   // Starts the fake server when it is to answer; `hooks` join the load. Loads into `state`, made
   // here unless the test made it.
-  void load(Server server, bool first_run = false, bool no_audio = false, LoadHooks hooks = {});
+  void load(Server server, bool first_run = false, bool no_audio = false,
+            shell::LoadHooks hooks = {});
   DunmereApp& make_app(AppHooks hooks = {});
   // build and on_start as the program runs them, with the window at a desktop size.
   void start();
@@ -43,13 +44,13 @@ class AppStartTest : public testsupport::GuiTest {
   widgetry::Popup* open_popup() const;
 
   testsupport::TempDir data;
-  ScriptedEnvironment env;
+  shell::ScriptedEnvironment env;
   platform::MobileStandIn device;
   testsupport::FakeGameServer fake;
-  std::unique_ptr<AppState> state;
+  std::unique_ptr<shell::AppState> state;
   testsupport::VirtualClock clock;
   std::unique_ptr<DunmereApp> app;
   const std::vector<std::string>* sound_calls = nullptr;
 };
 
-}  // namespace tarnwick::shell::testing
+}  // namespace tarnwick::app::testing

@@ -21,14 +21,14 @@ namespace {
 
 using tarnwick::table::testing::widgets_of;
 using namespace std::chrono_literals;
-using tarnwick::shell::AppWiring;
+using tarnwick::app::AppWiring;
 using tarnwick::table::GameScreen;
 using testsupport::eventually;
 using testsupport::FakeChannel;
 
 // The program's own composition: the load with the wiring's hooks, the sign-in after it, and the
 // application with the wiring's hooks, against the fake server and its channels.
-class AppWiringTest : public tarnwick::shell::testing::AppStartTest {
+class AppWiringTest : public tarnwick::app::testing::AppStartTest {
  protected:
   ~AppWiringTest() override {
     app.reset();

@@ -18,10 +18,10 @@
 
 namespace {
 
-using tarnwick::shell::AppHooks;
+using tarnwick::app::AppHooks;
+using tarnwick::app::DunmereApp;
+using tarnwick::app::testing::AppStartTest;
 using tarnwick::shell::AppState;
-using tarnwick::shell::DunmereApp;
-using tarnwick::shell::testing::AppStartTest;
 using tarnwick::table::CardPictures;
 using tarnwick::table::GameScreen;
 using tarnwick::table::testing::widgets_of;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 namespace {
 
 using buddyboard::FriendsPanel;
@@ -39,7 +39,7 @@ class FriendsWiringTest : public dashboard::testing::DashboardTest {
  protected:
   FriendsWiringTest() {
     sign_in();
-    app().settings.with([](Settings& s) { s.params.set_nickname("Mei"); });
+    app().settings.with([](shell::Settings& s) { s.params.set_nickname("Mei"); });
     server.with_world([](testsupport::FakeWorld& w) {
       w.friends_answer = {{"friends",
                            {{{"id", 2}, {"nickname", "Bo"}, {"online", true}},
@@ -156,4 +156,4 @@ TEST_F(FriendsWiringTest, JoiningAnOpenTableAsksTheServerThroughTheTable) {
 }
 
 }  // namespace
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

@@ -445,7 +445,7 @@ TEST_F(OnlineRoundTest, TheStagedTrickStaysAtItsTable) {
   load(true);
   start_app();
   answer_turns = false;
-  shell::stage_online_trick(table());
+  app::stage_online_trick(table());
   ASSERT_TRUE(pump_until([&] { return table().state().turn.has_value(); }, 60));
   EXPECT_EQ(table().channel(), nullptr);
   EXPECT_EQ(app->sm->current(), QStringLiteral("multi_player"));

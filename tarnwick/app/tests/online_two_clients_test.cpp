@@ -190,7 +190,7 @@ class OnlineTwoClientsTest : public OnlineRoundFixture {
     button->setEnabled(true);  // as the sign-in's account controls leave it
     click(button);
     clock.advance(dashboard::FRIENDS_PANEL_DELAY);
-    const auto panels = shell::open_friends_panels();
+    const auto panels = app::open_friends_panels();
     return panels.empty() ? nullptr : panels.back();
   }
 
@@ -304,7 +304,7 @@ TEST_F(OnlineTwoClientsTest, TheHostIsToldOfADeclineAndEachIsToldWhoLeft) {
 TEST_F(OnlineTwoClientsTest, TwoUsersBecomeFriendsThroughTheirPanelsAndMeetAtATable) {
   app_hooks.add_account_commands = [](screens::TableHandlers& h, const table::ShownTable& shown) {
     dashboard::DashboardHooks hooks;
-    hooks.make_friends_panel = shell::make_friends_panel;
+    hooks.make_friends_panel = app::make_friends_panel;
     hooks.shown_table = &shown;
     dashboard::add_dashboard_commands(h, shell::app_state(), hooks);
   };

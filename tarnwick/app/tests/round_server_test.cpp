@@ -19,7 +19,7 @@
 #include <memory>
 #include <stop_token>
 
-namespace tarnwick::shell {
+namespace tarnwick::app {
 namespace {
 
 using namespace std::chrono_literals;
@@ -55,7 +55,7 @@ class ServerCallsTest : public ::testing::Test {
   testsupport::FakeGameServer server;
   testsupport::VirtualClock clock;
   testsupport::LogCapture log;
-  AppState app;
+  shell::AppState app;
 };
 
 TEST_F(ServerCallsTest, ACallRunsOnTheHostAndTheRoundWaitsForItsAnswer) {
@@ -93,4 +93,4 @@ TEST_F(ServerCallsTest, TheRoundsStopEndsTheWaitWhileTheServerHangs) {
 }
 
 }  // namespace
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::app

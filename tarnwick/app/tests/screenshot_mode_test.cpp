@@ -4,7 +4,7 @@
 
 namespace {
 
-using tarnwick::shell::parse_arguments;
+using tarnwick::app::parse_arguments;
 
 TEST(ScreenshotArgumentsTest, TheModeTakesAFileAScreenAndASize) {
   EXPECT_FALSE(parse_arguments({}).screenshot);
@@ -41,7 +41,7 @@ TEST(ScreenshotArgumentsTest, APhonesDensityClassesItAsThePlatformWould) {
                {{1080, 2340}, 2.75, 393},
                {{2560, 1600}, 2.0, 800}};
   for (const auto& c : cases) {
-    const auto facts = tarnwick::shell::phone_facts(c.pixels, c.density);
+    const auto facts = tarnwick::app::phone_facts(c.pixels, c.density);
     EXPECT_EQ(facts.smallest_width_dp, c.smallest_width_dp) << c.pixels.width();
     EXPECT_EQ(facts.metrics.density, c.density);
   }

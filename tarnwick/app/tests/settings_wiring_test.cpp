@@ -11,15 +11,15 @@ class SettingsWiringTest : public tarnwick::settings::testing::SettingsTest {};
 
 TEST_F(SettingsWiringTest, TheApplicationHandsTheSettingsItsWindowSoundsAndButtons) {
   const std::vector<std::string>* calls = nullptr;
-  tarnwick::shell::AppOptions options;
+  tarnwick::app::AppOptions options;
   options.make_sound_output = [&calls] {
-    auto out = std::make_unique<tarnwick::shell::SilentSoundOutput>();
+    auto out = std::make_unique<tarnwick::app::SilentSoundOutput>();
     calls = &out->calls();
     return out;
   };
   options.first_run_language = false;
   {
-    tarnwick::shell::DunmereApp application(app(), {}, options);
+    tarnwick::app::DunmereApp application(app(), {}, options);
     application.build();
     const tarnwick::settings::SettingsHooks handed = application.settings_hooks();
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using tarnwick::shell::AppHooks;
+using tarnwick::app::AppHooks;
 using tarnwick::table::GameScreen;
 using tarnwick::table::testing::widgets_of;
 using tarnwick::tour::PanelLocation;
@@ -43,7 +43,7 @@ TEST(SinglePlayerTourTable, FourteenStepsBelowTheTopBarThenAboveTheTable) {
 
 // The application with the tour's two hooks, started under the virtual clock with the server
 // unreachable, up to its single-player table.
-class TourAppTest : public tarnwick::shell::testing::AppStartTest {
+class TourAppTest : public tarnwick::app::testing::AppStartTest {
  protected:
   void start_app(bool first_run) {
     load(Server::unreachable, first_run);

@@ -11,8 +11,8 @@
 
 namespace {
 
-using tarnwick::shell::SilentSoundOutput;
-using tarnwick::shell::Sounds;
+using tarnwick::app::SilentSoundOutput;
+using tarnwick::app::Sounds;
 using tarnwick::shell::SoundSlot;
 
 class SoundsTest : public testsupport::GuiTest {
@@ -90,10 +90,10 @@ TEST(SoundFilesTest, OnlyAWaveFileIsAnEffect) {
   const auto wave = folder.write("a.ogg", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
   const auto ogg = folder.write("b.ogg", "OggS\0\0\0\0\0\0\0\0\0\0");
   const auto tiny = folder.write("c.ogg", "RIFF");
-  EXPECT_TRUE(tarnwick::shell::is_wave_file(wave.string()));
-  EXPECT_FALSE(tarnwick::shell::is_wave_file(ogg.string()));
-  EXPECT_FALSE(tarnwick::shell::is_wave_file(tiny.string()));
-  EXPECT_FALSE(tarnwick::shell::is_wave_file((folder / "none.ogg").string()));
+  EXPECT_TRUE(tarnwick::app::is_wave_file(wave.string()));
+  EXPECT_FALSE(tarnwick::app::is_wave_file(ogg.string()));
+  EXPECT_FALSE(tarnwick::app::is_wave_file(tiny.string()));
+  EXPECT_FALSE(tarnwick::app::is_wave_file((folder / "none.ogg").string()));
 }
 
 // A silent output's log keeps the latest calls only, so a long session does not grow it; the

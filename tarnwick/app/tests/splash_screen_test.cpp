@@ -10,8 +10,8 @@
 
 namespace {
 
-using tarnwick::shell::SplashFacts;
-using tarnwick::shell::SplashScreen;
+using tarnwick::app::SplashFacts;
+using tarnwick::app::SplashScreen;
 
 SplashFacts facts(const std::string& platform, const std::string& language, bool connected) {
   SplashFacts f;
@@ -26,15 +26,14 @@ SplashFacts facts(const std::string& platform, const std::string& language, bool
 }
 
 TEST(SplashTextsTest, TheLinkCarriesTheChineseMarkOnlyOnAChineseInterface) {
-  EXPECT_EQ(tarnwick::shell::web_link("https://a.example", "CHN"),
-            "https://a.example?lang=zh-hans");
-  EXPECT_EQ(tarnwick::shell::web_link("https://a.example", "ENG"), "https://a.example");
-  EXPECT_EQ(tarnwick::shell::internet_message(true, "ENG"),
+  EXPECT_EQ(tarnwick::app::web_link("https://a.example", "CHN"), "https://a.example?lang=zh-hans");
+  EXPECT_EQ(tarnwick::app::web_link("https://a.example", "ENG"), "https://a.example");
+  EXPECT_EQ(tarnwick::app::internet_message(true, "ENG"),
             "Connected to server, loading the game...");
-  EXPECT_EQ(tarnwick::shell::internet_message(false, "ENG"),
+  EXPECT_EQ(tarnwick::app::internet_message(false, "ENG"),
             "Cannot connect to server. \nPlay in offline mode.");
-  EXPECT_EQ(tarnwick::shell::internet_message(true, "CHN"), "顺利连接到服务器，加载游戏。。。");
-  EXPECT_EQ(tarnwick::shell::internet_message(false, "CHN"),
+  EXPECT_EQ(tarnwick::app::internet_message(true, "CHN"), "顺利连接到服务器，加载游戏。。。");
+  EXPECT_EQ(tarnwick::app::internet_message(false, "CHN"),
             "没法连接到服务器。\n离线模式下有些功能不可用。");
 }
 
@@ -47,7 +46,7 @@ TEST(SplashColumnTest, TheThreeLinesNeverOverlapAndStayOnTheScreen) {
   for (const auto& s : screens) {
     const double dp = s.density;
     const double link = 40 * dp, message = 2 * 1.4 * 25 * dp, gap = 10 * dp;
-    const auto c = tarnwick::shell::splash_column(s.height, gap, 200 * dp, link, message);
+    const auto c = tarnwick::app::splash_column(s.height, gap, 200 * dp, link, message);
     const double link_bottom = c.link_center_y + link / 2;
     const double logo_top = c.logo_center_y - c.logo_side / 2;
     const double logo_bottom = c.logo_center_y + c.logo_side / 2;
@@ -58,10 +57,10 @@ TEST(SplashColumnTest, TheThreeLinesNeverOverlapAndStayOnTheScreen) {
     EXPECT_LE(c.message_center_y + message / 2, s.height) << s.height;
     EXPECT_LE(c.logo_side, 200 * dp);
   }
-  EXPECT_DOUBLE_EQ(tarnwick::shell::splash_column(720, 10, 200, 40, 70).logo_side, 200);
-  EXPECT_DOUBLE_EQ(tarnwick::shell::splash_column(300, 20, 400, 80, 140).logo_side, 0)
+  EXPECT_DOUBLE_EQ(tarnwick::app::splash_column(720, 10, 200, 40, 70).logo_side, 200);
+  EXPECT_DOUBLE_EQ(tarnwick::app::splash_column(300, 20, 400, 80, 140).logo_side, 0)
       << "a screen too short for the texts has no room for the logo";
-  EXPECT_DOUBLE_EQ(tarnwick::shell::splash_column(500, 20, 400, 80, 140).logo_side, 200)
+  EXPECT_DOUBLE_EQ(tarnwick::app::splash_column(500, 20, 400, 80, 140).logo_side, 200)
       << "a short one gives it what is left";
 }
 

@@ -53,14 +53,14 @@ void TableRoundFixture::load(bool serve) {
 }
 
 void TableRoundFixture::start_app() {
-  shell::AppOptions options;
+  app::AppOptions options;
   options.make_sound_output = [this] {
-    auto output = std::make_unique<shell::SilentSoundOutput>();
+    auto output = std::make_unique<app::SilentSoundOutput>();
     sound_output = output.get();
     return output;
   };
   options.join_bound = std::chrono::milliseconds(2000);
-  app = std::make_unique<shell::DunmereApp>(shell::app_state(), app_hooks, options);
+  app = std::make_unique<app::DunmereApp>(shell::app_state(), app_hooks, options);
   app->build();
   app->window()->resize(1280, 720);
   app->window()->show();

@@ -57,15 +57,15 @@ class TableRoundFixture : public testsupport::GuiTest {
   static void expect_played_from(const shell::RoundState& r, const SavedGame& saved);
 
   // The application's sounds, which log what they are asked to do.
-  shell::SilentSoundOutput* sound_output = nullptr;
+  app::SilentSoundOutput* sound_output = nullptr;
   testsupport::TempDir data;
   tarnwick::shell::ScriptedEnvironment env;
   platform::MobileStandIn device;
   testsupport::FakeGameServer fake;
   testsupport::VirtualClock clock;
-  std::unique_ptr<shell::DunmereApp> app;
+  std::unique_ptr<app::DunmereApp> app;
   // What start_app makes the application with.
-  shell::AppHooks app_hooks;
+  app::AppHooks app_hooks;
   testsupport::LogCapture log{spdlog::level::info};
   bool serving = false;
   int account = 0;

@@ -35,7 +35,7 @@ nlohmann::json sample_leaderboard() {
   return {{"level", level}, {"wins", nlohmann::json::array({level[2], level[0]})}};
 }
 
-bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language) {
+bool shoot(app::DunmereApp& app, const QString& prefix, const std::string& language) {
   const QString lang = table_shots::language_tag(language);
   const auto name = [&](const char* what) {
     return prefix + "_dashboard_" + QString::fromLatin1(what) + "_" + lang + ".png";

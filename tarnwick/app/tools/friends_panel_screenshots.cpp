@@ -60,15 +60,15 @@ bool turn_until(const std::function<bool()>& done) {
   return done();
 }
 
-bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language) {
+bool shoot(app::DunmereApp& app, const QString& prefix, const std::string& language) {
   const QString lang = table_shots::language_tag(language);
   dashboard::DashboardHooks hooks;
-  hooks.make_friends_panel = shell::make_friends_panel;
+  hooks.make_friends_panel = app::make_friends_panel;
   hooks.shown_table = &app.shown_table();
   dashboard::initialize_friend_panel(shell::app_state(), hooks);
   buddyboard::FriendsPanel* panel = nullptr;
   const bool listed = turn_until([&panel] {
-    const auto open = shell::open_friends_panels();
+    const auto open = app::open_friends_panels();
     panel = open.empty() ? nullptr : open.back();
     return panel != nullptr && panel->waiting_calls() == 0 && !panel->friend_rows().empty();
   });
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
   table_shots::TableShots shots;
   shots.signed_in = true;
-  shots.on_table = [&server, user](shell::DunmereApp&) {
+  shots.on_table = [&server, user](app::DunmereApp&) {
     shell::AppState& state = shell::app_state();
     const auto pair = server.issue_tokens(user);
     if (state.token_manager) state.token_manager->save_tokens(pair.access, pair.refresh);

@@ -31,12 +31,12 @@ namespace {
 
 using namespace tarnwick;
 
-table::GameScreen* table_root(shell::DunmereApp& app) {
+table::GameScreen* table_root(app::DunmereApp& app) {
   screens::SinglePlayerScreen* screen = app.single_player_screen.data();
   return screen != nullptr ? screen->root : nullptr;
 }
 
-bool shoot(testsupport::VirtualClock& clock, shell::DunmereApp& app,
+bool shoot(testsupport::VirtualClock& clock, app::DunmereApp& app,
            const std::filesystem::path& file) {
   // The last display calls (0.1 s after their step) are drawn.
   clock.advance(0.15);
@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   {
-    shell::AppOptions options;
-    options.make_sound_output = [] { return std::make_unique<shell::SilentSoundOutput>(); };
-    shell::DunmereApp app(shell::app_state(), {}, options);
+    app::AppOptions options;
+    options.make_sound_output = [] { return std::make_unique<app::SilentSoundOutput>(); };
+    app::DunmereApp app(shell::app_state(), {}, options);
     app.build();
     app.window()->resize(width, height);
     app.window()->show();

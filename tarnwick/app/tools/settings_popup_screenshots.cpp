@@ -19,7 +19,7 @@ using table_shots::save;
 
 // Both popups and the avatar grid over the settings in the current language, each closed after
 // its picture.
-bool shoot(shell::DunmereApp& app, const QString& prefix, const std::string& language_code) {
+bool shoot(app::DunmereApp& app, const QString& prefix, const std::string& language_code) {
   const QString language = table_shots::language_tag(language_code);
   bool ok = true;
   const auto settings = settings::open_settings_popup(app.state(), app.settings_hooks());

@@ -24,12 +24,12 @@ void settle() {
   QCoreApplication::processEvents();
 }
 
-bool save(shell::DunmereApp& app, const QString& file) {
+bool save(app::DunmereApp& app, const QString& file) {
   settle();
   return testsupport::shots::save_png(*app.window(), file);
 }
 
-bool save_checked(shell::DunmereApp& app, const QString& file, const QWidget* shown) {
+bool save_checked(app::DunmereApp& app, const QString& file, const QWidget* shown) {
   bool ok = save(app, file);
   const double least =
       shell::app_state().facts.device.DEVICE_TYPE == "phone" ? widgetry::dp(40) : 0;
@@ -42,7 +42,7 @@ bool save_checked(shell::DunmereApp& app, const QString& file, const QWidget* sh
   return ok;
 }
 
-void close_popups(shell::DunmereApp& app) {
+void close_popups(app::DunmereApp& app) {
   for (auto* popup : app.window()->findChildren<widgetry::Popup*>()) popup->dismiss();
   settle();
 }
@@ -60,10 +60,10 @@ int run_table_shots(const testsupport::shots::OffscreenTool& tool, const TableSh
     bool number = false;
     const double density = screen[1].toDouble(&number);
     if (!number || density < 0.75 || density > 5) return 2;
-    shell::ScreenshotRequest phone;
+    app::ScreenshotRequest phone;
     phone.size = QSize(size[0].toInt(), size[1].toInt());
     phone.density = density;
-    shell::stand_in_for_phone(phone);
+    app::stand_in_for_phone(phone);
   }
   if (qEnvironmentVariableIsEmpty("TARNWICK_SERVER_URL"))
     qputenv("TARNWICK_SERVER_URL", "http://127.0.0.1:1");
@@ -80,10 +80,10 @@ int run_table_shots(const testsupport::shots::OffscreenTool& tool, const TableSh
 
   int code = 0;
   {
-    shell::AppOptions options;
-    options.make_sound_output = [] { return std::make_unique<shell::SilentSoundOutput>(); };
+    app::AppOptions options;
+    options.make_sound_output = [] { return std::make_unique<app::SilentSoundOutput>(); };
     options.first_run_language = false;
-    shell::DunmereApp app(state, {}, options);
+    app::DunmereApp app(state, {}, options);
     app.build();
     app.sm->set_transition_duration(0);
     app.window()->resize(size[0].toInt(), size[1].toInt());

@@ -21,9 +21,9 @@ namespace tarnwick::table_shots {
 struct TableShots {
   bool signed_in = false;  // the session counts as signed in (the account's buttons need it)
   // Once the table is shown, before the pictures.
-  std::function<void(shell::DunmereApp&)> on_table;
+  std::function<void(app::DunmereApp&)> on_table;
   // The pictures in `language` ("ENG", then "CHN"); each file's name begins with `prefix`.
-  std::function<bool(shell::DunmereApp&, const QString& prefix, const std::string& language)> shoot;
+  std::function<bool(app::DunmereApp&, const QString& prefix, const std::string& language)> shoot;
 };
 
 // The tool's run: its exit code (2 for wrong arguments).
@@ -32,12 +32,12 @@ int run_table_shots(const testsupport::shots::OffscreenTool& tool, const TableSh
 // Turns the event loop and lets the workers finish, for a few hundred milliseconds.
 void settle();
 // Settles, then writes the window.
-bool save(shell::DunmereApp& app, const QString& file);
+bool save(app::DunmereApp& app, const QString& file);
 // The same, then checks `shown` (null: every popup open) as the window shows it
 // (testsupport/shots/layout_check.h; buttons at least 40 dp on a phone): false, with the faults
 // on standard error, when a text is cut off or a button is too small.
-bool save_checked(shell::DunmereApp& app, const QString& file, const QWidget* shown = nullptr);
-void close_popups(shell::DunmereApp& app);
+bool save_checked(app::DunmereApp& app, const QString& file, const QWidget* shown = nullptr);
+void close_popups(app::DunmereApp& app);
 
 // "eng" or "chn", for file names.
 QString language_tag(const std::string& language);

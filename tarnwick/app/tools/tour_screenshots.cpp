@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   if (density > 0) {
-    shell::ScreenshotRequest phone;
+    app::ScreenshotRequest phone;
     phone.size = QSize(width, height);
     phone.density = density;
-    shell::stand_in_for_phone(phone);
+    app::stand_in_for_phone(phone);
   }
   QDir().mkpath(QString::fromStdString(out_dir));
 
@@ -92,13 +92,13 @@ int main(int argc, char** argv) {
     shell::set_gui_language(state, language, true);
     state.settings.with([](shell::Settings& s) { s.IS_FIRST_TIME_RUN = false; });
 
-    shell::AppHooks hooks;
+    app::AppHooks hooks;
     hooks.create_tour_overlay = tour::create_tour_overlay;
     hooks.start_single_player_tour = tour::start_tour_on;
-    shell::AppOptions options;
-    options.make_sound_output = [] { return std::make_unique<shell::SilentSoundOutput>(); };
+    app::AppOptions options;
+    options.make_sound_output = [] { return std::make_unique<app::SilentSoundOutput>(); };
     options.first_run_language = false;
-    shell::DunmereApp app(state, std::move(hooks), options);
+    app::DunmereApp app(state, std::move(hooks), options);
     app.build();
     app.sm->set_transition_duration(0);
     app.window()->resize(width, height);

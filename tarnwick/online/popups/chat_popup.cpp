@@ -151,7 +151,7 @@ widgetry::Popup* open_chat_popup(const settings::PopupLook& look, SendChat send,
     });
   });
   chat_popup->open(over ? over->window() : nullptr);
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       chat_popup,
       [popup] {
         if (widgetry::Popup* p = popup.data()) p->dismiss();

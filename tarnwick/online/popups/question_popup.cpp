@@ -51,7 +51,7 @@ QuestionPopup open_question_popup(const settings::PopupLook& look, const QString
   q.popup->set_panel_pos_hint(widgetry::PosHint().with_center_x(0.5).with_center_y(0.6));
   q.popup->open(over ? over->window() : nullptr);
   QPointer<widgetry::Popup> guard(q.popup);
-  widgetry::clock::schedule_once_for(
+  uiclock::schedule_once_for(
       q.popup,
       [guard] {
         if (widgetry::Popup* p = guard.data()) p->dismiss();
@@ -67,8 +67,8 @@ double popup_height(double hint, const QWidget* over, double font_size, double l
 }
 
 void on_release_once(widgetry::RoundedButton* button, std::function<void()> handler) {
-  widgetry::bind_debounced_once(button, "on_release",
-                                widgetry::DebouncedHandler0(std::move(handler)), 2.0);
+  uiclock::bind_debounced_once(button, "on_release", uiclock::DebouncedHandler0(std::move(handler)),
+                               2.0);
 }
 
 }  // namespace tarnwick::online

@@ -405,8 +405,7 @@ TEST_F(TableViewsTest, ASaveWithoutASnapshotDoesNothingAndWithoutTheServerSaysSo
   });
   // The application's save, as it answers without a connection.
   hooks.save_game = [](auto, auto, std::function<void(tarnwick::table::SaveOutcome)> tell) {
-    widgetry::clock::schedule_once([tell] { tell(tarnwick::table::SaveOutcome::no_connection); },
-                                   0.0);
+    uiclock::schedule_once([tell] { tell(tarnwick::table::SaveOutcome::no_connection); }, 0.0);
     return true;
   };
   root->set_hooks(hooks);
