@@ -127,8 +127,12 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
 
   // 2-3. Plain tractor, then plain pair, strongest first. (Without two equal cards neither
   // search finds anything, whatever the order, so there is nothing to sort.)
-  const PlainPick plain =
-      groups ? plain_tractor_or_pair(non_trumps, judge, out) : PlainPick::unsure;
+  PlainPick plain = PlainPick::unsure;
+  if (groups) {
+    // Non-trumps without a card held twice hold no pair to find.
+    plain = groups->holds_two_equal_non_trumps() ? plain_tractor_or_pair(non_trumps, judge, out)
+                                                 : PlainPick::none;
+  }
   if (plain == PlainPick::found) return;
   if (plain == PlainPick::unsure && holds_two_equal(non_trumps)) {
     const CardList plain_sorted = strongest_first(non_trumps, judge);

@@ -43,11 +43,17 @@ class HandGroups {
 
   // The copies of `card` in the hand.
   std::uint8_t copies(Card card) const { return copies_[detail::card_slot(card)]; }
-  // Whether the hand holds some card more than once; the same among its trumps other than the
-  // jokers.
+  // Whether the hand holds some card more than once; the same among its non-trumps, and among
+  // its trumps other than the jokers.
   bool holds_two_equal() const {
     for (std::uint8_t n : pairs_) {
       if (n != 0) return true;
+    }
+    return false;
+  }
+  bool holds_two_equal_non_trumps() const {
+    for (std::size_t g = 1; g < GROUPS; ++g) {
+      if (pairs_[g] != 0) return true;
     }
     return false;
   }

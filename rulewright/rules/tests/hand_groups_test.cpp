@@ -114,19 +114,18 @@ TEST(HandGroups, CopiesAndTwoEqualCardsFollowTheHand) {
     const char* played;
     int five_clubs;
     bool two_equal;
+    bool two_equal_non_trumps;
     bool two_equal_trumps_past_jokers;
   } steps[] = {
-      {"KS", 2, true, true},
-      {"7S", 2, true, false},  // only the jokers are still a pair among the
-                               // trumps
-      {"5C", 1, true, false},
-      {"BJ", 1, false, false},
-      {"5C", 0, false, false},
+      // Only the jokers are still a pair among the trumps once a 7S is gone.
+      {"KS", 2, true, true, true},    {"7S", 2, true, true, false},   {"5C", 1, true, false, false},
+      {"BJ", 1, false, false, false}, {"5C", 0, false, false, false},
   };
   for (const auto& step : steps) {
     ASSERT_TRUE(groups->take_out(hand, cards(step.played), HEARTS, SEVEN)) << step.played;
     EXPECT_EQ(groups->copies(cards("5C").front()), step.five_clubs) << step.played;
     EXPECT_EQ(groups->holds_two_equal(), step.two_equal) << step.played;
+    EXPECT_EQ(groups->holds_two_equal_non_trumps(), step.two_equal_non_trumps) << step.played;
     EXPECT_EQ(groups->holds_two_equal_trumps_past_jokers(), step.two_equal_trumps_past_jokers)
         << step.played;
     EXPECT_EQ(groups, HandGroups::of(hand, HEARTS, SEVEN)) << step.played;
