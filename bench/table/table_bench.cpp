@@ -264,7 +264,7 @@ class TableRun {
   std::size_t printed_ = 0;
   testsupport::VirtualClock clock_;
   // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
-  tarnwick::table::CardPictures pictures_;
+  tarnwick::table::CardPictures pictures_{tarnwick::shell::app_state().facts};
   tarnwick::table::CardPictureWorker picture_worker_{pictures_};
   std::shared_ptr<tarnwick::game::HumanPlayer> human_ =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");

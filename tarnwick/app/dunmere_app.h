@@ -179,7 +179,7 @@ class DunmereApp : public QObject {
 
   table::ShownTable shown_table_;
   // Before the tables that draw from it, so it goes after them.
-  table::CardPictures card_pictures_;
+  table::CardPictures card_pictures_{state_.facts};
   // Owned here until its screen is built, then by the screen.
   std::unique_ptr<table::GameScreen> unplaced_single_player_table_;
   table::GameScreen* single_player_table_ = nullptr;

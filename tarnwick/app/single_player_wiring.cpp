@@ -50,8 +50,8 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
   };
   game::TableView& table = app.single_player_table();
   view_ = std::make_unique<table::TableRoundView>(
-      table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
-      std::move(popups));
+      table, state.round, [this] { return game_ ? game_->control().epoch() : 0; },
+      std::move(round_sounds), std::move(popups));
   server_ = std::make_unique<RoundServer>(state);
   game::GameSetup setup{game::RoundServices{state,
                                             *view_,

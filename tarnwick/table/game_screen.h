@@ -44,6 +44,10 @@
 #include <utility>
 #include <vector>
 
+namespace tarnwick::shell {
+class AppState;
+}  // namespace tarnwick::shell
+
 namespace tarnwick::table {
 
 class CardLayer;
@@ -56,7 +60,9 @@ class TableDecisions;
 // outside it reaches them.
 class GameScreen : public widgetry::FloatLayout, public game::TableView, private TableWidgets {
  public:
-  explicit GameScreen(QWidget* parent = nullptr);
+  // `state` is what the table reads while it runs (the round, the settings, the texts and the
+  // facts); it must outlive the table.
+  explicit GameScreen(shell::AppState& state, QWidget* parent = nullptr);
   ~GameScreen() override;
 
   // Takes the widgets the screens' builders made on this root (once, before it is shown).
@@ -259,6 +265,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Each overlay's shield and the overlay, bottom first; a shield goes with its overlay.
   std::vector<QPointer<QWidget>> overlays_;
 
+  shell::AppState& state_;
   std::function<void(QSize)> size_rule_;
   std::unique_ptr<CardPictures> own_card_pictures_;
   CardPictures* card_pictures_ = nullptr;

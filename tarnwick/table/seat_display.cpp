@@ -12,7 +12,7 @@ void GameScreen::update_player_local_display(int player_id, std::optional<std::s
                                              std::optional<long long> title_level) {
   if (player_id < 0 || player_id > 3) return;
   const auto n = static_cast<std::size_t>(player_id);
-  const shell::Settings settings = shell::app_state().settings.get();
+  const shell::Settings settings = state_.settings.get();
   if (!avatar_file && n < settings.avatar_files.size()) avatar_file = settings.avatar_files[n];
   show_seat(player_id, std::move(nickname), avatar_file, title_level,
             shell::avatar_files_default()[n]);
@@ -31,7 +31,7 @@ void GameScreen::show_seat(int player_id, std::optional<std::string> nickname,
                            std::optional<long long> title_level,
                            const std::string& default_avatar) {
   if (player_id < 0 || player_id > 3) return;
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   if (!nickname) nickname = app.settings.get().params.nickname();
   const std::vector<std::string> titles =
       app.texts.with([](const shell::LanguageTexts& t) { return t.player_level_titles(); });

@@ -1,7 +1,6 @@
 #include <tarnwick/table/table_round_view.h>
 
 #include <tarnwick/game/trick_replay.h>
-#include <tarnwick/shell/app_state.h>
 #include <uiclock/schedule_once.h>
 
 namespace tarnwick::table {
@@ -16,9 +15,11 @@ game::Transition transition_of(const std::string& t_mode) {
 
 }  // namespace
 
-TableRoundView::TableRoundView(game::TableView& table, std::function<std::uint64_t()> epoch,
-                               RoundSounds sounds, RoundPopups popups)
+TableRoundView::TableRoundView(game::TableView& table, shell::Guarded<shell::RoundState>& round,
+                               std::function<std::uint64_t()> epoch, RoundSounds sounds,
+                               RoundPopups popups)
     : table_(table),
+      round_(round),
       epoch_(std::move(epoch)),
       sounds_(std::move(sounds)),
       popups_(std::move(popups)) {}
@@ -39,7 +40,7 @@ void TableRoundView::on_gui(double delay, std::function<void()> show) {
 void TableRoundView::clear_host_label(double delay, bool is_multi) {
   later(delay, [this, is_multi] {
     // A new round starts without the last one's auto play.
-    shell::app_state().round.with([](shell::RoundState& r) { r.is_auto_play = false; });
+    round_.with([](shell::RoundState& r) { r.is_auto_play = false; });
     table_.clear_host_label(is_multi);
   });
 }

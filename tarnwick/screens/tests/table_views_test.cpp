@@ -223,13 +223,48 @@ TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
 
 TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
-  tarnwick::table::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
+  tarnwick::table::TableRoundView view(*root, tarnwick::shell::app_state().round,
+                                       [] { return std::uint64_t{0}; }, {}, {});
   view.clear_host_label(0.1, false);
   EXPECT_TRUE(round().is_auto_play) << "at its delay";
   clock.advance(0.15);
   settle();
   EXPECT_FALSE(round().is_auto_play);
   EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
+}
+
+// A table reads the state it was built with (its round, settings and texts), never the process's.
+TEST_F(TableViewsTest, ATableReadsTheStateItWasBuiltWithNotTheProcesss) {
+  tarnwick::shell::AppState mine;
+  mine.settings.with([](tarnwick::shell::Settings& s) {
+    s.sound_effect_on = false;
+    s.params.set_nickname("Lan");
+  });
+  mine.round.with([](RoundState& r) { r.is_auto_play = true; });
+  tarnwick::shell::app_state().settings.with(
+      [](tarnwick::shell::Settings& s) { s.params.set_nickname("Mei"); });
+  tarnwick::screens::ScreenContext ctx = screens_test::screen_context_for({1280, 720});
+  ctx.state = &mine;
+  ctx.card_pictures = &pictures;
+  tarnwick::screens::SinglePlayerScreen own(ctx);
+  GameScreen& table = *own.root;
+  int sounds = 0;
+  tarnwick::table::TableHooks hooks;
+  hooks.play_sound = [&sounds](tarnwick::shell::SoundSlot) { ++sounds; };
+  table.set_hooks(hooks);
+
+  table.play_sound(tarnwick::shell::SoundSlot::sound_call);
+  settle();
+  EXPECT_EQ(sounds, 0) << "its own settings have the effects off";
+  table.update_player_local_display(2);
+  EXPECT_EQ(widgets_of(&table).player_name_label[2]->text().toStdString(), "Lan");
+  tarnwick::table::TableRoundView view(table, mine.round, [] { return std::uint64_t{0}; }, {}, {});
+  view.clear_host_label(0, false);
+  settle();
+  EXPECT_FALSE(mine.round.get().is_auto_play);
+  tarnwick::table::auto_play_toggle(table, nullptr);
+  EXPECT_TRUE(mine.round.get().is_auto_play);
+  EXPECT_FALSE(round().is_auto_play) << "the process's round is not the table's";
 }
 
 // The views draw what they are given, whatever the round's shared state says meanwhile.
