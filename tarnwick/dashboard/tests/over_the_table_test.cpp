@@ -53,6 +53,7 @@ class OverTheTable : public DashboardTest {
     t.update_hand_display(testsupport::cards("3C 4C 5C 6C 8C 9C"), game::round_card_order());
     settle();
   }
+  RecordsPopups records;
 };
 
 TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
@@ -79,7 +80,7 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
          settle();
          return top_popup();
        }},
-      {"records", [this]() -> QWidget* { return open_records_popup(app(), &root()); }},
+      {"records", [this]() -> QWidget* { return records.open(app(), &root()); }},
   };
   for (const Case& c : cases) {
     // A click outside a popup's panel closes the popup, which then deletes itself.
