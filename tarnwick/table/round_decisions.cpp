@@ -69,9 +69,9 @@ void RoundDecisions::call(int suit_ind) {
     const auto [called, trump] = round_suits(table_);
     table_.update_trump_display(false, true, called, trump);
     table_.set_message(game::anti_call_message(game::chinese(), "", name));
-    table_.update_trick_display({}, 0, claim->card, 2);
+    table_.update_trick_display({}, game::THE_USER, claim->card, 2);
   } else {
-    table_.set_seat_label(0, game::language_text("player_host_text"));
+    table_.set_seat_label(game::THE_USER, game::language_text("player_host_text"));
     table_.play_sound(shell::SoundSlot::sound_call);
     const std::string message = game::call_message(game::chinese(), "", name);
     table_.set_message(message);
@@ -92,7 +92,7 @@ void RoundDecisions::call(int suit_ind) {
           if (root == nullptr) return;
           const auto host = TableParts::round(*root).with(
               [](const shell::RoundState& r) { return r.host_player; });
-          if (host) root->update_trick_display({}, *host, card, 0);
+          if (host) root->update_trick_display({}, game::PlayerNo(*host), card, 0);
         },
         0.5);
   }

@@ -86,16 +86,16 @@ void GameScreen::clear_host_label(bool is_multi) {
   });
 }
 
-void GameScreen::set_seat_label(int seat, const std::string& text) {
-  post([this, seat, text] {
+void GameScreen::set_seat_label(game::PlayerNo seat_no, const std::string& text) {
+  post([this, seat = seat_no.number(), text] {
     if (seat < 0 || seat > 3) return;
     model_.seats[static_cast<std::size_t>(seat)].label = text;
     draw_seat_label(seat);
   });
 }
 
-void GameScreen::update_host_label(std::optional<int> host_player) {
-  post([this, host_player] {
+void GameScreen::update_host_label(std::optional<game::PlayerNo> host_player) {
+  post([this, host_player = game::number_of(host_player)] {
     model_.host_player = host_player;
     const std::optional<int> host = model_.host_player;
     if (host && *host >= 0 && *host <= 3) {
@@ -109,9 +109,10 @@ void GameScreen::update_host_label(std::optional<int> host_player) {
 }
 
 void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
-                                     std::optional<int> host_player,
-                                     std::optional<int> host_partner) {
-  post([this, scores, clear_score, host_player, host_partner] {
+                                     std::optional<game::PlayerNo> host_player,
+                                     std::optional<game::PlayerNo> host_partner) {
+  post([this, scores, clear_score, host_player = game::number_of(host_player),
+        host_partner = game::number_of(host_partner)] {
     TableModel& model = model_;
     model.host_player = host_player;
     model.host_partner = host_partner;

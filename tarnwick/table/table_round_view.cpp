@@ -66,7 +66,7 @@ void TableRoundView::update_hand_display(double, const rulewright::Cards& hand) 
 }
 
 void TableRoundView::update_host_label(double delay, int host_player) {
-  later(delay, [this, host_player] { table_.update_host_label(host_player); });
+  later(delay, [this, host_player] { table_.update_host_label(game::PlayerNo(host_player)); });
 }
 
 void TableRoundView::update_trump_display(double delay, bool show_called, bool show_trump,
@@ -82,7 +82,7 @@ void TableRoundView::update_trick_display(double delay, const rulewright::Trick&
                                           std::optional<rulewright::Card> called_card,
                                           std::optional<int> card_status) {
   later(delay, [this, trick, player_id, called_card, card_status] {
-    table_.update_trick_display(trick, player_id, called_card, card_status,
+    table_.update_trick_display(trick, game::PlayerNo(player_id), called_card, card_status,
                                 game::round_card_order());
   });
 }
@@ -90,12 +90,13 @@ void TableRoundView::update_trick_display(double delay, const rulewright::Trick&
 void TableRoundView::animate_pickup_bottom(double delay, int player_id, double duration,
                                            const std::string& t_mode) {
   const game::Transition t = transition_of(t_mode);
-  later(delay,
-        [this, player_id, duration, t] { table_.animate_pickup_bottom(player_id, duration, t); });
+  later(delay, [this, player_id, duration, t] {
+    table_.animate_pickup_bottom(game::PlayerNo(player_id), duration, t);
+  });
 }
 
 void TableRoundView::animate_assign_bottom(double delay, int player_id) {
-  later(delay, [this, player_id] { table_.animate_assign_bottom(player_id); });
+  later(delay, [this, player_id] { table_.animate_assign_bottom(game::PlayerNo(player_id)); });
 }
 
 void TableRoundView::set_message(const std::string& text) { table_.set_message(text); }
@@ -109,7 +110,7 @@ void TableRoundView::set_calling_disabled(int index, bool disabled) {
 }
 
 void TableRoundView::set_host_label(int seat, const std::string& text) {
-  later(0, [this, seat, text] { table_.set_seat_label(seat, text); });
+  later(0, [this, seat, text] { table_.set_seat_label(game::PlayerNo(seat), text); });
 }
 
 void TableRoundView::update_score_display(int score) { table_.update_score_display(score); }
@@ -117,7 +118,8 @@ void TableRoundView::update_score_display(int score) { table_.update_score_displ
 void TableRoundView::update_player_score(const std::array<int, 4>& scores, bool clear_score,
                                          std::optional<int> host_player,
                                          std::optional<int> host_partner) {
-  table_.update_player_score(scores, clear_score, host_player, host_partner);
+  table_.update_player_score(scores, clear_score, game::player_no_of(host_player),
+                             game::player_no_of(host_partner));
 }
 
 void TableRoundView::replay_tricks(const std::vector<rulewright::Trick>& tricks,

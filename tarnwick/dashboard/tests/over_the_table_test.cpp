@@ -49,7 +49,7 @@ class OverTheTable : public DashboardTest {
     table::GameScreen& t = root();
     t.update_bottom_display(2, testsupport::cards("3D 4D 5D 6D 8D 9D 10D JD"));
     for (int seat = 0; seat < 4; ++seat)
-      t.update_trick_display({{seat, testsupport::cards("AS KS")}}, seat);
+      t.update_trick_display({{seat, testsupport::cards("AS KS")}}, game::PlayerNo(seat));
     t.update_hand_display(testsupport::cards("3C 4C 5C 6C 8C 9C"), game::round_card_order());
     settle();
   }
