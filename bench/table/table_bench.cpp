@@ -30,6 +30,7 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <uiclock/schedule_once.h>
 #include <widgetry/float_layout.h>
+#include <widgetry/paint_threads.h>
 
 #include <QApplication>
 #include <QProcess>
@@ -373,6 +374,7 @@ void print_runs(const char* what, std::vector<double> v) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  widgetry::start_paint_threads();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() == 3 && args[1] == QStringLiteral("--one")) {
     const QStringList wh = args[2].split('x');
