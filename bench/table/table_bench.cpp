@@ -29,10 +29,12 @@
 #include <testsupport/cards/card_notation.h>
 #include <testsupport/clock/virtual_clock.h>
 #include <uiclock/schedule_once.h>
+#include <widgetry/backing_store_pages.h>
 #include <widgetry/float_layout.h>
 #include <widgetry/paint_threads.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -97,6 +99,18 @@ void print_times(const char* what, std::vector<double> v, const char* unit) {
               s.median, unit, s.p99, unit, s.max, unit);
 }
 
+// The table's window: it paints its background as the program's window does.
+class TableWindow : public widgetry::FloatLayout {
+ public:
+  TableWindow() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    widgetry::fill_window_background(this, e->region());
+    widgetry::FloatLayout::paintEvent(e);
+  }
+};
+
 class TableRun {
  public:
   explicit TableRun(QSize window) : window_(window) {
@@ -112,7 +126,7 @@ class TableRun {
       r.trump_suit = "♥";
     });
     screens_test::size_table_for(window);
-    host_ = std::make_unique<widgetry::FloatLayout>();
+    host_ = std::make_unique<TableWindow>();
     host_->resize(window);
     tarnwick::screens::ScreenContext ctx = screens_test::screen_context_for(window);
     ctx.card_pictures = &pictures_;

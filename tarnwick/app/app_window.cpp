@@ -1,11 +1,15 @@
 #include <tarnwick/app/app_window.h>
 
+#include <widgetry/backing_store_pages.h>
+
 #include <QPainter>
 #include <QTimer>
 
 namespace tarnwick::app {
 
-AppWindow::AppWindow(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+// The window fills its background itself: its pixels are asked for huge pages before anything
+// touches them.
+AppWindow::AppWindow(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void AppWindow::set_root(QWidget* root) {
   root_ = root;
@@ -27,7 +31,7 @@ void AppWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void AppWindow::paintEvent(QPaintEvent* e) {
-  QWidget::paintEvent(e);
+  widgetry::fill_window_background(this, e->region());
   if (painted_) return;
   painted_ = true;
   // The children paint after the window in the same frame; the frame is done at the next turn.
