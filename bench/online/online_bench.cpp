@@ -126,7 +126,7 @@ class OnlineRun {
 
   testsupport::VirtualClock clock_;
   // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
-  tarnwick::table::CardPictures pictures_;
+  tarnwick::table::CardPictures pictures_{tarnwick::shell::app_state().facts};
   tarnwick::table::CardPictureWorker picture_worker_{pictures_};
   tarnwick::online::testing::NamedTexts texts_;
   std::unique_ptr<widgetry::FloatLayout> host_;

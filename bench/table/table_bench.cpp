@@ -189,7 +189,8 @@ class TableRun {
     const double wait = tarnwick::shell::DEAL_WAIT_TIME;
     for (int r = 0; r < tarnwick::shell::NUM_DEAL_ROUNDS; ++r) {
       for (int seat = 0; seat < 4; ++seat) {
-        root_->animate_pickup_bottom(seat, wait * 0.5, tarnwick::game::Transition::linear);
+        root_->animate_pickup_bottom(tarnwick::game::PlayerNo(seat), wait * 0.5,
+                                     tarnwick::game::Transition::linear);
         frames(wait * 0.5);
         if (seat == 0) {
           human_->hand.push_back(deck[static_cast<std::size_t>(r * 4)]);
@@ -200,7 +201,7 @@ class TableRun {
     }
   }
   void take_bottom(const rulewright::Cards& deck) {
-    root_->animate_pickup_bottom(0, tarnwick::shell::DEAL_WAIT_TIME * 2,
+    root_->animate_pickup_bottom(tarnwick::game::PlayerNo(0), tarnwick::shell::DEAL_WAIT_TIME * 2,
                                  tarnwick::game::Transition::in_back);
     frames(1);
     human_->hand.insert(human_->hand.end(), deck.end() - 8, deck.end());
@@ -234,7 +235,7 @@ class TableRun {
   void bury() {
     human_->hand.erase(human_->hand.end() - 8, human_->hand.end());
     root_->update_hand_display(human_->hand, tarnwick::game::round_card_order());
-    root_->animate_assign_bottom(0);
+    root_->animate_assign_bottom(tarnwick::game::PlayerNo(0));
     frames(1, true);
   }
   void tricks() {
@@ -250,7 +251,7 @@ class TableRun {
           root_->update_hand_display(human_->hand, tarnwick::game::round_card_order());
         }
         trick.push_back({seat, {card}});
-        root_->update_trick_display(trick, seat);
+        root_->update_trick_display(trick, tarnwick::game::PlayerNo(seat));
         frames(1, true);
       }
       frames(1);
@@ -264,7 +265,7 @@ class TableRun {
   std::size_t printed_ = 0;
   testsupport::VirtualClock clock_;
   // The pictures are scaled ahead in the background, as in the program; stopped before the clock.
-  tarnwick::table::CardPictures pictures_;
+  tarnwick::table::CardPictures pictures_{tarnwick::shell::app_state().facts};
   tarnwick::table::CardPictureWorker picture_worker_{pictures_};
   std::shared_ptr<tarnwick::game::HumanPlayer> human_ =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");

@@ -9,6 +9,7 @@
 #include <tarnlog/logger.h>
 #include <tarnlog/text_form.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -74,41 +75,64 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
   const CardSpan non_trumps = non_trumps_of_hand(groups, storage);
 
   // 1. Plain aces, with their kings and queens; each distinct ace in order of its first copy.
-  std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
-  for (Card c : non_trumps) {
-    if (c.rank_index() == RANK_A) ++ace_count[c.ordinal()];
-  }
-  for (Card ace : non_trumps) {
-    if (ace.rank_index() != RANK_A || ace_count[ace.ordinal()] == 0) continue;
-    const int count = ace_count[ace.ordinal()];
-    ace_count[ace.ordinal()] = 0;  // judged at its first copy
-    const auto same_suit = [&](Card c) { return c.suit_index() == ace.suit_index(); };
-    if (count != 1 && count != 2) continue;
-    const CardList same_suit_k =
-        filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_K && same_suit(c); });
+  // An ace held once or twice leads, with `kings` and `queens` the copies of its suit's king
+  // and queen among the non-trumps.
+  const auto lead_ace = [&out](Card ace, int count, int kings, int queens) {
+    const Card king = Card::from_index(RANK_K, ace.suit_index());
     if (count == 1) {
-      if (same_suit_k.size() > 1) {
-        out = {ace, same_suit_k[0], same_suit_k[1]};
+      if (kings > 1) {
+        out = {ace, king, king};
       } else {
         out = {ace};
       }
       return;
     }
-    CardList group = concat(CardList{ace, ace}, same_suit_k);
-    const CardList same_suit_q =
-        filter(non_trumps, [&](Card c) { return c.rank_index() == RANK_Q && same_suit(c); });
-    if ((same_suit_k.size() == 1 && same_suit_q.size() >= 2) ||
-        (same_suit_k.size() == 2 && !same_suit_q.empty())) {
-      group.append(same_suit_q);
+    out.assign(2, ace);
+    out.insert(out.end(), static_cast<std::size_t>(kings), king);
+    if ((kings == 1 && queens >= 2) || (kings == 2 && queens >= 1)) {
+      out.insert(out.end(), static_cast<std::size_t>(queens),
+                 Card::from_index(RANK_Q, ace.suit_index()));
     }
-    set_cards(out, group);
-    return;
+  };
+  if (groups) {
+    // The non-trumps hold the suits in SUITS order, so the aces' first copies come in that
+    // order; the copies are counted by the groups.
+    const auto plain_copies = [&](Card c) { return judge.trump(c) ? 0 : groups->copies(c); };
+    for (std::uint8_t s = 0; s < SUITS.size(); ++s) {
+      const Card ace = Card::from_index(RANK_A, s);
+      const int count = plain_copies(ace);
+      if (count != 1 && count != 2) continue;
+      lead_ace(ace, count, plain_copies(Card::from_index(RANK_K, s)),
+               plain_copies(Card::from_index(RANK_Q, s)));
+      return;
+    }
+  } else {
+    std::array<std::uint8_t, DISTINCT_CARDS> ace_count{};
+    for (Card c : non_trumps) {
+      if (c.rank_index() == RANK_A) ++ace_count[c.ordinal()];
+    }
+    for (Card ace : non_trumps) {
+      if (ace.rank_index() != RANK_A || ace_count[ace.ordinal()] == 0) continue;
+      const int count = ace_count[ace.ordinal()];
+      ace_count[ace.ordinal()] = 0;  // judged at its first copy
+      if (count != 1 && count != 2) continue;
+      const auto copies_of = [&](std::uint8_t rank) {
+        return static_cast<int>(std::count(non_trumps.begin(), non_trumps.end(),
+                                           Card::from_index(rank, ace.suit_index())));
+      };
+      lead_ace(ace, count, copies_of(RANK_K), copies_of(RANK_Q));
+      return;
+    }
   }
 
   // 2-3. Plain tractor, then plain pair, strongest first. (Without two equal cards neither
   // search finds anything, whatever the order, so there is nothing to sort.)
-  const PlainPick plain =
-      groups ? plain_tractor_or_pair(non_trumps, judge, out) : PlainPick::unsure;
+  PlainPick plain = PlainPick::unsure;
+  if (groups) {
+    // Non-trumps without a card held twice hold no pair to find.
+    plain = groups->holds_two_equal_non_trumps() ? plain_tractor_or_pair(non_trumps, judge, out)
+                                                 : PlainPick::none;
+  }
   if (plain == PlainPick::found) return;
   if (plain == PlainPick::unsure && holds_two_equal(non_trumps)) {
     const CardList plain_sorted = strongest_first(non_trumps, judge);
@@ -130,7 +154,7 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
     std::size_t jokers = 0;
     while (jokers < trumps.size() && trumps[jokers].is_joker()) ++jokers;
     const CardSpan non_jokers = trumps.subspan(jokers);
-    if (holds_two_equal(non_jokers) &&
+    if (groups->holds_two_equal_trumps_past_jokers() &&
         try_tractor_then_pairs(non_jokers, trump_suit, trump_rank, out)) {
       return;
     }
@@ -163,7 +187,7 @@ void RuleBasedBot::lead(Cards& out, const HandGroups* groups) const {
 
   // 7-8. The weakest tractor or pair of the whole hand, else the weakest card: the first of the
   // weakest strength in hand order, where the stable sort puts it.
-  if (holds_two_equal(hand)) {
+  if (groups ? groups->holds_two_equal() : holds_two_equal(hand)) {
     const CardList full_sorted = weakest_first(hand, judge);
     if (try_tractor_then_pairs(full_sorted, trump_suit, trump_rank, out)) return;
   }

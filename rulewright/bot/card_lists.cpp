@@ -99,9 +99,9 @@ bool contains(CardSpan cards, Card card) {
 }
 
 bool holds_two_equal(CardSpan cards) {
-  std::array<bool, DISTINCT_CARDS> seen{};
+  std::array<bool, detail::CARD_SLOTS> seen{};
   for (Card c : cards) {
-    bool& s = seen[c.ordinal()];
+    bool& s = seen[detail::card_slot(c)];
     if (s) return true;
     s = true;
   }
@@ -109,9 +109,9 @@ bool holds_two_equal(CardSpan cards) {
 }
 
 CardList not_in(CardSpan list, CardSpan removed) {
-  std::array<bool, DISTINCT_CARDS> gone{};
-  for (Card c : removed) gone[c.ordinal()] = true;
-  return filter(list, [&](Card c) { return !gone[c.ordinal()]; });
+  std::array<bool, detail::CARD_SLOTS> gone{};
+  for (Card c : removed) gone[detail::card_slot(c)] = true;
+  return filter(list, [&](Card c) { return !gone[detail::card_slot(c)]; });
 }
 
 CardList concat(CardSpan front, CardSpan back) {

@@ -59,7 +59,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
           if (is_point_card(c)) pick = &c;
         }
       }
-      if (pick && contains(hand, *pick)) {
+      if (pick && holds_card(*pick, f.groups)) {
         const Card chosen = *pick;
         candidate.assign(1, chosen);
         return;
@@ -153,7 +153,7 @@ void RuleBasedBot::follow_void_trump_match(const FollowFacts& f, Cards& candidat
         pick_value = value;
       }
     }
-    if (contains(hand, pick)) {
+    if (holds_card(pick, f.groups)) {
       candidate.assign(1, pick);
       return;
     }
@@ -188,14 +188,14 @@ void RuleBasedBot::follow_void_discard(const FollowFacts& f, Cards& candidate) c
   // asks). Where the rest holds enough cards, only the rest is built.
   const auto kept_apart = [&](Card c) { return judge.high_value(c) || c.rank_index() == RANK_A; };
   {
-    std::array<std::uint8_t, DISTINCT_CARDS> copies{};
+    std::array<std::uint8_t, detail::CARD_SLOTS> copies{};
     for (Card c : candidate) {
-      if (!kept_apart(c)) ++copies[c.ordinal()];
+      if (!kept_apart(c)) ++copies[detail::card_slot(c)];
     }
     CardList points;
     CardList others;
     for (Card c : candidate) {
-      if (kept_apart(c) || copies[c.ordinal()] != 1) continue;
+      if (kept_apart(c) || copies[detail::card_slot(c)] != 1) continue;
       if (is_point_card(c)) {
         points.push_back(c);
       } else {

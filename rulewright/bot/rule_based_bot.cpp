@@ -74,6 +74,10 @@ CardList RuleBasedBot::trumps_of_hand(const HandGroups* groups) const {
   return filter(hand, [&](Card c) { return judge.trump(c); });
 }
 
+bool RuleBasedBot::holds_card(Card card, const HandGroups* groups) const {
+  return groups ? groups->copies(card) != 0 : contains(hand, card);
+}
+
 std::span<const Card> RuleBasedBot::non_trumps_of_hand(const HandGroups* groups,
                                                        CardList& storage) const {
   if (groups) return groups->non_trumps(hand);

@@ -75,6 +75,8 @@ class RuleBasedBot : public PlayerRecord {
   // The trumps and the non-trumps of the hand, in hand order. The non-trumps are a part of the
   // hand with groups, else filtered into `storage`.
   CardList trumps_of_hand(const HandGroups* groups) const;
+  // Whether the hand holds `card`: counted by the groups where there are some.
+  bool holds_card(Card card, const HandGroups* groups) const;
   std::span<const Card> non_trumps_of_hand(const HandGroups* groups, CardList& storage) const;
 
   void lead(Cards& out, const HandGroups* groups) const;

@@ -104,8 +104,11 @@ void take_cards_out(Cards& hand, const Cards& played, int player) {
   take_cards_out_slow(hand, played, player);
 }
 
-std::pair<Hands, Cards> split_deal(const Cards& deck) {
-  Hands hands(SEATS);
+namespace {
+
+// split_deal into lists whose storage is kept (a run of rounds deals into the same lists).
+void split_deal_into(const Cards& deck, Hands& hands, Cards& bottom) {
+  hands.resize(SEATS);
   for (std::size_t seat = 0; seat < SEATS; ++seat) {
     const std::size_t begin = std::min(deck.size(), seat * HAND_SIZE);
     const std::size_t end = std::min(deck.size(), begin + HAND_SIZE);
@@ -113,8 +116,28 @@ std::pair<Hands, Cards> split_deal(const Cards& deck) {
                        deck.begin() + static_cast<std::ptrdiff_t>(end));
   }
   const std::size_t bottom_from = std::min(deck.size(), SEATS * HAND_SIZE);
-  return {std::move(hands),
-          Cards(deck.begin() + static_cast<std::ptrdiff_t>(bottom_from), deck.end())};
+  bottom.assign(deck.begin() + static_cast<std::ptrdiff_t>(bottom_from), deck.end());
+}
+
+// What the rounds of one game reuse, so that a round does not allocate them again: the dealt
+// hands and bottom, the four players (their hands keep their storage) and the lists a trick's
+// plays are written into.
+struct RoundStorage {
+  Hands hands;
+  Cards bottom;
+  std::vector<RuleBasedBot> bots;
+  std::array<Cards, 4> play_lists;
+  Trick trick;
+  // The groups of each dealt hand, counted as it is sorted.
+  std::array<std::optional<HandGroups>, SEATS> dealt_groups;
+};
+
+}  // namespace
+
+std::pair<Hands, Cards> split_deal(const Cards& deck) {
+  std::pair<Hands, Cards> dealt;
+  split_deal_into(deck, dealt.first, dealt.second);
+  return dealt;
 }
 
 std::pair<Hands, Cards> deal_cards(Cards& deck, std::mt19937_64& rng) {
@@ -122,9 +145,15 @@ std::pair<Hands, Cards> deal_cards(Cards& deck, std::mt19937_64& rng) {
   return split_deal(deck);
 }
 
-int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpRank trump_rank,
-                   int starting_player, const Cards& bottom_cards, int bottom_owner,
-                   RoundObserver* observer) {
+namespace {
+
+// simulate_round with the trick and its play lists kept by the caller: a trick left from an
+// earlier round hands its lists back first. With `dealt_groups`, the groups of the hands as
+// given, only the bottom owner's are worked out again (after the burial).
+int simulate_round_in(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpRank trump_rank,
+                      int starting_player, const Cards& bottom_cards, int bottom_owner,
+                      RoundObserver* observer, std::array<Cards, 4>& play_lists, Trick& trick,
+                      const std::array<std::optional<HandGroups>, SEATS>* dealt_groups) {
   RuleBasedBot& owner = bots.at(static_cast<std::size_t>(bottom_owner));
   const Cards picked_up = pickup_bottom(owner.hand, bottom_cards, trump_suit, trump_rank).first;
   auto [kept, discards] = discard_bottom(picked_up, trump_suit, trump_rank, false, std::nullopt);
@@ -156,16 +185,19 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   // another order (a test's) is read by filtering it.
   std::array<std::optional<HandGroups>, SEATS> groups;
   for (std::size_t seat = 0; seat < SEATS && seat < bots.size(); ++seat) {
-    groups[seat] = HandGroups::of(bots[seat].hand, trump_suit, trump_rank);
+    groups[seat] = dealt_groups && static_cast<int>(seat) != bottom_owner
+                       ? (*dealt_groups)[seat]
+                       : HandGroups::of(bots[seat].hand, trump_suit, trump_rank);
   }
   TrickState state(trump_suit, trump_rank);
-  Trick trick;
+  const detail::TrumpFacts& facts = detail::facts_under(trump_suit, trump_rank);
   trick.reserve(4);  // never grows: `state` keeps a pointer to the lead's cards
   // Each play of a trick is written into one of these lists, and taken back when the trick is
   // over, so the plays of a round reuse four lists.
   // Each list is sized at once for the longest candidate list of a decision (a whole hand),
   // so that no list grows while the round is played.
-  std::array<Cards, 4> play_lists;
+  for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
+  trick.clear();
   for (Cards& list : play_lists) list.reserve(HAND_SIZE + bottom_cards.size());
   while (every_hand_holds_cards(bots)) {
     for (std::size_t i = 0; i < trick.size(); ++i) play_lists[i].swap(trick[i].second);
@@ -173,7 +205,7 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
     state.clear();
     std::optional<std::size_t> expected_card_count;
     for (int i = 0; i < 4; ++i) {
-      const int player = (trick_winner + i) % 4;
+      const int player = static_cast<int>(static_cast<unsigned>(trick_winner + i) % 4u);
       RuleBasedBot& bot = bots.at(static_cast<std::size_t>(player));
       Cards& cards_played = play_lists[static_cast<std::size_t>(i)];
       std::optional<HandGroups>& hand_groups = groups[static_cast<std::size_t>(player)];
@@ -192,8 +224,11 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
       } else if (cards_played.size() > *expected_card_count) {
         cards_played.resize(*expected_card_count);
       }
-      take_cards_out(bot.hand, cards_played, player);
-      if (hand_groups) hand_groups->remove(cards_played, trump_suit, trump_rank);
+      // A play the hand cannot supply leaves the groups as they were, and the plain removal
+      // refuses it.
+      if (!hand_groups || !hand_groups->take_out(bot.hand, cards_played, facts)) {
+        take_cards_out(bot.hand, cards_played, player);
+      }
       TARN_LOG_DEBUG("Player {} plays: {}", player, tarnlog::text(cards_played));
       trick.emplace_back(player, std::move(cards_played));
       state.add(player, trick.back().second);
@@ -222,45 +257,75 @@ int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpR
   return attack_score;
 }
 
-int play_dealt_round(Hands hands, const Cards& bottom, std::mt19937_64& rng,
-                     RoundObserver* observer) {
-  const TrumpChoice choice = choose_trump(hands, rng);
+// play_dealt_round of the hands and bottom in `storage`, its players and lists reused.
+int play_stored_round(RoundStorage& storage, std::mt19937_64& rng, RoundObserver* observer) {
+  const TrumpChoice choice = choose_trump(storage.hands, rng);
   TARN_LOG_INFO("Trump Suit: {}, Trump Rank: {}, Chosen by Player {}", choice.trump_suit,
                 choice.trump_rank, choice.seat);
   const TrumpSuit trump_suit(choice.trump_suit);
   const TrumpRank trump_rank(choice.trump_rank);
-  std::vector<RuleBasedBot> bots;
+  std::vector<RuleBasedBot>& bots = storage.bots;
   bots.reserve(SEATS);
   for (int seat = 0; seat < 4; ++seat) {
-    bots.emplace_back(seat, trump_suit, trump_rank);
-    Cards& hand = bots.back().hand;
-    hand = std::move(hands.at(static_cast<std::size_t>(seat)));
-    detail::sort_by_sort_key(hand.data(), hand.size(), trump_suit, trump_rank);
-    TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bots.back().hand));
+    const auto s = static_cast<std::size_t>(seat);
+    if (bots.size() == s) bots.emplace_back(seat, trump_suit, trump_rank);
+    RuleBasedBot& bot = bots[s];
+    // A new player for the round, holding the dealt hand; the dealt list takes over the old
+    // hand's storage for the next deal.
+    Cards old_hand = std::move(bot.hand);
+    bot = RuleBasedBot(seat, trump_suit, trump_rank);
+    Cards& dealt = storage.hands.at(s);
+    bot.hand = std::move(dealt);
+    dealt = std::move(old_hand);
+    storage.dealt_groups[s] = HandGroups::sort(bot.hand, trump_suit, trump_rank);
+    TARN_LOG_DEBUG("Player {} Hand: {}", seat, tarnlog::text(bot.hand));
   }
-  return simulate_round(bots, trump_suit, trump_rank, choice.seat, bottom, choice.seat, observer);
+  return simulate_round_in(bots, trump_suit, trump_rank, choice.seat, storage.bottom, choice.seat,
+                           observer, storage.play_lists, storage.trick, &storage.dealt_groups);
+}
+
+}  // namespace
+
+int simulate_round(std::vector<RuleBasedBot>& bots, TrumpSuit trump_suit, TrumpRank trump_rank,
+                   int starting_player, const Cards& bottom_cards, int bottom_owner,
+                   RoundObserver* observer) {
+  std::array<Cards, 4> play_lists;
+  Trick trick;
+  return simulate_round_in(bots, trump_suit, trump_rank, starting_player, bottom_cards,
+                           bottom_owner, observer, play_lists, trick, nullptr);
+}
+
+int play_dealt_round(Hands hands, const Cards& bottom, std::mt19937_64& rng,
+                     RoundObserver* observer) {
+  RoundStorage storage;
+  storage.hands = std::move(hands);
+  storage.bottom = bottom;
+  return play_stored_round(storage, rng, observer);
 }
 
 void play_game(int rounds, std::mt19937_64& rng, RoundObserver* observer) {
   // Every round shuffles the packs from the same order, in one list the rounds reuse.
   const Cards fresh_deck = create_deck();
   Cards deck;
+  RoundStorage storage;
   for (int r = 0; r < rounds; ++r) {
     TARN_LOG_INFO("\n=== Round {} ===", r + 1);
     deck.assign(fresh_deck.begin(), fresh_deck.end());
-    auto [hands, bottom] = deal_cards(deck, rng);
+    shuffle_in_place(deck, rng);
+    split_deal_into(deck, storage.hands, storage.bottom);
     if (observer) observer->on_deal(deck);
-    play_dealt_round(std::move(hands), bottom, rng, observer);
+    play_stored_round(storage, rng, observer);
   }
   TARN_LOG_INFO("\n=== Game Over ===");
 }
 
 void play_decks(const std::vector<Cards>& decks, std::mt19937_64& rng, RoundObserver* observer) {
+  RoundStorage storage;
   for (std::size_t r = 0; r < decks.size(); ++r) {
     TARN_LOG_INFO("\n=== Round {} ===", r + 1);
-    auto [hands, bottom] = split_deal(decks[r]);
+    split_deal_into(decks[r], storage.hands, storage.bottom);
     if (observer) observer->on_deal(decks[r]);
-    play_dealt_round(std::move(hands), bottom, rng, observer);
+    play_stored_round(storage, rng, observer);
   }
   TARN_LOG_INFO("\n=== Game Over ===");
 }

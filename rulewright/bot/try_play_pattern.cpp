@@ -119,12 +119,12 @@ CandidatePairs candidate_pairs(std::span<const Card> candidates, TrumpSuit trump
   // copy turns up no card is held more than twice, so every position fits below the marks.
   constexpr std::uint8_t UNSEEN = 255;
   constexpr std::uint8_t PAIRED = 254;
-  std::array<std::uint8_t, DISTINCT_CARDS> seen_at;
+  std::array<std::uint8_t, detail::CARD_SLOTS> seen_at;
   seen_at.fill(UNSEEN);
   const std::size_t n = candidates.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Card c = candidates[i];
-    std::uint8_t& first = seen_at[c.ordinal()];
+    std::uint8_t& first = seen_at[detail::card_slot(c)];
     if (first == UNSEEN) {
       first = static_cast<std::uint8_t>(i);
       continue;

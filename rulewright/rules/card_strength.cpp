@@ -1,5 +1,6 @@
 #include <rulewright/rules/card_strength.h>
 
+#include <rulewright/rules/display_sort.h>
 #include <rulewright/rules/errors.h>
 #include <rulewright/rules/small_vector.h>
 
@@ -52,7 +53,7 @@ namespace detail {
 
 namespace {
 
-constexpr std::size_t SORT_ON_STACK = 128;
+constexpr std::size_t SORT_ON_STACK = COUNTING_SORT_MAX;
 
 // The three-part key packed into one integer of the same order: (trump flag, suit order)
 // above, 128 - strength (strengths are 1..116) in the low byte. An insertion sort on it is
@@ -80,44 +81,6 @@ void insertion_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, Tru
   }
 }
 
-// A stable counting sort in the same order, for hands: trumps first, then the suits in SUITS
-// order, each strongest first. Strengths within one group lie either all in 1..15 (a plain
-// suit, or trumps declared with a joker) or all in 101..116, so 16 places a group keep the
-// order of the keys.
-void counting_sort_by_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
-  constexpr std::size_t PLACES = 5 * 16;
-  std::uint8_t place[SORT_ON_STACK];
-  // Padded to whole eight-byte words for the prefix sums below.
-  std::array<std::uint8_t, (PLACES + 1 + 7) / 8 * 8> start{};
-  const TrumpFacts& facts = facts_under(trump_suit, trump_rank);
-  for (std::size_t i = 0; i < n; ++i) {
-    const CardFacts& f = facts[card_slot(cards[i])];
-    if (f.value == 0) throw_unknown_trump_rank();
-    place[i] = f.sort_place;
-    ++start[place[i] + 1u];
-  }
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight places at a time: multiplying a word by 0x0101...01 sums each byte with the bytes
-    // below it, and no sum passes 255 (at most SORT_ON_STACK cards); the word's top byte carries
-    // into the next.
-    std::uint64_t carry = 0;
-    for (std::size_t w = 0; w < start.size(); w += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, start.data() + w, 8);
-      word = word * 0x0101010101010101u + carry * 0x0101010101010101u;
-      carry = word >> 56;
-      std::memcpy(start.data() + w, &word, 8);
-    }
-  } else {
-    for (std::size_t p = 1; p < start.size(); ++p) {
-      start[p] = static_cast<std::uint8_t>(start[p] + start[p - 1]);
-    }
-  }
-  SmallVector<Card, SORT_ON_STACK> input;  // uninitialised past its size, unlike a Card array
-  for (std::size_t i = 0; i < n; ++i) input.push_back(cards[i]);
-  for (std::size_t i = 0; i < n; ++i) cards[start[place[i]]++] = input[i];
-}
-
 }  // namespace
 
 void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRank trump_rank) {
@@ -136,7 +99,8 @@ void sort_by_sort_key(Card* cards, std::size_t n, TrumpSuit trump_suit, TrumpRan
   if (n < 16) {
     insertion_sort_by_key(cards, n, trump_suit, trump_rank);
   } else {
-    counting_sort_by_key(cards, n, trump_suit, trump_rank);
+    counting_sort_by_place(cards, n, facts_under(trump_suit, trump_rank),
+                           [](Card, const CardFacts&) {});
   }
 }
 

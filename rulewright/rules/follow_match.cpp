@@ -59,14 +59,14 @@ using detail::PoolSearch;
 // times, more than 64 cards).
 bool pool_pairs(std::span<const Card> pool, Cards& out) {
   if (pool.size() > 64) return false;
-  std::array<std::uint8_t, DISTINCT_CARDS> copies{};
+  std::array<std::uint8_t, detail::CARD_SLOTS> copies{};
   for (Card c : pool) {
-    if (++copies[c.ordinal()] > 2) return false;
+    if (++copies[detail::card_slot(c)] > 2) return false;
   }
   out.clear();
   out.reserve(pool.size());
   for (Card c : pool) {
-    std::uint8_t& n = copies[c.ordinal()];
+    std::uint8_t& n = copies[detail::card_slot(c)];
     if (n == 2) {
       out.push_back(c);
       out.push_back(c);

@@ -41,11 +41,11 @@ std::string_view flush_shape_name(bool has_singles, std::size_t pair_count,
 
 void pair_list(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trump_rank,
                bool with_tractors, PairList& out) {
-  // Pairs in order of the first occurrence of their card.
-  std::array<std::uint8_t, DISTINCT_CARDS> count{};
-  for (Card c : cards) ++count[c.ordinal()];
+  // Pairs in order of the first occurrence of their card; copies counted by table place.
+  std::array<std::uint8_t, detail::CARD_SLOTS> count{};
+  for (Card c : cards) ++count[detail::card_slot(c)];
   for (Card c : cards) {
-    std::uint8_t& n = count[c.ordinal()];
+    std::uint8_t& n = count[detail::card_slot(c)];
     if (n == 1) {
       out.has_singles = true;
     } else if (n > 1) {
@@ -55,8 +55,17 @@ void pair_list(std::span<const Card> cards, TrumpSuit trump_suit, TrumpRank trum
   }
   const std::size_t n = out.pairs.size();
   if (n < 2 && !with_tractors) return;
-  // The pair list in card_sort_key order, ties in order of first occurrence.
-  detail::sort_by_sort_key(out.pairs.data(), n, trump_suit, trump_rank);
+  // The pair list in card_sort_key order, ties in order of first occurrence. The cards of a
+  // hand in display order list their pairs in that order already (ascending sort places, all
+  // with a strength): the stable sort would leave them as they are.
+  const TrumpFacts& facts = facts_under(trump_suit, trump_rank);
+  bool in_order = true;
+  for (std::size_t i = 0; i < n && in_order; ++i) {
+    const CardFacts& f = facts[card_slot(out.pairs[i])];
+    in_order =
+        f.value != 0 && (i == 0 || facts[card_slot(out.pairs[i - 1])].sort_place <= f.sort_place);
+  }
+  if (!in_order) detail::sort_by_sort_key(out.pairs.data(), n, trump_suit, trump_rank);
   if (!with_tractors) return;
   for (Card c : out.pairs) {
     out.values.push_back(card_value(c, trump_suit, trump_rank));

@@ -19,7 +19,9 @@ namespace rulewright {
 class TrickState {
  public:
   TrickState(TrumpSuit trump_suit, TrumpRank trump_rank)
-      : trump_suit_(trump_suit), trump_rank_(trump_rank) {}
+      : trump_suit_(trump_suit),
+        trump_rank_(trump_rank),
+        facts_(&detail::facts_under(trump_suit, trump_rank)) {}
 
   // Forgets every play: the next play is a lead.
   void clear();
@@ -31,8 +33,7 @@ class TrickState {
       // One card against a single lead (the common trick): it counts in the led suit or in
       // trumps, by its own strength.
       ++plays_;
-      const detail::CardFacts& f =
-          detail::facts_under(trump_suit_, trump_rank_)[detail::card_slot(cards.front())];
+      const detail::CardFacts& f = (*facts_)[detail::card_slot(cards.front())];
       if (f.suit != lead_suit_ && f.suit != EFFECTIVE_TRUMP) return;
       if (f.value == 0) detail::throw_unknown_trump_rank();
       if (f.value > best_value_) {
@@ -58,6 +59,7 @@ class TrickState {
 
   TrumpSuit trump_suit_;
   TrumpRank trump_rank_;
+  const detail::TrumpFacts* facts_;  // the card facts of this trump, looked up once
   std::size_t plays_ = 0;
   const Cards* lead_cards_ = nullptr;
   detail::LeadShape lead_;

@@ -84,7 +84,7 @@ shell::LoadHooks AppWiring::load_hooks() {
   return hooks;
 }
 
-signin::SigninHooks AppWiring::table_hooks() {
+signin::SigninHooks AppWiring::signin_hooks() {
   signin::SigninHooks hooks = base_hooks_;
   shell::AppState& state = state_;
   // From workers: the manager's controls are thread-safe, and it lives until the services stop,
@@ -126,7 +126,7 @@ dashboard::DashboardHooks AppWiring::dashboard_hooks() {
 
 void AppWiring::after_load() {
   if (signin_) return;
-  signin_ = std::make_unique<signin::Signin>(state_, table_hooks(), provider_);
+  signin_ = std::make_unique<signin::Signin>(state_, signin_hooks(), provider_);
   signin_->wire_platform();
   // A refresh the server refuses, on whichever thread asked for it, signs the user out on the
   // GUI thread as the log-out button does.

@@ -43,7 +43,9 @@ class AppWiring {
   void on_ws_kicked(const std::string& reason, int code);
 
  private:
-  signin::SigninHooks table_hooks();
+  // What the sign-in reaches outside it: the presence channel, the tables' message line, account
+  // buttons and own seat, the online table it leaves, the table's sizes.
+  signin::SigninHooks signin_hooks();
   // What the dashboard signs out through, opens the sign-in with, and makes friends panels with.
   dashboard::DashboardHooks dashboard_hooks();
   // The online table the user sits at is left; nothing when the user sits at none.

@@ -51,7 +51,7 @@ DunmereApp::DunmereApp(shell::AppState& state, AppHooks hooks, AppOptions option
       sounds_(options_.make_sound_output) {
   // Until the table takes input: no card is shown before then.
   card_pictures_.defer_preparing();
-  unplaced_single_player_table_ = std::make_unique<table::GameScreen>();
+  unplaced_single_player_table_ = std::make_unique<table::GameScreen>(state_);
   unplaced_single_player_table_->set_card_pictures(card_pictures_);
   single_player_table_ = unplaced_single_player_table_.get();
   single_player_ = std::make_unique<SinglePlayerWiring>(*this, hooks_.open_login_popup);

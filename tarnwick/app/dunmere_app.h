@@ -7,6 +7,7 @@
 #include <tarnwick/app/sounds.h>
 #include <tarnwick/app/splash_screen.h>
 #include <tarnwick/app/worker_thread.h>
+#include <tarnwick/dashboard/records_popup.h>
 #include <tarnwick/screens/screen_context.h>
 #include <tarnwick/screens/table_handlers.h>
 #include <tarnwick/settings/settings_hooks.h>
@@ -132,6 +133,8 @@ class DunmereApp : public QObject {
   const table::ShownTable& shown_table() const { return shown_table_; }
   // The card pictures' cache of the application's tables.
   table::CardPictures& card_pictures() { return card_pictures_; }
+  // The records popups of the application's rounds, single-player and online (GUI thread).
+  dashboard::RecordsPopups& records_popups() { return records_popups_; }
   // `text` on the message line of the table shown now, if one is.
   void show_table_message(const std::string& text);
   // What the settings' entry points are handed: the table screens, the window, the sounds, the
@@ -178,8 +181,9 @@ class DunmereApp : public QObject {
   screens::ScreenContext table_screen_context();
 
   table::ShownTable shown_table_;
+  dashboard::RecordsPopups records_popups_;
   // Before the tables that draw from it, so it goes after them.
-  table::CardPictures card_pictures_;
+  table::CardPictures card_pictures_{state_.facts};
   // Owned here until its screen is built, then by the screen.
   std::unique_ptr<table::GameScreen> unplaced_single_player_table_;
   table::GameScreen* single_player_table_ = nullptr;

@@ -201,8 +201,9 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
     return alive.lock() ? app_.shown_table().root() : nullptr;
   };
   uiclock::schedule_once(
-      [shown_root, &state, won] {
-        dashboard::open_records_popup(state, shown_root(), won, state.settings.get().language);
+      [this, alive, shown_root, &state, won] {
+        if (alive.lock())
+          app_.records_popups().open(state, shown_root(), won, state.settings.get().language);
       },
       0.1);
   if (GameScreen* root = multi_player_root())
@@ -221,19 +222,25 @@ void OnlineWiring::show_results(const online::RoundOutcome& outcome) {
     }
     uiclock::schedule_once(
         [this, alive, shown_root, &state, a] {
+          if (!alive.lock()) return;
           dashboard::update_records_popup(state, shown_root(), a.is_level_up, a.is_title_level_up);
-          if (alive.lock())
-            if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
-          if (a.is_level_up) dashboard::show_records_picture(shown_root(), false, true);
-          if (a.is_title_level_up) dashboard::show_records_picture(shown_root(), true, true);
+          if (GameScreen* root = multi_player_root()) root->update_bottom_display(1, {});
+          if (a.is_level_up) app_.records_popups().show_picture(shown_root(), false, true);
+          if (a.is_title_level_up) app_.records_popups().show_picture(shown_root(), true, true);
         },
         1.1);
     if (a.is_level_up)
       uiclock::schedule_once(
-          [shown_root] { dashboard::show_records_picture(shown_root(), false, false); }, 2.5);
+          [this, alive, shown_root] {
+            if (alive.lock()) app_.records_popups().show_picture(shown_root(), false, false);
+          },
+          2.5);
     if (a.is_title_level_up)
       uiclock::schedule_once(
-          [shown_root] { dashboard::show_records_picture(shown_root(), true, false); }, 3.0);
+          [this, alive, shown_root] {
+            if (alive.lock()) app_.records_popups().show_picture(shown_root(), true, false);
+          },
+          3.0);
     if (backendlink::Backendlink* api = state.api_client) {
       backendlink::Body records(shell::to_record(a.records));
       backendlink::run_async([api, records] { return api->update_game_progress(records); },

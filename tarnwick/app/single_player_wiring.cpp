@@ -20,8 +20,8 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
       [&sounds](shell::SoundSlot slot, bool on) { sounds.set_loop(slot, on); }};
   table::RoundPopups popups;
   popups.open_records = [&app, &state](bool is_in_winning_team) {
-    dashboard::open_records_popup(state, app.shown_table().root(), is_in_winning_team,
-                                  state.settings.get().language);
+    app.records_popups().open(state, app.shown_table().root(), is_in_winning_team,
+                              state.settings.get().language);
   };
   popups.update_records = [&state](const game::RoundRecordsInput& input) {
     const dashboard::RoundAward award = dashboard::update_player_records(
@@ -35,7 +35,7 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
                                     update.is_title_level_up);
   };
   popups.show_records_picture = [&app](bool title, bool show) {
-    dashboard::show_records_picture(app.shown_table().root(), title, show);
+    app.records_popups().show_picture(app.shown_table().root(), title, show);
   };
   popups.open_warning = [&app, &state](const std::string& title, const std::string& message,
                                        bool disable_button) {
@@ -45,13 +45,13 @@ SinglePlayerWiring::SinglePlayerWiring(DunmereApp& app, std::function<void()> op
   popups.open_login = [open_login = std::move(open_login)] {
     if (open_login) open_login();
   };
-  popups.after_records = [](std::function<void()> then) {
-    dashboard::after_records_popup(std::move(then));
+  popups.after_records = [&app](std::function<void()> then) {
+    app.records_popups().after_closed(std::move(then));
   };
   game::TableView& table = app.single_player_table();
   view_ = std::make_unique<table::TableRoundView>(
-      table, [this] { return game_ ? game_->control().epoch() : 0; }, std::move(round_sounds),
-      std::move(popups));
+      table, state.round, [this] { return game_ ? game_->control().epoch() : 0; },
+      std::move(round_sounds), std::move(popups));
   server_ = std::make_unique<RoundServer>(state);
   game::GameSetup setup{game::RoundServices{state,
                                             *view_,

@@ -23,11 +23,6 @@ namespace tarnwick::dashboard {
 
 namespace {
 
-QPointer<RecordsPopup>& last_popup() {
-  static QPointer<RecordsPopup> popup;
-  return popup;
-}
-
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 struct Look {
@@ -102,19 +97,17 @@ widgetry::GridLayout* grid(const char* name, int cols, double size_y, double y, 
 
 }  // namespace
 
-RecordsPopup* records_popup() { return last_popup().data(); }
-
-void after_records_popup(std::function<void()> then) {
-  RecordsPopup* open = records_popup();
+void RecordsPopups::after_closed(std::function<void()> then) const {
+  RecordsPopup* open = last();
   if (open == nullptr || !open->is_open()) return then();
   QObject::connect(
       open, &widgetry::Popup::dismissed, open, [then = std::move(then)] { then(); },
       Qt::SingleShotConnection);
 }
 
-RecordsPopup* open_records_popup(shell::AppState& app, table::GameScreen* t,
-                                 bool is_in_winning_team, const std::string& language) {
-  if (RecordsPopup* previous = last_popup().data(); previous != nullptr && previous->is_open())
+RecordsPopup* RecordsPopups::open(shell::AppState& app, table::GameScreen* t,
+                                  bool is_in_winning_team, const std::string& language) {
+  if (RecordsPopup* previous = last(); previous != nullptr && previous->is_open())
     previous->dismiss();
   if (t == nullptr) return nullptr;
   const bool chinese = language == "CHN";
@@ -207,7 +200,7 @@ RecordsPopup* open_records_popup(shell::AppState& app, table::GameScreen* t,
   popup->level_bar = level_bar;
   popup->title_bar = title_bar;
   popup->records_box = records_box;
-  last_popup() = popup;
+  last_ = popup;
   QPointer<RecordsPopup> self(popup);
   QObject::connect(close_btn, &widgetry::RoundedButton::released, popup, [self] {
     if (self) self->dismiss();
@@ -266,8 +259,8 @@ void clear_popup_content(QObject* /*instance*/, RecordsPopup* popup, QWidget* co
   if (auto* box = dynamic_cast<widgetry::Container*>(content)) empty_container(box, lender);
 }
 
-void show_records_picture(table::GameScreen* table, bool title_up, bool show) {
-  RecordsPopup* popup = records_popup();
+void RecordsPopups::show_picture(table::GameScreen* table, bool title_up, bool show) const {
+  RecordsPopup* popup = last();
   table::GameScreen* t = popup != nullptr && popup->lender ? popup->lender.data() : table;
   if (t == nullptr) return;
   const table::RecordsWidgets lent = t->lend_records();

@@ -30,13 +30,28 @@ class RecordsPopup : public widgetry::Popup {
   QPointer<table::GameScreen> lender;
 };
 
-// Builds and opens the popup from the records as they stand, over `table` (the table shown; null:
-// none opens). A popup of an earlier round that is still open is closed first, so the borrowed
-// widgets are free. It closes itself 5 s after it opened; its timer and its Close button close
-// only this popup.
-RecordsPopup* open_records_popup(shell::AppState& state, table::GameScreen* table,
-                                 bool is_in_winning_team = false,
-                                 const std::string& language = "ENG");
+// The records popups one owner (the application, a test) opens: the last one it opened, which
+// its next popup closes first and its follow-ups reach. Another owner's popups are not its own.
+// GUI thread.
+class RecordsPopups {
+ public:
+  // Builds and opens the popup from the records as they stand, over `table` (the table shown;
+  // null: none opens). A popup of an earlier round that is still open is closed first, so the
+  // borrowed widgets are free. It closes itself 5 s after it opened; its timer and its Close
+  // button close only this popup.
+  RecordsPopup* open(shell::AppState& state, table::GameScreen* table,
+                     bool is_in_winning_team = false, const std::string& language = "ENG");
+  // The popup opened last; null before the first and once it is gone.
+  RecordsPopup* last() const { return last_.data(); }
+  // Runs `then` when the records popup open now has closed; at once when none is open.
+  void after_closed(std::function<void()> then) const;
+  // Adds the level-up or title-up picture of the table the popup opened last borrows from (else
+  // of `table`, the table shown) to that popup, or takes it back from there.
+  void show_picture(table::GameScreen* table, bool title_up, bool show) const;
+
+ private:
+  QPointer<RecordsPopup> last_;
+};
 
 // Shows the records of `table` after the round's update: the bar and counters always, the level
 // on a level up (and places the level-up picture), the title and its belt on a title up (and
@@ -47,14 +62,5 @@ void update_records_popup(shell::AppState& state, table::GameScreen* table, bool
 // The dismissal of a records popup: gives the borrowed widgets back to their table and empties
 // the popup. `instance` is not used; `popup` may be null.
 void clear_popup_content(QObject* instance, RecordsPopup* popup, QWidget* content);
-
-// The popup opened last; null before the first and once it is gone.
-RecordsPopup* records_popup();
-// Runs `then` when the records popup open now has closed; at once when none is open.
-void after_records_popup(std::function<void()> then);
-
-// Adds the level-up or title-up picture of the table the popup opened last borrows from (else of
-// `table`, the table shown) to that popup, or takes it back from there.
-void show_records_picture(table::GameScreen* table, bool title_up, bool show);
 
 }  // namespace tarnwick::dashboard

@@ -126,7 +126,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
   view_.clear_bottom_area();
   human.hand = rulewright::pickup_bottom(human.hand, bottom, trump, rank).first;
   view_.play_sound(SoundSlot::sound_play_card);
-  view_.animate_pickup_bottom(player, PICKUP_SECONDS, Transition::in_back);
+  view_.animate_pickup_bottom(PlayerNo(player), PICKUP_SECONDS, Transition::in_back);
   view_.update_hand_display(human.hand, round_card_order());
   with_round([](RoundState& r) { r.bottom_cards.clear(); });
   if (!control_.sleep(STEP_PAUSE)) return false;
@@ -161,7 +161,7 @@ bool AntiCallRound::human_anti_call(HumanPlayer& human) {
     return r.is_showing_bottom;
   });
   view_.play_sound(SoundSlot::sound_play_card);
-  view_.animate_assign_bottom(player);
+  view_.animate_assign_bottom(PlayerNo(player));
   if (!control_.sleep(STEP_PAUSE)) return false;
   view_.update_bottom_display(showing, buried);
   view_.update_hand_display(human.hand, round_card_order());
@@ -238,7 +238,7 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
   const Card anti_called_card = is_joker(suit) ? Card(suit, suit) : Card(rank, suit);
   TARN_LOG_INFO("Player {} anti-called: {}", player, tarnlog::repr(anti_called_card));
   view_.play_sound(SoundSlot::sound_anti_call);
-  view_.update_trick_display({}, player, anti_called_card, 2, {});
+  view_.update_trick_display({}, PlayerNo(player), anti_called_card, 2, {});
   if (!control_.sleep(STEP_PAUSE)) return false;
 
   view_.clear_bottom_area();
@@ -248,13 +248,13 @@ bool AntiCallRound::computer_anti_call(int player, const std::string& suit) {
   });
   bot.hand = rulewright::pickup_bottom(bot.hand, bottom, suit, rank).first;
   view_.play_sound(SoundSlot::sound_play_card);
-  view_.animate_pickup_bottom(player, PICKUP_SECONDS, Transition::in_back);
+  view_.animate_pickup_bottom(PlayerNo(player), PICKUP_SECONDS, Transition::in_back);
   if (!control_.sleep(STEP_PAUSE)) return false;
 
   auto [kept, buried] = rulewright::discard_bottom(bot.hand, suit, rank, false, std::nullopt);
   bot.hand = std::move(kept);
   view_.play_sound(SoundSlot::sound_play_card);
-  view_.animate_assign_bottom(player);
+  view_.animate_assign_bottom(PlayerNo(player));
   // A structured binding cannot be captured everywhere.
   const Cards buried_cards = std::move(buried);
   const int showing = with_round([&buried_cards](RoundState& r) {

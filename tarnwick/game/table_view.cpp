@@ -31,21 +31,21 @@ class NullTableView final : public TableView {
   void set_calling_button_disabled(int, bool) override {}
   void play_sound(shell::SoundSlot) override {}
   void clear_host_label(bool) override {}
-  void set_seat_label(int, const std::string&) override {}
+  void set_seat_label(PlayerNo, const std::string&) override {}
   void clear_trick_display() override {}
   void clear_bottom_area() override {}
   void update_bottom_display(int, const rulewright::Cards&) override {}
   void update_hand_display(const rulewright::Cards&, const CardOrder&) override {}
-  void update_host_label(std::optional<int>) override {}
+  void update_host_label(std::optional<PlayerNo>) override {}
   void update_trump_display(bool, bool, const std::optional<std::string>&,
                             const std::optional<std::string>&) override {}
-  void update_trick_display(const rulewright::Trick&, int, std::optional<rulewright::Card>,
+  void update_trick_display(const rulewright::Trick&, PlayerNo, std::optional<rulewright::Card>,
                             std::optional<int>, const CardOrder&) override {}
   void update_score_display(int) override {}
-  void update_player_score(std::optional<std::array<int, 4>>, bool, std::optional<int>,
-                           std::optional<int>) override {}
-  void animate_pickup_bottom(int, double, Transition) override {}
-  void animate_assign_bottom(int) override {}
+  void update_player_score(std::optional<std::array<int, 4>>, bool, std::optional<PlayerNo>,
+                           std::optional<PlayerNo>) override {}
+  void animate_pickup_bottom(PlayerNo, double, Transition) override {}
+  void animate_assign_bottom(PlayerNo) override {}
   void set_user_seat(std::shared_ptr<HumanPlayer>) override {}
   void open_turn(const UserTurn&) override {}
   void close_turn() override {}

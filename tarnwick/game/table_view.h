@@ -6,6 +6,7 @@
 
 #include <rulewright/rules/card.h>
 #include <rulewright/rules/trick.h>
+#include <tarnwick/game/player_no.h>
 #include <tarnwick/shell/sound_slot.h>
 
 #include <array>
@@ -84,7 +85,7 @@ class TableView {
   // The table's views; each draws on the table it belongs to.
   virtual void clear_host_label(bool is_multi) = 0;
   // The label over a seat (0 to 3): the host or partner mark, or its points.
-  virtual void set_seat_label(int seat, const std::string& text) = 0;
+  virtual void set_seat_label(PlayerNo seat, const std::string& text) = 0;
   virtual void clear_trick_display() = 0;
   // Empties the bottom area (the bottom went into a hand).
   virtual void clear_bottom_area() = 0;
@@ -93,24 +94,24 @@ class TableView {
   // The human seat's hand as it is now, ordered by `order`: called on the thread that changes
   // the hand.
   virtual void update_hand_display(const rulewright::Cards& hand, const CardOrder& order) = 0;
-  virtual void update_host_label(std::optional<int> host_player) = 0;
+  virtual void update_host_label(std::optional<PlayerNo> host_player) = 0;
   // Suits as "♠" ... "RJ"; each icon shown only when its flag is set.
   virtual void update_trump_display(bool show_called, bool show_trump,
                                     const std::optional<std::string>& called_suit,
                                     const std::optional<std::string>& trump_suit) = 0;
   // The seat's play in `trick`, ordered by `order`. With a called card the trick is not read:
   // `card_status` 0 one back, 1 its face, 2 twice.
-  virtual void update_trick_display(const rulewright::Trick& trick, int player_id,
+  virtual void update_trick_display(const rulewright::Trick& trick, PlayerNo player_id,
                                     std::optional<rulewright::Card> called_card,
                                     std::optional<int> card_status, const CardOrder& order) = 0;
   // The round's attacking points.
   virtual void update_score_display(int score) = 0;
   // The seats' points over the seats but the host's; `clear_score` empties them but the partner's.
   virtual void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
-                                   std::optional<int> host_player,
-                                   std::optional<int> host_partner) = 0;
-  virtual void animate_pickup_bottom(int player_id, double duration, Transition t_mode) = 0;
-  virtual void animate_assign_bottom(int player_id) = 0;
+                                   std::optional<PlayerNo> host_player,
+                                   std::optional<PlayerNo> host_partner) = 0;
+  virtual void animate_pickup_bottom(PlayerNo player_id, double duration, Transition t_mode) = 0;
+  virtual void animate_assign_bottom(PlayerNo player_id) = 0;
 
   // The user's seat: the table's handlers hand its decisions to it (none: no user seated).
   virtual void set_user_seat(std::shared_ptr<HumanPlayer> seat) = 0;

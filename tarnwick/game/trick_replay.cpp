@@ -12,7 +12,8 @@ bool replay_tricks(const std::vector<rulewright::Trick>& trick_history,
   view.set_message(language_text("show_trick_history_message"));
   const auto show = [&](const rulewright::Trick& trick, int player) {
     if (control.stopped()) return false;
-    view.update_trick_display(trick, player, std::nullopt, std::nullopt, round_card_order());
+    view.update_trick_display(trick, PlayerNo(player), std::nullopt, std::nullopt,
+                              round_card_order());
     return control.sleep(REPLAY_PLAY_SECONDS);
   };
   for (const rulewright::Trick& trick : trick_history) {

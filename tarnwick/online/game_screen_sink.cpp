@@ -86,24 +86,24 @@ void GameScreenSink::set_seat(PlayerNo player_no, const SeatView& seat) {
   std::optional<long long> level;
   if (seat.title_level) level = *seat.title_level;
   if (seat.person) {
-    screen_.update_person_display(player_no.number(), seat.nickname, seat.avatar, level);
+    screen_.update_person_display(player_no, seat.nickname, seat.avatar, level);
   } else {
-    screen_.update_player_local_display(player_no.number(), seat.nickname, seat.avatar, level);
+    screen_.update_player_local_display(player_no, seat.nickname, seat.avatar, level);
   }
 }
 
 void GameScreenSink::set_seat_label(PlayerNo player_no, const std::string& text) {
-  screen_.set_seat_label(player_no.number(), text);
+  screen_.set_seat_label(player_no, text);
 }
 
 void GameScreenSink::show_play(PlayerNo player_no, const rulewright::Cards& cards) {
-  screen_.update_trick_display(rulewright::Trick{{player_no.number(), cards}}, player_no.number(),
+  screen_.update_trick_display(rulewright::Trick{{player_no.number(), cards}}, player_no,
                                std::nullopt, std::nullopt, card_order(screen_));
 }
 
 void GameScreenSink::show_call_card(PlayerNo player_no, rulewright::Card card, CallCardShow how) {
   const int status = how == CallCardShow::face_down ? 0 : how == CallCardShow::face_up ? 1 : 2;
-  screen_.update_trick_display({}, player_no.number(), card, status);
+  screen_.update_trick_display({}, player_no, card, status);
 }
 
 void GameScreenSink::clear_tricks() { screen_.clear_trick_display(); }
@@ -137,18 +137,16 @@ void GameScreenSink::set_bottom(BottomShow show, const rulewright::Cards& cards)
 void GameScreenSink::move_bottom(PlayerNo player_no, BottomFlight flight) {
   switch (flight) {
     case BottomFlight::deal_card:
-      screen_.animate_pickup_bottom(player_no.number(), shell::DEAL_WAIT_TIME,
-                                    game::Transition::linear);
+      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
       break;
     case BottomFlight::pick_up:
-      screen_.animate_pickup_bottom(player_no.number());
+      screen_.animate_pickup_bottom(player_no);
       break;
     case BottomFlight::deal_pick_up:
-      screen_.animate_pickup_bottom(player_no.number(), shell::DEAL_WAIT_TIME,
-                                    game::Transition::linear);
+      screen_.animate_pickup_bottom(player_no, shell::DEAL_WAIT_TIME, game::Transition::linear);
       break;
     case BottomFlight::put_down:
-      screen_.animate_assign_bottom(player_no.number());
+      screen_.animate_assign_bottom(player_no);
       break;
   }
 }
@@ -254,7 +252,7 @@ void GameScreenSink::selection_changed(std::size_t count) {
 void GameScreenSink::table_entered() {
   // The user's own seat, which no table event draws, shows the user as the settings and the
   // records have it now, at every table.
-  screen_.update_player_local_display(0, std::nullopt, std::nullopt,
+  screen_.update_player_local_display(THE_USER, std::nullopt, std::nullopt,
                                       shell::app_state().player_records.get().current_title_level);
   screen_.set_user_seat(
       std::make_shared<game::HumanPlayer>(0, rulewright::NO_TRUMP_SUIT, rulewright::LEAD_RANK));

@@ -4,6 +4,8 @@
 // numberings are two types, built from a number only by name, so one never passes for the other.
 #pragma once
 
+#include <tarnwick/game/player_no.h>
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -12,27 +14,14 @@ namespace tarnwick::online {
 
 inline constexpr int SEAT_COUNT = 4;
 
-// A number of one of the table's four seats in the numbering `Kind`; any int is held, and the seat
-// map below checks the range.
-template <class Kind>
-class SeatNumber {
- public:
-  constexpr explicit SeatNumber(int number) : number_(number) {}
-  constexpr int number() const { return number_; }
-  // The position in a table of the four seats; for a number known to be 0 to 3.
-  constexpr std::size_t index() const { return static_cast<std::size_t>(number_); }
-  friend constexpr bool operator==(SeatNumber, SeatNumber) = default;
-
- private:
-  int number_;
-};
+using game::SeatNumber;
 
 // A seat as the server numbers the table's seats.
 using ServerSeat = SeatNumber<struct ServerSeatKind>;
 // A player as the table numbers them: 0 the user, 1 right, 2 top, 3 left.
-using PlayerNo = SeatNumber<struct PlayerNoKind>;
+using game::PlayerNo;
+using game::THE_USER;
 
-inline constexpr PlayerNo THE_USER{0};
 inline constexpr std::array<PlayerNo, SEAT_COUNT> EVERY_PLAYER = {PlayerNo{0}, PlayerNo{1},
                                                                   PlayerNo{2}, PlayerNo{3}};
 

@@ -12,7 +12,7 @@ shell::TableBands ScreenContext::bands() const {
 }
 
 ScreenContext screen_context(shell::AppState& state, QSize window) {
-  ScreenContext ctx;
+  ScreenContext ctx(state);
   ctx.texts = state.texts.get();
   const shell::Settings settings = state.settings.get();
   ctx.window_text_color = table::rgba_of(settings.window_text_color);

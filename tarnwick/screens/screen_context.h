@@ -1,6 +1,7 @@
 // What a table screen reads while it is built: captions, theme colours, the user's own seat,
 // the sign-in state, the first notice, the window's size and where the pictures are. Taken once,
-// so a screen keeps what held when it was built.
+// so a screen keeps what held when it was built. With them, the state its table reads while it
+// runs.
 #pragma once
 
 #include <tarnwick/shell/app_state.h>
@@ -20,6 +21,11 @@ class CardPictures;
 namespace tarnwick::screens {
 
 struct ScreenContext {
+  // `app` must outlive the screens built from the context.
+  explicit ScreenContext(shell::AppState& app) : state(&app) {}
+
+  // What the table reads while it runs: the round, the settings, the texts and the facts.
+  shell::AppState* state;
   shell::LanguageTexts texts;
   widgetry::Rgba window_text_color;
   widgetry::Rgba button_color;

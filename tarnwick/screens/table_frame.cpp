@@ -78,7 +78,7 @@ table::GameScreen* build_table(const ScreenContext& ctx, TableKind kind,
   const bool single = kind == TableKind::single_player;
   const double gap = ctx.gap();
   const shell::TableBands bands = ctx.bands();
-  root = named(root != nullptr ? root : new table::GameScreen(), "root");
+  root = named(root != nullptr ? root : new table::GameScreen(*ctx.state), "root");
   if (ctx.card_pictures != nullptr) root->set_card_pictures(*ctx.card_pictures);
   table::TableWidgets made;
   build_records_widgets(*root, made, ctx);

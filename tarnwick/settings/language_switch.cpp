@@ -48,7 +48,7 @@ void rewrite_composed_texts(shell::AppState& app, table::GameScreen& root,
       {texts.get_text("player_host_text"), texts.get_text("player_partner_text_1"),
        texts.get_text("player_partner_text_2")});
   for (std::size_t i = 0; i < markers.size(); ++i)
-    if (markers[i]) root.set_seat_label(static_cast<int>(i), *markers[i]);
+    if (markers[i]) root.set_seat_label(game::PlayerNo(static_cast<int>(i)), *markers[i]);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ void fly(GameScreen& root, QPointF from, QPointF to, double duration, game::Tran
 
 }  // namespace
 
-void GameScreen::animate_pickup_bottom(int player_id, double duration, game::Transition t_mode) {
-  post([this, player_id, duration, t_mode] {
+void GameScreen::animate_pickup_bottom(game::PlayerNo player_no, double duration,
+                                       game::Transition t_mode) {
+  post([this, player_id = player_no.number(), duration, t_mode] {
     const QSizeF back = back_size();
     const auto to = seat_point(player_id, back, flight_frame(*this));
     if (!to) {
@@ -60,8 +61,8 @@ void GameScreen::animate_pickup_bottom(int player_id, double duration, game::Tra
   });
 }
 
-void GameScreen::animate_assign_bottom(int player_id) {
-  post([this, player_id] {
+void GameScreen::animate_assign_bottom(game::PlayerNo player_no) {
+  post([this, player_id = player_no.number()] {
     const QSizeF back = back_size();
     // A seat the table does not have starts at the table's origin.
     const QPointF from = seat_point(player_id, back, flight_frame(*this)).value_or(QPointF());

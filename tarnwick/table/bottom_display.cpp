@@ -34,7 +34,7 @@ void GameScreen::draw_bottom() {
   if (show_bottom != 1 && show_bottom != 2) return;
   const auto rects =
       bottom_rects(show_bottom, static_cast<int>(model.bottom.size()), TableParts::window(*this),
-                   table_sizes(), TableParts::is_mobile());
+                   table_sizes(), TableParts::is_mobile(*this));
   std::vector<CardLayer::Placed> cards;
   for (std::size_t i = 0; i < rects.size(); ++i) {
     if (show_bottom == 1) {

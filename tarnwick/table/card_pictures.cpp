@@ -24,10 +24,14 @@ namespace {
 // Scaled sizes kept at most: those of the latest layout, and a few drawn at other sizes.
 constexpr std::size_t MAX_SCALED = 400;
 
-// The files of the cards as the application's state names them. Their paths are worked out
-// once for each naming: finding an asset asks the file system, too slow for every card drawn.
+}  // namespace
+
+// The files of the cards as the facts name them. Their paths are worked out once for each
+// naming: finding an asset asks the file system, too slow for every card drawn.
 class CardFiles {
  public:
+  explicit CardFiles(const shell::StartFacts& facts) : facts_(facts) {}
+
   const QString& face(const rulewright::Card& card) {
     refresh();
     const std::string name = card_picture_name(card);
@@ -42,8 +46,9 @@ class CardFiles {
   }
 
  private:
+  // The load sequence may name the files after the cache was made.
   void refresh() {
-    const auto& facts = shell::app_state().facts;
+    const shell::StartFacts& facts = facts_;
     if (known_ && facts.card_path == card_path_ && facts.CARD_BACK == card_back_) return;
     known_ = true;
     card_path_ = facts.card_path;
@@ -59,6 +64,7 @@ class CardFiles {
     }
   }
 
+  const shell::StartFacts& facts_;
   bool known_ = false;
   std::filesystem::path card_path_;
   std::string card_back_;
@@ -67,23 +73,23 @@ class CardFiles {
   std::map<std::string, QString> faces_;
 };
 
-CardFiles& card_files() {
-  static CardFiles files;
-  return files;
-}
+namespace {
 
 // The back first: the deal's flights draw it before any face.
-std::vector<QString> every_card_file() {
+std::vector<QString> every_card_file(CardFiles& card_files) {
   std::vector<QString> files;
-  if (const QString& back = card_files().back(); !back.isEmpty()) files.push_back(back);
+  if (const QString& back = card_files.back(); !back.isEmpty()) files.push_back(back);
   for (const rulewright::Card& card : rulewright::create_deck(1)) {
-    const QString& file = card_files().face(card);
+    const QString& file = card_files.face(card);
     if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
   }
   return files;
 }
 
 }  // namespace
+
+CardPictures::CardPictures(const shell::StartFacts& facts)
+    : files_(std::make_unique<CardFiles>(facts)) {}
 
 CardPictures::~CardPictures() { stop_worker(); }
 
@@ -125,12 +131,12 @@ CardPictures::Drawn CardPictures::drawn(const QString& file, const QRectF& box,
 
 CardPictures::Drawn CardPictures::face(const rulewright::Card& card, const QRectF& box,
                                        widgetry::FitMode mode, QWidget* waiting) {
-  return drawn(card_files().face(card), box, mode, waiting);
+  return drawn(files_->face(card), box, mode, waiting);
 }
 
 CardPictures::Drawn CardPictures::back(const QRectF& box, widgetry::FitMode mode,
                                        QWidget* waiting) {
-  return drawn(card_files().back(), box, mode, waiting);
+  return drawn(files_->back(), box, mode, waiting);
 }
 
 const QPixmap* CardPictures::nearest_held(const QString& file, QSize pixels) const {
@@ -245,7 +251,7 @@ void CardPictures::prepare(const std::vector<Box>& boxes) {
   adopt_ready();
   wanted_.clear();
   std::deque<Job> jobs;
-  for (const QString& file : every_card_file()) {
+  for (const QString& file : every_card_file(*files_)) {
     const PictureSource& picture = source(file);
     if (!picture.size.isValid()) continue;
     Job job{file, picture.bytes, {}};

@@ -36,13 +36,19 @@
 #include <utility>
 #include <vector>
 
+namespace tarnwick::shell {
+struct StartFacts;
+}  // namespace tarnwick::shell
+
 namespace tarnwick::table {
+
+class CardFiles;
 
 class CardPictures {
  public:
-  // The pictures of the cards folder and the card back of the application's state (the asset
-  // folders when the state has none).
-  CardPictures() = default;
+  // The pictures of the cards folder and the card back that `facts` name (the asset folders when
+  // they name none); `facts` must outlive the cache.
+  explicit CardPictures(const shell::StartFacts& facts);
   ~CardPictures();
   CardPictures(const CardPictures&) = delete;
   CardPictures& operator=(const CardPictures&) = delete;
@@ -110,6 +116,7 @@ class CardPictures {
   void hold_worker(bool hold);
   void work(std::stop_token stop);
 
+  std::unique_ptr<CardFiles> files_;
   std::map<QString, PictureSource> sources_;
   std::map<Key, QPixmap> scaled_;
   std::vector<Box> prepared_boxes_;

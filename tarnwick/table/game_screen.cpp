@@ -77,9 +77,10 @@ shell::TableSizes& table_sizes() {
   return sizes;
 }
 
-GameScreen::GameScreen(QWidget* parent)
+GameScreen::GameScreen(shell::AppState& state, QWidget* parent)
     : widgetry::FloatLayout(parent),
-      own_card_pictures_(std::make_unique<CardPictures>()),
+      state_(state),
+      own_card_pictures_(std::make_unique<CardPictures>(state.facts)),
       card_pictures_(own_card_pictures_.get()) {
   hand_fan = new HandFan(this);
   card_layer = new CardLayer(this, *card_pictures_);

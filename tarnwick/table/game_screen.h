@@ -44,6 +44,10 @@
 #include <utility>
 #include <vector>
 
+namespace tarnwick::shell {
+class AppState;
+}  // namespace tarnwick::shell
+
 namespace tarnwick::table {
 
 class CardLayer;
@@ -56,7 +60,9 @@ class TableDecisions;
 // outside it reaches them.
 class GameScreen : public widgetry::FloatLayout, public game::TableView, private TableWidgets {
  public:
-  explicit GameScreen(QWidget* parent = nullptr);
+  // `state` is what the table reads while it runs (the round, the settings, the texts and the
+  // facts); it must outlive the table.
+  explicit GameScreen(shell::AppState& state, QWidget* parent = nullptr);
   ~GameScreen() override;
 
   // Takes the widgets the screens' builders made on this root (once, before it is shown).
@@ -83,13 +89,13 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // then the hand and the bottom are drawn again at the new sizes.
   void update_ui(bool is_multi = false);
   // One seat's nickname, avatar and title; none stands for the user's own settings and title 1.
-  void update_player_local_display(int player_id = 0,
+  void update_player_local_display(game::PlayerNo player_id = game::THE_USER,
                                    std::optional<std::string> nickname = std::nullopt,
                                    std::optional<std::string> avatar_file = std::nullopt,
                                    std::optional<long long> title_level = std::nullopt);
   // The same for a seat another person holds: without a picture of their own the table can
   // show, the seat shows a new player's picture, never a computer player's.
-  void update_person_display(int player_id, std::optional<std::string> nickname,
+  void update_person_display(game::PlayerNo player_id, std::optional<std::string> nickname,
                              std::optional<std::string> avatar_file,
                              std::optional<long long> title_level);
 
@@ -113,12 +119,12 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Labels, icons and buttons.
   void clear_host_label(bool is_multi = false) override;
   // The label over a seat (0 to 3): the host or partner mark, or its points.
-  void set_seat_label(int seat, const std::string& text) override;
-  void update_host_label(std::optional<int> host_player) override;
+  void set_seat_label(game::PlayerNo seat, const std::string& text) override;
+  void update_host_label(std::optional<game::PlayerNo> host_player) override;
   // The seats' points but the host's; `clear_score` empties them but the partner's.
   void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
-                           std::optional<int> host_player,
-                           std::optional<int> host_partner) override;
+                           std::optional<game::PlayerNo> host_player,
+                           std::optional<game::PlayerNo> host_partner) override;
   void update_score_display(int score) override;
   // Suits as "♠" ... "RJ"; each icon is drawn only when its flag is set.
   void update_trump_display(bool show_called, bool show_trump,
@@ -140,15 +146,15 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // The seat's play in `trick`, sorted for display under `order`; with a called card (the trick
   // not read), `card_status` 0 one back, 1 its face, 2 its face twice, anything else an empty
   // box.
-  void update_trick_display(const rulewright::Trick& trick, int player_id,
+  void update_trick_display(const rulewright::Trick& trick, game::PlayerNo player_id,
                             std::optional<rulewright::Card> called_card = std::nullopt,
                             std::optional<int> card_status = std::nullopt,
                             const game::CardOrder& order = {}) override;
 
   // Flying card backs on the card layer.
-  void animate_pickup_bottom(int player_id, double duration = 2 * shell::DEAL_WAIT_TIME,
+  void animate_pickup_bottom(game::PlayerNo player_id, double duration = 2 * shell::DEAL_WAIT_TIME,
                              game::Transition t_mode = game::Transition::in_back) override;
-  void animate_assign_bottom(int player_id) override;
+  void animate_assign_bottom(game::PlayerNo player_id) override;
 
   // The user's seat, turns and selection: the handlers below hand the seat the decisions, checked
   // against the open turn. Any thread, as the views; `selection_size` reads the count the GUI
@@ -259,6 +265,7 @@ class GameScreen : public widgetry::FloatLayout, public game::TableView, private
   // Each overlay's shield and the overlay, bottom first; a shield goes with its overlay.
   std::vector<QPointer<QWidget>> overlays_;
 
+  shell::AppState& state_;
   std::function<void(QSize)> size_rule_;
   std::unique_ptr<CardPictures> own_card_pictures_;
   CardPictures* card_pictures_ = nullptr;

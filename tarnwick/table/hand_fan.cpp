@@ -1,4 +1,3 @@
-#include <tarnwick/shell/app_state.h>
 #include <tarnwick/table/card_overlap.h>
 #include <tarnwick/table/card_pictures.h>
 #include <tarnwick/table/game_screen.h>
@@ -65,10 +64,10 @@ QSize HandFan::room() const { return parentWidget() != nullptr ? parentWidget()-
 
 void HandFan::relayout() {
   const QSize window = room();
-  geometry_ = hand_geometry(
-      static_cast<int>(hand().size()),
-      {static_cast<double>(window.width()), static_cast<double>(window.height())}, table_sizes(),
-      shell::app_state().facts.device.IS_MOBILE, raise_now(), avatar_left());
+  geometry_ =
+      hand_geometry(static_cast<int>(hand().size()),
+                    {static_cast<double>(window.width()), static_cast<double>(window.height())},
+                    table_sizes(), TableParts::is_mobile(*root_), raise_now(), avatar_left());
   // The fan covers its cards' places only: a new hand repaints that band of the table beneath,
   // not the whole table.
   QRect band;

@@ -22,14 +22,15 @@ struct Claim {
 };
 
 // The round's called suit and trump as the claim left them.
-std::pair<std::optional<std::string>, std::optional<std::string>> round_suits() {
-  return TableParts::round().with(
+std::pair<std::optional<std::string>, std::optional<std::string>> round_suits(
+    const GameScreen& table) {
+  return TableParts::round(table).with(
       [](const shell::RoundState& r) { return std::pair(r.called_suit, r.trump_suit); });
 }
 
-std::optional<Claim> claim_press(int suit_ind) {
+std::optional<Claim> claim_press(const GameScreen& table, int suit_ind) {
   const std::string suit(shell::suit_and_jokers()[static_cast<std::size_t>(suit_ind)]);
-  return TableParts::round().with([&](shell::RoundState& r) -> std::optional<Claim> {
+  return TableParts::round(table).with([&](shell::RoundState& r) -> std::optional<Claim> {
     if (r.is_called) {
       if (r.bottom_cards.size() < 8) return std::nullopt;
       // The anti-call window decides: a press after it closed changes nothing.
@@ -60,17 +61,17 @@ void RoundDecisions::bury(const rulewright::Cards& cards, const std::string& ref
 }
 
 void RoundDecisions::call(int suit_ind) {
-  const std::optional<Claim> claim = claim_press(suit_ind);
+  const std::optional<Claim> claim = claim_press(table_, suit_ind);
   if (!claim) return;
   const std::string name = game::suit_display_name(claim->suit);
   if (claim->anti_call) {
     table_.play_sound(shell::SoundSlot::sound_anti_call);
-    const auto [called, trump] = round_suits();
+    const auto [called, trump] = round_suits(table_);
     table_.update_trump_display(false, true, called, trump);
     table_.set_message(game::anti_call_message(game::chinese(), "", name));
-    table_.update_trick_display({}, 0, claim->card, 2);
+    table_.update_trick_display({}, game::THE_USER, claim->card, 2);
   } else {
-    table_.set_seat_label(0, game::language_text("player_host_text"));
+    table_.set_seat_label(game::THE_USER, game::language_text("player_host_text"));
     table_.play_sound(shell::SoundSlot::sound_call);
     const std::string message = game::call_message(game::chinese(), "", name);
     table_.set_message(message);
@@ -81,16 +82,17 @@ void RoundDecisions::call(int suit_ind) {
         [self] {
           GameScreen* root = self.data();
           if (root == nullptr) return;
-          const auto [called, trump] = round_suits();
+          const auto [called, trump] = round_suits(*root);
           root->update_trump_display(true, false, called, trump);
         },
         0.2);
     uiclock::schedule_once(
         [self, card] {
-          const auto host =
-              TableParts::round().with([](const shell::RoundState& r) { return r.host_player; });
-          if (GameScreen* root = self.data(); root != nullptr && host)
-            root->update_trick_display({}, *host, card, 0);
+          GameScreen* root = self.data();
+          if (root == nullptr) return;
+          const auto host = TableParts::round(*root).with(
+              [](const shell::RoundState& r) { return r.host_player; });
+          if (host) root->update_trick_display({}, game::PlayerNo(*host), card, 0);
         },
         0.5);
   }

@@ -9,6 +9,10 @@ namespace tarnwick::table {
 
 namespace {
 
+bool sound_effect_on(shell::AppState& state) {
+  return state.settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
+}
+
 void set_text(widgetry::Label* label, const std::string& text) {
   if (label != nullptr) label->set_text(qtext(text));
 }
@@ -70,7 +74,7 @@ void GameScreen::clear_host_label(bool is_multi) {
       draw_calling_button(k);
     }
     set_button(TableButton::assign, false);
-    const QString empty = TableParts::empty_image();
+    const QString empty = TableParts::empty_image(*this);
     if (called_img != nullptr) called_img->set_source(empty);
     if (trump_img != nullptr) trump_img->set_source(empty);
     draw_message();
@@ -82,16 +86,16 @@ void GameScreen::clear_host_label(bool is_multi) {
   });
 }
 
-void GameScreen::set_seat_label(int seat, const std::string& text) {
-  post([this, seat, text] {
+void GameScreen::set_seat_label(game::PlayerNo seat_no, const std::string& text) {
+  post([this, seat = seat_no.number(), text] {
     if (seat < 0 || seat > 3) return;
     model_.seats[static_cast<std::size_t>(seat)].label = text;
     draw_seat_label(seat);
   });
 }
 
-void GameScreen::update_host_label(std::optional<int> host_player) {
-  post([this, host_player] {
+void GameScreen::update_host_label(std::optional<game::PlayerNo> host_player) {
+  post([this, host_player = game::number_of(host_player)] {
     model_.host_player = host_player;
     const std::optional<int> host = model_.host_player;
     if (host && *host >= 0 && *host <= 3) {
@@ -105,9 +109,10 @@ void GameScreen::update_host_label(std::optional<int> host_player) {
 }
 
 void GameScreen::update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
-                                     std::optional<int> host_player,
-                                     std::optional<int> host_partner) {
-  post([this, scores, clear_score, host_player, host_partner] {
+                                     std::optional<game::PlayerNo> host_player,
+                                     std::optional<game::PlayerNo> host_partner) {
+  post([this, scores, clear_score, host_player = game::number_of(host_player),
+        host_partner = game::number_of(host_partner)] {
     TableModel& model = model_;
     model.host_player = host_player;
     model.host_partner = host_partner;
@@ -145,9 +150,9 @@ void GameScreen::update_trump_display(bool show_called, bool show_trump,
     if (show_trump) model.trump_suit = trump_suit;
     const std::optional<std::string>& called = model.called_suit;
     const std::optional<std::string>& trump = model.trump_suit;
-    const auto icon = [](const std::optional<std::string>& suit) {
+    const auto icon = [this](const std::optional<std::string>& suit) {
       return TableParts::card_file(
-          shell::suit_icon(suit ? std::optional<std::string_view>(*suit) : std::nullopt));
+          *this, shell::suit_icon(suit ? std::optional<std::string_view>(*suit) : std::nullopt));
     };
     if (show_called && called_img != nullptr) called_img->set_source(icon(called));
     if (show_trump && trump_img != nullptr) trump_img->set_source(icon(trump));
@@ -178,9 +183,7 @@ void GameScreen::set_calling_button_disabled(int suit_ind, bool disabled) {
 }
 
 void GameScreen::play_looped_sound(shell::SoundSlot slot) {
-  const bool on =
-      shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
-  if (!on) return;
+  if (!sound_effect_on(state_)) return;
   post([this, slot] {
     if (hooks_.set_sound_loop) hooks_.set_sound_loop(slot, true);
     if (hooks_.play_sound) hooks_.play_sound(slot);
@@ -195,9 +198,7 @@ void GameScreen::stop_sound(shell::SoundSlot slot) {
 }
 
 void GameScreen::play_sound(shell::SoundSlot slot) {
-  const bool on =
-      shell::app_state().settings.with([](const shell::Settings& s) { return s.sound_effect_on; });
-  if (!on) return;
+  if (!sound_effect_on(state_)) return;
   post([this, slot] {
     if (hooks_.play_sound) hooks_.play_sound(slot);
   });

@@ -37,7 +37,7 @@ void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> do
       if (done) done();
       return;
     }
-    TableParts::round().with([](shell::RoundState& r) { r.is_auto_play = false; });
+    TableParts::round(*now).with([](shell::RoundState& r) { r.is_auto_play = false; });
     now->clear_host_label(single_to_multiple);
     if (single_to_multiple) {
       tell(now, "等待好友加入 。。。", "Waiting for friends to join ...");
@@ -49,7 +49,7 @@ void GameScreen::screen_switch(bool single_to_multiple, std::function<void()> do
           if (GameScreen* root = shown.data()) root->clear_bottom_area();
         },
         0.1);
-    TableParts::round().with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
+    TableParts::round(*now).with([](shell::RoundState& r) { r.is_showing_bottom = 0; });
     if (done) done();
   };
   // The switch goes on once a running round has ended and the round state is reset.

@@ -7,22 +7,25 @@
 
 namespace tarnwick::table {
 
-void GameScreen::update_player_local_display(int player_id, std::optional<std::string> nickname,
+void GameScreen::update_player_local_display(game::PlayerNo player_no,
+                                             std::optional<std::string> nickname,
                                              std::optional<std::string> avatar_file,
                                              std::optional<long long> title_level) {
+  const int player_id = player_no.number();
   if (player_id < 0 || player_id > 3) return;
   const auto n = static_cast<std::size_t>(player_id);
-  const shell::Settings settings = shell::app_state().settings.get();
+  const shell::Settings settings = state_.settings.get();
   if (!avatar_file && n < settings.avatar_files.size()) avatar_file = settings.avatar_files[n];
   show_seat(player_id, std::move(nickname), avatar_file, title_level,
             shell::avatar_files_default()[n]);
 }
 
-void GameScreen::update_person_display(int player_id, std::optional<std::string> nickname,
+void GameScreen::update_person_display(game::PlayerNo player_no,
+                                       std::optional<std::string> nickname,
                                        std::optional<std::string> avatar_file,
                                        std::optional<long long> title_level) {
   // The seats' own defaults after the user's are the computer players' pictures.
-  show_seat(player_id, std::move(nickname), avatar_file.value_or(""), title_level,
+  show_seat(player_no.number(), std::move(nickname), avatar_file.value_or(""), title_level,
             shell::avatar_files_default()[0]);
 }
 
@@ -31,7 +34,7 @@ void GameScreen::show_seat(int player_id, std::optional<std::string> nickname,
                            std::optional<long long> title_level,
                            const std::string& default_avatar) {
   if (player_id < 0 || player_id > 3) return;
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = state_;
   if (!nickname) nickname = app.settings.get().params.nickname();
   const std::vector<std::string> titles =
       app.texts.with([](const shell::LanguageTexts& t) { return t.player_level_titles(); });

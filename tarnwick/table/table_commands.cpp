@@ -38,7 +38,7 @@ SaveRecord save_record(const nlohmann::ordered_json& snapshot, int total_attack_
 }
 
 void save_game_state_local(GameScreen& root, std::function<void(SaveOutcome)> on_done) {
-  const auto taken = TableParts::round().with([](const shell::RoundState& r) {
+  const auto taken = TableParts::round(root).with([](const shell::RoundState& r) {
     // The total of the snapshot's own moment, not one that counts the trick after it.
     return std::pair(r.game_state, r.game_state_total_score);
   });
@@ -66,14 +66,14 @@ void save_game_state_local(GameScreen& root, std::function<void(SaveOutcome)> on
 
 void auto_play_toggle(GameScreen& root, QObject* instance) {
   const bool before =
-      TableParts::round().with([](const shell::RoundState& r) { return r.is_auto_play; });
+      TableParts::round(root).with([](const shell::RoundState& r) { return r.is_auto_play; });
   auto* button = qobject_cast<widgetry::Label*>(instance);
   TARN_LOG_INFO("AUTO PLAY HANDLER CALLED, instance={}, is_auto_play={}",
                 button != nullptr ? button->text().toStdString() : std::string("None"),
                 before ? "True" : "False");
   TARN_LOG_INFO("Toggling auto play from {} to {}", before ? "True" : "False",
                 before ? "False" : "True");
-  const bool now = TableParts::round().with([](shell::RoundState& r) {
+  const bool now = TableParts::round(root).with([](shell::RoundState& r) {
     r.is_auto_play = !r.is_auto_play;
     return r.is_auto_play;
   });

@@ -40,14 +40,14 @@ widgetry::RoundedButton* TableParts::button(GameScreen& root, game::TableButton 
   return nullptr;
 }
 
-QString TableParts::card_file(std::string_view name) {
-  const auto& folder = shell::app_state().facts.card_path;
+QString TableParts::card_file(const GameScreen& root, std::string_view name) {
+  const auto& folder = root.state_.facts.card_path;
   const auto path = (folder.empty() ? asset_path::join("cards") : folder) / std::string(name);
   return QString::fromStdString(path.string());
 }
 
-QString TableParts::empty_image() {
-  const std::string& empty = shell::app_state().facts.EMPTY_IMAGE;
+QString TableParts::empty_image(const GameScreen& root) {
+  const std::string& empty = root.state_.facts.EMPTY_IMAGE;
   if (!empty.empty()) return qtext(empty);
   const auto found = asset_path::find("images/empty.png");
   return found ? QString::fromStdString(found->string()) : QString();

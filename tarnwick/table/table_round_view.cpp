@@ -1,7 +1,6 @@
 #include <tarnwick/table/table_round_view.h>
 
 #include <tarnwick/game/trick_replay.h>
-#include <tarnwick/shell/app_state.h>
 #include <uiclock/schedule_once.h>
 
 namespace tarnwick::table {
@@ -16,9 +15,11 @@ game::Transition transition_of(const std::string& t_mode) {
 
 }  // namespace
 
-TableRoundView::TableRoundView(game::TableView& table, std::function<std::uint64_t()> epoch,
-                               RoundSounds sounds, RoundPopups popups)
+TableRoundView::TableRoundView(game::TableView& table, shell::Guarded<shell::RoundState>& round,
+                               std::function<std::uint64_t()> epoch, RoundSounds sounds,
+                               RoundPopups popups)
     : table_(table),
+      round_(round),
       epoch_(std::move(epoch)),
       sounds_(std::move(sounds)),
       popups_(std::move(popups)) {}
@@ -39,7 +40,7 @@ void TableRoundView::on_gui(double delay, std::function<void()> show) {
 void TableRoundView::clear_host_label(double delay, bool is_multi) {
   later(delay, [this, is_multi] {
     // A new round starts without the last one's auto play.
-    shell::app_state().round.with([](shell::RoundState& r) { r.is_auto_play = false; });
+    round_.with([](shell::RoundState& r) { r.is_auto_play = false; });
     table_.clear_host_label(is_multi);
   });
 }
@@ -65,7 +66,7 @@ void TableRoundView::update_hand_display(double, const rulewright::Cards& hand) 
 }
 
 void TableRoundView::update_host_label(double delay, int host_player) {
-  later(delay, [this, host_player] { table_.update_host_label(host_player); });
+  later(delay, [this, host_player] { table_.update_host_label(game::PlayerNo(host_player)); });
 }
 
 void TableRoundView::update_trump_display(double delay, bool show_called, bool show_trump,
@@ -81,7 +82,7 @@ void TableRoundView::update_trick_display(double delay, const rulewright::Trick&
                                           std::optional<rulewright::Card> called_card,
                                           std::optional<int> card_status) {
   later(delay, [this, trick, player_id, called_card, card_status] {
-    table_.update_trick_display(trick, player_id, called_card, card_status,
+    table_.update_trick_display(trick, game::PlayerNo(player_id), called_card, card_status,
                                 game::round_card_order());
   });
 }
@@ -89,12 +90,13 @@ void TableRoundView::update_trick_display(double delay, const rulewright::Trick&
 void TableRoundView::animate_pickup_bottom(double delay, int player_id, double duration,
                                            const std::string& t_mode) {
   const game::Transition t = transition_of(t_mode);
-  later(delay,
-        [this, player_id, duration, t] { table_.animate_pickup_bottom(player_id, duration, t); });
+  later(delay, [this, player_id, duration, t] {
+    table_.animate_pickup_bottom(game::PlayerNo(player_id), duration, t);
+  });
 }
 
 void TableRoundView::animate_assign_bottom(double delay, int player_id) {
-  later(delay, [this, player_id] { table_.animate_assign_bottom(player_id); });
+  later(delay, [this, player_id] { table_.animate_assign_bottom(game::PlayerNo(player_id)); });
 }
 
 void TableRoundView::set_message(const std::string& text) { table_.set_message(text); }
@@ -108,7 +110,7 @@ void TableRoundView::set_calling_disabled(int index, bool disabled) {
 }
 
 void TableRoundView::set_host_label(int seat, const std::string& text) {
-  later(0, [this, seat, text] { table_.set_seat_label(seat, text); });
+  later(0, [this, seat, text] { table_.set_seat_label(game::PlayerNo(seat), text); });
 }
 
 void TableRoundView::update_score_display(int score) { table_.update_score_display(score); }
@@ -116,7 +118,8 @@ void TableRoundView::update_score_display(int score) { table_.update_score_displ
 void TableRoundView::update_player_score(const std::array<int, 4>& scores, bool clear_score,
                                          std::optional<int> host_player,
                                          std::optional<int> host_partner) {
-  table_.update_player_score(scores, clear_score, host_player, host_partner);
+  table_.update_player_score(scores, clear_score, game::player_no_of(host_player),
+                             game::player_no_of(host_partner));
 }
 
 void TableRoundView::replay_tricks(const std::vector<rulewright::Trick>& tricks,

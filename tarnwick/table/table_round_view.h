@@ -8,6 +8,8 @@
 
 #include <tarnwick/game/round_view.h>
 #include <tarnwick/game/table_view.h>
+#include <tarnwick/shell/guarded.h>
+#include <tarnwick/shell/round_state.h>
 
 #include <cstdint>
 #include <functional>
@@ -47,9 +49,10 @@ struct RoundPopups {
 
 class TableRoundView : public game::RoundView {
  public:
-  // `epoch` tells the round state's epoch (RoundThread::epoch).
-  TableRoundView(game::TableView& table, std::function<std::uint64_t()> epoch, RoundSounds sounds,
-                 RoundPopups popups);
+  // `round` is the round state the round runs on; `epoch` tells its epoch (RoundThread::epoch).
+  // Both must outlive the view.
+  TableRoundView(game::TableView& table, shell::Guarded<shell::RoundState>& round,
+                 std::function<std::uint64_t()> epoch, RoundSounds sounds, RoundPopups popups);
 
 #include <tarnwick/game/round_view_overrides.h>
 
@@ -60,6 +63,7 @@ class TableRoundView : public game::RoundView {
   static void on_gui(double delay, std::function<void()> show);
 
   game::TableView& table_;
+  shell::Guarded<shell::RoundState>& round_;
   std::function<std::uint64_t()> epoch_;
   RoundSounds sounds_;
   RoundPopups popups_;

@@ -35,7 +35,7 @@ std::shared_ptr<game::HumanPlayer> new_round(GameScreen& root, int cards_dealt,
   auto human = std::make_shared<game::HumanPlayer>(0, suit, "7");
   // In the round's order: sorted at every card dealt.
   human->hand = rulewright::sort_cards(seat_cards(0, cards_dealt), suit, "7");
-  TableParts::round().with([&](shell::RoundState& r) {
+  TableParts::round(root).with([&](shell::RoundState& r) {
     r = {};
     r.human_player = human;
     r.trump_suit = trump_suit;
@@ -65,7 +65,7 @@ void deal(GameScreen& root) {
   // The card backs of this turn of the deal, each part of its way to its seat.
   const double duration = shell::DEAL_WAIT_TIME * 0.5;
   for (int seat = 1; seat <= 3; ++seat) {
-    root.animate_pickup_bottom(seat, duration, game::Transition::linear);
+    root.animate_pickup_bottom(game::PlayerNo(seat), duration, game::Transition::linear);
   }
 }
 
@@ -90,24 +90,24 @@ bool stage_table_scene(GameScreen& root, std::string_view scene) {
     human->hand = rulewright::sort_cards(human->hand, "♥", "7");
     root.update_hand_display(human->hand, {"♥", "7"});
     for (const int position : {4, 5, 11}) root.toggle_card_selection(position);
-    TableParts::round().with([](shell::RoundState& r) { r.host_player = 0; });
-    root.update_host_label(0);
+    TableParts::round(root).with([](shell::RoundState& r) { r.host_player = 0; });
+    root.update_host_label(game::THE_USER);
     root.set_button_disabled(game::TableButton::play, false);
     root.set_message(game::language_text("play_message_0"));
   } else if (scene == "trick") {
     auto human = new_round(root, 20, "♥");
-    TableParts::round().with([](shell::RoundState& r) {
+    TableParts::round(root).with([](shell::RoundState& r) {
       r.host_player = 2;
       r.total_attack_score = 35;
     });
-    root.update_host_label(2);
+    root.update_host_label(game::PlayerNo(2));
     root.update_trump_display(false, true, std::nullopt, "♥");
     root.update_score_display(35);
     rulewright::Trick trick;
     for (int seat = 0; seat < 4; ++seat) {
       const rulewright::Cards play = {seat_cards(seat, 21)[20]};
       trick.push_back({seat, play});
-      root.update_trick_display(trick, seat);
+      root.update_trick_display(trick, game::PlayerNo(seat));
     }
   } else {
     return false;

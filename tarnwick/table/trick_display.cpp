@@ -31,10 +31,11 @@ void GameScreen::redraw_tricks() {
     if (!model_.tricks[static_cast<std::size_t>(seat)].cards.empty()) place_trick(seat);
 }
 
-void GameScreen::update_trick_display(const rulewright::Trick& trick, int player_id,
+void GameScreen::update_trick_display(const rulewright::Trick& trick, game::PlayerNo player_no,
                                       std::optional<rulewright::Card> called_card,
                                       std::optional<int> card_status,
                                       const game::CardOrder& order) {
+  const int player_id = player_no.number();
   rulewright::Cards sorted_cards;
   if (called_card) {
     if (card_status == 0 || card_status == 1) sorted_cards = {*called_card};

@@ -39,7 +39,7 @@ std::vector<int> trick_history_choices(int num_tricks) {
 }
 
 widgetry::Popup* show_trick_history(GameScreen& table) {
-  shell::AppState& app = shell::app_state();
+  shell::AppState& app = TableParts::state(table);
   const QPointer<GameScreen> root(&table);
   const shell::TableSizes& sizes = table_sizes();
   const double font_size = sizes.font_size;
@@ -47,7 +47,7 @@ widgetry::Popup* show_trick_history(GameScreen& table) {
   const int shown_max =
       app.game.with([](const shell::GameParams& g) { return g.tunables.NUM_TRICKS_TO_SHOW; });
   const auto finished = static_cast<int>(
-      TableParts::round().with([](const shell::RoundState& r) { return r.trick_history.size(); }));
+      app.round.with([](const shell::RoundState& r) { return r.trick_history.size(); }));
   const int num_tricks = std::min(finished, shown_max);
   const bool chinese = game::chinese();
 
@@ -121,7 +121,7 @@ widgetry::Popup* show_trick_history(GameScreen& table) {
   popup->set_content(content);
   QPointer<widgetry::Popup> guard(popup);
   uiclock::bind_debounced_once(
-      confirm, "on_release", uiclock::DebouncedHandler0([guard, root, spinner, num_tricks] {
+      confirm, "on_release", uiclock::DebouncedHandler0([&app, guard, root, spinner, num_tricks] {
         if (!guard) return;
         widgetry::StyledSpinner* picker = spinner.data();
         if (num_tricks == 0 || picker == nullptr) {
@@ -130,18 +130,16 @@ widgetry::Popup* show_trick_history(GameScreen& table) {
         }
         const QString shown = picker->text();
         const int chosen = shown.isEmpty() ? num_tricks : shown.toInt();
-        shell::AppState& state = shell::app_state();
-        state.game.with([chosen](shell::GameParams& g) { g.tunables.num_tricks_chosen = chosen; });
-        const auto [over, tricks, human] =
-            TableParts::round().with([chosen](const shell::RoundState& r) {
-              const auto count =
-                  std::min<std::size_t>(r.trick_history.size(), static_cast<std::size_t>(chosen));
-              return std::tuple(r.is_game_over,
-                                std::vector<rulewright::Trick>(
-                                    r.trick_history.end() - static_cast<std::ptrdiff_t>(count),
-                                    r.trick_history.end()),
-                                r.human_player);
-            });
+        app.game.with([chosen](shell::GameParams& g) { g.tunables.num_tricks_chosen = chosen; });
+        const auto [over, tricks, human] = app.round.with([chosen](const shell::RoundState& r) {
+          const auto count =
+              std::min<std::size_t>(r.trick_history.size(), static_cast<std::size_t>(chosen));
+          return std::tuple(r.is_game_over,
+                            std::vector<rulewright::Trick>(
+                                r.trick_history.end() - static_cast<std::ptrdiff_t>(count),
+                                r.trick_history.end()),
+                            r.human_player);
+        });
         if (over) {
           if (root) root->trick_replay().start(*root, tricks);
         } else if (human) {

@@ -50,7 +50,7 @@ TEST_F(OnlineRoundTest, TwoWholeRoundsSendExactlyTheUsersDecisions) {
     // The table shows the round's end: no hand, no open turn, the records shown and sent.
     EXPECT_TRUE(multi_root()->model().hand.empty());
     EXPECT_FALSE(table().state().turn.has_value());
-    EXPECT_NE(dashboard::records_popup(), nullptr);
+    EXPECT_NE(app->records_popups().last(), nullptr);
     // The records go out on a worker after the round's end.
     EXPECT_TRUE(pump_until(
         [&] {

@@ -45,7 +45,7 @@ TEST_P(WholeRoundTest, AWholeRoundEndsWithTheRecordsTheRulesGive) {
   expect_a_whole_round();
   const shell::RoundState r = shell::app_state().round.get();
   const Expected expected = expected_records(r);
-  dashboard::RecordsPopup* popup = dashboard::records_popup();
+  dashboard::RecordsPopup* popup = app->records_popups().last();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->is_open());
   EXPECT_EQ(popup->title(),
@@ -212,8 +212,8 @@ TEST_P(TableRoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
   } else if (phase == "trick") {
     reached = [] { return shell::app_state().round.get().trick_history.size() >= 3; };
   } else {
-    reached = [] {
-      const dashboard::RecordsPopup* popup = dashboard::records_popup();
+    reached = [&] {
+      const dashboard::RecordsPopup* popup = app->records_popups().last();
       return popup != nullptr && popup->is_open() && !shell::app_state().round.get().is_game_over;
     };
   }
@@ -226,7 +226,7 @@ TEST_P(TableRoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
     ASSERT_TRUE(play_until(reached)) << phase;
   }
   ASSERT_TRUE(game.control().running()) << phase;
-  const QPointer<dashboard::RecordsPopup> popup_before(dashboard::records_popup());
+  const QPointer<dashboard::RecordsPopup> popup_before(app->records_popups().last());
   const std::uint64_t epoch = game.control().epoch();
   bool reset = false;
   game.clear_game_state([&] { reset = true; });
@@ -242,7 +242,7 @@ TEST_P(TableRoundStopTest, AStopInEachPhaseEndsTheRoundCleanly) {
   clock.advance(10);
   QCoreApplication::processEvents();
   EXPECT_TRUE(widgets_of(root).login_button->isEnabled()) << phase;
-  const dashboard::RecordsPopup* popup_after = dashboard::records_popup();
+  const dashboard::RecordsPopup* popup_after = app->records_popups().last();
   if (phase != "round end") {
     EXPECT_EQ(popup_after, popup_before.data()) << phase;
   }
@@ -304,14 +304,14 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
     QCoreApplication::processEvents();
   };
   const QPointer<dashboard::RecordsPopup> first(
-      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), true));
+      app->records_popups().open(shell::app_state(), app->shown_table().root(), true));
   ASSERT_TRUE(first);
   settle(1);
   ASSERT_TRUE(press_close(first));
   settle(1);
   EXPECT_FALSE(is_open(first));
   const QPointer<dashboard::RecordsPopup> second(
-      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), false));
+      app->records_popups().open(shell::app_state(), app->shown_table().root(), false));
   ASSERT_TRUE(second);
   settle(3.5);  // the first popup's 5 s are over
   EXPECT_TRUE(is_open(second));
@@ -324,7 +324,7 @@ TEST_F(TableRoundTest, ARecordsPopupsTimerAndCloseButtonCloseOnlyThatPopup) {
   EXPECT_TRUE(notice_ok) << "the notice stays open";
 
   const QPointer<dashboard::RecordsPopup> third(
-      dashboard::open_records_popup(shell::app_state(), app->shown_table().root(), true));
+      app->records_popups().open(shell::app_state(), app->shown_table().root(), true));
   ASSERT_TRUE(third);
   ASSERT_TRUE(press_close(third));
   settle(0.5);

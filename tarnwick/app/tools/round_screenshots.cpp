@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
            return r.trick_history.size() >= 4 && r.trick_in_progress.size() == 3;
          }) &&
          shoot(clock, app, out / "round_mid_trick.png") && ok;
-    ok = play_until([] {
-           const dashboard::RecordsPopup* popup = dashboard::records_popup();
+    ok = play_until([&app] {
+           const dashboard::RecordsPopup* popup = app.records_popups().last();
            return popup != nullptr && popup->is_open() &&
                   shell::app_state().round.get().is_game_over;
          }) &&

@@ -49,10 +49,11 @@ class OverTheTable : public DashboardTest {
     table::GameScreen& t = root();
     t.update_bottom_display(2, testsupport::cards("3D 4D 5D 6D 8D 9D 10D JD"));
     for (int seat = 0; seat < 4; ++seat)
-      t.update_trick_display({{seat, testsupport::cards("AS KS")}}, seat);
+      t.update_trick_display({{seat, testsupport::cards("AS KS")}}, game::PlayerNo(seat));
     t.update_hand_display(testsupport::cards("3C 4C 5C 6C 8C 9C"), game::round_card_order());
     settle();
   }
+  RecordsPopups records;
 };
 
 TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
@@ -79,7 +80,7 @@ TEST_F(OverTheTable, WhatLiesOverTheTableIsAboveItsCardsAndTakesItsPresses) {
          settle();
          return top_popup();
        }},
-      {"records", [this]() -> QWidget* { return open_records_popup(app(), &root()); }},
+      {"records", [this]() -> QWidget* { return records.open(app(), &root()); }},
   };
   for (const Case& c : cases) {
     // A click outside a popup's panel closes the popup, which then deletes itself.

@@ -91,8 +91,8 @@ void RecordingView::play_sound(tarnwick::shell::SoundSlot slot) {
 void RecordingView::clear_host_label(bool is_multi) {
   add(std::string("clear_host_label") + (is_multi ? " multi" : ""));
 }
-void RecordingView::set_seat_label(int seat, const std::string& text) {
-  add("seat_label " + std::to_string(seat) + " " + text);
+void RecordingView::set_seat_label(tarnwick::game::PlayerNo seat, const std::string& text) {
+  add("seat_label " + std::to_string(seat.number()) + " " + text);
 }
 void RecordingView::clear_trick_display() { add("clear_tricks"); }
 void RecordingView::clear_bottom_area() { add("clear_bottom"); }
@@ -103,17 +103,20 @@ void RecordingView::update_hand_display(const rulewright::Cards&,
                                         const tarnwick::game::CardOrder&) {
   add("hand");
 }
-void RecordingView::update_host_label(std::optional<int>) { add("host_label"); }
+void RecordingView::update_host_label(std::optional<tarnwick::game::PlayerNo>) {
+  add("host_label");
+}
 void RecordingView::update_trump_display(bool show_called, bool show_trump,
                                          const std::optional<std::string>&,
                                          const std::optional<std::string>&) {
   add(std::string("trump_display") + (show_called ? " called" : "") + (show_trump ? " trump" : ""));
 }
-void RecordingView::update_trick_display(const rulewright::Trick& trick, int player_id,
+void RecordingView::update_trick_display(const rulewright::Trick& trick,
+                                         tarnwick::game::PlayerNo player_id,
                                          std::optional<rulewright::Card> called_card,
                                          std::optional<int> card_status,
                                          const tarnwick::game::CardOrder&) {
-  std::string line = "trick " + std::to_string(player_id);
+  std::string line = "trick " + std::to_string(player_id.number());
   if (called_card) {
     // Appended piece by piece: g++ -O3 takes `"text" + std::string` for an overlapping copy.
     line.append(" ").append(testsupport::notation({*called_card})).append(" status ");
@@ -125,14 +128,16 @@ void RecordingView::update_trick_display(const rulewright::Trick& trick, int pla
 }
 void RecordingView::update_score_display(int score) { add("score " + std::to_string(score)); }
 void RecordingView::update_player_score(std::optional<std::array<int, 4>>, bool clear_score,
-                                        std::optional<int>, std::optional<int>) {
+                                        std::optional<tarnwick::game::PlayerNo>,
+                                        std::optional<tarnwick::game::PlayerNo>) {
   add(std::string("player_score") + (clear_score ? " clear" : ""));
 }
-void RecordingView::animate_pickup_bottom(int player_id, double, tarnwick::game::Transition) {
-  add("pickup " + std::to_string(player_id));
+void RecordingView::animate_pickup_bottom(tarnwick::game::PlayerNo player_id, double,
+                                          tarnwick::game::Transition) {
+  add("pickup " + std::to_string(player_id.number()));
 }
-void RecordingView::animate_assign_bottom(int player_id) {
-  add("bury " + std::to_string(player_id));
+void RecordingView::animate_assign_bottom(tarnwick::game::PlayerNo player_id) {
+  add("bury " + std::to_string(player_id.number()));
 }
 
 RoundThread::RoundThread(testsupport::VirtualClock& clock, RecordingView& view)

@@ -33,27 +33,27 @@ class RecordingView final : public tarnwick::game::TableView {
   void set_calling_button_disabled(int suit_ind, bool disabled) override;
   void play_sound(tarnwick::shell::SoundSlot slot) override;
   void clear_host_label(bool is_multi) override;
-  void set_seat_label(int seat, const std::string& text) override;
+  void set_seat_label(tarnwick::game::PlayerNo seat, const std::string& text) override;
   void clear_trick_display() override;
   void clear_bottom_area() override;
   void update_bottom_display(int show_bottom, const rulewright::Cards& bottom) override;
   void update_hand_display(const rulewright::Cards& hand,
                            const tarnwick::game::CardOrder& order) override;
-  void update_host_label(std::optional<int> host_player) override;
+  void update_host_label(std::optional<tarnwick::game::PlayerNo> host_player) override;
   void update_trump_display(bool show_called, bool show_trump,
                             const std::optional<std::string>& called_suit,
                             const std::optional<std::string>& trump_suit) override;
-  void update_trick_display(const rulewright::Trick& trick, int player_id,
+  void update_trick_display(const rulewright::Trick& trick, tarnwick::game::PlayerNo player_id,
                             std::optional<rulewright::Card> called_card,
                             std::optional<int> card_status,
                             const tarnwick::game::CardOrder& order) override;
   void update_score_display(int score) override;
   void update_player_score(std::optional<std::array<int, 4>> scores, bool clear_score,
-                           std::optional<int> host_player,
-                           std::optional<int> host_partner) override;
-  void animate_pickup_bottom(int player_id, double duration,
+                           std::optional<tarnwick::game::PlayerNo> host_player,
+                           std::optional<tarnwick::game::PlayerNo> host_partner) override;
+  void animate_pickup_bottom(tarnwick::game::PlayerNo player_id, double duration,
                              tarnwick::game::Transition t_mode) override;
-  void animate_assign_bottom(int player_id) override;
+  void animate_assign_bottom(tarnwick::game::PlayerNo player_id) override;
   // The user's seat and turns are not recorded; the selection is a count a test sets for taps.
   void set_user_seat(std::shared_ptr<tarnwick::game::HumanPlayer> seat) override;
   void open_turn(const tarnwick::game::UserTurn& turn) override;

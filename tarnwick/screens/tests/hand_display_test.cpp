@@ -181,7 +181,7 @@ TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
 // The owner drops its cache while the worker's hand-over of the scaled pictures waits on the
 // clock: the hand-over, when it runs, touches nothing (the sanitizer tree checks it).
 TEST_F(HandDisplayTest, AWorkersHandOverThatComesAfterItsCacheIsGoneIsDropped) {
-  auto cache = std::make_unique<tarnwick::table::CardPictures>();
+  auto cache = std::make_unique<tarnwick::table::CardPictures>(tarnwick::shell::app_state().facts);
   auto worker = std::make_unique<tarnwick::table::CardPictureWorker>(*cache);
   const std::size_t waiting = clock.pending();
   cache->prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});

@@ -5,6 +5,7 @@
 
 #include <packages/asset_path/asset_path.h>
 #include <tarnwick/screens/screen_context.h>
+#include <tarnwick/shell/app_state.h>
 #include <tarnwick/shell/window_resize.h>
 #include <tarnwick/table/game_screen.h>
 
@@ -18,7 +19,8 @@ namespace screens_test {
 
 inline tarnwick::screens::ScreenContext screen_context_for(
     QSize window, const std::string& file = "locales/language_eng.json") {
-  tarnwick::screens::ScreenContext ctx;
+  // The tables of the tests run on the process's state, which their fixtures set and reset.
+  tarnwick::screens::ScreenContext ctx(tarnwick::shell::app_state());
   ctx.texts.assign_from(tarnwick::shell::read_language_file(asset_path::must_find(file)), true);
   ctx.window_text_color = {0.9, 0.9, 0.9, 1};
   ctx.button_color = {0.45, 0.35, 0.25, 1};

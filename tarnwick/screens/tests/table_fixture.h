@@ -110,7 +110,7 @@ class TableTest : public testsupport::GuiTest {
   testsupport::VirtualClock clock;
   // The table's pictures, and their worker, stopped before the clock goes: its thread posts to
   // the clock.
-  tarnwick::table::CardPictures pictures;
+  tarnwick::table::CardPictures pictures{tarnwick::shell::app_state().facts};
   tarnwick::table::CardPictureWorker picture_worker{pictures};
   std::shared_ptr<tarnwick::game::HumanPlayer> human =
       std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");

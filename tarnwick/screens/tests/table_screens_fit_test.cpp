@@ -160,7 +160,8 @@ TEST_F(TableScreensTest, ALoneHostsLabelAndABurialsHandFitEverySizeAndLanguage) 
         auto human = std::make_shared<tarnwick::game::HumanPlayer>(0, "♥", "7");
         root.set_user_seat(human);
         tarnwick::table::stage_table_scene(root, "selection");
-        for (int seat = 0; seat < 4; ++seat) root.set_seat_label(seat, alone);
+        for (int seat = 0; seat < 4; ++seat)
+          root.set_seat_label(tarnwick::game::PlayerNo(seat), alone);
         clock.run_due();
         QCoreApplication::processEvents();
 

@@ -25,11 +25,35 @@ namespace {
 using table_test::GameScreen;
 using table_test::RoundState;
 using table_test::TableTest;
+using tarnwick::game::PlayerNo;
 using tarnwick::table::testing::card_layer_of;
 using tarnwick::table::testing::hand_fan_of;
 using tarnwick::table::testing::widgets_of;
 using testsupport::cards;
 using testsupport::notation;
+
+// A seat the table is told of is the table's player number: a bare int does not compile.
+template <class T>
+constexpr bool labels_a_bare_seat = requires(T& t) {
+  t.set_seat_label(1, std::string());
+};
+template <class T>
+constexpr bool hosts_a_bare_seat = requires(T& t) {
+  t.update_host_label(std::optional<int>(1));
+};
+template <class T>
+constexpr bool shows_a_bare_seats_play = requires(T& t) {
+  t.update_trick_display(rulewright::Trick{}, 1);
+};
+template <class T>
+constexpr bool flies_to_a_bare_seat = requires(T& t) {
+  t.animate_assign_bottom(1);
+};
+static_assert(!labels_a_bare_seat<GameScreen> && !hosts_a_bare_seat<GameScreen> &&
+              !shows_a_bare_seats_play<GameScreen> && !flies_to_a_bare_seat<GameScreen>);
+static_assert(!labels_a_bare_seat<tarnwick::game::TableView> &&
+              !flies_to_a_bare_seat<tarnwick::game::TableView>);
+static_assert(requires(GameScreen & t) { t.set_seat_label(PlayerNo(1), std::string()); });
 
 class TableViewsTest : public TableTest {
  protected:
@@ -60,21 +84,21 @@ TEST_F(TableViewsTest, TheBottomShowsOneBackOrItsFacesAndOtherModesLeaveIt) {
 
 TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
   const rulewright::Trick trick = {{1, cards("3S")}, {2, cards("3S 7H AH")}};
-  std::thread round_thread([&] { root->update_trick_display(trick, 2); });
+  std::thread round_thread([&] { root->update_trick_display(trick, PlayerNo(2)); });
   round_thread.join();
   EXPECT_TRUE(card_layer_of(root)->trick(2).empty())
       << "from another thread: at the GUI's next turn";
   settle();
   ASSERT_EQ(card_layer_of(root)->trick(2).size(), 3u);
   root->clear_trick_display();
-  root->update_trick_display(trick, 2, std::nullopt, std::nullopt, {"♥", "7"});
+  root->update_trick_display(trick, PlayerNo(2), std::nullopt, std::nullopt, {"♥", "7"});
   EXPECT_EQ(root->model().tricks[2].cards, cards("7H AH 3S"));
   const auto& top = card_layer_of(root)->trick(2);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(notation({top[0].card, top[1].card, top[2].card}), "7H AH 3S") << "trumps first";
   EXPECT_LT(top[0].rect.x(), top[1].rect.x());
-  root->update_trick_display(trick, 0);  // the seat has not played: the box stays
-  root->update_trick_display({}, 1);
+  root->update_trick_display(trick, PlayerNo(0));  // the seat has not played: the box stays
+  root->update_trick_display({}, PlayerNo(1));
   settle();
   EXPECT_TRUE(card_layer_of(root)->trick(0).empty());
   EXPECT_EQ(card_layer_of(root)->trick(1).size(), 0u);
@@ -87,7 +111,7 @@ TEST_F(TableViewsTest, ATrickBoxShowsTheSeatsPlaySorted) {
 TEST_F(TableViewsTest, AfterAResizeTheTricksLieWhereTheNewWindowPutsThem) {
   const rulewright::Trick trick = {
       {0, cards("3S 3S")}, {1, cards("4S 4S")}, {2, cards("5S 5S")}, {3, cards("6S 6S")}};
-  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
+  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, PlayerNo(seat));
   settle();
   const QSize smaller(844, 390);
   host->resize(smaller);
@@ -99,7 +123,7 @@ TEST_F(TableViewsTest, AfterAResizeTheTricksLieWhereTheNewWindowPutsThem) {
     for (const auto& c : card_layer_of(root)->trick(seat))
       moved[static_cast<std::size_t>(seat)].push_back(c.rect);
   root->clear_trick_display();
-  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, seat);
+  for (int seat = 0; seat < 4; ++seat) root->update_trick_display(trick, PlayerNo(seat));
   settle();
   const QRectF window(0, 0, smaller.width(), smaller.height());
   for (int seat = 0; seat < 4; ++seat) {
@@ -150,9 +174,9 @@ TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
     bool face_up;
   } cases[] = {{0, 1, false}, {1, 1, true}, {2, 2, true}, {std::nullopt, 0, true}, {7, 0, true}};
   for (const auto& c : cases) {
-    root->update_trick_display({}, 3, seven, 2);
+    root->update_trick_display({}, PlayerNo(3), seven, 2);
     settle();
-    root->update_trick_display({}, 3, seven, c.status);
+    root->update_trick_display({}, PlayerNo(3), seven, c.status);
     settle();
     ASSERT_EQ(card_layer_of(root)->trick(3).size(), c.cards);
     if (c.cards > 0) {
@@ -160,7 +184,7 @@ TEST_F(TableViewsTest, ACalledCardIsShownByItsStatusAndABadSeatIsLogged) {
     }
   }
   testsupport::LogCapture log;
-  root->update_trick_display({{4, cards("AS")}}, 4);
+  root->update_trick_display({{4, cards("AS")}}, PlayerNo(4));
   settle();
   EXPECT_TRUE(log.contains("Invalid player id: 4. Cannot update trick display."));
 }
@@ -176,13 +200,13 @@ TEST_F(TableViewsTest, ANewRoundsLabelsAreEmptyAndTheSeatsScoresSpareTheHost) {
   EXPECT_TRUE(widgets_of(root).trump_img->source().endsWith("empty.png"));
   EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
 
-  root->update_host_label(2);
+  root->update_host_label(PlayerNo(2));
   EXPECT_EQ(widgets_of(root).player_host_label[2]->text().toStdString(), text("player_host_text"));
-  root->update_player_score(std::array<int, 4>{25, 10, 40, 5}, false, 2, std::nullopt);
+  root->update_player_score(std::array<int, 4>{25, 10, 40, 5}, false, PlayerNo(2), std::nullopt);
   EXPECT_EQ(widgets_of(root).player_host_label[0]->text(), "25");
   EXPECT_EQ(widgets_of(root).player_host_label[3]->text(), "5");
   EXPECT_EQ(widgets_of(root).player_host_label[2]->text().toStdString(), text("player_host_text"));
-  root->update_player_score(std::nullopt, true, 2, 0);
+  root->update_player_score(std::nullopt, true, PlayerNo(2), PlayerNo(0));
   EXPECT_EQ(widgets_of(root).player_host_label[0]->text(), "25") << "the partner keeps its label";
   EXPECT_TRUE(widgets_of(root).player_host_label[1]->text().isEmpty());
   root->update_score_display(0);
@@ -196,7 +220,7 @@ TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
   root->set_button_text(TableButton::play, "Go");
   root->set_button_disabled(TableButton::play, false);
   root->set_calling_button_disabled(2, false);
-  root->set_seat_label(3, "40");
+  root->set_seat_label(PlayerNo(3), "40");
   const auto& model = root->model();
   ASSERT_TRUE(model.buttons.count(TableButton::play));
   EXPECT_EQ(model.buttons.at(TableButton::play),
@@ -223,13 +247,48 @@ TEST_F(TableViewsTest, ButtonsAndSeatLabelsAreTheModelsAndDrawnFromIt) {
 
 TEST_F(TableViewsTest, TheRoundsResetOfTheTableEndsItsAutoPlay) {
   tarnwick::shell::app_state().round.with([](RoundState& r) { r.is_auto_play = true; });
-  tarnwick::table::TableRoundView view(*root, [] { return std::uint64_t{0}; }, {}, {});
+  tarnwick::table::TableRoundView view(*root, tarnwick::shell::app_state().round,
+                                       [] { return std::uint64_t{0}; }, {}, {});
   view.clear_host_label(0.1, false);
   EXPECT_TRUE(round().is_auto_play) << "at its delay";
   clock.advance(0.15);
   settle();
   EXPECT_FALSE(round().is_auto_play);
   EXPECT_EQ(widgets_of(root).auto_play_button->text().toStdString(), text("auto_button_text"));
+}
+
+// A table reads the state it was built with (its round, settings and texts), never the process's.
+TEST_F(TableViewsTest, ATableReadsTheStateItWasBuiltWithNotTheProcesss) {
+  tarnwick::shell::AppState mine;
+  mine.settings.with([](tarnwick::shell::Settings& s) {
+    s.sound_effect_on = false;
+    s.params.set_nickname("Lan");
+  });
+  mine.round.with([](RoundState& r) { r.is_auto_play = true; });
+  tarnwick::shell::app_state().settings.with(
+      [](tarnwick::shell::Settings& s) { s.params.set_nickname("Mei"); });
+  tarnwick::screens::ScreenContext ctx = screens_test::screen_context_for({1280, 720});
+  ctx.state = &mine;
+  ctx.card_pictures = &pictures;
+  tarnwick::screens::SinglePlayerScreen own(ctx);
+  GameScreen& table = *own.root;
+  int sounds = 0;
+  tarnwick::table::TableHooks hooks;
+  hooks.play_sound = [&sounds](tarnwick::shell::SoundSlot) { ++sounds; };
+  table.set_hooks(hooks);
+
+  table.play_sound(tarnwick::shell::SoundSlot::sound_call);
+  settle();
+  EXPECT_EQ(sounds, 0) << "its own settings have the effects off";
+  table.update_player_local_display(PlayerNo(2));
+  EXPECT_EQ(widgets_of(&table).player_name_label[2]->text().toStdString(), "Lan");
+  tarnwick::table::TableRoundView view(table, mine.round, [] { return std::uint64_t{0}; }, {}, {});
+  view.clear_host_label(0, false);
+  settle();
+  EXPECT_FALSE(mine.round.get().is_auto_play);
+  tarnwick::table::auto_play_toggle(table, nullptr);
+  EXPECT_TRUE(mine.round.get().is_auto_play);
+  EXPECT_FALSE(round().is_auto_play) << "the process's round is not the table's";
 }
 
 // The views draw what they are given, whatever the round's shared state says meanwhile.
@@ -247,7 +306,7 @@ TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
   EXPECT_EQ(widgets_of(root).trump_img->source(), hearts);
   EXPECT_EQ(root->model().trump_suit, "♥");
 
-  root->update_host_label(3);
+  root->update_host_label(PlayerNo(3));
   EXPECT_EQ(widgets_of(root).player_host_label[3]->text().toStdString(), text("player_host_text"));
   EXPECT_TRUE(widgets_of(root).player_host_label[1]->text().isEmpty());
 
@@ -264,8 +323,8 @@ TEST_F(TableViewsTest, TheViewsDrawTheValuesTheyAreGivenNotTheRoundsState) {
 }
 
 TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
-  root->animate_pickup_bottom(0);
-  root->animate_assign_bottom(2);
+  root->animate_pickup_bottom(PlayerNo(0));
+  root->animate_assign_bottom(PlayerNo(2));
   ASSERT_EQ(card_layer_of(root)->flights_in_air(), 2u);
   const auto& down = card_layer_of(root)->flights()[0];
   EXPECT_DOUBLE_EQ(down.from.x(), down.to.x()) << "to the user: straight down";
@@ -275,7 +334,7 @@ TEST_F(TableViewsTest, AFlyingCardBackIsGoneOnceItHasLanded) {
   EXPECT_EQ(card_layer_of(root)->flights_in_air(), 2u);
   clock.advance(0.25);
   EXPECT_EQ(card_layer_of(root)->flights_in_air(), 0u);
-  root->animate_pickup_bottom(9);
+  root->animate_pickup_bottom(PlayerNo(9));
   EXPECT_EQ(card_layer_of(root)->flights_in_air(), 0u) << "no seat 9 to fly to";
 }
 
@@ -291,8 +350,8 @@ TEST_F(TableViewsTest, TheScreenSwitchResetsTheRoundFirstAndLandsTheCardsInFligh
     return root;
   };
   root->set_hooks(std::move(hooks));
-  root->animate_pickup_bottom(1);
-  root->update_trick_display({{1, cards("AS")}}, 1);
+  root->animate_pickup_bottom(PlayerNo(1));
+  root->update_trick_display({{1, cards("AS")}}, PlayerNo(1));
   settle();
   show_bottom(1);
   root->screen_switch(true);
@@ -375,15 +434,15 @@ TEST_F(TableViewsTest, ASeatShowsTheUsersDefaultsAndAnUnknownTitleLevelTheFirstT
     s.params.set_nickname("Mei");
     s.avatar_files = {"avatar_01.png", "avatar_02.png", "avatar_03.png", "avatar_04.png"};
   });
-  root->update_player_local_display(2);
+  root->update_player_local_display(PlayerNo(2));
   EXPECT_EQ(widgets_of(root).player_name_label[2]->text(), "Mei");
   EXPECT_TRUE(widgets_of(root).player_img[2]->source().endsWith("avatar_03.png"));
-  root->update_player_local_display(1, "Bo", "../../etc/passwd", 99);
+  root->update_player_local_display(PlayerNo(1), "Bo", "../../etc/passwd", 99);
   EXPECT_EQ(widgets_of(root).player_name_label[1]->text(), "Bo");
   EXPECT_FALSE(widgets_of(root).player_img[1]->source().contains("passwd"))
       << "no path from the server";
-  root->update_player_local_display(4, "Nobody");
-  root->update_player_local_display(-1, "Nobody");
+  root->update_player_local_display(PlayerNo(4), "Nobody");
+  root->update_player_local_display(PlayerNo(-1), "Nobody");
   for (auto* l : widgets_of(root).player_name_label) EXPECT_NE(l->text(), "Nobody");
 }
 

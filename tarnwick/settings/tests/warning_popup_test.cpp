@@ -40,7 +40,7 @@ class WarningPopupTest : public testsupport::GuiTest {
   // A table screen with its message line, shown as the current one.
   widgetry::Label* show_table() {
     auto* screen = new tarnwick::table::TableScreen(QStringLiteral("single_player"), &window);
-    screen->root = new GameScreen(screen);
+    screen->root = new GameScreen(tarnwick::shell::app_state(), screen);
     tarnwick::table::TableWidgets made;
     made.message_label = new widgetry::Label(screen->root);
     screen->root->bind(made);
