@@ -3,13 +3,15 @@
 // prints what each frame of an animation cost (the flights moved and the window repainted), the
 // time from a tap on a card of a 33-card hand to its redraw, and the play check's time on the
 // worst legal throw. Mid-round the window takes the other of the two sizes for two tricks, as a
-// maximised window does, and the second after each resize is counted apart.
+// maximised window does, and the second after each resize is counted apart, its frames paced as
+// a window draws them (one a tick).
 // Wall-clock time is measured; the virtual clock only sets the pace.
 // Each run is a fresh process (the program's own first frames at a size are what it measures),
 // at 1280x720 and at 1920x1080; the figures of the runs are given as min / median / max.
 //   bench_table [runs]              (default 5)
 //   bench_table --one WIDTHxHEIGHT  one run, its figures on one line
-// TARNWICK_BENCH_FRAMES=1 prints each counted frame of a run (its number, kind and time).
+// TARNWICK_BENCH_FRAMES=1 prints each counted frame of a run (its number, kind and time, and the
+// page faults of the new memory it touched).
 #include <bench/run_figures.h>
 #include <packages/asset_path/asset_path.h>
 #include <rulewright/rules/deck.h>
@@ -28,6 +30,7 @@
 #include <testsupport/clock/virtual_clock.h>
 #include <uiclock/schedule_once.h>
 #include <widgetry/float_layout.h>
+#include <widgetry/paint_threads.h>
 
 #include <QApplication>
 #include <QProcess>
@@ -35,6 +38,8 @@
 #include <QThread>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +49,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,6 +59,13 @@ using tarnwick::table::GameScreen;
 using tarnwick::table::testing::card_layer_of;
 using tarnwick::table::testing::hand_fan_of;
 using Clock = std::chrono::steady_clock;
+
+// The page faults of this process so far that read no file (a new page of memory).
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
 
 double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -110,11 +123,16 @@ class TableRun {
     root_->set_user_seat(human_);
     settle();
     // The program lays the table out as it slides in, 0.4 s before the table takes input: that
-    // long the deal waits here too (TARNWICK_BENCH_LEAD_MS sets another lead, 0 none).
+    // long the deal waits here too, its clock running (TARNWICK_BENCH_LEAD_MS sets another lead,
+    // 0 none).
     const QByteArray lead = qgetenv("TARNWICK_BENCH_LEAD_MS");
     const double lead_ms = lead.isEmpty() ? 400 : lead.toDouble();
     const auto t0 = Clock::now();
+    double clock_ms = 0;
     while (ms_since(t0) < lead_ms) {
+      const double now_ms = ms_since(t0);
+      clock_.advance((now_ms - clock_ms) / 1000);
+      clock_ms = now_ms;
       QCoreApplication::processEvents();
       QThread::msleep(1);
     }
@@ -151,27 +169,37 @@ class TableRun {
       const bool redraw = redrawn_first;
       const bool flying = card_layer_of(root_)->flights_in_air() > 0;
       redrawn_first = false;
+      const long faults = minor_faults();
       const auto t0 = Clock::now();
       clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
       QCoreApplication::processEvents();
       const double ms = ms_since(t0);
-      if (redraw || flying) count_frame(ms, redraw ? "redraw" : "flight");
+      if (redraw || flying) count_frame(ms, redraw ? "redraw" : "flight", minor_faults() - faults);
       if (redraw) redraw_ms.push_back(ms);
       if (flying && !redraw) flight_ms.push_back(ms);
     }
   }
-  void count_frame(double ms, const char* kind) {
+  void count_frame(double ms, const char* kind, long faults) {
     frame_ms.push_back(ms);
-    print_frame(ms, kind);
+    print_frame(ms, kind, faults);
   }
-  void print_frame(double ms, const char* kind) {
-    if (print_frames_) std::printf("frame %zu %s %.3f\n", ++printed_, kind, ms);
+  // A frame's time and the new pages of memory it touched (each a page fault).
+  void print_frame(double ms, const char* kind, long faults) {
+    if (print_frames_)
+      std::printf("frame %zu %s %.3f ms %ld faults\n", ++printed_, kind, ms, faults);
   }
   // The window takes `size` as the program resizes it: the table's sizes at once, the window,
   // and 0.1 s later the table's fonts and pictures. The second after it, the resize's own frame
   // first, is counted apart: most of its frames draw nothing.
   void resize_to(QSize size) {
+    // A window draws a frame a tick and waits between: the second after a resize is paced so,
+    // and what the program does between its frames (the pictures' worker) is done between them.
+    const auto start = Clock::now();
+    const auto tick = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(tarnwick::table::CardLayer::FRAME_SECONDS));
     for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_until(start + i * tick);
+      const long faults = minor_faults();
       const auto t0 = Clock::now();
       if (i == 0) {
         screens_test::size_table_for(size);
@@ -181,7 +209,7 @@ class TableRun {
       clock_.advance(tarnwick::table::CardLayer::FRAME_SECONDS);
       QCoreApplication::processEvents();
       const double ms = ms_since(t0);
-      print_frame(ms, "resize");
+      print_frame(ms, "resize", minor_faults() - faults);
       resize_ms.push_back(ms);
     }
   }
@@ -347,6 +375,7 @@ void print_runs(const char* what, std::vector<double> v) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  widgetry::start_paint_threads();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() == 3 && args[1] == QStringLiteral("--one")) {
     const QStringList wh = args[2].split('x');

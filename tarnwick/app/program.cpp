@@ -7,6 +7,7 @@
 #include <tarnwick/shell/load_sequence.h>
 
 #include <widgetry/label.h>
+#include <widgetry/paint_threads.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -33,6 +34,7 @@ int run_program(int argc, char** argv) {
     stand_in_for_phone(*parsed.screenshot);
   }
   QApplication qapp(argc, argv);
+  widgetry::start_paint_threads();
 
   shell::AppState& state = shell::app_state();
   // Made before the load, which creates the presence channel with its handlers; it ends after the

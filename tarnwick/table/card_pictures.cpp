@@ -24,6 +24,10 @@ namespace {
 // Scaled sizes kept at most: those of the latest layout, and a few drawn at other sizes.
 constexpr std::size_t MAX_SCALED = 400;
 
+// A new layout's pictures go to the worker a moment after the layout: the frame that first draws
+// it, the dearest of a resize (a new window buffer to fill), keeps its core to itself.
+constexpr double HAND_OVER_DELAY = 0.025;
+
 }  // namespace
 
 // The files of the cards as the facts name them. Their paths are worked out once for each
@@ -214,6 +218,11 @@ bool CardPictures::worker_idle() {
   return jobs_.empty() && busy_.isEmpty();
 }
 
+bool CardPictures::worker_busy() {
+  std::lock_guard lock(mutex_);
+  return handed_over_ && (!jobs_.empty() || !busy_.isEmpty());
+}
+
 void CardPictures::take_in() {
   adopt_ready();
   if (!worker_idle()) return;
@@ -272,14 +281,33 @@ void CardPictures::prepare(const std::vector<Box>& boxes) {
   {
     std::lock_guard lock(mutex_);
     jobs_ = std::move(jobs);
+    handed_over_ = !work;
   }
-  if (work) start_worker();
+  hand_over_.cancel();
+  if (work) {
+    start_worker();
+    hand_over_ = uiclock::schedule_once(
+        [this, alive = std::weak_ptr<int>(alive_)] {
+          if (!alive.expired()) hand_over();
+        },
+        HAND_OVER_DELAY);
+  }
   changed_.notify_all();
   if (!work) take_in();
 }
 
+void CardPictures::hand_over() {
+  hand_over_.cancel();
+  {
+    std::lock_guard lock(mutex_);
+    handed_over_ = true;
+  }
+  changed_.notify_all();
+}
+
 void CardPictures::finish_preparing() {
   resume_preparing();
+  hand_over();
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.empty() && busy_.isEmpty(); });
@@ -293,6 +321,7 @@ void CardPictures::start_worker() {
 }
 
 void CardPictures::stop_worker() {
+  hand_over_.cancel();
   if (!worker_.joinable()) return;
   worker_.request_stop();
   worker_.join();
@@ -300,6 +329,7 @@ void CardPictures::stop_worker() {
   std::lock_guard lock(mutex_);
   jobs_.clear();
   busy_.clear();
+  handed_over_ = true;
   // A later layout asks again, of a new worker.
   prepared_boxes_.clear();
 }
@@ -327,7 +357,7 @@ void CardPictures::work(std::stop_token stop) {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
   std::unique_lock lock(mutex_);
-  while (changed_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
+  while (changed_.wait(lock, stop, [this] { return handed_over_ && !jobs_.empty(); })) {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     busy_ = job.file;

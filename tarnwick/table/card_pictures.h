@@ -12,6 +12,7 @@
 #include <tarnwick/table/picture_scaling.h>
 
 #include <rulewright/rules/card.h>
+#include <uiclock/schedule_once.h>
 #include <widgetry/fit_mode.h>
 
 #include <QImage>
@@ -71,8 +72,9 @@ class CardPictures {
     widgetry::FitMode mode = widgetry::FitMode::contain;
     bool operator==(const Box&) const = default;
   };
-  // Scales the back and every face for each of `boxes` on the worker; sizes no box names any
-  // more are dropped. A call with the boxes of the call before does nothing.
+  // Scales the back and every face for each of `boxes` on the worker, which starts on them a
+  // moment later, once the first frame of the new layout is drawn; sizes no box names any more
+  // are dropped. A call with the boxes of the call before does nothing.
   void prepare(const std::vector<Box>& boxes);
   // Waits until the worker has scaled all that was asked of it, and takes it in: the widgets
   // that drew stand-ins are repainted.
@@ -88,6 +90,8 @@ class CardPictures {
   std::size_t decoded_count() const { return decodes_.load(); }
   std::size_t scaled_count() const { return scaled_.size(); }
   bool worker_running() const { return worker_.joinable(); }
+  // Whether the worker has pictures it may scale now: a new layout's only a moment after it.
+  bool worker_busy();
 
  private:
   using Key = std::tuple<QString, int, int>;  // file and pixel size
@@ -111,6 +115,8 @@ class CardPictures {
   // dropped and the widgets that drew stand-ins repainted.
   void take_in();
   bool worker_idle();
+  // Lets the worker start on the latest layout's pictures.
+  void hand_over();
   void start_worker();
   void stop_worker();
   void hold_worker(bool hold);
@@ -129,10 +135,12 @@ class CardPictures {
   std::mutex mutex_;
   std::condition_variable_any changed_;
   std::deque<Job> jobs_;
-  QString busy_;  // the file the worker scales now
+  bool handed_over_ = true;  // false while the latest layout's jobs wait for their hand-over
+  QString busy_;             // the file the worker scales now
   std::vector<std::pair<Key, QImage>> ready_;
   std::atomic<std::size_t> decodes_ = 0;
   std::jthread worker_;
+  uiclock::ScheduledCall hand_over_;
   // The worker's call to take its pictures in may come after the cache is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

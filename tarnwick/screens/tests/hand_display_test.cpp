@@ -183,13 +183,29 @@ TEST_F(HandDisplayTest, OnceItsOwnerStopsTheWorkerThePicturesAreScaledAtOnce) {
 TEST_F(HandDisplayTest, AWorkersHandOverThatComesAfterItsCacheIsGoneIsDropped) {
   auto cache = std::make_unique<tarnwick::table::CardPictures>(tarnwick::shell::app_state().facts);
   auto worker = std::make_unique<tarnwick::table::CardPictureWorker>(*cache);
-  const std::size_t waiting = clock.pending();
   cache->prepare({{QSizeF(43, 61), widgetry::FitMode::contain}});
+  clock.advance(0.05);  // past the hand-over to the worker
+  const std::size_t waiting = clock.pending();
   ASSERT_TRUE(testsupport::eventually([&] { return clock.pending() > waiting; }));
   worker.reset();
   cache.reset();
   clock.run_due();
   EXPECT_EQ(clock.pending(), waiting);
+}
+
+// The first frame of a new layout, the dearest of a resize (a new window buffer to fill), keeps
+// its core: the worker starts on the layout's pictures a moment later, once it is drawn.
+TEST_F(HandDisplayTest, TheWorkerStartsOnANewLayoutsPicturesOnceItsFirstFrameIsDrawn) {
+  show_hand(cards("AS KS QS"));
+  pictures.finish_preparing();
+  const std::size_t decoded = pictures.decoded_count();
+  screens_test::size_table_for({1920, 1080});
+  host->resize(1920, 1080);
+  settle();
+  EXPECT_FALSE(pictures.worker_busy()) << "not while the resize's frame is drawn";
+  EXPECT_EQ(pictures.decoded_count(), decoded);
+  clock.advance(0.05);
+  EXPECT_TRUE(testsupport::eventually([&] { return pictures.decoded_count() > decoded; }));
 }
 
 // Counts the paint events a widget gets.
