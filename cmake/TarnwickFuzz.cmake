@@ -41,6 +41,8 @@ function(tarnwick_fuzz_target)
     add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     tarnwick_defaults(${F_NAME})
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    # A replay is a test: built as the test programs are.
+    tarnwick_test_build_options(${F_NAME})
     add_test(NAME ${F_NAME}_seeds COMMAND ${F_NAME} ${corpus})
     set_tests_properties(${F_NAME}_seeds PROPERTIES LABELS fuzz_seeds)
   endif()

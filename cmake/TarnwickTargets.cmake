@@ -49,6 +49,23 @@ else()
   set(TARNWICK_TEST_OPT_FLAGS -O0)
 endif()
 
+# The test programs compile their files in batches (a unity build) in every tree: their files
+# share GoogleTest's, Qt's and JSON's templates, and a batch instantiates and emits those once
+# instead of once per file, a third of what the files cost apart. Touching one test file rebuilds
+# its batch (up to 8 files, at -O0); TARNWICK_UNITY_TESTS=OFF builds them file by file. The
+# folders of TARNWICK_UNITY_EXCLUDED_DIRS build file by file in any case.
+option(TARNWICK_UNITY_TESTS "Compile the test programs' files in batches" ON)
+
+# How a test program's (or a fuzz replay's) own files are compiled.
+function(tarnwick_test_build_options target)
+  if(NOT TARNWICK_OPTIMIZE_TESTS)
+    target_compile_options(${target} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
+  endif()
+  if(TARNWICK_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+
 # g++ 12 at -O3 reports -Wrestrict inside libstdc++'s own string code once it is inlined into ours
 # (GCC bug 105329). At -O2 it seldom does, and those few places are written around. So Release
 # builds with g++ 12 turn the warning off in the files that trip it, and nowhere else:
@@ -110,9 +127,7 @@ function(tarnwick_test)
     set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  if(NOT TARNWICK_OPTIMIZE_TESTS)
-    target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
-  endif()
+  tarnwick_test_build_options(${T_NAME})
   set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_TARGETS ${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(env "TARNWICK_TEST=1")
@@ -284,11 +299,11 @@ endfunction()
 
 # Unity builds (-DCMAKE_UNITY_BUILD=ON) compile a target's files in batches, one unit per batch:
 # they pay in a one-off clean build (CI's sanitizer and fuzz trees), not in a developer's tree,
-# where touching one file would rebuild its whole batch. The folders listed here build file by file
-# in any case.
+# where touching one file would rebuild its whole batch (the test programs excepted, see
+# TARNWICK_UNITY_TESTS). The folders listed here build file by file in any case.
 set(TARNWICK_UNITY_EXCLUDED_DIRS tarnwick/table tarnwick/game)
 function(tarnwick_unity_exclusions)
-  if(NOT CMAKE_UNITY_BUILD)
+  if(NOT CMAKE_UNITY_BUILD AND NOT TARNWICK_UNITY_TESTS)
     return()
   endif()
   foreach(dir ${TARNWICK_UNITY_EXCLUDED_DIRS})
@@ -300,4 +315,31 @@ function(tarnwick_unity_exclusions)
       set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
     endforeach()
   endforeach()
+endfunction()
+
+# The libraries only tests and fuzz replays link (fixtures, fake servers, recording clients, the
+# fuzz targets' checks and readers) are test code too: outside a fuzz build they compile like the
+# test programs' own files. They are the libraries of testsupport/ and of the tests/ and fuzz/
+# folders, and those named *_testing or *_fuzzing. Called once every target is defined.
+function(tarnwick_test_support_options)
+  if(TARNWICK_FUZZ OR TARNWICK_OPTIMIZE_TESTS OR NOT TARNWICK_BUILD_TESTS)
+    return()
+  endif()
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$")
+        continue()
+      endif()
+      if(target MATCHES "_(testing|fuzzing)$" OR dir MATCHES "^${PROJECT_SOURCE_DIR}/testsupport(/|$)"
+         OR dir MATCHES "/(tests|fuzz)$")
+        target_compile_options(${target} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
