@@ -84,6 +84,8 @@ std::string mapping_flags(std::uintptr_t address) {
 
 // After a resize the window's new pixels are in memory the kernel backs with huge pages.
 TEST(AppWindowTest, ItsPixelsAfterAResizeAreAskedForHugePages) {
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+    GTEST_SKIP() << "this kernel has no transparent huge pages";
   testsupport::gui_app();
   const auto window = shown_window(QSize(1280, 720));
   pixels_at(*window, QSize(1280, 720));
