@@ -34,8 +34,12 @@ void advise_huge_pixel_pages(QWidget* window) {
   // constBits: the address only, without detaching the image.
   const ByteRange part = huge_page_part({reinterpret_cast<std::uintptr_t>(image->constBits()),
                                          static_cast<std::size_t>(image->sizeInBytes())});
-  // Already advised pages are left as they are: a repeated call costs one system call.
-  if (part.length > 0) madvise(reinterpret_cast<void*>(part.begin), part.length, MADV_HUGEPAGE);
+  // The window paints every frame, its image is new only after a resize: advise each image once.
+  // Painting is on the GUI thread only; another window in between costs one repeated call.
+  static ByteRange advised;
+  if (part.length == 0 || part == advised) return;
+  advised = part;
+  madvise(reinterpret_cast<void*>(part.begin), part.length, MADV_HUGEPAGE);
 #else
   (void)window;
 #endif
