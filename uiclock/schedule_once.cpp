@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 
 namespace uiclock {
 
@@ -10,6 +11,14 @@ namespace {
 
 std::atomic<ClockBackend*> g_backend{nullptr};
 std::atomic<std::uint64_t> g_next_seq{0};
+
+// Held while a clock is in use and to replace it: a clock that is replaced, and then destroyed by
+// its owner, is in use by no other thread (a worker handing over its result, say). A plain mutex:
+// with a reader-writer lock, busy workers kept the replacing thread waiting.
+std::mutex& backend_mutex() {
+  static std::mutex m;
+  return m;
+}
 
 ClockBackend& backend() {
   ClockBackend* b = g_backend.load();
@@ -25,9 +34,10 @@ void ScheduledCall::cancel() const {
 bool ScheduledCall::pending() const { return call_ && !call_->settled.load(); }
 
 ScheduledCall schedule_once(Callback fn, double delay_seconds) {
-  ClockBackend& b = backend();
   auto call = std::make_shared<PendingCall>();
   call->fn = std::move(fn);
+  std::lock_guard in_use(backend_mutex());
+  ClockBackend& b = backend();
   call->due = b.now() + std::max(0.0, delay_seconds);
   call->seq = g_next_seq.fetch_add(1);
   b.submit(call);
@@ -62,8 +72,14 @@ void unschedule(const ScheduledCall& call) { call.cancel(); }
 
 std::uint64_t next_sequence() { return g_next_seq.load(); }
 
-double now_seconds() { return backend().now(); }
+double now_seconds() {
+  std::lock_guard in_use(backend_mutex());
+  return backend().now();
+}
 
-ClockBackend* install_backend(ClockBackend* b) { return g_backend.exchange(b); }
+ClockBackend* install_backend(ClockBackend* b) {
+  std::lock_guard replacing(backend_mutex());
+  return g_backend.exchange(b);
+}
 
 }  // namespace uiclock

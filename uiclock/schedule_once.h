@@ -68,7 +68,8 @@ void unschedule(const ScheduledCall& call);
 double now_seconds();
 
 // Makes `backend` the clock in use (nullptr: the default Qt clock) and returns the one it replaces.
-// The caller keeps ownership and must reinstall the previous clock before destroying its own.
+// The caller keeps ownership and must reinstall the previous clock before destroying its own;
+// once this returns, no other thread is still scheduling on the clock replaced.
 ClockBackend* install_backend(ClockBackend* backend);
 ClockBackend& default_backend();
 

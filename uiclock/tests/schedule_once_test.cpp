@@ -138,4 +138,35 @@ TEST(GuiClockTest, ZeroDelayFromGuiThreadWaitsForTheEventLoopAndDelaysKeepOrder)
   EXPECT_EQ(order, "now,late");
 }
 
+// A worker that hands over its result while a test's clock is replaced and destroyed: once the
+// clock is replaced, no call reaches it any more, so its owner may destroy it.
+TEST(VirtualClockTest, AClockReplacedWhileWorkersScheduleIsNoLongerInUse) {
+  app();
+  std::atomic<bool> stop{false};
+  std::atomic<int> scheduled{0};
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 4; ++i) {
+    workers.emplace_back([&] {
+      while (!stop.load()) {
+        schedule_once([] {}, 60.0);
+        scheduled.fetch_add(1);
+        std::this_thread::yield();
+      }
+    });
+  }
+  testsupport::VirtualClock outer;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
+    auto clock = std::make_unique<testsupport::VirtualClock>();
+    const int before = scheduled.load();
+    while (scheduled.load() < before + 2 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    clock.reset();
+  }
+  stop.store(true);
+  for (std::thread& t : workers) t.join();
+  EXPECT_GT(scheduled.load(), 0);
+}
+
 }  // namespace
