@@ -2,6 +2,7 @@
 
 #include <widgetry/backing_store_pages.h>
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
