@@ -4,15 +4,15 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-# CI builds its trees once from clean, so they compile each target's files in batches (a unity
-# build); the dev tree builds file by file, so touching one file rebuilds only that file.
+# Every tree compiles each target's files in batches (a unity build; touching one file rebuilds
+# its batch), but the table's and the game's, which build file by file (cmake/TarnwickTargets.cmake).
 ifeq ($(CI),true)
   BUILD_DIR ?= build/ci-sanitize
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF \
     -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 else
   BUILD_DIR ?= build/dev
-  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 endif
 RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz

@@ -179,7 +179,10 @@ set(TARNWICK_PCH_STD <algorithm> <chrono> <functional> <map> <memory> <mutex> <o
 # tarnwick_precompile(<target> REUSE_FROM <other>)
 # LOG: spdlog and fmt; JSON: nlohmann::json; CORE: Qt Core; QT: Qt Core and Gui; WIDGETS: Qt
 # Widgets too; GTEST: GoogleTest and GoogleMock. REUSE_FROM shares the header of a target compiled
-# with the same flags; a mismatch fails the build (-Winvalid-pch is an error).
+# with the same flags; a mismatch fails the build (-Winvalid-pch is an error). With GCC the shared
+# libraries that ask for the same headers share one, compiled once in a target of its own (as the
+# test programs do, see tarnwick_test_pch_hosts): a header costs 10 to 20 s, and most libraries
+# are only a few batches.
 function(tarnwick_precompile target)
   cmake_parse_arguments(P "LOG;JSON;CORE;QT;WIDGETS;GTEST" "REUSE_FROM" "" ${ARGN})
   if(NOT TARNWICK_PCH OR NOT TARGET ${target})
@@ -208,7 +211,52 @@ function(tarnwick_precompile target)
   if(P_GTEST)
     list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
   endif()
+  get_target_property(type ${target} TYPE)
+  tarnwick_is_test_support(${target} ${CMAKE_CURRENT_SOURCE_DIR} test_support)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND type STREQUAL "SHARED_LIBRARY" AND NOT P_GTEST
+     AND NOT test_support)
+    set(kind "")
+    foreach(part LOG JSON CORE QT WIDGETS)
+      if(P_${part})
+        string(TOLOWER "${kind}_${part}" kind)
+      endif()
+    endforeach()
+    tarnwick_library_pch_host(tarnwick_library_pch${kind} "${headers}" ${P_LOG} ${P_JSON}
+                              ${P_CORE} ${P_QT} ${P_WIDGETS})
+    target_precompile_headers(${target} REUSE_FROM tarnwick_library_pch${kind})
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# The target that compiles the precompiled header `host` for the shared libraries, made by the
+# first library that asks for it: compiled as they are (position-independent, the build type's
+# flags), linking what defines the macros the header reads (the Qt libraries' among them).
+function(tarnwick_library_pch_host host headers log json core qt widgets)
+  if(TARGET ${host})
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/library_pch_host.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The host of a precompiled header the shared libraries share.\n")
+  endif()
+  add_library(${host} OBJECT ${source})
+  tarnwick_defaults(${host})
+  set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(log)
+    target_link_libraries(${host} PRIVATE spdlog::spdlog fmt::fmt)
+  endif()
+  if(json)
+    target_link_libraries(${host} PRIVATE nlohmann_json::nlohmann_json)
+  endif()
+  if(widgets)
+    target_link_libraries(${host} PRIVATE Qt6::Widgets)
+  elseif(qt)
+    target_link_libraries(${host} PRIVATE Qt6::Gui)
+  elseif(core)
+    target_link_libraries(${host} PRIVATE Qt6::Core)
+  endif()
+  target_precompile_headers(${host} PRIVATE ${headers})
 endfunction()
 
 # The test programs share three precompiled headers instead of parsing GoogleTest (and Qt and JSON)
@@ -297,10 +345,12 @@ function(tarnwick_test_precompiled_headers)
   endforeach()
 endfunction()
 
-# Unity builds (-DCMAKE_UNITY_BUILD=ON) compile a target's files in batches, one unit per batch:
-# they pay in a one-off clean build (CI's sanitizer and fuzz trees), not in a developer's tree,
-# where touching one file would rebuild its whole batch (the test programs excepted, see
-# TARNWICK_UNITY_TESTS). The folders listed here build file by file in any case.
+# Unity builds (-DCMAKE_UNITY_BUILD=ON, every tree of the Makefile) compile a library's or a
+# program's files in batches of up to 8, one unit per batch: its files share Qt's, JSON's and the
+# standard library's templates, and a batch instantiates and emits them once, where file by file
+# each file does (a clean build costs a third less). Touching one file rebuilds its batch. The
+# folders listed here, whose files are changed and rebuilt one at a time most often (the table and
+# the game), build file by file in any case.
 set(TARNWICK_UNITY_EXCLUDED_DIRS tarnwick/table tarnwick/game)
 function(tarnwick_unity_exclusions)
   if(NOT CMAKE_UNITY_BUILD AND NOT TARNWICK_UNITY_TESTS)
@@ -317,12 +367,23 @@ function(tarnwick_unity_exclusions)
   endforeach()
 endfunction()
 
+# Whether `target`, defined in the folder `dir`, is one of the libraries described below.
+function(tarnwick_is_test_support target dir out)
+  if(target MATCHES "_(testing|fuzzing)$" OR dir MATCHES "^${PROJECT_SOURCE_DIR}/testsupport(/|$)"
+     OR dir MATCHES "/(tests|fuzz)$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The libraries only tests and fuzz replays link (fixtures, fake servers, recording clients, the
 # fuzz targets' checks and readers) are test code too: outside a fuzz build they compile like the
-# test programs' own files. They are the libraries of testsupport/ and of the tests/ and fuzz/
-# folders, and those named *_testing or *_fuzzing. Called once every target is defined.
+# test programs' own files, at -O0 and in batches. They are the libraries of testsupport/ and of the
+# tests/ and fuzz/ folders, and those named *_testing or *_fuzzing. Called once every target is
+# defined (and before tarnwick_unity_exclusions).
 function(tarnwick_test_support_options)
-  if(TARNWICK_FUZZ OR TARNWICK_OPTIMIZE_TESTS OR NOT TARNWICK_BUILD_TESTS)
+  if(TARNWICK_FUZZ OR NOT TARNWICK_BUILD_TESTS)
     return()
   endif()
   set(dirs ${PROJECT_SOURCE_DIR})
@@ -336,9 +397,14 @@ function(tarnwick_test_support_options)
       if(NOT type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$")
         continue()
       endif()
-      if(target MATCHES "_(testing|fuzzing)$" OR dir MATCHES "^${PROJECT_SOURCE_DIR}/testsupport(/|$)"
-         OR dir MATCHES "/(tests|fuzz)$")
-        target_compile_options(${target} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
+      tarnwick_is_test_support(${target} ${dir} test_support)
+      if(test_support)
+        if(NOT TARNWICK_OPTIMIZE_TESTS)
+          target_compile_options(${target} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
+        endif()
+        if(TARNWICK_UNITY_TESTS)
+          set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+        endif()
       endif()
     endforeach()
   endwhile()
