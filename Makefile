@@ -5,14 +5,16 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
 # Every tree compiles each target's files in batches (a unity build; touching one file rebuilds
-# its batch), but the table's and the game's, which build file by file (cmake/TarnwickTargets.cmake).
+# its batch), but the table's and the game's, which build file by file; the two test trees leave
+# out GCC's tracking of optimised local variables (cmake/TarnwickTargets.cmake says why).
 ifeq ($(CI),true)
   BUILD_DIR ?= build/ci-sanitize
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF \
-    -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON
+    -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DTARNWICK_VAR_TRACKING=OFF
 else
   BUILD_DIR ?= build/dev
-  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
+    -DTARNWICK_VAR_TRACKING=OFF
 endif
 RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz

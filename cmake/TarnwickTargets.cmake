@@ -78,6 +78,15 @@ function(tarnwick_no_restrict_warning target)
                COMPILE_OPTIONS "$<${TARNWICK_GCC12_O3}:-Wno-restrict>")
 endfunction()
 
+# At -O2, GCC's variable tracking (which follows each local variable through the registers it
+# lives in, for a debugger) takes a fifth of a library file's compile time. The Makefile's test
+# trees turn it off: backtraces, line tables, types and parameters stay; a debugger shows a local
+# held in a register as optimised out. It does nothing at -O0 (the tests' own files).
+option(TARNWICK_VAR_TRACKING "Track optimised local variables for the debugger (GCC)" ON)
+if(NOT TARNWICK_VAR_TRACKING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-var-tracking)
+endif()
+
 if(TARNWICK_SANITIZE)
   if(MSVC)
     message(FATAL_ERROR "TARNWICK_SANITIZE needs gcc or clang")
