@@ -5,16 +5,18 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
 # Every tree compiles each target's files in batches (a unity build; touching one file rebuilds
-# its batch), but the table's and the game's, which build file by file; the two test trees leave
-# out GCC's tracking of optimised local variables (cmake/TarnwickTargets.cmake says why).
+# its batch), but the table's and the game's, which build file by file. The two test trees leave
+# out GCC's tracking of optimised local variables, let its heap grow before it collects garbage
+# and link with lld (cmake/TarnwickBuildSpeed.cmake says why).
+FAST_BUILD_FLAGS := -DTARNWICK_VAR_TRACKING=OFF -DTARNWICK_GCC_HEAP_MB=1024 -DTARNWICK_LINKER=lld
 ifeq ($(CI),true)
   BUILD_DIR ?= build/ci-sanitize
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF \
-    -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DTARNWICK_VAR_TRACKING=OFF
+    -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON $(FAST_BUILD_FLAGS)
 else
   BUILD_DIR ?= build/dev
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
-    -DTARNWICK_VAR_TRACKING=OFF
+    $(FAST_BUILD_FLAGS)
 endif
 RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz
@@ -73,7 +75,7 @@ endif
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=OFF \
-	  -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=$(FUZZ_UNITY)
+	  -DTARNWICK_WERROR=ON -DCMAKE_UNITY_BUILD=$(FUZZ_UNITY) -DTARNWICK_LINKER=lld
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 

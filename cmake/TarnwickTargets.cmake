@@ -19,26 +19,6 @@ else()
   endif()
 endif()
 
-# A second clean build costs little where ccache is installed; a launcher given on the command line
-# wins, and CCACHE_DISABLE=1 in the environment turns it off for one build. ccache caches a unit
-# that reads a precompiled header only with these sloppiness settings (the header's own defines
-# and time macros are not hashed), so the build gives them to it rather than each machine's
-# configuration.
-find_program(TARNWICK_CCACHE ccache)
-find_program(TARNWICK_ENV env)
-if(TARNWICK_CCACHE)
-  set(TARNWICK_CCACHE_LAUNCHER ${TARNWICK_CCACHE})
-  if(TARNWICK_ENV)
-    set(TARNWICK_CCACHE_LAUNCHER ${TARNWICK_ENV} CCACHE_SLOPPINESS=pch_defines,time_macros
-                                 ${TARNWICK_CCACHE})
-  endif()
-  foreach(lang C CXX)
-    if(NOT CMAKE_${lang}_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_${lang}_COMPILER_LAUNCHER})
-      set(CMAKE_${lang}_COMPILER_LAUNCHER ${TARNWICK_CCACHE_LAUNCHER})
-    endif()
-  endforeach()
-endif()
-
 # The test programs' own files are checks, not hot paths: optimising them costs half their compile
 # time and finds nothing the optimised libraries they test do not. They build at -O0 (with the
 # build type's debug information) unless TARNWICK_OPTIMIZE_TESTS is on.
@@ -77,15 +57,6 @@ function(tarnwick_no_restrict_warning target)
   set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY
                COMPILE_OPTIONS "$<${TARNWICK_GCC12_O3}:-Wno-restrict>")
 endfunction()
-
-# At -O2, GCC's variable tracking (which follows each local variable through the registers it
-# lives in, for a debugger) takes a fifth of a library file's compile time. The Makefile's test
-# trees turn it off: backtraces, line tables, types and parameters stay; a debugger shows a local
-# held in a register as optimised out. It does nothing at -O0 (the tests' own files).
-option(TARNWICK_VAR_TRACKING "Track optimised local variables for the debugger (GCC)" ON)
-if(NOT TARNWICK_VAR_TRACKING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-fno-var-tracking)
-endif()
 
 if(TARNWICK_SANITIZE)
   if(MSVC)
