@@ -7,8 +7,10 @@ JOBS ?= $(shell nproc)
 # Every tree compiles each target's files in batches (a unity build; touching one file rebuilds
 # its batch), but the table's and the game's, which build file by file. The two test trees leave
 # out GCC's tracking of optimised local variables, let its heap grow before it collects garbage
-# and link with lld (cmake/TarnwickBuildSpeed.cmake says why).
-FAST_BUILD_FLAGS := -DTARNWICK_VAR_TRACKING=OFF -DTARNWICK_GCC_HEAP_MB=1024 -DTARNWICK_LINKER=lld
+# and link with lld (cmake/TarnwickBuildSpeed.cmake says why), and describe no local variables of
+# the tests' own files (cmake/TarnwickTargets.cmake).
+FAST_BUILD_FLAGS := -DTARNWICK_VAR_TRACKING=OFF -DTARNWICK_GCC_HEAP_MB=1024 -DTARNWICK_LINKER=lld \
+  -DTARNWICK_TEST_DEBUG_LOCALS=OFF
 ifeq ($(CI),true)
   BUILD_DIR ?= build/ci-sanitize
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF \

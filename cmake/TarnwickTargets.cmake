@@ -36,11 +36,26 @@ endif()
 # folders of TARNWICK_UNITY_EXCLUDED_DIRS build file by file in any case.
 option(TARNWICK_UNITY_TESTS "Compile the test programs' files in batches" ON)
 
-# How a test program's, a fuzz replay's or a test-support library's own files are compiled.
-function(tarnwick_test_build_options target)
+# With the build type's full debug information, a debugger shows the locals of the tests' own
+# functions; without (TARNWICK_TEST_DEBUG_LOCALS=OFF, the Makefile's dev and CI trees), their files
+# carry what a backtrace needs, functions and line tables (-g1), and cost a sixth less to compile.
+# The libraries they test keep the build type's.
+option(TARNWICK_TEST_DEBUG_LOCALS "Describe the tests' own local variables for a debugger" ON)
+
+# The compiler flags of the tests' own files, and of the precompiled headers they share.
+function(tarnwick_test_compile_flags target)
   if(NOT TARNWICK_OPTIMIZE_TESTS)
     target_compile_options(${target} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
   endif()
+  if(NOT TARNWICK_TEST_DEBUG_LOCALS AND NOT MSVC)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
+endfunction()
+
+# How a test program's, a fuzz replay's, a screenshot tool's or a test-support library's own files
+# are compiled.
+function(tarnwick_test_build_options target)
+  tarnwick_test_compile_flags(${target})
   if(TARNWICK_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
@@ -249,9 +264,7 @@ function(tarnwick_test_pch_hosts)
     set(host tarnwick_test_pch_${kind})
     tarnwick_pch_host(${host})
     target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
-    if(NOT TARNWICK_OPTIMIZE_TESTS)
-      target_compile_options(${host} PRIVATE ${TARNWICK_TEST_OPT_FLAGS})
-    endif()
+    tarnwick_test_compile_flags(${host})
   endforeach()
   target_link_libraries(tarnwick_test_pch_qt PRIVATE Qt6::Core)
   target_link_libraries(tarnwick_test_pch_widgets PRIVATE Qt6::Widgets)
@@ -349,8 +362,9 @@ endfunction()
 # The libraries only tests and fuzz replays link (fixtures, fake servers, recording clients, the
 # fuzz targets' checks and readers) are test code too: outside a fuzz build they compile like the
 # test programs' own files, at -O0 and in batches. They are the libraries of testsupport/ and of the
-# tests/ and fuzz/ folders, and those named *_testing or *_fuzzing. Called once every target is
-# defined (and before tarnwick_unity_exclusions).
+# tests/ and fuzz/ folders, and those named *_testing or *_fuzzing. So are the screenshot tools
+# (*-screenshots), which run as tests. Called once every target is defined (and before
+# tarnwick_unity_exclusions).
 function(tarnwick_test_support_options)
   if(TARNWICK_FUZZ OR NOT TARNWICK_BUILD_TESTS)
     return()
@@ -363,7 +377,10 @@ function(tarnwick_test_support_options)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
       get_target_property(type ${target} TYPE)
-      if(NOT type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$")
+      if(type STREQUAL "EXECUTABLE" AND target MATCHES "-screenshots$")
+        tarnwick_test_build_options(${target})
+        continue()
+      elseif(NOT type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$")
         continue()
       endif()
       tarnwick_is_test_support(${target} ${dir} test_support)
