@@ -33,7 +33,7 @@ endif()
 
 # GCC collects its own garbage from the time its heap passes a size it derives from the machine's
 # memory (at most 128 MB); a batch of files grows to about a gigabyte and frees little, so most of
-# those collections are wasted: a tenth of each unit's compile time, optimised or not. The
+# those collections are wasted: up to a tenth of each unit's compile time, optimised or not. The
 # Makefile's trees let the heap reach TARNWICK_GCC_HEAP_MB before the first one (1024: a unit's
 # peak memory grows by a sixth to a fifth). 0 keeps GCC's choice.
 set(TARNWICK_GCC_HEAP_MB 0 CACHE STRING
